@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morv {
+
+class Console;
+
+// Reads one line after the prompt, with echo in the foreground colour, and returns it as a
+// number; an invalid entry is refused with "Ricominciare da capo" and asked again. An empty
+// entry gives 0.
+float ReadNumber(Console& console, std::string_view prompt);
+// The same for a text: leading blanks and trailing blanks removed, a comma refused unless
+// the text stands in double quotes.
+std::string ReadText(Console& console, std::string_view prompt);
+
+enum class EntryVerdict { Accepted, Invalid, Overflow };
+
+struct NumberEntry {
+  EntryVerdict verdict = EntryVerdict::Accepted;
+  float value = 0;
+};
+NumberEntry ParseNumber(std::string_view typed);
+
+struct TextEntry {
+  EntryVerdict verdict = EntryVerdict::Accepted;
+  std::string text;
+};
+TextEntry ParseText(std::string_view typed);
+
+}  // namespace morv

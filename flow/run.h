@@ -1,0 +1,21 @@
+#pragma once
+
+#include "circular/circular_tables.h"
+#include "flow/job_header.h"
+#include "general/section_table.h"
+
+namespace morv {
+
+class Console;
+
+// Everything one run of the program holds, from the title screen to its end. A run starts
+// from a fresh record, every value zero, so that many runs can follow in one process.
+struct Run {
+  explicit Run(Console& screen) : console(screen) {}
+  Console& console;
+  JobHeader job;
+  CircularState circular;
+  SectionTable sections;
+};
+
+}  // namespace morv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "console/presenter.h"
+
+namespace morv {
+
+enum class PresenterMode { Automatic, Window, Terminal, Batch };
+
+struct PresenterOptions {
+  PresenterMode mode = PresenterMode::Automatic;
+  std::string screensDirectory;  // batch mode only
+};
+
+// The presenter of the chosen mode. Automatic takes the window where it can open, else the
+// terminal, else the batch mode. Returns nullptr, with the reason in `why`, when a forced
+// mode cannot start.
+std::unique_ptr<Presenter> MakePresenter(const PresenterOptions& options, std::string& why);
+
+}  // namespace morv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/text_sink.h"
+
+namespace morv {
+
+struct JobHeader;
+
+// The archive file as an output channel, 255 columns wide, CR LF line ends. A report is
+// gathered while it is written and reaches the file at CloseChannel, flushed to the disk; if
+// the file cannot take it, the file is left exactly as it was and the program stops with the
+// message of the condition. A channel destroyed without CloseChannel (the program stopped in
+// the middle of a report) leaves the file unchanged.
+class ReportChannel final : public TextSink {
+ public:
+  ReportChannel() = default;
+  ~ReportChannel() override;
+  ReportChannel(const ReportChannel&) = delete;
+  ReportChannel& operator=(const ReportChannel&) = delete;
+
+  // The name as the user typed it, code page 437.
+  void OpenAppend(std::string_view fileName);
+  void CloseChannel();
+  bool IsOpen() const;
+  // The byte 12 followed by the line end.
+  void FormFeed();
+
+  int Column() const override { return column_; }
+  int Width() const override { return 255; }
+  void PutChar(std::uint8_t character) override;
+  void EndLine() override;
+
+ private:
+  struct OpenFile;
+  OpenFile* file_ = nullptr;
+  std::string pending_;
+  int column_ = 1;
+};
+
+// The page frame shared by the two reports.
+void WritePageHeading(ReportChannel& channel, const JobHeader& job);
+void WritePageBreak(ReportChannel& channel);
+void WritePageNumber(ReportChannel& channel, int page);
+
+}  // namespace morv
