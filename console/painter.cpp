@@ -1,0 +1,218 @@
+#include "console/painter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "console/font.h"
+#include "console/real.h"
+
+namespace morv::painter {
+
+namespace {
+
+// Beyond this distance from the page a line is first cut to the page's surroundings, so that
+// the pixel stepping never runs through millions of points that are not drawn.
+constexpr long double kFarAway = 32768;
+
+bool IsFinite(PixelPoint point) { return std::isfinite(point.x) && std::isfinite(point.y); }
+
+bool IsNear(PixelPoint point) {
+  return std::fabs(point.x) <= kFarAway && std::fabs(point.y) <= kFarAway;
+}
+
+// Liang-Barsky: narrows the parameter range [enter, leave] of the segment from + t * delta
+// by one side of the clipping rectangle.
+bool NarrowBy(long double delta, long double distance, long double& enter, long double& leave) {
+  if (delta == 0) return distance >= 0;
+  long double t = distance / delta;
+  if (delta < 0) {
+    if (t > leave) return false;
+    enter = std::max(enter, t);
+  } else {
+    if (t < enter) return false;
+    leave = std::min(leave, t);
+  }
+  return enter <= leave;
+}
+
+// Cuts the segment to a rectangle one pixel wider than the page on every side and rounds the
+// new ends to whole pixels. False when nothing of the segment comes near the page.
+bool CutToPage(PixelPoint& from, PixelPoint& to) {
+  const long double left = -1, top = -1, right = kPageWidth, bottom = kPageHeight;
+  long double dx = to.x - from.x, dy = to.y - from.y;
+  long double enter = 0, leave = 1;
+  if (!NarrowBy(-dx, from.x - left, enter, leave) || !NarrowBy(dx, right - from.x, enter, leave) ||
+      !NarrowBy(-dy, from.y - top, enter, leave) || !NarrowBy(dy, bottom - from.y, enter, leave)) {
+    return false;
+  }
+  PixelPoint start{from.x + enter * dx, from.y + enter * dy};
+  PixelPoint end{from.x + leave * dx, from.y + leave * dy};
+  from = {std::nearbyint(start.x), std::nearbyint(start.y)};
+  to = {std::nearbyint(end.x), std::nearbyint(end.y)};
+  return true;
+}
+
+// Bresenham's line between two pixels, both included.
+void StepLine(Page& page, int x0, int y0, int x1, int y1, std::uint8_t colour) {
+  // Always stepping from the left end (the upper one on a vertical line) makes a line the
+  // same pixels whichever end the caller names first.
+  if (x1 < x0 || (x1 == x0 && y1 < y0)) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  const int dx = x1 - x0, dy = -std::abs(y1 - y0);
+  const int stepY = y0 < y1 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    page.SetPixel(x0, y0, colour);
+    if (x0 == x1 && y0 == y1) return;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      ++x0;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y0 += stepY;
+    }
+  }
+}
+
+int Clamp(long double value, int low, int high) {
+  return static_cast<int>(
+      std::clamp(value, static_cast<long double>(low), static_cast<long double>(high)));
+}
+
+// The eight pixels of a glyph row, 0xFF where the glyph has a dot, leftmost pixel first.
+using RowMask = std::array<std::uint8_t, kCellWidth>;
+
+constexpr std::array<RowMask, 256> MakeRowMasks() {
+  std::array<RowMask, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int pixel = 0; pixel < kCellWidth; ++pixel) {
+      masks[bits][pixel] = (bits & (0x80 >> pixel)) ? 0xFF : 0x00;
+    }
+  }
+  return masks;
+}
+
+constexpr std::array<RowMask, 256> kRowMasks = MakeRowMasks();
+
+long double Distance(PixelPoint a, PixelPoint b) {
+  return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y));
+}
+
+// The rounded curve points, each once. Sampling at most one pixel of arc length apart
+// leaves no gap wider than a pixel between neighbours.
+std::vector<PixelPoint> CurvePoints(PixelPoint centre, long double rx, long double ry,
+                                    long double start, long double span) {
+  constexpr long double kMostSteps = 1 << 16;
+  const long double steps =
+      std::clamp(std::ceil(span * std::max(rx, ry)), static_cast<long double>(1), kMostSteps);
+  const int count = static_cast<int>(steps);
+  std::vector<PixelPoint> points;
+  points.reserve(count + 1);
+  for (int step = 0; step <= count; ++step) {
+    // The last point is taken at the end angle itself, so the arc ends exactly there.
+    const long double t = step == count ? start + span : start + span * step / steps;
+    PixelPoint point{std::nearbyint(centre.x + rx * Cosine(t)),
+                     std::nearbyint(centre.y - ry * Sine(t))};
+    if (points.empty() || Distance(points.back(), point) > 0) points.push_back(point);
+  }
+  return points;
+}
+
+}  // namespace
+
+void Line(Page& page, PixelPoint from, PixelPoint to, std::uint8_t colour) {
+  if (!IsFinite(from) || !IsFinite(to)) return;
+  if ((!IsNear(from) || !IsNear(to)) && !CutToPage(from, to)) return;
+  StepLine(page, static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(to.x),
+           static_cast<int>(to.y), colour);
+}
+
+void Outline(Page& page, PixelPoint corner, PixelPoint opposite, std::uint8_t colour) {
+  const PixelPoint other{opposite.x, corner.y}, last{corner.x, opposite.y};
+  Line(page, corner, other, colour);
+  Line(page, other, opposite, colour);
+  Line(page, opposite, last, colour);
+  Line(page, last, corner, colour);
+}
+
+void Fill(Page& page, PixelPoint corner, PixelPoint opposite, std::uint8_t colour) {
+  if (!IsFinite(corner) || !IsFinite(opposite)) return;
+  const long double left = std::min(corner.x, opposite.x), right = std::max(corner.x, opposite.x);
+  const long double top = std::min(corner.y, opposite.y), bottom = std::max(corner.y, opposite.y);
+  if (right < 0 || bottom < 0 || left >= kPageWidth || top >= kPageHeight) return;
+  const int x0 = Clamp(left, 0, kPageWidth - 1), x1 = Clamp(right, 0, kPageWidth - 1);
+  const int y0 = Clamp(top, 0, kPageHeight - 1), y1 = Clamp(bottom, 0, kPageHeight - 1);
+  std::uint8_t* pixels = page.MutablePixels();
+  for (int y = y0; y <= y1; ++y) std::memset(pixels + y * kPageWidth + x0, colour, x1 - x0 + 1);
+  for (int row = y0 / kCellHeight; row <= y1 / kCellHeight; ++row) {
+    for (int column = x0 / kCellWidth; column <= x1 / kCellWidth; ++column) {
+      page.MutableCellAt(row + 1, column + 1).intact = false;
+    }
+  }
+  page.Touch();
+}
+
+void Ellipse(Page& page, PixelPoint centre, long double rx, long double ry, long double start,
+             long double span, std::uint8_t colour) {
+  if (!IsFinite(centre)) return;
+  const std::vector<PixelPoint> points = CurvePoints(centre, rx, ry, start, span);
+  // A point whose neighbours already touch each other is the corner of a stair step; leaving
+  // it out keeps the curve one pixel thin. The first and last points always stay.
+  PixelPoint kept = points.front();
+  Line(page, kept, kept, colour);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const bool isLast = i + 1 == points.size();
+    if (!isLast && Distance(kept, points[i + 1]) <= 1) continue;
+    Line(page, kept, points[i], colour);
+    kept = points[i];
+  }
+}
+
+void Glyph(Page& page, int row, int column, std::uint8_t character, std::uint8_t colour) {
+  const morv::Glyph& glyph = GlyphOf(character);
+  std::uint8_t* origin =
+      page.MutablePixels() + (row - 1) * kCellHeight * kPageWidth + (column - 1) * kCellWidth;
+  std::uint64_t ink;
+  std::memset(&ink, colour, sizeof ink);
+  for (int y = 0; y < kCellHeight; ++y) {
+    std::uint64_t mask;
+    std::memcpy(&mask, kRowMasks[glyph[y]].data(), sizeof mask);
+    const std::uint64_t row8 = mask & ink;
+    std::memcpy(origin + y * kPageWidth, &row8, sizeof row8);
+  }
+  page.Touch();
+}
+
+void ScrollUp(Page& page) {
+  constexpr int kRowBytes = kCellHeight * kPageWidth;
+  constexpr int kLastScrolling = kRows - 1;
+  std::uint8_t* pixels = page.MutablePixels();
+  std::memmove(pixels, pixels + kRowBytes, (kLastScrolling - 1) * kRowBytes);
+  std::memset(pixels + (kLastScrolling - 1) * kRowBytes, 0, kRowBytes);
+  for (int row = 1; row < kLastScrolling; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      page.MutableCellAt(row, column) = page.CellAt(row + 1, column);
+    }
+  }
+  for (int column = 1; column <= kColumns; ++column)
+    page.MutableCellAt(kLastScrolling, column) = Cell{};
+  page.Touch();
+}
+
+void Clear(Page& page) {
+  std::memset(page.MutablePixels(), 0, kPageWidth * kPageHeight);
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) page.MutableCellAt(row, column) = Cell{};
+  }
+  page.Touch();
+}
+
+}  // namespace morv::painter

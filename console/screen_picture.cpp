@@ -1,0 +1,86 @@
+#include "console/screen_picture.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "console/cp437.h"
+
+#ifdef MORV_HAVE_PNG
+#include <png.h>
+#endif
+
+namespace morv {
+
+std::string GridText(const Page& page) {
+  std::string text;
+  for (int row = 1; row <= kRows; ++row) {
+    std::string line;
+    for (int column = 1; column <= kColumns; ++column) {
+      const Cell& cell = page.CellAt(row, column);
+      // Code 0 draws as a blank cell, and a blank it is in the text.
+      const std::uint8_t character = cell.written && cell.character != 0 ? cell.character : ' ';
+      line += static_cast<char>(character);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += Utf8FromCp437(line);
+    text += '\n';
+  }
+  return text;
+}
+
+#ifdef MORV_HAVE_PNG
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The pixels are written as they are, colour indices under a palette of the 16 colours the
+// page shows now, so the picture has exactly the screen's colours.
+bool WriteIndexedPng(const Page& page, std::FILE* file) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, kPageWidth, kPageHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[16];
+  const std::array<Rgb, 16> colours = page.Palette();
+  for (int index = 0; index < 16; ++index) {
+    palette[index] = png_color{colours[index].red, colours[index].green, colours[index].blue};
+  }
+  png_set_PLTE(png, info, palette, 16);
+  png_write_info(png, info);
+  for (int y = 0; y < kPageHeight; ++y) {
+    png_write_row(png, const_cast<png_bytep>(page.Pixels() + y * kPageWidth));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool WritePng(const Page& page, const std::string& path) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  if (!WriteIndexedPng(page, file.get())) return false;
+  return std::fclose(file.release()) == 0;
+}
+
+#else
+
+bool WritePng(const Page& page, const std::string& path) {
+  (void)page;
+  (void)path;
+  return false;
+}
+
+#endif
+
+}  // namespace morv
