@@ -1,0 +1,91 @@
+#pragma once
+
+// Helpers for tests on real files: a fresh directory per test, whole-file reads and writes,
+// and the message of the failure that an action raises.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "console/failure.h"
+
+namespace morv::testing {
+
+class ReportFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "morv-report-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::permissions(directory_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
+
+  static void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+  static std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+  // The message of the error stop the action raises, or "" when it raises none.
+  static std::string FailureOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const Failure& failure) {
+      return failure.message;
+    }
+    return "";
+  }
+
+  // The same, in a child process that first runs `prepare`: for what must not touch the
+  // test process itself, such as a lower file size limit or another user.
+  static std::string FailureInChild(const std::function<void()>& prepare,
+                                    const std::function<void()>& action) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+      close(fds[0]);
+      prepare();
+      std::string message = FailureOf(action);
+      (void)!write(fds[1], message.data(), message.size());
+      _exit(0);
+    }
+    close(fds[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, got);
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    return message;
+  }
+
+  // The superuser may write any file, so a refused access is tried as an ordinary user.
+  static void BecomeOrdinaryUser() {
+    if (geteuid() != 0) return;
+    constexpr gid_t kNobody = 65534;
+    (void)!setgid(kNobody);
+    (void)!setuid(kNobody);
+  }
+
+  std::string directory_;
+};
+
+}  // namespace morv::testing
