@@ -170,6 +170,7 @@ void Console::EndLine() {
 
 Key Console::NextKey(Wait wait) {
   if (presenter_.InterruptRequested()) return Key{KeyCode::Interrupt};
+  page_.SetCursor(row_, column_);
   Key key = presenter_.NextKey(page_, wait);
   // A break key pressed while the program waited wins over the key that ended the wait.
   if (presenter_.InterruptRequested()) return Key{KeyCode::Interrupt};

@@ -57,6 +57,12 @@ class Page {
   // All 16 colours as they show now.
   std::array<Rgb, 16> Palette() const;
 
+  // Where the text cursor stands (row 1 to 25, column 1 to 81) when the program waits, so
+  // that a presenter can show it at an entry. Moving it is no change of the picture.
+  int CursorRow() const { return cursorRow_; }
+  int CursorColumn() const { return cursorColumn_; }
+  void SetCursor(int row, int column) { cursorRow_ = row, cursorColumn_ = column; }
+
   // Grows by one at every change, so a presenter can skip an unchanged page.
   std::uint64_t Generation() const { return generation_; }
   void Touch() { ++generation_; }
@@ -65,6 +71,8 @@ class Page {
   std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_{};
   std::array<Cell, kRows * kColumns> cells_{};
   int background_ = 0;
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
   std::uint64_t generation_ = 0;
 };
 
