@@ -24,35 +24,50 @@ bool IsNear(PixelPoint point) {
   return std::fabs(point.x) <= kFarAway && std::fabs(point.y) <= kFarAway;
 }
 
-// Liang-Barsky: narrows the parameter range [enter, leave] of the segment from + t * delta
-// by one side of the clipping rectangle.
-bool NarrowBy(long double delta, long double distance, long double& enter, long double& leave) {
-  if (delta == 0) return distance >= 0;
-  long double t = distance / delta;
-  if (delta < 0) {
-    if (t > leave) return false;
-    enter = std::max(enter, t);
-  } else {
-    if (t < enter) return false;
-    leave = std::min(leave, t);
-  }
-  return enter <= leave;
+// Where a point lies against a rectangle one pixel wider than the page on every side.
+enum Side : unsigned { kInside = 0, kLeft = 1, kRight = 2, kAbove = 4, kBelow = 8 };
+constexpr long double kEdgeLeft = -1, kEdgeRight = kPageWidth, kEdgeTop = -1,
+                      kEdgeBottom = kPageHeight;
+
+unsigned SidesOf(PixelPoint point) {
+  unsigned sides = kInside;
+  if (point.x < kEdgeLeft) sides |= kLeft;
+  if (point.x > kEdgeRight) sides |= kRight;
+  if (point.y < kEdgeTop) sides |= kAbove;
+  if (point.y > kEdgeBottom) sides |= kBelow;
+  return sides;
 }
 
-// Cuts the segment to a rectangle one pixel wider than the page on every side and rounds the
-// new ends to whole pixels. False when nothing of the segment comes near the page.
-bool CutToPage(PixelPoint& from, PixelPoint& to) {
-  const long double left = -1, top = -1, right = kPageWidth, bottom = kPageHeight;
-  long double dx = to.x - from.x, dy = to.y - from.y;
-  long double enter = 0, leave = 1;
-  if (!NarrowBy(-dx, from.x - left, enter, leave) || !NarrowBy(dx, right - from.x, enter, leave) ||
-      !NarrowBy(-dy, from.y - top, enter, leave) || !NarrowBy(dy, bottom - from.y, enter, leave)) {
-    return false;
+// The point of the segment on one edge the outside end lies beyond. The edge coordinate is
+// set exactly, so that even a segment of astronomical length is cut at the right place.
+PixelPoint OnEdge(PixelPoint outside, PixelPoint other, unsigned sides) {
+  const long double dx = other.x - outside.x, dy = other.y - outside.y;
+  if (sides & (kLeft | kRight)) {
+    const long double edge = (sides & kLeft) ? kEdgeLeft : kEdgeRight;
+    return {edge, outside.y + dy * ((edge - outside.x) / dx)};
   }
-  PixelPoint start{from.x + enter * dx, from.y + enter * dy};
-  PixelPoint end{from.x + leave * dx, from.y + leave * dy};
-  from = {std::nearbyint(start.x), std::nearbyint(start.y)};
-  to = {std::nearbyint(end.x), std::nearbyint(end.y)};
+  const long double edge = (sides & kAbove) ? kEdgeTop : kEdgeBottom;
+  return {outside.x + dx * ((edge - outside.y) / dy), edge};
+}
+
+// Cuts the segment to the page's surroundings (Cohen-Sutherland) and rounds the new ends to
+// whole pixels. False when nothing of the segment comes near the page.
+bool CutToPage(PixelPoint& from, PixelPoint& to) {
+  // Each cut settles one side of one end, so four cuts suffice; the spare ones only guard
+  // against rounding that leaves an end a hair outside.
+  constexpr int kMostCuts = 8;
+  for (int cut = 0;; ++cut) {
+    const unsigned fromSides = SidesOf(from), toSides = SidesOf(to);
+    if ((fromSides | toSides) == kInside) break;
+    if ((fromSides & toSides) || cut == kMostCuts) return false;
+    if (fromSides != kInside) {
+      from = OnEdge(from, to, fromSides);
+    } else {
+      to = OnEdge(to, from, toSides);
+    }
+  }
+  from = {std::nearbyint(from.x), std::nearbyint(from.y)};
+  to = {std::nearbyint(to.x), std::nearbyint(to.y)};
   return true;
 }
 
