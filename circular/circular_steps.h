@@ -1,0 +1,25 @@
+#pragma once
+
+// The screens of one trial circle, in the order a run goes through them. Each reads and
+// changes run.circular; SolveFellenius ends the program unless another circle is wanted.
+
+#include <string_view>
+
+namespace morv {
+
+struct Run;
+class Console;
+
+// The four banner lines of the circular method, then its figure.
+void ShowCircularHeader(Run& run);
+void ReadTrialCircle(Run& run);
+void BuildSlices(Run& run);
+void ReviewSlices(Run& run);
+// Returns only when the user asks for another trial circle, with the screen cleared.
+void SolveFellenius(Run& run);
+
+// A refused value: its message in colour 12 as the prompt of a text entry, which waits for
+// Enter, then the normal colour again.
+void RefuseEntry(Console& console, std::string_view message);
+
+}  // namespace morv

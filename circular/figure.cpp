@@ -1,0 +1,120 @@
+#include <string>
+
+#include "circular/circular.h"
+#include "circular/circular_steps.h"
+#include "console/console.h"
+#include "console/writers.h"
+#include "flow/job_header.h"
+#include "flow/run.h"
+
+namespace morv {
+
+namespace {
+
+void Label(Console& console, int row, int column, std::string_view text) {
+  console.MoveCursor(row, column);
+  WriteLine(console, text);
+}
+
+// The slope profile, the dimension lines of b1, L, b2 and H, and the ticks of the axes.
+void DrawProfileAndDimensions(Console& console) {
+  console.DrawLine(0.4f, 0.1f, 0.3f, 0.1f, 8);
+  console.DrawLine(0.3f, 0.1f, 0.3f, 0.2f, 8);
+  console.DrawLine(0.3f, 0.2f, 0, 0.5f, 8);
+  console.DrawLine(0.5f, 0, 0.3f, 0.2f, 8);
+  console.DrawLine(0.8f, 0, 0.5f, 0, 8);
+  console.DrawLine(0, 0.5f, -0.5f, 0.5f, 8);
+  console.DrawLine(0.6f, -0.27f, -0.35f, -0.27f, 8);
+  console.DrawLine(0.5f, -0.1f, 0.5f, -0.3f, 8);
+  console.DrawLine(0, -0.1f, 0, -0.3f, 8);
+  console.DrawLine(0.58f, -0.1f, 0.58f, -0.3f, 8);
+  console.DrawLine(-0.35f, -0.1f, -0.35f, -0.3f, 8);
+  console.DrawLine(-0.35f, 0.4f, -0.35f, 0.3f, 8);
+  console.DrawLine(0, 0.4f, 0, 0.3f, 8);
+  console.DrawLine(-0.7f, 0, -0.7f, 0.5f, 8);
+  console.DrawLine(-0.6f, 0.5f, -0.8f, 0.5f, 8);
+  console.DrawLine(0.22f, 0.5f, 0.04f, 0.5f, 8);
+  console.DrawLine(-0.6f, 0, -0.8f, 0, 8);
+  console.DrawLine(0.4f, 0, 0.3f, 0, 8);
+  console.DrawLine(-0.2f, 0, -0.3f, 0, 8);
+}
+
+// The markers of R and P, the trial circle and its two radii from the centre.
+void DrawTrialCircle(Console& console) {
+  console.DrawCircle(-0.35f, 0.5f, 0.012f, 12);
+  console.DrawCircle(0.575f, 0, 0.012f, 12);
+  console.DrawArc(0.25f, 0.7f, 0.62f, 12, 3.4f, 5.3f);
+  console.SetColors(12);
+  console.DrawLine(0.25f, 0.7f, -0.35f, 0.5f);
+  console.DrawLine(0.25f, 0.7f, 0.58f, 0);
+  console.SetColors(8, 7);
+  console.DrawLine(-0.35f, 0.124f, -0.35f, 0.45f, 8);
+}
+
+// The water table and the one slice with its heights z, h and u and the load q.
+void DrawWaterTableAndSlice(Console& console) {
+  console.SetColors(11);
+  console.DrawLine(0.58f, -0.17f, -0.1f, 0.3f);
+  console.DrawLine(-0.1f, 0.3f, -0.35f, 0.4f);
+  console.DrawLine(0.18f, -0.12f, 0.18f, 0.12f);
+  Label(console, 8, 30, "falda");
+  Label(console, 13, 48, "u");
+  console.SetColors(9);
+  console.DrawLine(0.18f, 0.12f, 0.18f, 0.31f);
+  Label(console, 10, 48, "h");
+  console.MoveCursor(10, 53);
+  console.SetColors(8);
+  WriteLine(console, "!!!q'");
+  console.SetColors(12);
+  console.DrawLine(0.17f, -0.12f, 0.17f, 0.33f);
+  Label(console, 12, 46, "z");
+  console.SetColors(8, 7);
+  console.DrawLine(0.21f, -0.13f, 0.21f, 0.29f);
+  console.DrawLine(0.13f, -0.114f, 0.13f, 0.37f);
+}
+
+// The labels; those of row 16 stand on the dimension line and cut it.
+void WriteLabels(Console& console) {
+  Label(console, 7, 50, "/ ");
+  Label(console, 6, 47, "   X");
+  console.MoveCursor(4, 53);
+  console.SetColors(12);
+  WriteLine(console, "C");
+  console.MoveCursor(6, 23);
+  console.SetColors(8);
+  WriteLine(console, "R(0,0)");
+  Label(console, 6, 37, "!!!!!q");
+  console.MoveCursor(9, 60);
+  console.SetColors(12);
+  WriteLine(console, "r");
+  console.SetColors(8, 7);
+  Label(console, 11, 26, "\\ Y");
+  Label(console, 10, 14, "H");
+  Label(console, 14, 65, "P");
+  Label(console, 16, 62, "b2");
+  Label(console, 16, 51, "L");
+  Label(console, 16, 32, "b1");
+}
+
+}  // namespace
+
+void DrawCircularFigure(Run& run) {
+  Console& console = run.console;
+  console.SetWindow(-1, -1, 1, 1);
+  console.SetColors(8, 7);
+  DrawProfileAndDimensions(console);
+  DrawTrialCircle(console);
+  DrawWaterTableAndSlice(console);
+  WriteLabels(console);
+}
+
+void ShowCircularHeader(Run& run) {
+  Console& console = run.console;
+  WriteLine(console, kCreditLine);
+  WriteLine(console, "PROGRAMMA:MORV/STABILITA' DEI PENDII E FRONTI DI SCAVO");
+  WriteLine(console, "Metodo Fellenius" + std::string(64, '_'));
+  WriteLine(console, "");
+  DrawCircularFigure(run);
+}
+
+}  // namespace morv

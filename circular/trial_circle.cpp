@@ -1,0 +1,89 @@
+#include "circular/circular.h"
+#include "circular/circular_steps.h"
+#include "circular/slice_geometry.h"
+#include "console/console.h"
+#include "console/line_entry.h"
+#include "console/real.h"
+#include "console/writers.h"
+#include "flow/run.h"
+
+namespace morv {
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.01745f;
+// The tallest slope the figure and the slices are meant for.
+constexpr float kHighestSlope = 10;
+
+void ReadSlope(Console& console, SlopeGeometry& slope) {
+  console.SetColors(8, 7);
+  console.MoveCursor(18, 1);
+  slope.L = ReadNumber(console, "Lunghezza orizzontale del pendio........       L(m) = ");
+  for (;;) {
+    console.MoveCursor(19, 1);
+    slope.H = ReadNumber(console, "Dislivello del pendio...................       H(m) = ");
+    if (slope.H <= kHighestSlope) break;
+    // The message stands on row 20, where the next prompt will cover it.
+    RefuseEntry(console, "Dislivello max ammesso = 10 m");
+  }
+  console.MoveCursor(20, 1);
+  slope.Yt = ReadNumber(console, "Peso/Volume terreno saturo di riferim...   Yt(N/m3) = ");
+  console.MoveCursor(21, 1);
+  slope.fPrime = ReadNumber(console, "Angolo attrito interno di riferimento...      f'(\xf8) = ");
+  console.MoveCursor(22, 1);
+  slope.c = ReadNumber(console, "Coesione del terreno di riferimento.....    c(N/m2) = ");
+  slope.fPrimeRad = Store(Ext(kDegreesToRadians) * slope.fPrime);
+}
+
+// b1 and b2, asked again while they close the span from R to P, which leaves no chord to
+// build a circle on.
+void ReadCircleEnds(Console& console, TrialCircle& circle, const SlopeGeometry& slope) {
+  for (;;) {
+    circle.b1 = ReadNumber(console, "Posizione punto (R) da testa pendio.....      b1(m) = ");
+    circle.b2 = ReadNumber(console, "Posizione punto (P) da base pendio......      b2(m) = ");
+    MeasureChord(circle, slope);
+    if (circle.span != 0) return;
+    RefuseEntry(console, "Valori non ammissibili: b1+b2+L = 0 ");
+  }
+}
+
+}  // namespace
+
+void RefuseEntry(Console& console, std::string_view message) {
+  console.SetColors(12);
+  ReadText(console, message);
+  console.SetColors(8);
+}
+
+void StartCircularSurface(Run& run) {
+  ReadSlope(run.console, run.circular.slope);
+  run.console.ClearScreen();
+  // Each pass is one trial circle; SolveFellenius ends the program when no other is wanted.
+  for (;;) {
+    ReadTrialCircle(run);
+    BuildSlices(run);
+    ReviewSlices(run);
+    SolveFellenius(run);
+  }
+}
+
+void ReadTrialCircle(Run& run) {
+  Console& console = run.console;
+  TrialCircle& circle = run.circular.circle;
+  console.SetColors(14);
+  WriteLine(console, "Cerchio Critico di Prova:");
+  console.SetColors(8);
+  ReadCircleEnds(console, circle, run.circular.slope);
+  WriteText(console, "Raggio minimo Rmin = ");
+  WriteNumber(console, ShownMinimumRadius(circle));
+  WriteLine(console, " m");
+  // What is shown is never above the half chord, so typing it back is always refused.
+  AddRadiusMargin(circle);
+  for (;;) {
+    circle.R = ReadNumber(console, "Raggio del Cerchio di prova.............       R(m) = ");
+    if (RadiusAccepted(circle, circle.R)) return;
+    RefuseEntry(console, "Raggio troppo piccolo !");
+  }
+}
+
+}  // namespace morv

@@ -1,0 +1,166 @@
+#include "report/circular_report.h"
+
+#include <string_view>
+
+#include "console/real.h"
+#include "console/writers.h"
+#include "flow/run.h"
+#include "report/report_channel.h"
+
+// The calculation report of one trial circle of the circular method.
+
+namespace morv {
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.01745f;
+constexpr float kAdmissibleCoefficient = 1.3f;
+
+void WriteLines(ReportChannel& channel, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) WriteLine(channel, line);
+}
+
+void WriteEmptyLines(ReportChannel& channel, int count) {
+  for (int line = 0; line < count; ++line) WriteLine(channel, "");
+}
+
+void WriteLabelled(ReportChannel& channel, std::string_view label, float value) {
+  WriteText(channel, label);
+  WriteNumberLine(channel, value);
+}
+
+void StartPage(ReportChannel& channel, const JobHeader& job, int emptyLines, int page,
+               std::string_view title) {
+  WritePageHeading(channel, job);
+  WriteEmptyLines(channel, emptyLines);
+  WritePageNumber(channel, page);
+  WriteLine(channel, title);
+}
+
+void WriteCover(ReportChannel& channel, const JobHeader& job) {
+  WriteEmptyLines(channel, 20);
+  WritePageHeading(channel, job);
+  WritePageBreak(channel);
+}
+
+void WriteScheme(ReportChannel& channel, const JobHeader& job) {
+  StartPage(channel, job, 3, 1, "S C H E M A   D I   C A L C O L O");
+  WriteLine(channel, "");
+  WriteLine(channel, "Si fa riferimento allo schema di calcolo riportato in figura");
+  WritePageBreak(channel);
+}
+
+void WriteHypotheses(ReportChannel& channel, const JobHeader& job) {
+  StartPage(channel, job, 2, 2, "I P O T E S I   D I   C A L C O L O");
+  WriteLines(channel,
+             {"", "      Il programma calcola la stabilita'del pendio con il metodo delle strisce",
+              "di Fellenius, nell'ipotesi che l'instabilita'per slittamento possa avvenire",
+              "secondo una superficie di scorrimento cilindrica a generatrici orizzontali.",
+              "Trattandosi di superficie circolare di raggio R l'equilibrio si puo'esprimere",
+              "sia in termini di forze che momenti R*F; le forze mutue lungo i lati verticali",
+              "delle strisce si ritengono parallele al segmento di base. ",
+              "      Le forze o momenti di scorrimento dovuti al peso di terreno vengono",
+              "calcolate in forma generale, prudenzialmente, dalla somma dei termini:",
+              "contenenti Yt=il peso/vol del terreno, q=il carico esterno, F(C(q,Yt))= forze",
+              "di azione sismica.", "",
+              "      A queste si oppogono le forze o momenti resistenti dovuti alle forze di",
+              "attrito e coesive sulla superficie cilindrica, in forma generale somma di:", "",
+              "       R dX { c/cos(i) + [ q*cos(i) + Yt*z*cos(i) - Ya*u/cos(i) ] tang(f') }", "",
+              "dove:", ""});
+  WriteLabelled(channel, " C     = Coeff. di intensita' sismica = ", job.seismicCoefficient);
+  WriteLines(channel,
+             {" i     = angolo di pendenza della superficie di scorrimento",
+              " f'    = angolo di attrito interno", "Yt     = peso/volume del terreno saturo",
+              "Ya     = peso/volume dell'acqua (1000*9.81 N/m3)",
+              " c     = coesione interna (cu-non drenata)", " q     = carico esterno ripartito",
+              " z     = altezza della striscia rispetto al cerchio di scorrimento",
+              " h     = profondita' della falda dal piano di campagna",
+              " u     = z-h: quota della falda dalla sup. del cerchio di scorrimento", "",
+              "Il calcolo viene seguito con strisce di profondita'di 1 metro"});
+}
+
+// The friction angle in degrees, lifted a little so that a typed whole angle does not show
+// one hundredth less.
+float FrictionDegrees(float fPrimeRad) {
+  return Store(Divide(fPrimeRad, kDegreesToRadians) + 0.002f);
+}
+
+// The inclination in degrees cut to hundredths, downwards for a negative angle.
+float InclinationDegrees(float iRad) {
+  return Store(Floor(Divide(Ext(iRad) * 100, kDegreesToRadians)) / 100);
+}
+
+void WriteData(ReportChannel& channel, const Run& run) {
+  const CircularState& state = run.circular;
+  const SliceTable& slices = state.slices;
+  StartPage(channel, run.job, 2, 3, "D A T I   D E L   C A L C O L O");
+  WriteLines(channel, {"", "", "Nel caso in esame si verifica per:", ""});
+  WriteLabelled(channel, "Lunghezza del pendio ............................  L = ", state.slope.L);
+  WriteLabelled(channel, "Dislivello del pendio............................  H = ", state.slope.H);
+  WriteLabelled(channel,
+                "Posizione cerchio scorrimento da testa pendio.... b1 = ", state.circle.b1);
+  WriteLabelled(channel,
+                "Posizione cerchio scorrimento da piede pendio.... b2 = ", state.circle.b2);
+  WriteLabelled(channel, "Raggio del Cerchio di Scorrimento................  r = ", state.circle.R);
+  WriteLines(channel,
+             {"", "Avendo:",
+              "Striscia  Asc.x  Ord.y       z       h      Yt       f'      i       c       q",
+              "            m      m         m       m    N/m3   gradi   gradi    N/m2     N/m"});
+  for (float j = 1; j <= slices.n; j = Store(Ext(j) + 1)) {
+    const int slot = Slot(j);
+    WriteUsingLine(channel,
+                   " ###     ###.## ###.##  ###.## ####.##  ######  ###.##  ###.## ####### #######",
+                   {j, slices.X[slot], slices.Y[slot], slices.z[slot], slices.h[slot],
+                    slices.Yt[slot], FrictionDegrees(slices.fPrime[slot]),
+                    InclinationDegrees(slices.i[slot]), slices.c[slot], slices.q[slot]});
+  }
+}
+
+void WriteResults(ReportChannel& channel, const Run& run) {
+  const SliceTable& slices = run.circular.slices;
+  StartPage(channel, run.job, 2, 4, "R I S U L T A T I ");
+  WriteLines(channel,
+             {"", "Applicando il procedimento indicato, si ottengono i seguenti risultati:", "",
+              "Fs  = forza di scorrimento", "Fr  = forza resistente", "",
+              "Striscia      dx(m)          Fs(N)          Fr(N)"});
+  for (float j = 1; j <= slices.n; j = Store(Ext(j) + 1)) {
+    const int slot = Slot(j);
+    WriteUsingLine(channel, "  ###        ###.##     ##########    ###########",
+                   {j, slices.dX, slices.Fs[slot], slices.Fr[slot]});
+  }
+  WriteLines(channel, {"", "e sommando:", ""});
+  WriteText(channel, "Forza motrice .............. ");
+  WriteUsingLine(channel, "##########  N", {slices.sumFs});
+  WriteText(channel, "Forza resistente ........... ");
+  WriteUsingLine(channel, "##########  N", {slices.sumFr});
+  WriteLines(channel, {"", "", "pertanto risulta:", ""});
+  // The coefficient is cut to three decimals, so a value just under the admissible one
+  // never reads as reaching it; the verdict compares the quotient itself.
+  const float coefficient = Store(Floor(Divide(1000 * Ext(slices.sumFr), slices.sumFs)) / 1000);
+  WriteLabelled(channel, "Coefficiente di stabilita' del pendio = ", coefficient);
+  WriteLine(channel, "");
+  const bool stable = Divide(slices.sumFr, slices.sumFs) >= kAdmissibleCoefficient;
+  WriteLine(channel, stable ? "IL PENDIO ESAMINATO E' STABILE, C > 1.30"
+                            : "IL PENDIO ESAMINATO E' INSTABILE, C < 1.30");
+}
+
+}  // namespace
+
+void WriteCircularReport(const Run& run) {
+  const bool afterAnotherCircle =
+      run.circular.anotherCircleAnswer == "S" || run.circular.anotherCircleAnswer == "s";
+  ReportChannel channel;
+  channel.OpenAppend(run.job.archiveFileName);
+  if (!afterAnotherCircle) {
+    WriteCover(channel, run.job);
+    WriteScheme(channel, run.job);
+    WriteHypotheses(channel, run.job);
+  }
+  WritePageBreak(channel);
+  WriteData(channel, run);
+  WritePageBreak(channel);
+  WriteResults(channel, run);
+  channel.CloseChannel();
+}
+
+}  // namespace morv
