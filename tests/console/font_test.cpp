@@ -39,12 +39,10 @@ int BottomInkRow(std::uint8_t code) {
   return -1;
 }
 
-TEST(Font, EveryPrintableCodeHasInkAndTheBlanksHaveNone) {
-  for (int code = 33; code <= 254; ++code) {
-    EXPECT_GT(InkCount(static_cast<std::uint8_t>(code)), 0) << "code " << code;
-  }
-  for (std::uint8_t code : {0, 32, 255}) {
-    EXPECT_EQ(InkCount(code), 0) << "code " << int{code};
+TEST(Font, EveryCodeButTheBlanksHasInk) {
+  for (int code = 0; code <= 255; ++code) {
+    const bool blank = code == 0 || code == 32 || code == 255;
+    EXPECT_EQ(InkCount(static_cast<std::uint8_t>(code)) == 0, blank) << "code " << code;
   }
 }
 
