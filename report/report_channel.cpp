@@ -143,6 +143,7 @@ struct ReportChannel::OpenFile {
   std::string path;
   bool created = false;  // the file did not exist before this report
   bool regular = false;  // only a regular file can be put back and flushed
+  bool written = false;  // the report has started to reach the file
   off_t originalSize = 0;
   off_t writeStart = 0;     // where the report begins: the end, or the first mark
   std::string overwritten;  // the bytes from writeStart to the end, kept to put back
@@ -158,7 +159,7 @@ struct ReportChannel::OpenFile {
       unlink(path.c_str());
       return;
     }
-    if (!regular) return;
+    if (!regular || !written) return;
     // The kept bytes are written before the size is cut back, because writing them over
     // blocks the file still holds needs no room on a full disk.
     WriteAll(fd, overwritten, writeStart);
@@ -208,8 +209,8 @@ int OpenOrCreate(const std::string& path, bool& created) {
 void ReportChannel::OpenAppend(std::string_view fileName) {
   if (file_ != nullptr) Fail(message::kIllegalCall);
   std::string path = PathOf(fileName);
-  auto* file = new OpenFile;
-  std::unique_ptr<OpenFile> owner(file);
+  auto owner = std::make_unique<OpenFile>();
+  OpenFile* file = owner.get();
   file->path = path;
   file->fd = OpenOrCreate(path, file->created);
   if (file->fd < 0) Fail(MessageOfError(errno));
@@ -247,6 +248,7 @@ void ReportChannel::CloseChannel() {
   std::string report;
   report.swap(pending_);
   column_ = 1;
+  file->written = true;
   if (!WriteAll(file->fd, report, file->writeStart)) file->FailAfterRestore(errno);
   if (file->regular) {
     // After an overwritten mark the file ends with the report, never with what followed
