@@ -1,0 +1,241 @@
+// The line entry: what an entry is read as, the refusal's rows on the screen, and the
+// editing keys, typed through the scripted presenter onto a real console.
+
+#include "console/line_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/failure.h"
+#include "support/scripted_presenter.h"
+
+namespace morv {
+namespace {
+
+using testing::ScriptedPresenter;
+
+struct NumberCase {
+  std::string typed;
+  EntryVerdict verdict;
+  float value;
+};
+
+TEST(ParseNumber, ReadsTheDecimalFormWithBlanksAnywhere) {
+  const std::vector<NumberCase> cases = {
+      {"", EntryVerdict::Accepted, 0},
+      {"   ", EntryVerdict::Accepted, 0},
+      {"1 000", EntryVerdict::Accepted, 1000},
+      {" -3.5 ", EntryVerdict::Accepted, -3.5f},
+      {"- 3 . 5", EntryVerdict::Accepted, -3.5f},
+      {"\t1\t2", EntryVerdict::Accepted, 12},
+      {"+.5", EntryVerdict::Accepted, 0.5f},
+      {"5.", EntryVerdict::Accepted, 5},
+      {"2e3", EntryVerdict::Accepted, 2000},
+      {"1D2", EntryVerdict::Accepted, 100},
+      {"1d-2", EntryVerdict::Accepted, 0.01f},
+      {"25E+1", EntryVerdict::Accepted, 250},
+      {"0.1", EntryVerdict::Accepted, 0.1f},
+      {"000.00", EntryVerdict::Accepted, 0},
+      {"-0", EntryVerdict::Accepted, 0},
+      {"0e999999999999", EntryVerdict::Accepted, 0},
+  };
+  for (const NumberCase& row : cases) {
+    const NumberEntry entry = ParseNumber(row.typed);
+    EXPECT_EQ(entry.verdict, row.verdict) << "typed \"" << row.typed << "\"";
+    EXPECT_EQ(entry.value, row.value) << "typed \"" << row.typed << "\"";
+  }
+}
+
+TEST(ParseNumber, RefusesAnythingButOneNumber) {
+  for (const std::string typed :
+       {"1,5", "1,", "abc", "12a", "1.2.3", "1e", "1e+", "e5", ".", "-", "+-1", "1e2.5", "3 4,"}) {
+    EXPECT_EQ(ParseNumber(typed).verdict, EntryVerdict::Invalid) << "typed \"" << typed << "\"";
+  }
+}
+
+// The decimal number is rounded once, to the nearest float; only what rounds beyond the
+// largest float is an overflow, and what is too small to hold becomes 0 or a tiny value.
+TEST(ParseNumber, RoundsOnceToSinglePrecision) {
+  const std::vector<NumberCase> cases = {
+      {"1E40", EntryVerdict::Overflow, 0},
+      {"-1E40", EntryVerdict::Overflow, 0},
+      {"3.5e38", EntryVerdict::Overflow, 0},
+      {"1e999999999999", EntryVerdict::Overflow, 0},
+      {"3.4028235e38", EntryVerdict::Accepted, FLT_MAX},
+      {"1e-50", EntryVerdict::Accepted, 0},
+      {"1.4e-45", EntryVerdict::Accepted, FLT_TRUE_MIN},
+      {"16777217", EntryVerdict::Accepted, 16777216},
+      // Just above the half between 1 and the next float: rounding through a double first
+      // would land on the half itself and then go down to 1.
+      {"1.00000005960464477539062500001", EntryVerdict::Accepted, 1.00000012f},
+  };
+  for (const NumberCase& row : cases) {
+    const NumberEntry entry = ParseNumber(row.typed);
+    EXPECT_EQ(entry.verdict, row.verdict) << "typed \"" << row.typed << "\"";
+    if (row.verdict == EntryVerdict::Accepted) {
+      EXPECT_EQ(entry.value, row.value) << "typed \"" << row.typed << "\"";
+    }
+  }
+}
+
+struct TextCase {
+  std::string typed;
+  EntryVerdict verdict;
+  std::string text;
+};
+
+TEST(ParseText, TakesOneItemQuotedOrNot) {
+  const std::vector<TextCase> cases = {
+      {"", EntryVerdict::Accepted, ""},
+      {"    ", EntryVerdict::Accepted, ""},
+      {"  Via Roma 3  ", EntryVerdict::Accepted, "Via Roma 3"},
+      {"\tA.DAT", EntryVerdict::Accepted, "A.DAT"},
+      {"Rossi, Bianchi", EntryVerdict::Invalid, ""},
+      {"abc,", EntryVerdict::Invalid, ""},
+      {"\"Rossi, Bianchi\"", EntryVerdict::Accepted, "Rossi, Bianchi"},
+      {"  \"  blanks kept \"   ", EntryVerdict::Accepted, "  blanks kept "},
+      {"\"open to the end, ", EntryVerdict::Accepted, "open to the end, "},
+      {"\"a\" b", EntryVerdict::Invalid, ""},
+      {"\"a\",b", EntryVerdict::Invalid, ""},
+      {"a \"b\" c", EntryVerdict::Accepted, "a \"b\" c"},
+  };
+  for (const TextCase& row : cases) {
+    const TextEntry entry = ParseText(row.typed);
+    EXPECT_EQ(entry.verdict, row.verdict) << "typed \"" << row.typed << "\"";
+    EXPECT_EQ(entry.text, row.text) << "typed \"" << row.typed << "\"";
+  }
+}
+
+std::vector<std::string> Rows(const Page& page) {
+  std::vector<std::string> rows;
+  std::istringstream grid(GridText(page));
+  for (std::string row; std::getline(grid, row);) rows.push_back(row);
+  return rows;
+}
+
+class LineEntryTest : public ::testing::Test {
+ protected:
+  LineEntryTest() { console.InitScreen(); }
+
+  // The text of a screen row, 1 to 25.
+  std::string RowText(int row) const { return Rows(console.page()).at(row - 1); }
+
+  ScriptedPresenter presenter;
+  Console console{presenter};
+};
+
+TEST_F(LineEntryTest, EchoesAfterThePromptAndEndsTheLine) {
+  console.MoveCursor(5, 10);
+  console.SetColors(14);
+  presenter.Type("12.5");
+  EXPECT_EQ(ReadNumber(console, "L (m) = "), 12.5f);
+  EXPECT_EQ(RowText(5), std::string(9, ' ') + "L (m) = 12.5");
+  EXPECT_EQ(console.page().CellAt(5, 18).colour, 14);
+  EXPECT_EQ(console.Row(), 6);
+  EXPECT_EQ(console.Column(), 1);
+}
+
+TEST_F(LineEntryTest, RefusalLeavesAnEmptyRowAndAsksAgain) {
+  console.MoveCursor(18, 1);
+  presenter.Type("1,5");
+  presenter.Type("7");
+  EXPECT_EQ(ReadNumber(console, "n = "), 7);
+  EXPECT_EQ(RowText(18), "n = 1,5");
+  EXPECT_EQ(RowText(19), "");
+  EXPECT_EQ(RowText(20), "Ricominciare da capo");
+  EXPECT_EQ(RowText(21), "n = 7");
+  EXPECT_EQ(console.Row(), 22);
+  // The second prompt is a new entry, pictured by the presenters on its own.
+  ASSERT_EQ(presenter.screens.size(), 2u);
+  EXPECT_EQ(Rows(console.page()).size(), 25u);
+}
+
+TEST_F(LineEntryTest, OverflowIsNamedBeforeTheRefusal) {
+  console.MoveCursor(18, 1);
+  presenter.Type("1E40");
+  presenter.Type("2");
+  EXPECT_EQ(ReadNumber(console, "X="), 2);
+  EXPECT_EQ(RowText(19), "");
+  EXPECT_EQ(RowText(20), "Overflow");
+  EXPECT_EQ(RowText(21), "Ricominciare da capo");
+  EXPECT_EQ(RowText(22), "X=2");
+}
+
+TEST_F(LineEntryTest, RefusesATextWithACommaAndAcceptsItQuoted) {
+  presenter.Type("Rossi, Bianchi");
+  presenter.Type("  \"Rossi, Bianchi\"  ");
+  EXPECT_EQ(ReadText(console, "Nome: "), "Rossi, Bianchi");
+  EXPECT_EQ(RowText(1), "Nome: Rossi, Bianchi");
+  EXPECT_EQ(RowText(2), "");
+  EXPECT_EQ(RowText(3), "Ricominciare da capo");
+  EXPECT_EQ(RowText(4), "Nome:   \"Rossi, Bianchi\"");
+}
+
+TEST_F(LineEntryTest, EditingKeysChangeTheEntryAndItsEcho) {
+  const auto character = [](char c) {
+    return Key{KeyCode::Character, static_cast<std::uint8_t>(c)};
+  };
+  for (const Key& key :
+       {character('1'), character('2'), Key{KeyCode::Left}, character('3'), Key{KeyCode::Home},
+        Key{KeyCode::Delete}, Key{KeyCode::End}, character('9'), Key{KeyCode::Left},
+        Key{KeyCode::Backspace}, Key{KeyCode::Right}, character('0'), Key{KeyCode::Enter}})
+    presenter.Press(key);
+  // 12 -> 132 -> 32 -> 329 -> 39 -> 390
+  EXPECT_EQ(ReadNumber(console, "? "), 390);
+  EXPECT_EQ(RowText(1), "? 390");
+}
+
+TEST_F(LineEntryTest, EscapeClearsTheEntryAndItsEcho) {
+  for (char c : std::string("123456"))
+    presenter.Press(Key{KeyCode::Character, static_cast<std::uint8_t>(c)});
+  presenter.Press(Key{KeyCode::Escape});
+  presenter.Type("7");
+  EXPECT_EQ(ReadNumber(console, "? "), 7);
+  EXPECT_EQ(RowText(1), "? 7");
+}
+
+TEST_F(LineEntryTest, EntryStopsAtTheEndOfItsRow) {
+  const std::string prompt(70, '-');
+  presenter.Type("123456789012345");
+  EXPECT_EQ(ReadText(console, prompt), "1234567890");
+  EXPECT_EQ(RowText(1), prompt + "1234567890");
+  EXPECT_EQ(RowText(2), "");
+  EXPECT_EQ(presenter.bells, 5);
+  EXPECT_EQ(console.Row(), 2);
+}
+
+TEST_F(LineEntryTest, PromptFillingItsRowPutsTheEntryOnTheNext) {
+  const std::string prompt(80, '-');
+  presenter.Type("ok");
+  EXPECT_EQ(ReadText(console, prompt), "ok");
+  EXPECT_EQ(RowText(1), prompt);
+  EXPECT_EQ(RowText(2), "ok");
+  EXPECT_EQ(console.Row(), 3);
+}
+
+TEST_F(LineEntryTest, BreakKeyAndTheEndOfInputInterruptTheProgram) {
+  presenter.Type("12");
+  presenter.Press(Key{KeyCode::Character, '3'});
+  presenter.Press(Key{KeyCode::Interrupt});
+  EXPECT_EQ(ReadNumber(console, "a "), 12);
+  try {
+    ReadNumber(console, "b ");
+    FAIL() << "the break key did not end the entry";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.kind, EndKind::Interrupt);
+  }
+  try {
+    ReadText(console, "c ");  // nothing more is typed
+    FAIL() << "the end of the input did not end the entry";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.kind, EndKind::Interrupt);
+  }
+}
+
+}  // namespace
+}  // namespace morv
