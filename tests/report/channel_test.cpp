@@ -189,12 +189,12 @@ TEST_F(ReportFileTest, ReadOnlyFileIsRefused) {
   const std::string path = PathOf("sola-lettura.txt");
   WriteBytes(path, "fisso\r\n");
   chmod(path.c_str(), 0444);
-  EXPECT_EQ(FailureInChild(BecomeOrdinaryUser,
-                           [&] {
-                             ReportChannel channel;
-                             channel.OpenAppend(path);
-                           }),
-            "Errore di accesso al percorso di ricerca del file");
+  const std::string message = FailureInChild(BecomeOrdinaryUser, [&] {
+    ReportChannel channel;
+    channel.OpenAppend(path);
+  });
+  if (message == kNotPrepared) GTEST_SKIP() << "cannot run as an ordinary user";
+  EXPECT_EQ(message, "Errore di accesso al percorso di ricerca del file");
   EXPECT_EQ(ReadBytes(path), "fisso\r\n");
 }
 
@@ -203,13 +203,13 @@ TEST_F(ReportFileTest, ReadOnlyDirectoryRefusesANewFile) {
   const std::string folder = PathOf("chiusa");
   std::filesystem::create_directory(folder);
   chmod(folder.c_str(), 0555);
-  EXPECT_EQ(FailureInChild(BecomeOrdinaryUser,
-                           [&] {
-                             ReportChannel channel;
-                             channel.OpenAppend(folder + "/nuovo.txt");
-                           }),
-            "Errore di accesso al percorso di ricerca del file");
+  const std::string message = FailureInChild(BecomeOrdinaryUser, [&] {
+    ReportChannel channel;
+    channel.OpenAppend(folder + "/nuovo.txt");
+  });
   chmod(folder.c_str(), 0755);
+  if (message == kNotPrepared) GTEST_SKIP() << "cannot run as an ordinary user";
+  EXPECT_EQ(message, "Errore di accesso al percorso di ricerca del file");
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
@@ -231,7 +231,7 @@ TEST_F(ReportFileTest, WriteFailingHalfWayPutsBackTheOverwrittenMark) {
   auto limitFileSize = [] {
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{1100, 1100};
-    setrlimit(RLIMIT_FSIZE, &limit);
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
   };
   EXPECT_EQ(FailureInChild(limitFileSize,
                            [&] {

@@ -55,7 +55,9 @@ class ReportFileTest : public ::testing::Test {
 
   // The same, in a child process that first runs `prepare`: for what must not touch the
   // test process itself, such as a lower file size limit or another user.
-  static std::string FailureInChild(const std::function<void()>& prepare,
+  // A child that cannot be prepared answers kNotPrepared.
+  static constexpr const char* kNotPrepared = "(not prepared)";
+  static std::string FailureInChild(const std::function<bool()>& prepare,
                                     const std::function<void()>& action) {
     int fds[2];
     if (pipe(fds) != 0) return "no pipe";
@@ -63,8 +65,7 @@ class ReportFileTest : public ::testing::Test {
     if (child < 0) return "no fork";
     if (child == 0) {
       close(fds[0]);
-      prepare();
-      std::string message = FailureOf(action);
+      std::string message = prepare() ? FailureOf(action) : kNotPrepared;
       (void)!write(fds[1], message.data(), message.size());
       _exit(0);
     }
@@ -78,11 +79,10 @@ class ReportFileTest : public ::testing::Test {
   }
 
   // The superuser may write any file, so a refused access is tried as an ordinary user.
-  static void BecomeOrdinaryUser() {
-    if (geteuid() != 0) return;
+  static bool BecomeOrdinaryUser() {
+    if (geteuid() != 0) return true;
     constexpr gid_t kNobody = 65534;
-    (void)!setgid(kNobody);
-    (void)!setuid(kNobody);
+    return setgid(kNobody) == 0 && setuid(kNobody) == 0;
   }
 
   std::string directory_;
