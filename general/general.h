@@ -2,9 +2,20 @@
 
 namespace morv {
 
+class Console;
 struct Run;
 
 // The general slip surface analysis, from the section input on. It never returns.
 [[noreturn]] void StartGeneralSurface(Run& run);
+
+// The screen every step of the general analysis starts from: the header lines and the
+// figure, with the cursor left at row 16, column 1.
+void ShowGeneralHeader(Console& console);
+// The schematic figure of the general method.
+void DrawGeneralFigure(Console& console);
+
+// The iteration on k with its screens, the results and the two questions. It returns when
+// the user goes back to the section input; every other way ends the program.
+void SolveBishop(Run& run);
 
 }  // namespace morv

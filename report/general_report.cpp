@@ -1,0 +1,176 @@
+#include "report/general_report.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "console/real.h"
+#include "console/writers.h"
+#include "flow/job_header.h"
+#include "general/section_table.h"
+#include "report/report_channel.h"
+
+namespace morv {
+namespace {
+
+// Degrees to radians in the reports, divided by to go back.
+constexpr float kRadiansPerDegree = 0.01745f;
+constexpr float kAdmissibleCoefficient = 1.3f;
+// Every page of this report leaves three empty lines under its heading.
+constexpr int kLinesUnderHeading = 3;
+
+void WriteLines(ReportChannel& channel, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) WriteLine(channel, line);
+}
+
+void WriteEmptyLines(ReportChannel& channel, int count) {
+  for (int line = 0; line < count; ++line) WriteLine(channel);
+}
+
+void StartPage(ReportChannel& channel, const JobHeader& job, int page) {
+  WritePageHeading(channel, job);
+  WriteEmptyLines(channel, kLinesUnderHeading);
+  WritePageNumber(channel, page);
+}
+
+void WriteCover(ReportChannel& channel, const JobHeader& job) {
+  WriteEmptyLines(channel, 20);
+  WritePageHeading(channel, job);
+  WritePageBreak(channel);
+}
+
+void WriteScheme(ReportChannel& channel, const JobHeader& job) {
+  StartPage(channel, job, 1);
+  WriteLines(channel, {"S C H E M A   D I   C A L C O L O", "",
+                       "Si fa riferimento allo schema di calcolo riportato in figura"});
+  WritePageBreak(channel);
+}
+
+void WriteHypotheses(ReportChannel& channel, const JobHeader& job) {
+  StartPage(channel, job, 2);
+  WriteLines(channel,
+             {"I P O T E S I   D I   C A L C O L O",
+              "",
+              "      Il programma calcola la stabilita' del pendio con il metodo delle",
+              "strisce, nell'ipotesi che l'instabilita'per slittamento possa avvenire",
+              "secondo la superficie di scorrimento a generatrici orizzontali definita.",
+              "",
+              "      Le forze di scorrimento dovute al peso di terreno vengono",
+              "calcolate in forma generale, prudenzialmente, dalla somma dei termini:",
+              "contenenti Yt=il peso/vol del terreno, q=il carico esterno, F(C(q,Yt))= forze",
+              "di azione sismica.",
+              "",
+              "      A queste si oppogono le forze resistenti dovute alle forze di attrito e",
+              "coesive sulla superficie di scorrimento, in forma generale somma dei termini:",
+              "",
+              "                  dX { c +[q + Yt*z - Ya*u ] tang(f') }/A ",
+              "",
+              "dove:",
+              "",
+              " A     = cos(i) [ 1 + tan(i)*tan(f')/k ]",
+              ""});
+  WriteText(channel, " C     = Coeff. di intensita'sismica = ");
+  WriteNumberLine(channel, job.seismicCoefficient);
+  WriteLines(channel,
+             {" i     = angolo di pendenza della superficie di scorrimento",
+              " f'    = angolo di attrito interno", "Yt     = peso/volume del terreno saturo",
+              "Ya     = peso/volume dell'acqua (1000*9.81 N/m3)",
+              " c     = coesione interna (cu-non drenata)", " q     = carico esterno ripartito",
+              " z     = altezza della sezione rispetto alla sup. di scorrimento",
+              " u     = quota della falda dalla sup. di scorrimento",
+              " k     = coefficiente di sicurezza cercato", "",
+              "Il calcolo viene seguito con strisce di profondita'di 1 metro.",
+              "Il procedimento prevede iterazioni fino alla convergenza di k."});
+  WritePageBreak(channel);
+}
+
+// Sections and strips are counted with a real, as the iteration counts them.
+bool IsSection(float n, const SectionTable& t) { return Ext(n) <= Ext(t.N); }
+bool IsStrip(float n, const SectionTable& t) { return Ext(n) <= Ext(t.N) - 1; }
+float Next(float n) { return Store(Ext(n) + 1); }
+
+// The inclination under strip n in degrees; the last section closes no strip. A thousandth
+// is added before the picture rounds the value to hundredths.
+float InclinationInDegrees(float n, const SectionTable& t) {
+  if (!IsStrip(n, t)) return 0;
+  return Store(Divide(Ext(t.i[Slot(n)]), kRadiansPerDegree) + 0.001f);
+}
+
+void WriteSectionRows(ReportChannel& channel, const SectionTable& t) {
+  for (float n = 1; IsSection(n, t); n = Next(n)) {
+    const int s = Slot(n);
+    WriteUsingLine(channel,
+                   " ###   ###.##  ###.## ###.## ###.##  ######  ###.##  ###.## ####### ########",
+                   {n, t.X[s], t.za[s], t.zb[s], t.zu[s], t.Yt[s], t.fPrime[s],
+                    InclinationInDegrees(n, t), t.c[s], t.q[s]});
+  }
+}
+
+void WriteData(ReportChannel& channel, const JobHeader& job, const SectionTable& t) {
+  StartPage(channel, job, 3);
+  WriteLines(channel,
+             {"D A T I   D I   C A L C O L O", "", "Nel caso in esame si verifica per:", "",
+              " X     = posizione della sezione nel sistema di riferimento",
+              "za     = quota del piano di campagna nel sistema di riferimento",
+              "zb     = quota della superficie di scorrimento nel sistema di riferimento",
+              "zu     = quota della falda nel sistema di riferimento",
+              " z     = za-zb: altezza del terreno dalla sup. di scorrimento",
+              " u     = zu-zb: altezza della falda dalla sup. di scorrimento", "",
+              "Sezione     X      za     zb     zu      Yt       f'      i       c        q",
+              "            m       m      m      m    N/m3   gradi   gradi    N/m2      N/m"});
+  WriteSectionRows(channel, t);
+  WritePageBreak(channel);
+}
+
+void WriteStripRows(ReportChannel& channel, const SectionTable& t) {
+  for (float n = 1; IsStrip(n, t); n = Next(n)) {
+    const int s = Slot(n);
+    const float next = Next(n);
+    const float width = Store(Ext(t.X[Slot(next)]) - t.X[s]);
+    WriteUsingLine(channel, "### ###      ###.##    ###########    ###########",
+                   {n, next, width, t.Fs[s], t.Fr[s]});
+  }
+}
+
+// The coefficient of the report is the ratio cut to three decimals; the verdict compares
+// the ratio itself.
+void WriteCoefficientAndVerdict(ReportChannel& channel, const SectionTable& t) {
+  const float coefficient = Store(Floor(Divide(1000 * Ext(t.sumFr), t.sumFs)) / 1000);
+  WriteText(channel, "Coefficiente di stabilita' del pendio = ");
+  WriteNumberLine(channel, coefficient);
+  WriteLine(channel);
+  const bool stable = Divide(Ext(t.sumFr), t.sumFs) >= kAdmissibleCoefficient;
+  WriteLine(channel, stable ? "IL PENDIO ESAMINATO E' STABILE, C > 1.30"
+                            : "IL PENDIO ESAMINATO E' INSTABILE, C < 1.30");
+}
+
+void WriteResults(ReportChannel& channel, const JobHeader& job, const SectionTable& t) {
+  StartPage(channel, job, 4);
+  WriteLines(channel, {"R I S U L T A T I ", "",
+                       "Applicando il procedimento indicato, si ottengono i seguenti risultati:",
+                       "", "Fs  = forza di scorrimento per la striscia tra le sez.n-n+1",
+                       "Fr  = forza resistente per la striscia tra le sez.n-n+1", "",
+                       "Striscia      dx(m)          Fs(N)          Fr(N)"});
+  WriteStripRows(channel, t);
+  WriteLines(channel, {"", "e sommando:", ""});
+  WriteText(channel, "Forza motrice ................. ");
+  WriteUsingLine(channel, "##########  N", {t.sumFs});
+  WriteText(channel, "Forza resistente .............. ");
+  WriteUsingLine(channel, "##########  N", {t.sumFr});
+  WriteLines(channel, {"", "pertanto risulta:", ""});
+  WriteCoefficientAndVerdict(channel, t);
+}
+
+}  // namespace
+
+void WriteGeneralReport(const JobHeader& job, const SectionTable& sections) {
+  ReportChannel channel;
+  channel.OpenAppend(job.archiveFileName);
+  WriteCover(channel, job);
+  WriteScheme(channel, job);
+  WriteHypotheses(channel, job);
+  WriteData(channel, job, sections);
+  WriteResults(channel, job, sections);
+  channel.CloseChannel();
+}
+
+}  // namespace morv

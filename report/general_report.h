@@ -1,0 +1,13 @@
+#pragma once
+
+namespace morv {
+
+struct JobHeader;
+struct SectionTable;
+
+// Appends the full report of an accepted general-surface analysis to the archive file: the
+// cover and four pages, from the last pass of the iteration. The file is open only while the
+// report is written.
+void WriteGeneralReport(const JobHeader& job, const SectionTable& sections);
+
+}  // namespace morv
