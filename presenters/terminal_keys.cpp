@@ -1,0 +1,129 @@
+#include "presenters/terminal_keys.h"
+
+#include "console/cp437.h"
+
+namespace morv {
+
+namespace {
+
+constexpr std::uint8_t kEscape = 0x1b;
+constexpr std::uint8_t kCtrlC = 0x03;
+
+bool IsSequenceFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7e; }
+
+}  // namespace
+
+Key TerminalKeyDecoder::TakeKey() {
+  Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void TerminalKeyDecoder::Feed(std::uint8_t byte) {
+  if (!held_.empty() && held_[0] == static_cast<char>(kEscape)) {
+    FeedEscape(byte);
+  } else if (utf8Missing_ > 0) {
+    FeedUtf8(byte);
+  } else {
+    FeedPlain(byte);
+  }
+}
+
+void TerminalKeyDecoder::FeedPlain(std::uint8_t byte) {
+  // A CR LF pair, as pasted text brings it, is one line end.
+  bool lineFeedAfterReturn = byte == '\n' && afterCarriageReturn_;
+  afterCarriageReturn_ = byte == '\r';
+  if (lineFeedAfterReturn) return;
+  if (byte == kEscape) {
+    held_.assign(1, static_cast<char>(byte));
+  } else if (byte == '\r' || byte == '\n') {
+    Emit(KeyCode::Enter);
+  } else if (byte == 0x7f || byte == 0x08) {
+    Emit(KeyCode::Backspace);
+  } else if (byte == kCtrlC) {
+    Emit(KeyCode::Interrupt);
+  } else if (byte < 0x20) {
+    // Other control characters have no meaning in the entry.
+  } else if (byte < 0x80) {
+    Emit(KeyCode::Character, byte);
+  } else {
+    FeedUtf8(byte);
+  }
+}
+
+void TerminalKeyDecoder::FeedUtf8(std::uint8_t byte) {
+  if (utf8Missing_ == 0) {
+    if ((byte & 0xe0) == 0xc0) {
+      utf8Missing_ = 1, utf8Value_ = byte & 0x1f;
+    } else if ((byte & 0xf0) == 0xe0) {
+      utf8Missing_ = 2, utf8Value_ = byte & 0x0f;
+    } else if ((byte & 0xf8) == 0xf0) {
+      utf8Missing_ = 3, utf8Value_ = byte & 0x07;
+    }
+    // A stray continuation byte or an invalid lead byte is dropped.
+    return;
+  }
+  if ((byte & 0xc0) != 0x80) {
+    // The character was cut off; the new byte starts afresh.
+    utf8Missing_ = 0;
+    FeedPlain(byte);
+    return;
+  }
+  utf8Value_ = (utf8Value_ << 6) | (byte & 0x3f);
+  if (--utf8Missing_ > 0) return;
+  if (utf8Value_ < 0x80) return;  // an overlong form of a plain byte
+  if (auto code = Cp437Of(utf8Value_)) Emit(KeyCode::Character, *code);
+}
+
+void TerminalKeyDecoder::FeedEscape(std::uint8_t byte) {
+  held_.push_back(static_cast<char>(byte));
+  if (held_.size() == 2) {
+    if (byte == '[' || byte == 'O') return;
+    // Escape followed by anything else is the Escape key and then that key, as a slow
+    // link may bring them together.
+    held_.clear();
+    Emit(KeyCode::Escape);
+    Feed(byte);
+    return;
+  }
+  bool controlSequence = held_[1] == '[';
+  if (controlSequence && !IsSequenceFinal(byte)) {
+    // Parameters: give up on sequences far longer than any key sends.
+    if (held_.size() > 16) held_.clear();
+    return;
+  }
+  FinishSequence();
+}
+
+void TerminalKeyDecoder::FinishSequence() {
+  std::string sequence = held_.substr(1);
+  held_.clear();
+  char final = sequence.back();
+  // Modifiers (ESC [ 1 ; 5 C) are ignored: Ctrl+Right is Right for the entry.
+  std::string firstParameter = sequence.substr(1, sequence.find_first_of(";~", 1) - 1);
+  switch (final) {
+    case 'C':
+      return Emit(KeyCode::Right);
+    case 'D':
+      return Emit(KeyCode::Left);
+    case 'H':
+      return Emit(KeyCode::Home);
+    case 'F':
+      return Emit(KeyCode::End);
+    case '~':
+      if (firstParameter == "1" || firstParameter == "7") return Emit(KeyCode::Home);
+      if (firstParameter == "4" || firstParameter == "8") return Emit(KeyCode::End);
+      if (firstParameter == "3") return Emit(KeyCode::Delete);
+      return;
+    default:
+      return;  // up, down, function keys and reports the entry does not use
+  }
+}
+
+void TerminalKeyDecoder::Expire() {
+  if (held_ == "\x1b") Emit(KeyCode::Escape);
+  held_.clear();
+  utf8Missing_ = 0;
+}
+
+}  // namespace morv
