@@ -1,0 +1,95 @@
+#pragma once
+
+// A whole run of the circular method driven in-process: the job data, the slope and then the
+// lines a test gives, in a fresh directory that holds the archive file.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/ending.h"
+#include "flow/run.h"
+#include "flow/startup.h"
+#include "support/scripted_presenter.h"
+
+namespace morv::testing {
+
+inline constexpr const char* kArchiveName = "PENDIO.ARC";
+
+// The job data of every run here: the archive file, the description, C = 0.07, circular.
+inline std::vector<std::string> JobLines() {
+  return {kArchiveName, "Pendio di prova", "0.07", "1"};
+}
+// The slope of the worked example: L = 10, H = 5, Yt = 18000, f' = 30, c = 10000.
+inline std::vector<std::string> SlopeLines() { return {"10", "5", "18000", "30", "10000"}; }
+// The circle b1 = 2, b2 = 3, R and n = 5.
+inline std::vector<std::string> CircleLines(const std::string& R = "12") {
+  return {"2", "3", R, "5"};
+}
+
+inline std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> lines;
+  for (const auto& part : parts) lines.insert(lines.end(), part.begin(), part.end());
+  return lines;
+}
+
+// One row of a grid text, counted from 1.
+inline std::string RowOf(const std::string& grid, int row) {
+  std::istringstream lines(grid);
+  std::string line;
+  for (int r = 1; r <= row; ++r) std::getline(lines, line);
+  return line;
+}
+
+class CircularDialogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "morv-circular-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(directory_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  // Runs the program on these lines to its end and returns the exit code.
+  int RunDialogue(const std::vector<std::string>& lines) {
+    presenter = std::make_unique<ScriptedPresenter>(lines);
+    console = std::make_unique<Console>(*presenter);
+    run = std::make_unique<morv::Run>(*console);
+    return RunToEnd(*console, [&] { RunMorv(*run); });
+  }
+
+  std::string Archive() const {
+    std::ifstream in(directory_ / kArchiveName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  bool ArchiveExists() const { return std::filesystem::exists(directory_ / kArchiveName); }
+
+  // The screen while the program waited for entry number `entry`, counted from 0.
+  const std::string& ScreenAt(std::size_t entry) const { return presenter->screens.at(entry); }
+  const std::string& LastScreen() const { return presenter->screens.back(); }
+
+  std::unique_ptr<ScriptedPresenter> presenter;
+  std::unique_ptr<Console> console;
+  std::unique_ptr<morv::Run> run;
+
+ private:
+  std::filesystem::path directory_;
+  std::filesystem::path previous_;
+};
+
+}  // namespace morv::testing
