@@ -30,8 +30,9 @@ class BatchPresenter final : public Presenter {
     if (wait != Wait::InEntry) Picture(page);
     if (wait == Wait::AnyKey) {
       // A single key takes a whole line, whatever it holds.
+      const bool read = ReadLine();
       typed_.clear();
-      return ReadLine() ? Key{KeyCode::Enter} : Key{KeyCode::EndOfInput};
+      return read ? Key{KeyCode::Enter} : Key{KeyCode::EndOfInput};
     }
     if (typed_.empty() && !ReadLine()) return Key{KeyCode::EndOfInput};
     const Key key = typed_.front();
