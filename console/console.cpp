@@ -48,13 +48,15 @@ struct Window {
   float x1, y1, x2, y2;
 };
 
-// The pixel a window point falls on: the nearest whole pixel, halves to the even one.
+// The pixel a window point falls on: the nearest whole pixel, halves to the even one. rint
+// rounds so in the default rounding mode, and costs far less than nearbyint because it need
+// not keep the inexact flag clear.
 painter::PixelPoint PixelOf(const Window& window, float x, float y) {
   const long double column =
       Divide((Ext(x) - window.x1) * (kPageWidth - 1), Ext(window.x2) - window.x1);
   const long double row =
       Divide((Ext(window.y2) - y) * (kPageHeight - 1), Ext(window.y2) - window.y1);
-  return {std::nearbyint(column), std::nearbyint(row)};
+  return {std::rint(column), std::rint(row)};
 }
 
 // A radius is a length along x. The vertical semi-axis is shortened by 187/256 so that the
@@ -64,8 +66,7 @@ void DrawCurve(Page& page, const Window& window, float x, float y, float r, int 
                long double start, long double span) {
   if (!(r >= 0)) Fail(message::kIllegalCall);
   const std::uint8_t ink = CheckedColour(colour);
-  const long double rx =
-      std::nearbyint(Divide(Ext(r) * (kPageWidth - 1), Ext(window.x2) - window.x1));
+  const long double rx = std::rint(Divide(Ext(r) * (kPageWidth - 1), Ext(window.x2) - window.x1));
   const long double ry = rx * 187 / 256;
   painter::Ellipse(page, PixelOf(window, x, y), rx, ry, start, span, ink);
 }

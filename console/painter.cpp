@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "console/font.h"
 #include "console/real.h"
@@ -66,9 +65,17 @@ bool CutToPage(PixelPoint& from, PixelPoint& to) {
       to = OnEdge(to, from, toSides);
     }
   }
-  from = {std::nearbyint(from.x), std::nearbyint(from.y)};
-  to = {std::nearbyint(to.x), std::nearbyint(to.y)};
+  from = {std::rint(from.x), std::rint(from.y)};
+  to = {std::rint(to.x), std::rint(to.y)};
   return true;
+}
+
+// One pixel of a line or curve. The cell under it no longer shows its character alone; the
+// caller counts the change on the page once for the whole figure.
+inline void Plot(Page& page, int pixelX, int pixelY, std::uint8_t colour) {
+  if (pixelX < 0 || pixelX >= kPageWidth || pixelY < 0 || pixelY >= kPageHeight) return;
+  page.MutablePixels()[pixelY * kPageWidth + pixelX] = colour;
+  page.MutableCellAt(pixelY / kCellHeight + 1, pixelX / kCellWidth + 1).intact = false;
 }
 
 // Bresenham's line between two pixels, both included.
@@ -83,7 +90,7 @@ void StepLine(Page& page, int x0, int y0, int x1, int y1, std::uint8_t colour) {
   const int stepY = y0 < y1 ? 1 : -1;
   int error = dx + dy;
   for (;;) {
-    page.SetPixel(x0, y0, colour);
+    Plot(page, x0, y0, colour);
     if (x0 == x1 && y0 == y1) return;
     const int twice = 2 * error;
     if (twice >= dy) {
@@ -117,28 +124,50 @@ constexpr std::array<RowMask, 256> MakeRowMasks() {
 
 constexpr std::array<RowMask, 256> kRowMasks = MakeRowMasks();
 
-long double Distance(PixelPoint a, PixelPoint b) {
-  return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y));
-}
-
-// The rounded curve points, each once. Sampling at most one pixel of arc length apart
-// leaves no gap wider than a pixel between neighbours.
-std::vector<PixelPoint> CurvePoints(PixelPoint centre, long double rx, long double ry,
-                                    long double start, long double span) {
-  constexpr long double kMostSteps = 1 << 16;
-  const long double steps =
-      std::clamp(std::ceil(span * std::max(rx, ry)), static_cast<long double>(1), kMostSteps);
-  const int count = static_cast<int>(steps);
-  std::vector<PixelPoint> points;
-  points.reserve(count + 1);
-  for (int step = 0; step <= count; ++step) {
-    // The last point is taken at the end angle itself, so the arc ends exactly there.
-    const long double t = step == count ? start + span : start + span * step / steps;
-    PixelPoint point{std::nearbyint(centre.x + rx * Cosine(t)),
-                     std::nearbyint(centre.y - ry * Sine(t))};
-    if (points.empty() || Distance(points.back(), point) > 0) points.push_back(point);
+// Joins the rounded points of a curve, as they come, into a connected line one pixel thin.
+// A point whose neighbours already touch each other is the corner of a stair step; it is
+// left out. The first and the last point always stay.
+class CurveJoiner {
+ public:
+  CurveJoiner(Page& page, std::uint8_t colour, PixelPoint first)
+      : page_(page), colour_(colour), kept_(first), candidate_(first) {
+    Line(page_, first, first, colour_);
   }
-  return points;
+
+  void Add(PixelPoint point) {
+    if (Same(point, candidate_)) return;
+    const bool hasCandidate = !Same(candidate_, kept_);
+    if (hasCandidate && Distance(kept_, point) <= 1) {
+      candidate_ = point;
+      return;
+    }
+    if (hasCandidate) Keep();
+    candidate_ = point;
+  }
+
+  void Finish() {
+    if (!Same(candidate_, kept_)) Keep();
+  }
+
+ private:
+  static bool Same(PixelPoint a, PixelPoint b) { return a.x == b.x && a.y == b.y; }
+  static long double Distance(PixelPoint a, PixelPoint b) {
+    return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y));
+  }
+  void Keep() {
+    Line(page_, kept_, candidate_, colour_);
+    kept_ = candidate_;
+  }
+
+  Page& page_;
+  std::uint8_t colour_;
+  PixelPoint kept_;
+  PixelPoint candidate_;
+};
+
+// A point of the curve at an angle, computed in full and rounded to the nearest pixel.
+PixelPoint CurvePoint(PixelPoint centre, long double rx, long double ry, long double angle) {
+  return {std::rint(centre.x + rx * Cosine(angle)), std::rint(centre.y - ry * Sine(angle))};
 }
 
 }  // namespace
@@ -148,6 +177,7 @@ void Line(Page& page, PixelPoint from, PixelPoint to, std::uint8_t colour) {
   if ((!IsNear(from) || !IsNear(to)) && !CutToPage(from, to)) return;
   StepLine(page, static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(to.x),
            static_cast<int>(to.y), colour);
+  page.Touch();
 }
 
 void Outline(Page& page, PixelPoint corner, PixelPoint opposite, std::uint8_t colour) {
@@ -178,17 +208,29 @@ void Fill(Page& page, PixelPoint corner, PixelPoint opposite, std::uint8_t colou
 void Ellipse(Page& page, PixelPoint centre, long double rx, long double ry, long double start,
              long double span, std::uint8_t colour) {
   if (!IsFinite(centre)) return;
-  const std::vector<PixelPoint> points = CurvePoints(centre, rx, ry, start, span);
-  // A point whose neighbours already touch each other is the corner of a stair step; leaving
-  // it out keeps the curve one pixel thin. The first and last points always stay.
-  PixelPoint kept = points.front();
-  Line(page, kept, kept, colour);
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const bool isLast = i + 1 == points.size();
-    if (!isLast && Distance(kept, points[i + 1]) <= 1) continue;
-    Line(page, kept, points[i], colour);
-    kept = points[i];
+  // Samples at most one pixel of arc length apart leave no gap wider than a pixel. Between
+  // the two ends each sample turns the previous one by a fixed step, in double precision:
+  // calling the sine and cosine in extended precision at every step would cost most of a
+  // figure's drawing time. The ends themselves are computed in full, so they are exact.
+  constexpr long double kMostSteps = 1 << 16;
+  const long double steps =
+      std::clamp(std::ceil(span * std::max(rx, ry)), static_cast<long double>(1), kMostSteps);
+  const int count = static_cast<int>(steps);
+  const double stepAngle = static_cast<double>(span / steps);
+  const double stepCosine = std::cos(stepAngle), stepSine = std::sin(stepAngle);
+  double cosine = std::cos(static_cast<double>(start)), sine = std::sin(static_cast<double>(start));
+  const double centreX = static_cast<double>(centre.x), centreY = static_cast<double>(centre.y);
+  const double radiusX = static_cast<double>(rx), radiusY = static_cast<double>(ry);
+
+  CurveJoiner joiner(page, colour, CurvePoint(centre, rx, ry, start));
+  for (int step = 1; step < count; ++step) {
+    const double turned = cosine * stepCosine - sine * stepSine;
+    sine = sine * stepCosine + cosine * stepSine;
+    cosine = turned;
+    joiner.Add({std::rint(centreX + radiusX * cosine), std::rint(centreY - radiusY * sine)});
   }
+  joiner.Add(CurvePoint(centre, rx, ry, start + span));
+  joiner.Finish();
 }
 
 void Glyph(Page& page, int row, int column, std::uint8_t character, std::uint8_t colour) {
