@@ -1,0 +1,145 @@
+// The program itself, driven through the batch mode from a file of answers: exit codes, the
+// screens directory, the last screen on standard output, and the options.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Outcome {
+  int code = -1;
+  std::string output;
+  std::string errors;
+};
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "morv-command-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+
+  // Runs the program in the test's directory with these answers, one per line.
+  Outcome Run(const std::string& arguments, const std::vector<std::string>& answers = {}) {
+    std::ofstream(directory_ / "answers.txt", std::ios::binary) << Lines(answers);
+    const std::string command = "cd '" + directory_.string() + "' && '" MORV_BINARY "' " +
+                                arguments + " < answers.txt > output.txt 2> errors.txt";
+    const int status = std::system(command.c_str());
+    Outcome outcome;
+    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.output = FileText(directory_ / "output.txt");
+    outcome.errors = FileText(directory_ / "errors.txt");
+    return outcome;
+  }
+
+  static std::string Lines(const std::vector<std::string>& answers) {
+    std::string text;
+    for (const std::string& answer : answers) text += answer + "\n";
+    return text;
+  }
+
+  fs::path directory_;
+};
+
+// A whole circular analysis: job data, slope, trial circle, no correction, no other circle.
+std::vector<std::string> CircularRun(const std::string& archive) {
+  return {archive, "Pendio di prova", "0.07", "1", "10", "5", "18000",
+          "30",    "10000",           "2",    "3", "12", "5", "-1"};
+}
+
+TEST_F(CommandLineTest, NormalEndReturnsZeroAndPrintsTheLastScreen) {
+  std::vector<std::string> answers = CircularRun("PENDIO.ARC");
+  answers.push_back("n");
+  const Outcome outcome = Run("--batch --screens screens", answers);
+  EXPECT_EQ(outcome.code, 0) << outcome.errors;
+  EXPECT_NE(outcome.output.find("ALTRO CERCHIO DI PROVA,S/N   n"), std::string::npos)
+      << outcome.output;
+  EXPECT_TRUE(fs::exists(directory_ / "PENDIO.ARC"));
+  // One screen for every answer and the last one again at the end.
+  const int screens = static_cast<int>(answers.size()) + 1;
+  char last[16];
+  std::snprintf(last, sizeof last, "%04d.txt", screens);
+  EXPECT_EQ(FileText(directory_ / "screens" / last), outcome.output);
+  std::snprintf(last, sizeof last, "%04d.txt", screens + 1);
+  EXPECT_FALSE(fs::exists(directory_ / "screens" / last));
+  EXPECT_NE(FileText(directory_ / "screens" / "0001.txt").find("Nome del File di Archivio"),
+            std::string::npos);
+}
+
+TEST_F(CommandLineTest, EndOfTheAnswersEndsAsTheInterrupt) {
+  const Outcome outcome = Run("--batch --screens screens", {"A.ARC", "Descrizione"});
+  EXPECT_EQ(outcome.code, 2) << outcome.errors;
+  EXPECT_TRUE(
+      std::regex_search(outcome.output, std::regex("Sismica C .*\\.  \\*Interruzione\\*\n"
+                                                   "Premere un tasto per tornare al sistema\n")))
+      << outcome.output;
+  // Three entries, the key wait that found no line, and the last screen again.
+  EXPECT_EQ(FileText(directory_ / "screens" / "0005.txt"), outcome.output);
+  EXPECT_FALSE(fs::exists(directory_ / "screens" / "0006.txt"));
+}
+
+TEST_F(CommandLineTest, ErrorStopReturnsThreeAfterTakingOneLineAsTheKey) {
+  // The archive's folder does not exist: the report cannot be written.
+  std::vector<std::string> answers = CircularRun("missing-folder/PENDIO.ARC");
+  answers.push_back("the key");
+  const Outcome outcome = Run("--batch", answers);
+  EXPECT_EQ(outcome.code, 3) << outcome.errors;
+  EXPECT_TRUE(std::regex_search(
+      outcome.output, std::regex(" nel modulo MORV     all'indirizzo [0-9A-F]{4}:[0-9A-F]{4}\n"
+                                 "\nPremere un tasto per tornare al sistema\n")))
+      << outcome.output;
+}
+
+TEST_F(CommandLineTest, AnswersWithCrLfAndUtf8AreTyped) {
+  std::ofstream(directory_ / "answers.txt", std::ios::binary) << "A.ARC\r\nCittà\r\n";
+  const std::string command =
+      "cd '" + directory_.string() + "' && '" MORV_BINARY "' --batch < answers.txt > output.txt";
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+  const std::string output = FileText(directory_ / "output.txt");
+  EXPECT_TRUE(std::regex_search(output, std::regex("Lavoro\\.+  Città\n"))) << output;
+}
+
+TEST_F(CommandLineTest, HelpVersionAndUnknownOptions) {
+  const Outcome version = Run("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_TRUE(std::regex_match(version.output, std::regex("morv [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.output;
+
+  const Outcome help = Run("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.output.find("--batch"), std::string::npos);
+  EXPECT_NE(help.output.find("--screens DIR"), std::string::npos);
+
+  const Outcome unknown = Run("--bogus");
+  EXPECT_EQ(unknown.code, 64);
+  EXPECT_NE(unknown.errors.find("--bogus"), std::string::npos);
+  EXPECT_EQ(unknown.output, "");
+
+  EXPECT_EQ(Run("--screens").code, 64);
+  EXPECT_EQ(Run("--batch --window").code, 64);
+  EXPECT_EQ(Run("--terminal --screens here").code, 64);
+}
+
+}  // namespace
