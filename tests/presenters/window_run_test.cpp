@@ -1,0 +1,144 @@
+// The window run as a person would: under a virtual X server, typed into with xdotool, its
+// picture saved with F12 and compared with the batch mode's picture of the same screen.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "child_process.h"
+
+namespace morv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The four answers of the title screen that lead to the circular method's first prompt,
+// where the page carries the whole figure.
+const std::vector<std::string> kAnswers = {"prova.arc", "Pendio di prova", "0.08", "1"};
+
+// A virtual X server on a display number of its own choosing, ready once it has told it.
+class VirtualDisplay {
+ public:
+  explicit VirtualDisplay(const fs::path& directory) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
+                                 "-nolisten", "tcp"},
+        std::vector<std::string>{}, directory, directory / "xvfb.log", ready[1]);
+    close(ready[1]);
+    std::string number;
+    char character;
+    while (read(ready[0], &character, 1) == 1 && character != '\n') number += character;
+    close(ready[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+
+  const std::string& name() const { return name_; }
+
+ private:
+  std::unique_ptr<ChildProcess> server_;
+  std::string name_;
+};
+
+class WindowRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTool("Xvfb") || !HaveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+    directory_ = FreshDirectory("morv-window");
+    fs::create_directories(directory_ / "window");
+    display_ = std::make_unique<VirtualDisplay>(directory_);
+    ASSERT_FALSE(display_->name().empty()) << ReadFile(directory_ / "xvfb.log");
+    // The X and sound libraries keep a few allocations to the end; they are not MORV's.
+    morv_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{MORV_BINARY, "--window"},
+        std::vector<std::string>{"DISPLAY=" + display_->name(), "ASAN_OPTIONS=detect_leaks=0",
+                                 "SDL_AUDIODRIVER=dummy"},
+        directory_ / "window", directory_ / "window.log");
+    window_ = Xdotool("search --sync --name '^MORV$'");
+    if (window_.empty() && morv_->WaitForExit(1) &&
+        ReadFile(directory_ / "window.log").find("senza SDL2") != std::string::npos) {
+      GTEST_SKIP() << "built without the window";
+    }
+    ASSERT_FALSE(window_.empty()) << ReadFile(directory_ / "window.log");
+    window_.resize(window_.find('\n'));
+    Xdotool("windowfocus --sync " + window_);
+  }
+
+  void TearDown() override {
+    morv_.reset();
+    display_.reset();
+    if (!directory_.empty() && !HasFailure()) fs::remove_all(directory_);
+  }
+
+  std::string Xdotool(const std::string& arguments) {
+    return Output("DISPLAY=" + display_->name() + " timeout 20 xdotool " + arguments +
+                  " 2>/dev/null");
+  }
+
+  void TypeLine(const std::string& line) {
+    Xdotool("type --delay 5 '" + line + "'");
+    Xdotool("key Return");
+  }
+
+  std::vector<fs::path> SavedPictures() {
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::directory_iterator(directory_ / "window"))
+      if (entry.path().filename().string().starts_with("morv-")) pictures.push_back(entry.path());
+    return pictures;
+  }
+
+  fs::path directory_;
+  std::unique_ptr<VirtualDisplay> display_;
+  std::unique_ptr<ChildProcess> morv_;
+  std::string window_;
+};
+
+TEST_F(WindowRun, F12SavesThePagePixelForPixelAsTheBatchModeShowsIt) {
+  for (const std::string& answer : kAnswers) TypeLine(answer);
+  Xdotool("key F12");
+  ASSERT_TRUE(WaitUntil([&] { return SavedPictures().size() == 1; }))
+      << ReadFile(directory_ / "window.log");
+  // The picture is complete once its size stops growing.
+  std::string saved;
+  WaitUntil([&] {
+    std::string now = ReadFile(SavedPictures()[0]);
+    bool settled = !now.empty() && now == saved;
+    saved = now;
+    return settled;
+  });
+
+  std::string input;
+  for (const std::string& answer : kAnswers) input += answer + "\n";
+  Output("cd " + directory_.string() + " && printf '" + input + "' | " + MORV_BINARY +
+         " --batch --screens batch >/dev/null 2>&1");
+  // Picture 1 is the first prompt, so the screen after four answers is picture 5.
+  ASSERT_TRUE(ReadFile(directory_ / "batch/0005.txt").find("L(m) =") != std::string::npos);
+  EXPECT_TRUE(saved == ReadFile(directory_ / "batch/0005.png"))
+      << "the window's picture differs from the batch picture";
+}
+
+TEST_F(WindowRun, CtrlBreakInterruptsAndAKeyEndsTheProgram) {
+  TypeLine(kAnswers[0]);
+  Xdotool("key ctrl+Pause");
+  Xdotool("key space");
+  EXPECT_EQ(morv_->WaitForExit(), 2) << ReadFile(directory_ / "window.log");
+}
+
+TEST_F(WindowRun, CtrlCDuringAnEntryInterrupts) {
+  Xdotool("type --delay 5 'prova'");
+  Xdotool("key ctrl+c");
+  Xdotool("key Return");
+  EXPECT_EQ(morv_->WaitForExit(), 2) << ReadFile(directory_ / "window.log");
+}
+
+// Closing the window and SIGTERM reach the program as the same quit event; it ends as the
+// keyboard interrupt does, without waiting for a key nobody can press.
+TEST_F(WindowRun, AQuitEndsTheProgramAsTheInterrupt) {
+  TypeLine(kAnswers[0]);
+  kill(morv_->pid(), SIGTERM);
+  EXPECT_EQ(morv_->WaitForExit(), 2) << ReadFile(directory_ / "window.log");
+}
+
+}  // namespace
+}  // namespace morv::testing
