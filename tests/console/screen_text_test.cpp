@@ -82,10 +82,14 @@ TEST_F(ScreenTest, LineEndOnRow24ScrollsRowsOneTo24AndLeavesRow25) {
   console.MoveCursor(2, 1);
   WriteText(console, "second");
   console.FillBox(-0.5f, 1 - 2 * 28.0f / 349, 0.5f, 1 - 2 * 41.0f / 349, 9);  // pixel rows 28-41
+  console.MoveCursor(24, 1);
+  WriteText(console, "row 24");
+  console.DrawLine(-1, 1 - 2 * 335.0f / 349, 1, 1 - 2 * 335.0f / 349, 12);  // pixel row 335
   console.MoveCursor(25, 1);
   WriteText(console, "bottom");
   console.DrawLine(-1, -1, 1, -1, 10);  // pixel row 349
   const Page before = console.page();
+  ASSERT_EQ(before.Pixel(0, BottomOf(24)), 12);
 
   console.MoveCursor(24, 1);
   console.EndLine();
@@ -101,7 +105,8 @@ TEST_F(ScreenTest, LineEndOnRow24ScrollsRowsOneTo24AndLeavesRow25) {
   for (int y = TopOf(25); y <= BottomOf(25); ++y) {
     for (int x = 0; x < kPageWidth; ++x) ASSERT_EQ(PixelAt(x, y), before.Pixel(x, y));
   }
-  EXPECT_EQ(GridText(console.page()), "second\n" + std::string(22, '\n') + "\n" + "bottom\n");
+  EXPECT_EQ(GridText(console.page()),
+            "second\n" + std::string(21, '\n') + "row 24\n" + "\n" + "bottom\n");
 }
 
 TEST_F(ScreenTest, LineEndOnRow25ScrollsTooAndComesBackToRow24) {
