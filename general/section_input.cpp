@@ -17,9 +17,13 @@ void ReadSectionCount(Console& console, SectionTable& t) {
   for (;;) {
     ShowGeneralHeader(console);
     console.MoveCursor(17, 1);
-    t.N = ReadNumber(console, "inserisci il numero delle sezioni di calcolo.......   N = ");
+    const float N =
+        ReadNumber(console, "inserisci il numero delle sezioni di calcolo.......   N = ");
     WriteLine(console);
-    if (t.N <= kMostSections) return;
+    if (N <= kMostSections) {
+      t.N = N;
+      return;
+    }
     console.SetColors(12);
     ReadText(console, "Valori non ammissibili: n.Sezioni > 7 ");
     console.SetColors(8);
