@@ -17,26 +17,28 @@ const std::vector<std::string> kGeneralAnswers = {"archivio.txt", "Muro di soste
 
 TEST(TitleScreen, TextStandsOnItsRowsWhenTheFirstPromptWaits) {
   const auto run = RunStartup(kGeneralAnswers);
-  const std::string expected = std::string("\n") +                       //
-                               " " + std::string(kContactLine) + "\n" +  //
-                               "\n"
-                               "\n" +
-                               " " + std::string(kCreditLine) + "\n" +
-                               " PROGRAMMA:MORV/STABILITA' DEI PENDII E FRONTI DI SCAVO\n"
-                               " Metodo Fellenius-Bishop delle Strisce\n"
-                               " " +
-                               std::string(79, '-') +
-                               "\n"
-                               " Il Programma \u00e8 limitato a n.7 sezioni (6 strisce).\n"
-                               "\n"
-                               " controllo dell'esattezza dei risultati.\n"
-                               " Si ringraziano quanti vorranno segnalare eventuali inesattezze o "
-                               "inconvenienti\n"
-                               " nell'uso di questo programma.\n"
-                               "\n"
-                               "\n"
-                               " Nome del File di Archivio.......................\n"
-                               "\n\n\n\n\n\n\n\n\n";
+  // Rows 1 to 25, trailing blanks left out.
+  const std::vector<std::string> rows = {
+      "",
+      " " + std::string(kContactLine),
+      "",
+      "",
+      " " + std::string(kCreditLine),
+      " PROGRAMMA:MORV/STABILITA' DEI PENDII E FRONTI DI SCAVO",
+      " Metodo Fellenius-Bishop delle Strisce",
+      " " + std::string(79, '-'),
+      " Il Programma \u00e8 limitato a n.7 sezioni (6 strisce).",
+      "",
+      " controllo dell'esattezza dei risultati.",
+      " Si ringraziano quanti vorranno segnalare eventuali inesattezze o inconvenienti",
+      " nell'uso di questo programma.",
+      "",
+      "",
+      " Nome del File di Archivio.......................",
+  };
+  std::string expected;
+  for (int row = 1; row <= 25; ++row)
+    expected += (row <= static_cast<int>(rows.size()) ? rows[row - 1] : "") + "\n";
   EXPECT_EQ(run.screens.front(), expected);
   EXPECT_EQ(run.bellsBeforeFirstPrompt, 1);
 }
