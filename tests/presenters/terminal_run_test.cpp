@@ -1,0 +1,203 @@
+// The terminal run as a person would: inside tmux, typed into with send-keys, and read back
+// with capture-pane, cell by cell.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "child_process.h"
+
+namespace morv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// tmux draws the 80 x 25 grid in the middle of its 100 x 30 pane: two rows down and ten
+// columns in.
+constexpr int kTopOffset = 2;
+constexpr int kLeftOffset = 10;
+
+const std::vector<std::string> kAnswers = {"prova.arc", "Pendio di prova", "0.08", "1"};
+
+std::u32string Decode(const std::string& utf8) {
+  std::u32string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    unsigned char lead = utf8[i];
+    int length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    char32_t value = length == 1 ? lead : lead & (0x7f >> length);
+    for (int k = 1; k < length && i + k < utf8.size(); ++k)
+      value = value << 6 | (utf8[i + k] & 0x3f);
+    out.push_back(value);
+    i += length;
+  }
+  return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+std::string TrimRight(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+bool IsBraille(char32_t c) { return c >= U'\u2800' && c <= U'\u28ff'; }
+
+class TerminalRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTool("tmux")) GTEST_SKIP() << "tmux missing";
+    directory_ = FreshDirectory(
+        "morv-terminal-" +
+        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    socket_ = "morv-test-" + std::to_string(getpid());
+    // The shell notes the terminal's settings before and after MORV, and MORV's exit code.
+    std::string command = "stty -g > before; ASAN_OPTIONS=detect_leaks=0 " +
+                          std::string(MORV_BINARY) +
+                          " --terminal 2> errors; echo $? > rc; stty -g > after; sleep 600";
+    Tmux("-f /dev/null new-session -d -s morv -x 100 -y 30 -c " + directory_.string() + " '" +
+         command + "'");
+    ASSERT_TRUE(WaitForText("Nome del File di Archivio")) << Screen();
+  }
+
+  void TearDown() override {
+    if (socket_.empty()) return;
+    Tmux("kill-server");
+    if (!HasFailure()) fs::remove_all(directory_);
+  }
+
+  std::string Tmux(const std::string& arguments) {
+    return Output("tmux -u -L " + socket_ + " " + arguments + " 2>/dev/null");
+  }
+  std::string Screen() { return Tmux("capture-pane -p -t morv"); }
+  bool WaitForText(const std::string& text) {
+    return WaitUntil([&] { return Screen().find(text) != std::string::npos; });
+  }
+  void TypeLine(const std::string& line) {
+    Tmux("send-keys -t morv -l '" + line + "'"), Tmux("send-keys -t morv Enter");
+  }
+
+  // The cell of the grid (row 1 to 25, column 1 to 80) as the pane shows it.
+  char32_t CellShown(const std::vector<std::u32string>& pane, int row, int column) {
+    const std::u32string& line = pane.at(kTopOffset + row - 1);
+    std::size_t at = kLeftOffset + column - 1;
+    return at < line.size() ? line[at] : U' ';
+  }
+
+  std::optional<std::string> ExitCode() {
+    std::string code;
+    WaitUntil([&] { return !(code = ReadFile(directory_ / "rc")).empty(); });
+    if (code.empty()) return std::nullopt;
+    return TrimRight(code.substr(0, code.find('\n')));
+  }
+
+  void ExpectTerminalRestored() {
+    ASSERT_TRUE(WaitUntil([&] { return !ReadFile(directory_ / "after").empty(); }));
+    EXPECT_EQ(ReadFile(directory_ / "before"), ReadFile(directory_ / "after"));
+    EXPECT_EQ(Tmux("display -p -t morv '#{alternate_on} #{cursor_flag}'"), "0 1\n");
+  }
+
+  pid_t MorvPid() {
+    pid_t shell = std::stoi(Tmux("display -p -t morv '#{pane_pid}'"));
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      std::string stat = ReadFile(entry.path() / "stat");
+      std::size_t close = stat.rfind(')');
+      if (close == std::string::npos || stat.find("(morv)") == std::string::npos) continue;
+      int parent = 0;
+      if (std::sscanf(stat.c_str() + close + 2, "%*c %d", &parent) == 1 && parent == shell)
+        return std::stoi(entry.path().filename().string());
+    }
+    return -1;
+  }
+
+  fs::path directory_;
+  std::string socket_;
+};
+
+TEST_F(TerminalRun, PromptsAndFigureStandInTheirCells) {
+  for (const std::string& answer : kAnswers) TypeLine(answer);
+  ASSERT_TRUE(WaitForText("L(m) =")) << Screen();
+
+  std::string input;
+  for (const std::string& answer : kAnswers) input += answer + "\n";
+  Output("cd " + directory_.string() + " && printf '" + input + "' | " + MORV_BINARY +
+         " --batch --screens batch >/dev/null 2>&1");
+  std::vector<std::string> batch = Lines(ReadFile(directory_ / "batch/0005.txt"));
+  ASSERT_EQ(batch.size(), 25u);
+
+  std::vector<std::u32string> pane;
+  for (const std::string& line : Lines(Screen())) pane.push_back(Decode(line));
+  ASSERT_EQ(pane.size(), 30u);
+  // The text rows of the screen, each in its own cells.
+  for (int row : {1, 2, 3, 18}) {
+    std::string shown;
+    for (int column = 1; column <= 80; ++column)
+      shown += static_cast<char>(CellShown(pane, row, column));
+    EXPECT_EQ(TrimRight(shown), batch[row - 1]) << "row " << row;
+  }
+  // The dimension line beside H runs down the left edge of column 13, in rows 8 to 12.
+  for (int row = 8; row <= 12; ++row)
+    EXPECT_EQ(CellShown(pane, row, 13), U'\u2847') << "row " << row;
+  // Label text written beside the figure stays text.
+  EXPECT_EQ(CellShown(pane, 10, 14), U'H');
+  int figureCells = 0;
+  for (int row = 4; row <= 17; ++row)
+    for (int column = 1; column <= 80; ++column)
+      figureCells += IsBraille(CellShown(pane, row, column));
+  EXPECT_GT(figureCells, 200);
+  // The cursor waits after the prompt.
+  EXPECT_EQ(Tmux("display -p -t morv '#{cursor_y} #{cursor_flag}'"),
+            std::to_string(kTopOffset + 17) + " 1\n");
+}
+
+TEST_F(TerminalRun, EditingKeysChangeTheEntry) {
+  // "provx", Backspace, "a", Home, Delete, "P", End, then Enter: "Prova".
+  Tmux("send-keys -t morv -l provx");
+  Tmux("send-keys -t morv BSpace a Home DC P End");
+  Tmux("send-keys -t morv -l .arc");
+  Tmux("send-keys -t morv Enter");
+  ASSERT_TRUE(WaitForText("Descrizione del Lavoro")) << Screen();
+  EXPECT_NE(Screen().find("Archivio.......................  Prova.arc"), std::string::npos)
+      << Screen();
+}
+
+TEST_F(TerminalRun, CtrlCInterruptsAndTheTerminalComesBack) {
+  Tmux("send-keys -t morv -l prova");
+  Tmux("send-keys -t morv C-c");
+  ASSERT_TRUE(WaitForText("*Interruzione*")) << Screen();
+  EXPECT_NE(Screen().find("Premere un tasto per tornare al sistema"), std::string::npos);
+  Tmux("send-keys -t morv x");
+  EXPECT_EQ(ExitCode(), "2") << ReadFile(directory_ / "errors");
+  ExpectTerminalRestored();
+}
+
+TEST_F(TerminalRun, TheTerminalComesBackAfterASignal) {
+  pid_t morv = MorvPid();
+  ASSERT_GT(morv, 0);
+  kill(morv, SIGTERM);
+  EXPECT_EQ(ExitCode(), "2");
+  ExpectTerminalRestored();
+}
+
+TEST_F(TerminalRun, TheTerminalComesBackAfterACrash) {
+  pid_t morv = MorvPid();
+  ASSERT_GT(morv, 0);
+  kill(morv, SIGSEGV);
+  EXPECT_EQ(ExitCode(), std::to_string(128 + SIGSEGV));
+  ExpectTerminalRestored();
+}
+
+TEST_F(TerminalRun, TooSmallATerminalGetsAMessageAndThePictureComesBack) {
+  Tmux("resize-window -t morv -x 70 -y 20");
+  ASSERT_TRUE(WaitForText("almeno 80 x 25")) << Screen();
+  Tmux("resize-window -t morv -x 100 -y 30");
+  EXPECT_TRUE(WaitForText("Nome del File di Archivio")) << Screen();
+}
+
+}  // namespace
+}  // namespace morv::testing
