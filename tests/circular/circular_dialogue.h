@@ -49,6 +49,30 @@ inline std::string RowOf(const std::string& grid, int row) {
   return line;
 }
 
+// Keeps a copy of the page at every new entry, for the colours and pixels of a screen that
+// later screens have covered.
+class PageRecorder final : public Presenter {
+ public:
+  explicit PageRecorder(ScriptedPresenter& scripted) : scripted_(scripted) {}
+  Key NextKey(const Page& page, Wait wait) override {
+    if (wait == Wait::NewEntry) pages.push_back(std::make_unique<Page>(page));
+    return scripted_.NextKey(page, wait);
+  }
+  void Bell() override { scripted_.Bell(); }
+  void Finish(const Page& page) override { scripted_.Finish(page); }
+
+  std::vector<std::unique_ptr<Page>> pages;
+
+ private:
+  ScriptedPresenter& scripted_;
+};
+
+// A row that starts with the text expected and goes on, if at all, after a blank: what an
+// earlier and longer value left standing behind a shorter one.
+inline bool RowStartsWith(const std::string& row, const std::string& expected) {
+  return row == expected || row.starts_with(expected + " ");
+}
+
 class CircularDialogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -68,7 +92,8 @@ class CircularDialogueTest : public ::testing::Test {
   // Runs the program on these lines to its end and returns the exit code.
   int RunDialogue(const std::vector<std::string>& lines) {
     presenter = std::make_unique<ScriptedPresenter>(lines);
-    console = std::make_unique<Console>(*presenter);
+    recorder = std::make_unique<PageRecorder>(*presenter);
+    console = std::make_unique<Console>(*recorder);
     run = std::make_unique<morv::Run>(*console);
     return RunToEnd(*console, [&] { RunMorv(*run); });
   }
@@ -82,8 +107,12 @@ class CircularDialogueTest : public ::testing::Test {
   // The screen while the program waited for entry number `entry`, counted from 0.
   const std::string& ScreenAt(std::size_t entry) const { return presenter->screens.at(entry); }
   const std::string& LastScreen() const { return presenter->screens.back(); }
+  // The page at the wait for a new entry, counted as the screens are; the waits for a single
+  // key are not among them.
+  const Page& PageAt(std::size_t entry) const { return *recorder->pages.at(entry); }
 
   std::unique_ptr<ScriptedPresenter> presenter;
+  std::unique_ptr<PageRecorder> recorder;
   std::unique_ptr<Console> console;
   std::unique_ptr<morv::Run> run;
 
