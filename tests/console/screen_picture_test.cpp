@@ -1,7 +1,6 @@
 // Pictures of the screen (the PNG file), code page 437 and Unicode, and the console's keys.
 
 #include "console/screen_picture.h"
-#include "console/writers.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "console/cp437.h"
 #include "console/failure.h"
+#include "console/writers.h"
 #include "screen_fixture.h"
 
 #if __has_include(<png.h>)
