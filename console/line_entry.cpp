@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::string_view kStartAgain = "Ricominciare da capo";
 
-// --- Typing a line --------------------------------------------------------------------------
-
 // One line being typed after its prompt. The entry lives on the row where the prompt ended
 // and may use that row up to column 80, so the echo never wraps or scrolls the screen while
 // the user edits; a full entry takes no more characters and sounds the bell instead. Typed
@@ -78,7 +76,8 @@ class LineEditor {
     Show();
   }
 
-  // Control characters other than the tab have no place in an entry.
+  // Control characters other than the tab have no place in an entry; the presenters hand
+  // over only characters of code page 437 already.
   void Insert(std::uint8_t character) {
     if (character < ' ' && character != '\t') return;
     if (typed_.size() >= longest_) {
@@ -118,7 +117,7 @@ void WritePrompt(Console& console, std::string_view prompt) {
 // capo", and the cursor at the start of the row where the prompt comes again.
 void Refuse(Console& console, EntryVerdict verdict) {
   console.EndLine();
-  if (verdict == EntryVerdict::Overflow) WriteLine(console, "Overflow");
+  if (verdict == EntryVerdict::Overflow) WriteLine(console, message::kOverflow);
   WriteLine(console, kStartAgain);
 }
 

@@ -36,6 +36,8 @@ TEST(PlainFormat, WritesSignDigitsAndTrailingBlank) {
       // Seven places after the point still fit the fixed form, an eighth does not.
       {0.0000001f, " .0000001 "},
       {0.00000001f, " 1E-08 "},
+      // Rounded to 1.5E-07: D is 15 and m is -8, too far for the fixed form.
+      {0.00000015f, " 1.5E-07 "},
       {0.000001f, " .000001 "},
       {1e-10f, " 1E-10 "},
       {FLT_MAX, " 3.402823E+38 "},
