@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -96,6 +98,25 @@ TEST_F(WorkedExampleTest, ResultsScreenShowsTheSumsCutAndTheCoefficientInGreen) 
 TEST_F(WorkedExampleTest, ArchiveHoldsTheFullReportByteForByte) {
   RunWorkedExample();
   EXPECT_EQ(Archive(), Golden("worked_example.txt"));
+}
+
+TEST_F(WorkedExampleTest, BatchModeOfTheProgramWritesTheSameArchive) {
+  {
+    std::ofstream answers("answers.txt", std::ios::binary);
+    for (const std::string& line : Join({JobLines(), SlopeLines(), CircleLines(), {"-1", "n"}})) {
+      answers << line << "\n";
+    }
+  }
+  const int status =
+      std::system("'" MORV_BINARY "' --batch < answers.txt > screen.txt 2> errors.txt");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Archive(), Golden("worked_example.txt"));
+  std::ifstream in("screen.txt", std::ios::binary);
+  const std::string screen{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(screen.find("Coeff. di stabilità...... =  1.999857  (C.amm = 1.3)\n"),
+            std::string::npos)
+      << screen;
 }
 
 }  // namespace
