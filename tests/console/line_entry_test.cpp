@@ -140,6 +140,15 @@ TEST_F(LineEntryTest, EchoesAfterThePromptAndEndsTheLine) {
   EXPECT_EQ(console.Column(), 1);
 }
 
+// A prompt is written where the cursor stands, even when it does not fit on the row.
+TEST_F(LineEntryTest, PromptMakesNoRoomCheck) {
+  console.MoveCursor(3, 75);
+  presenter.Type("x");
+  EXPECT_EQ(ReadText(console, "abcdefghij "), "x");
+  EXPECT_EQ(RowText(3), std::string(74, ' ') + "abcdef");
+  EXPECT_EQ(RowText(4), "ghij x");
+}
+
 TEST_F(LineEntryTest, RefusalLeavesAnEmptyRowAndAsksAgain) {
   console.MoveCursor(18, 1);
   presenter.Type("1,5");
