@@ -23,9 +23,9 @@ struct PictureRect {
 // wide. The picture is the largest 4:3 rectangle in the output, centred, with black bars
 // on the two sides that are left over.
 inline PictureRect FitPicture(int outputWidth, int outputHeight) {
-  int width = std::min(outputWidth, outputHeight * 4 / 3);
-  int height = std::min(outputHeight, width * 3 / 4);
-  width = std::max(width, 1), height = std::max(height, 1);
+  bool wide = outputWidth * 3 >= outputHeight * 4;
+  int width = std::max(1, wide ? outputHeight * 4 / 3 : outputWidth);
+  int height = std::max(1, wide ? outputHeight : outputWidth * 3 / 4);
   return PictureRect{(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 
@@ -46,6 +46,30 @@ inline PictureRect InitialWindowSize(int desktopWidth, int desktopHeight) {
   }
   PictureRect fitted = FitPicture(roomWidth, roomHeight);
   return {0, 0, fitted.width, fitted.height};
+}
+
+// Where the text cursor is drawn at an entry: the bottom two pixel rows of its cell, as
+// the monitor's underline cursor stood, mapped into the picture.
+inline PictureRect CursorMark(const PictureRect& picture, int row, int column) {
+  column = std::clamp(column, 1, kColumns);
+  auto x = [&](int pixelX) { return picture.x + pixelX * picture.width / kPageWidth; };
+  auto y = [&](int pixelY) { return picture.y + pixelY * picture.height / kPageHeight; };
+  int left = x((column - 1) * kCellWidth), right = x(column * kCellWidth);
+  int top = y(row * kCellHeight - 2), bottom = y(row * kCellHeight);
+  return PictureRect{left, top, right - left, std::max(1, bottom - top)};
+}
+
+// The page does not say which colour the program writes in, so the cursor takes the colour
+// of the character before it (the last one typed, or the prompt's), as the echo does.
+inline int CursorColourIndex(const Page& page) {
+  int row = std::clamp(page.CursorRow(), 1, kRows);
+  int column = std::clamp(page.CursorColumn(), 1, kColumns + 1);
+  for (int left : {column - 1, column}) {
+    if (left < 1 || left > kColumns) continue;
+    const Cell& cell = page.CellAt(row, left);
+    if (cell.written) return cell.colour & 15;
+  }
+  return 15;
 }
 
 // The page's colour indices turned into 0xAARRGGBB through the colours they show now.

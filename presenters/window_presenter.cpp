@@ -99,8 +99,16 @@ class WindowPresenter final : public Presenter {
 
   Key NextKey(const Page& page, Wait wait) override {
     page_ = &page;
+    cursorShown_ = wait != Wait::AnyKey;
     Upload(page);
     Render();
+    Key key = WaitForKey(wait);
+    // While the program works the cursor is not drawn.
+    cursorShown_ = false;
+    return key;
+  }
+
+  Key WaitForKey(Wait wait) {
     for (;;) {
       if (closed_) return Key{KeyCode::Interrupt};
       if (breakPressed_) {
@@ -152,6 +160,7 @@ class WindowPresenter final : public Presenter {
   }
 
   void Finish(const Page& page) override {
+    cursorShown_ = false;
     Upload(page);
     Render();
   }
@@ -178,6 +187,7 @@ class WindowPresenter final : public Presenter {
   }
   void Upload(const Page& page);
   void Render();
+  void DrawCursor(const PictureRect& picture);
   bool PrepareScaled(int width, int height);
 
   SDL_Window* window_ = nullptr;
@@ -190,6 +200,7 @@ class WindowPresenter final : public Presenter {
   std::uint64_t uploadedGeneration_ = 0;
   std::array<Rgb, 16> uploadedPalette_{};
   const Page* page_ = nullptr;
+  bool cursorShown_ = false;
   std::deque<SDL_Event> events_;
   std::deque<Key> keys_;
   bool breakPressed_ = false;
@@ -315,6 +326,16 @@ bool WindowPresenter::PrepareScaled(int width, int height) {
   return true;
 }
 
+// The cursor lies over the picture and never in the page, so a saved picture is the page
+// alone.
+void WindowPresenter::DrawCursor(const PictureRect& picture) {
+  PictureRect mark = CursorMark(picture, page_->CursorRow(), page_->CursorColumn());
+  Rgb colour = page_->Colour(CursorColourIndex(*page_));
+  SDL_SetRenderDrawColor(renderer_, colour.red, colour.green, colour.blue, 255);
+  SDL_Rect rect{mark.x, mark.y, mark.width, mark.height};
+  SDL_RenderFillRect(renderer_, &rect);
+}
+
 void WindowPresenter::Render() {
   int outputWidth = 0, outputHeight = 0;
   if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
@@ -329,6 +350,7 @@ void WindowPresenter::Render() {
     // Without target textures the page goes straight to the window, still unblurred.
     SDL_RenderCopy(renderer_, pageTexture_, nullptr, &target);
   }
+  if (cursorShown_ && page_) DrawCursor(picture);
   SDL_RenderPresent(renderer_);
 }
 
