@@ -32,8 +32,8 @@ std::string DataRow(const std::string& report, int j) {
 class FurtherCirclesTest : public CircularDialogueTest {
  protected:
   // The worked example, then a second circle whose review gives slice 2 a water table 1 m
-  // down and a load of 5000, then a third circle of radius 15 that only looks at slice 2.
-  // Entries: 13 and 14 end the first circle; 15 to 18 the second circle, 19 to 26 its
+  // down, a cohesion of 20000 and a load of 5000, then a third circle of radius 15 that only looks
+  // at slice 2. Entries: 13 and 14 end the first circle; 15 to 18 the second circle, 19 to 26 its
   // review and 27 its question; 28 to 31 the third circle, 32 to 39 its review, 40 the end.
   void RunThreeCircles() {
     const std::vector<std::string> sixEnters(6, "");
@@ -42,7 +42,7 @@ class FurtherCirclesTest : public CircularDialogueTest {
                                 CircleLines(),
                                 {"-1", "s"},
                                 CircleLines(),
-                                {"2", "", "", "", "1", "", "5000", "-1", "s"},
+                                {"2", "", "", "", "1", "20000", "5000", "-1", "s"},
                                 CircleLines("15"),
                                 {"2"},
                                 sixEnters,
@@ -79,11 +79,12 @@ TEST_F(FurtherCirclesTest, EveryFurtherCircleAppendsPagesThreeAndFourOnly) {
     EXPECT_EQ(Count(report, "pag. 4\r\n"), 1);
     EXPECT_TRUE(report.ends_with("IL PENDIO ESAMINATO E' STABILE, C > 1.30\r\n"));
   }
-  // Slice 2 keeps its water table and its load into the third circle.
+  // Slice 2 keeps its water table and its load into the third circle, but takes the
+  // reference cohesion again.
   EXPECT_EQ(DataRow(further.substr(0, third), 2),
-            "   2       4.50   4.42    3.17    1.00   18000   30.00   29.21   10000    5000");
+            "   2       4.50   4.42    3.17    1.00   18000   30.00   29.21   20000    5000");
   EXPECT_EQ(DataRow(further.substr(third), 2).substr(30, 8), "    1.00");
-  EXPECT_EQ(DataRow(further.substr(third), 2).substr(70), "    5000");
+  EXPECT_EQ(DataRow(further.substr(third), 2).substr(62), "   10000    5000");
   EXPECT_EQ(DataRow(further.substr(third), 1).substr(30, 8), " 1000.00");
   EXPECT_EQ(DataRow(further.substr(third), 3).substr(70), "       0");
 }
