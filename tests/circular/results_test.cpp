@@ -60,5 +60,14 @@ TEST_F(ResultsTest, OnlyAOneLetterYesStartsAnotherCircle) {
   }
 }
 
+TEST_F(ResultsTest, AForceBeyondTheSinglePrecisionRangeStopsTheProgram) {
+  ASSERT_EQ(RunDialogue(Join(
+                {JobLines(), {"10", "5", "3E38", "30", "10000"}, CircleLines(), {"-1", "", "n"}})),
+            3);
+  EXPECT_NE(presenter->finalScreen.find("Overflow nel "), std::string::npos)
+      << presenter->finalScreen;
+  EXPECT_FALSE(ArchiveExists());
+}
+
 }  // namespace
 }  // namespace morv::testing
