@@ -55,8 +55,12 @@ class WindowRun : public ::testing::Test {
         std::vector<std::string>{"DISPLAY=" + display_->name(), "ASAN_OPTIONS=detect_leaks=0",
                                  "SDL_AUDIODRIVER=dummy"},
         directory_ / "window", directory_ / "window.log");
-    window_ = Xdotool("search --sync --name '^MORV$'");
-    if (window_.empty() && morv_->WaitForExit(1) &&
+    // The window appears, or the program ends at once when it was built without one.
+    WaitUntil([&] {
+      window_ = Xdotool("search --name '^MORV$'");
+      return !window_.empty() || !morv_->Running();
+    });
+    if (window_.empty() &&
         ReadFile(directory_ / "window.log").find("senza SDL2") != std::string::npos) {
       GTEST_SKIP() << "built without the window";
     }
