@@ -41,6 +41,20 @@ inline std::vector<std::string> Join(std::initializer_list<std::vector<std::stri
   return lines;
 }
 
+// A file of tests/circular/golden, byte for byte.
+inline std::string Golden(const std::string& name) {
+  std::ifstream in(std::string(MORV_SOURCE_DIR) + "/tests/circular/golden/" + name,
+                   std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// How often a text holds a part.
+inline int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 // One row of a grid text, counted from 1.
 inline std::string RowOf(const std::string& grid, int row) {
   std::istringstream lines(grid);

@@ -9,18 +9,6 @@
 namespace morv::testing {
 namespace {
 
-std::string Golden(const std::string& name) {
-  std::ifstream in(std::string(MORV_SOURCE_DIR) + "/tests/circular/golden/" + name,
-                   std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-int Count(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 // The row of slice j in the table of page 3 of a report.
 std::string DataRow(const std::string& report, int j) {
   const auto table = report.find("N/m2     N/m\r\n");

@@ -11,12 +11,6 @@
 namespace morv::testing {
 namespace {
 
-std::string Golden(const std::string& name) {
-  std::ifstream in(std::string(MORV_SOURCE_DIR) + "/tests/circular/golden/" + name,
-                   std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The figure as every screen of the method shows it, rows 4 to 16.
 constexpr const char* kFigureRows =
     "                                                    C\n"
