@@ -110,6 +110,10 @@ void TerminalKeyDecoder::FinishSequence() {
       return Emit(KeyCode::Home);
     case 'F':
       return Emit(KeyCode::End);
+    case 'M':
+      // The keypad's Enter in application mode.
+      if (sequence[0] == 'O') return Emit(KeyCode::Enter);
+      return;
     case '~':
       if (firstParameter == "1" || firstParameter == "7") return Emit(KeyCode::Home);
       if (firstParameter == "4" || firstParameter == "8") return Emit(KeyCode::End);

@@ -32,6 +32,8 @@ class TerminalPresenter final : public Presenter {
   ~TerminalPresenter() override { tty::Leave(); }
 
   Key NextKey(const Page& page, Wait wait) override {
+    // A resize while the program worked is drawn now.
+    if (tty::TakeResizeSignal()) place_ = GridPlace{0, 0};
     Show(page, wait);
     for (;;) {
       if (tty::EndRequested() || closed_ || tty::TakeInterruptSignal() || typedInterrupt_) {

@@ -47,6 +47,7 @@ TEST(TerminalKeyDecoder, TurnsBytesIntoKeys) {
        "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
        {"Home", "End", "Home", "End", "Home", "End", "Home", "End"}},
       {"Delete", "\x1b[3~", {"Delete"}},
+      {"keypad Enter in application mode", "\x1bOM", {"Enter"}},
       {"modified arrow counts as the arrow", "\x1b[1;5C", {"Right"}},
       {"function keys and Insert are ignored", "\x1b[15~\x1b[2~\x1bOP", {}},
       {"a lone Escape after the pause", "\x1b", {"Escape"}},
