@@ -46,9 +46,30 @@ bool IsModifierOnly(SDL_Keycode sym) {
   }
 }
 
-// The editing keys of the entry; letters and digits come as text input instead.
-std::optional<KeyCode> EditingKeyOf(SDL_Keycode sym) {
+// The keypad's cursor keys, when Num Lock leaves them cursor keys.
+std::optional<KeyCode> KeypadKeyOf(SDL_Keycode sym) {
   switch (sym) {
+    case SDLK_KP_4:
+      return KeyCode::Left;
+    case SDLK_KP_6:
+      return KeyCode::Right;
+    case SDLK_KP_7:
+      return KeyCode::Home;
+    case SDLK_KP_1:
+      return KeyCode::End;
+    case SDLK_KP_PERIOD:
+      return KeyCode::Delete;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The editing keys of the entry; letters and digits come as text input instead.
+std::optional<KeyCode> EditingKeyOf(const SDL_Keysym& key) {
+  if (!(key.mod & KMOD_NUM)) {
+    if (auto code = KeypadKeyOf(key.sym)) return code;
+  }
+  switch (key.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       return KeyCode::Enter;
@@ -210,6 +231,9 @@ class WindowPresenter final : public Presenter {
 };
 
 bool WindowPresenter::Open(std::string& why) {
+  // A dialogue window gains nothing from bypassing the desktop's compositor, and some
+  // desktops flicker when it does.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // Only video: joysticks and sensors would make SDL poll for events instead of blocking.
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = std::string("la finestra non si apre: ") + SDL_GetError();
@@ -278,12 +302,12 @@ void WindowPresenter::HandleKey(const SDL_Keysym& key, bool repeat, Wait wait) {
   if (wait == Wait::AnyKey) {
     // One key press, whatever it is; the text it also types is not wanted.
     if (IsModifierOnly(key.sym)) return;
-    keys_.push_back(Key{EditingKeyOf(key.sym).value_or(KeyCode::Enter)});
+    keys_.push_back(Key{EditingKeyOf(key).value_or(KeyCode::Enter)});
     SDL_FlushEvent(SDL_TEXTINPUT);
     std::erase_if(events_, [](const SDL_Event& e) { return e.type == SDL_TEXTINPUT; });
     return;
   }
-  if (auto code = EditingKeyOf(key.sym)) keys_.push_back(Key{*code});
+  if (auto code = EditingKeyOf(key)) keys_.push_back(Key{*code});
 }
 
 void WindowPresenter::HandleText(const char* utf8) {

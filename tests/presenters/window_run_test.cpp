@@ -92,6 +92,18 @@ class WindowRun : public ::testing::Test {
     return pictures;
   }
 
+  // The picture F12 saved, once it is complete: its contents stop changing.
+  std::string SettledPicture() {
+    std::string saved;
+    WaitUntil([&] {
+      std::string now = ReadFile(SavedPictures()[0]);
+      bool settled = !now.empty() && now == saved;
+      saved = now;
+      return settled;
+    });
+    return saved;
+  }
+
   fs::path directory_;
   std::unique_ptr<VirtualDisplay> display_;
   std::unique_ptr<ChildProcess> morv_;
@@ -103,14 +115,7 @@ TEST_F(WindowRun, F12SavesThePagePixelForPixelAsTheBatchModeShowsIt) {
   Xdotool("key F12");
   ASSERT_TRUE(WaitUntil([&] { return SavedPictures().size() == 1; }))
       << ReadFile(directory_ / "window.log");
-  // The picture is complete once its size stops growing.
-  std::string saved;
-  WaitUntil([&] {
-    std::string now = ReadFile(SavedPictures()[0]);
-    bool settled = !now.empty() && now == saved;
-    saved = now;
-    return settled;
-  });
+  std::string saved = SettledPicture();
 
   std::string input;
   for (const std::string& answer : kAnswers) input += answer + "\n";
@@ -120,6 +125,20 @@ TEST_F(WindowRun, F12SavesThePagePixelForPixelAsTheBatchModeShowsIt) {
   ASSERT_TRUE(ReadFile(directory_ / "batch/0005.txt").find("L(m) =") != std::string::npos);
   EXPECT_TRUE(saved == ReadFile(directory_ / "batch/0005.png"))
       << "the window's picture differs from the batch picture";
+}
+
+TEST_F(WindowRun, EditingKeysChangeTheEntry) {
+  // "provx", Backspace, "a", Home, Delete, "P", End, ".arc": "Prova.arc".
+  Xdotool("type --delay 5 'provx'");
+  Xdotool("key BackSpace a Home Delete P End");
+  TypeLine(".arc");
+  Xdotool("key F12");
+  ASSERT_TRUE(WaitUntil([&] { return SavedPictures().size() == 1; }));
+  std::string saved = SettledPicture();
+  Output("cd " + directory_.string() + " && printf 'Prova.arc\\n' | " + MORV_BINARY +
+         " --batch --screens batch >/dev/null 2>&1");
+  EXPECT_TRUE(saved == ReadFile(directory_ / "batch/0002.png"))
+      << "the window's entry differs from \"Prova.arc\"";
 }
 
 TEST_F(WindowRun, CtrlBreakInterruptsAndAKeyEndsTheProgram) {
