@@ -9,10 +9,10 @@ namespace morv {
 struct SlopeGeometry {
   float L = 0;
   float H = 0;
-  float Yt = 0;          // reference saturated unit weight, N/m3
-  float fPrime = 0;      // reference friction angle, degrees as typed
-  float fPrimeRad = 0;   // the same in radians
-  float c = 0;           // reference cohesion, N/m2
+  float Yt = 0;         // reference saturated unit weight, N/m3
+  float fPrime = 0;     // reference friction angle, degrees as typed
+  float fPrimeRad = 0;  // the same in radians
+  float c = 0;          // reference cohesion, N/m2
 };
 
 // One trial circle, in the frame with its origin at R, x towards P and y downwards.
@@ -56,6 +56,9 @@ struct CircularState {
   // The last answer to "ALTRO CERCHIO DI PROVA,S/N   "; it decides between the full and the
   // short report.
   std::string anotherCircleAnswer;
+  // Set once the run's archive holds a full report. A circle refused for want of driving
+  // forces writes nothing, so the next report must still be the full one with its cover.
+  bool fullReportWritten = false;
 };
 
 }  // namespace morv

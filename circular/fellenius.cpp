@@ -55,6 +55,7 @@ void SolveFellenius(Run& run) {
   if (outcome == CoefficientOutcome::Computed) {
     ShowCoefficient(console, state.slices.k);
     WriteCircularReport(run);
+    state.fullReportWritten = true;
   } else {
     // Without driving forces there is no coefficient to show or report: the circle is
     // refused, and the user may try another.

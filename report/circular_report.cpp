@@ -149,9 +149,10 @@ void WriteResults(ReportChannel& channel, const Run& run) {
 void WriteCircularReport(const Run& run) {
   const bool afterAnotherCircle =
       run.circular.anotherCircleAnswer == "S" || run.circular.anotherCircleAnswer == "s";
+  const bool shortReport = afterAnotherCircle && run.circular.fullReportWritten;
   ReportChannel channel;
   channel.OpenAppend(run.job.archiveFileName);
-  if (!afterAnotherCircle) {
+  if (!shortReport) {
     WriteCover(channel, run.job);
     WriteScheme(channel, run.job);
     WriteHypotheses(channel, run.job);

@@ -134,6 +134,7 @@ TEST_F(CircularReportTest, TheKeptAnswerChoosesTheFullOrTheShortReport) {
     SCOPED_TRACE(row.answer);
     std::filesystem::remove(run.job.archiveFileName);
     run.circular.anotherCircleAnswer = row.answer;
+    run.circular.fullReportWritten = true;  // an earlier circle of the run was reported
     const std::string report = Written();
     EXPECT_EQ(Count(report, "PROGRAMMA:MORV/VERIFICA"), row.headings);
     EXPECT_EQ(report.starts_with("\f\r\n"), row.headings == 2);

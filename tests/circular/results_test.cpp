@@ -43,6 +43,26 @@ TEST_F(ResultsTest, NoDrivingForceIsRefusedWithoutAReportAndLeadsToTheQuestion) 
   EXPECT_FALSE(ArchiveExists());
 }
 
+TEST_F(ResultsTest, AfterARefusedFirstCircleTheNextReportIsStillTheFullOne) {
+  std::vector<std::string> review;
+  for (const char* slice : {"1", "2", "3", "4", "5"}) {
+    review.insert(review.end(), {slice, "", "", "-1", "", "", ""});
+  }
+  // The refused circle, "s", then a circle that stands: its report is the first in the
+  // archive and must carry the cover and the first two pages.
+  ASSERT_EQ(RunDialogue(Join({JobLines(),
+                              SlopeLines(),
+                              CircleLines(),
+                              review,
+                              {"-1", "", "s"},
+                              CircleLines(),
+                              {"-1", "n"}})),
+            0);
+  const std::string archive = Archive();
+  EXPECT_EQ(Count(archive, "PROGRAMMA:MORV/VERIFICA DI STABILITA' DEL PENDIO"), 5);
+  EXPECT_TRUE(archive.starts_with("\r\n")) << archive.substr(0, 40);
+}
+
 TEST_F(ResultsTest, OnlyAOneLetterYesStartsAnotherCircle) {
   struct Answer {
     const char* typed;
