@@ -57,13 +57,18 @@ class TerminalRun : public ::testing::Test {
         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     socket_ = "morv-test-" + std::to_string(getpid());
     // The shell notes the terminal's settings before and after MORV, and MORV's exit code.
-    std::string command = "stty -g > before; ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string(MORV_BINARY) +
-                          " --terminal 2> errors; echo $? > rc; stty -g > after; sleep 600";
+    std::string command =
+        "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY "
+        "ASAN_OPTIONS=detect_leaks=0 " +
+        std::string(MORV_BINARY) + " " + Options() +
+        " 2> errors; echo $? > rc; stty -g > after; sleep 600";
     Tmux("-f /dev/null new-session -d -s morv -x 100 -y 30 -c " + directory_.string() + " '" +
          command + "'");
     ASSERT_TRUE(WaitForText("Nome del File di Archivio")) << Screen();
   }
+
+  // How the program is started; without a display, a terminal is what it finds.
+  virtual std::string Options() { return "--terminal"; }
 
   void TearDown() override {
     if (socket_.empty()) return;
@@ -197,6 +202,16 @@ TEST_F(TerminalRun, TooSmallATerminalGetsAMessageAndThePictureComesBack) {
   ASSERT_TRUE(WaitForText("almeno 80 x 25")) << Screen();
   Tmux("resize-window -t morv -x 100 -y 30");
   EXPECT_TRUE(WaitForText("Nome del File di Archivio")) << Screen();
+}
+
+class AutomaticRun : public TerminalRun {
+  std::string Options() override { return ""; }
+};
+
+TEST_F(AutomaticRun, WithoutADisplayTheTerminalIsChosen) {
+  TypeLine(kAnswers[0]);
+  EXPECT_TRUE(WaitForText("Descrizione del Lavoro")) << Screen();
+  EXPECT_EQ(Tmux("display -p -t morv '#{alternate_on}'"), "1\n");
 }
 
 }  // namespace
