@@ -60,9 +60,11 @@ class TerminalPresenter final : public Presenter {
   void Bell() override { Write("\a"); }
 
   // Ctrl+C is the terminal's break key: one typed while the program works counts as soon
-  // as the program asks, and the keys typed ahead of it stay for the next entry.
+  // as the program asks. Other keys typed ahead stay for the next entry.
   bool InterruptRequested() override {
-    if (tty::EndRequested() || tty::TakeInterruptSignal()) return true;
+    // A request to end is told once; every later wait returns at once anyway.
+    if (tty::EndRequested() && !endReported_) return endReported_ = true;
+    if (tty::TakeInterruptSignal()) return true;
     ReadAvailable();
     bool typed = typedInterrupt_;
     typedInterrupt_ = false;
@@ -81,6 +83,7 @@ class TerminalPresenter final : public Presenter {
     if (ready == 0) return 0;
     if (ready < 0) return 1;  // a signal: its flag is looked at by the caller
     if (fds[1].revents) tty::DrainWakeups();
+    if (fds[0].revents & POLLNVAL) closed_ = true;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadAvailable();
     return 1;
   }
@@ -129,6 +132,7 @@ class TerminalPresenter final : public Presenter {
   std::optional<TerminalFrame> previous_;
   GridPlace place_;
   bool closed_ = false;
+  bool endReported_ = false;
   bool tooSmallShown_ = false;
 };
 

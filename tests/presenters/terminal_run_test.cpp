@@ -189,6 +189,16 @@ TEST_F(TerminalRun, TheTerminalComesBackAfterASignal) {
   ExpectTerminalRestored();
 }
 
+TEST_F(TerminalRun, SigintIsTheKeyboardInterrupt) {
+  pid_t morv = MorvPid();
+  ASSERT_GT(morv, 0);
+  kill(morv, SIGINT);
+  ASSERT_TRUE(WaitForText("*Interruzione*")) << Screen();
+  Tmux("send-keys -t morv Enter");
+  EXPECT_EQ(ExitCode(), "2");
+  ExpectTerminalRestored();
+}
+
 TEST_F(TerminalRun, TheTerminalComesBackAfterACrash) {
   pid_t morv = MorvPid();
   ASSERT_GT(morv, 0);
