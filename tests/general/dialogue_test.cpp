@@ -50,6 +50,25 @@ TEST_F(Dialogue, MoreThanSevenSectionsAreRefusedAndTheTableIsKept) {
   EXPECT_EQ(Archive(), Golden("worked_example.txt"));
 }
 
+// N is taken up to 7 exactly, as typed; anything above it, by however little, is warned about.
+TEST_F(Dialogue, SectionCountIsWarnedAboutOnlyAboveSeven) {
+  struct Case {
+    const char* typed;
+    bool warned;
+  };
+  const Case cases[] = {{"7", false}, {"6.9", false}, {"7.001", true}, {"8", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::vector<std::string> answers = JobAnswers();
+    answers.push_back(c.typed);
+    const auto run = RunGeneral(answers);
+    // The wait that follows the N answer.
+    ASSERT_GT(run.screens.size(), 5u);
+    EXPECT_EQ(RowOf(run.screens[5], 19),
+              c.warned ? "Valori non ammissibili: n.Sezioni > 7" : "sezione n.");
+  }
+}
+
 // Each case types a section number and then x = 11, za = 12, ... q = 18 with N = 5. A number
 // that is refused is asked again, and then 11 to 18 are refused as well, being above N.
 TEST_F(Dialogue, SectionNumbersChooseTheirSlotOrAreAskedAgain) {
@@ -134,6 +153,22 @@ TEST_F(Dialogue, TwoAcceptedAnalysesGiveTwoFullReports) {
   const auto run = RunGeneral(answers);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(Archive(), Golden("worked_example.txt") + Golden("worked_example_water.txt"));
+}
+
+// The file name is only tried when the report is due: the analysis is shown in full, and the
+// error stop follows the first question with nothing written.
+TEST_F(Dialogue, EmptyArchiveNameStopsWhenTheReportIsDue) {
+  std::vector<std::string> answers = {"", "Verifica di prova", "0.07", "2"};
+  AppendInput(answers, "5", DrySections());
+  answers.insert(answers.end(), {"N", ""});
+  const auto run = RunGeneral(answers);
+  EXPECT_EQ(run.exitCode, 3);
+  const int results = WaitShowing(run, 21, "NUOVA ELABORAZIONE-CORREZIONE, S/N");
+  ASSERT_GE(results, 0);
+  EXPECT_EQ(RowOf(run.screens[results], 20), "Coeff. di stabilita'..............    1.7937");
+  EXPECT_NE(run.screens.back().find("Nome o numero di file errato"), std::string::npos);
+  EXPECT_EQ(run.screens.back().find("*** ALTRA SUPERFICIE DI PROVA"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(directory_));
 }
 
 // Only "S" and "s" go back; every other answer accepts at the first question and ends at the

@@ -260,6 +260,8 @@ TEST_F(GeneralScreens, DivisionByZeroIsShownAndTheInputStartsAgain) {
   };
   const Case cases[] = {
       {"no strip", "1", {}, "Valori non ammissibili: n.Sezioni < 2"},
+      // Section 0 ends the input whatever N is, so a negative N cannot keep it going.
+      {"negative N", "-1", {}, "Valori non ammissibili: n.Sezioni < 2"},
       {"same x",
        "5",
        {{"4", "10", "2", "1.5", "", "20000", "30", "10000", "0"}},
