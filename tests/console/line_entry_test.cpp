@@ -175,6 +175,31 @@ TEST_F(LineEntryTest, OverflowIsNamedBeforeTheRefusal) {
   EXPECT_EQ(RowText(22), "X=2");
 }
 
+// Near the bottom the refusal's line ends scroll the screen, so its rows move up with it;
+// from row 25 the first line end already lands on row 24, and row 25 keeps the entry.
+TEST_F(LineEntryTest, RefusalAtTheBottomScrollsItsRowsUp) {
+  struct Case {
+    int promptRow;
+    std::vector<std::string> rows20To25;
+  };
+  const std::vector<Case> cases = {
+      {22, {"n = 1,5", "", "Ricominciare da capo", "n = 7", "", ""}},
+      {24, {"n = 1,5", "", "Ricominciare da capo", "n = 7", "", ""}},
+      {25, {"", "", "Ricominciare da capo", "n = 7", "", "n = 1,5"}},
+  };
+  for (const Case& row : cases) {
+    ScriptedPresenter keys({"1,5", "7"});
+    Console screen(keys);
+    screen.InitScreen();
+    screen.MoveCursor(row.promptRow, 1);
+    EXPECT_EQ(ReadNumber(screen, "n = "), 7) << "prompt on row " << row.promptRow;
+    const std::vector<std::string> all = Rows(screen.page());
+    EXPECT_EQ(std::vector<std::string>(all.begin() + 19, all.end()), row.rows20To25)
+        << "prompt on row " << row.promptRow;
+    EXPECT_EQ(screen.Row(), 24) << "prompt on row " << row.promptRow;
+  }
+}
+
 TEST_F(LineEntryTest, RefusesATextWithACommaAndAcceptsItQuoted) {
   presenter.Type("Rossi, Bianchi");
   presenter.Type("  \"Rossi, Bianchi\"  ");
