@@ -21,13 +21,10 @@ Extended Over(Extended dividend, Extended divisor, ZeroDivisor which) {
   return dividend / divisor;
 }
 
-// Strips are counted with a real, as the sections are, up to N - 1 (N need not be whole).
-bool IsStrip(float n, const SectionTable& t) { return Ext(n) <= Ext(t.N) - 1; }
-
 void ComputeInclinations(SectionTable& t) {
-  for (float n = 1; IsStrip(n, t); n = Store(Ext(n) + 1)) {
+  for (float n = 1; IsStrip(n, t); n = NextNumber(n)) {
     const int s = Slot(n);
-    const int next = Slot(Store(Ext(n) + 1));
+    const int next = Slot(NextNumber(n));
     // Positive where the slip surface falls as x grows.
     t.i[s] = Store(
         ArcTangent(Over(Ext(t.zb[s]) - t.zb[next], Ext(t.X[next]) - t.X[s], ZeroDivisor::SameX)));
@@ -69,8 +66,8 @@ PassResult BishopPass(SectionTable& t, float C) {
     t.sumFs = 0;
     t.sumFr = 0;
     bool anyStrip = false;
-    for (float n = 1; IsStrip(n, t); n = Store(Ext(n) + 1)) {
-      ComputeStrip(t, Slot(n), Slot(Store(Ext(n) + 1)), C);
+    for (float n = 1; IsStrip(n, t); n = NextNumber(n)) {
+      ComputeStrip(t, Slot(n), Slot(NextNumber(n)), C);
       anyStrip = true;
     }
     if (!anyStrip) throw PassStopped{ZeroDivisor::NoStrip};

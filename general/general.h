@@ -15,7 +15,8 @@ void ShowGeneralHeader(Console& console);
 void DrawGeneralFigure(Console& console);
 
 // The iteration on k with its screens, the results and the two questions. It returns when
-// the user goes back to the section input; every other way ends the program.
+// the dialogue goes back to the section input: after an "S" to either question, or after an
+// iteration that could not finish. Every other way ends the program.
 void SolveBishop(Run& run);
 
 }  // namespace morv

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/real.h"
+
 namespace morv {
 
 // The sections of the general method: slots 0 to 7, sections 1 to N, strip n between
@@ -23,5 +25,11 @@ struct SectionTable {
   std::array<float, 8> Fs{};
   std::array<float, 8> Fr{};
 };
+
+// Sections and strips are counted with a real, as N is typed and need not be whole: section n
+// while n <= N, strip n while n <= N - 1.
+inline bool IsSection(float n, const SectionTable& t) { return Ext(n) <= Ext(t.N); }
+inline bool IsStrip(float n, const SectionTable& t) { return Ext(n) <= Ext(t.N) - 1; }
+inline float NextNumber(float n) { return Store(Ext(n) + 1); }
 
 }  // namespace morv

@@ -83,11 +83,6 @@ void WriteHypotheses(ReportChannel& channel, const JobHeader& job) {
   WritePageBreak(channel);
 }
 
-// Sections and strips are counted with a real, as the iteration counts them.
-bool IsSection(float n, const SectionTable& t) { return Ext(n) <= Ext(t.N); }
-bool IsStrip(float n, const SectionTable& t) { return Ext(n) <= Ext(t.N) - 1; }
-float Next(float n) { return Store(Ext(n) + 1); }
-
 // The inclination under strip n in degrees; the last section closes no strip. A thousandth
 // is added before the picture rounds the value to hundredths.
 float InclinationInDegrees(float n, const SectionTable& t) {
@@ -96,7 +91,7 @@ float InclinationInDegrees(float n, const SectionTable& t) {
 }
 
 void WriteSectionRows(ReportChannel& channel, const SectionTable& t) {
-  for (float n = 1; IsSection(n, t); n = Next(n)) {
+  for (float n = 1; IsSection(n, t); n = NextNumber(n)) {
     const int s = Slot(n);
     WriteUsingLine(channel,
                    " ###   ###.##  ###.## ###.## ###.##  ######  ###.##  ###.## ####### ########",
@@ -122,9 +117,9 @@ void WriteData(ReportChannel& channel, const JobHeader& job, const SectionTable&
 }
 
 void WriteStripRows(ReportChannel& channel, const SectionTable& t) {
-  for (float n = 1; IsStrip(n, t); n = Next(n)) {
+  for (float n = 1; IsStrip(n, t); n = NextNumber(n)) {
     const int s = Slot(n);
-    const float next = Next(n);
+    const float next = NextNumber(n);
     const float width = Store(Ext(t.X[Slot(next)]) - t.X[s]);
     WriteUsingLine(channel, "### ###      ###.##    ###########    ###########",
                    {n, next, width, t.Fs[s], t.Fr[s]});
