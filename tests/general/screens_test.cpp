@@ -159,16 +159,26 @@ TEST(GeneralFigure, LinesLabelsAndWhereTheCursorIsLeft) {
     int colour;
   };
   const Point points[] = {
+      {"ground between sections 1 and 2", -0.1f, 0.475f, 8},
       {"ground between sections 2 and 3", 0.15f, 0.35f, 8},
+      {"ground between section 3 and section n", 0.4f, 0.125f, 8},
+      {"level ground behind the head", -0.23f, 0.5f, 8},
       {"level ground at the toe", 0.65f, 0, 8},
       {"step down to the head of the slip surface", -0.207f, 0.42f, 8},
+      {"slip surface between sections 1 and 2", -0.1f, 0.25f, 12},
       {"slip surface between sections 2 and 3", 0.15f, 0.1f, 12},
       {"slip surface toward section n", 0.4f, 0.015f, 12},
       {"water table between sections 1 and 2", -0.1f, 0.35f, 9},
       {"water table toward section n", 0.25f, 0.095f, 9},
+      {"section 1", -0.2f, -0.1f, 8},
       {"section 2", 0, 0, 8},
+      {"section 3", 0.3f, -0.1f, 8},
+      {"section n", 0.5f, -0.1f, 8},
       {"X axis", 0.2f, -0.23f, 8},
       {"Z axis", -0.47f, 0, 8},
+      {"left side of the load", 0, 0.6f, 8},
+      {"right side of the load", 0.3f, 0.575f, 8},
+      {"base of the load", 0.15f, 0.55f, 8},
       {"top of the load", 0.15f, 0.64f, 8},
   };
   for (const Point& p : points) EXPECT_TRUE(ColourNear(page, p.x, p.y, p.colour)) << p.what;
