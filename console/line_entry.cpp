@@ -19,11 +19,12 @@ constexpr std::string_view kStartAgain = "Ricominciare da capo";
 class LineEditor {
  public:
   explicit LineEditor(Console& console) : console_(console) {
-    // A prompt that filled its row leaves the cursor pending; the entry starts on the next
-    // row then, as the next character would.
-    if (console_.Column() > kColumns) console_.EndLine();
+    // A prompt that filled its row leaves the cursor pending: the entry will start on the
+    // next row, but only its first character opens that row, so that the Enter of an empty
+    // entry moves down once, like any line end at the pending column.
+    pending_ = console_.Column() > kColumns;
     row_ = console_.Row();
-    startColumn_ = console_.Column();
+    startColumn_ = pending_ ? 1 : console_.Column();
     longest_ = static_cast<std::size_t>(kColumns + 1 - startColumn_);
   }
 
@@ -90,6 +91,12 @@ class LineEditor {
   // Writes the entry again from its start, blanks over what an erased character left, and
   // puts the cursor at the caret.
   void Show() {
+    if (pending_) {
+      if (typed_.empty()) return;
+      console_.EndLine();
+      row_ = console_.Row();
+      pending_ = false;
+    }
     console_.MoveCursor(row_, startColumn_);
     for (char character : typed_)
       console_.PutChar(character == '\t' ? ' ' : static_cast<std::uint8_t>(character));
@@ -107,6 +114,7 @@ class LineEditor {
   std::string typed_;
   std::size_t caret_ = 0;
   std::size_t shown_ = 0;  // characters of the entry now standing on the screen
+  bool pending_ = false;   // the entry's row is not opened yet
 };
 
 void WritePrompt(Console& console, std::string_view prompt) {

@@ -243,13 +243,35 @@ TEST_F(LineEntryTest, EntryStopsAtTheEndOfItsRow) {
   EXPECT_EQ(console.Row(), 2);
 }
 
+// A prompt that fills its row leaves the cursor pending after column 80: the first typed
+// character opens the next row, while the Enter of an empty entry moves down only once.
 TEST_F(LineEntryTest, PromptFillingItsRowPutsTheEntryOnTheNext) {
+  struct Case {
+    std::vector<Key> keys;
+    std::string entry;
+    int rowAfter;
+  };
+  const Key enter{KeyCode::Enter};
+  const Key ok[] = {{KeyCode::Character, 'o'}, {KeyCode::Character, 'k'}};
+  const std::vector<Case> cases = {
+      {{ok[0], ok[1], enter}, "ok", 3},
+      {{enter}, "", 2},
+      {{Key{KeyCode::Left}, Key{KeyCode::Escape}, Key{KeyCode::Backspace}, enter}, "", 2},
+      {{ok[0], Key{KeyCode::Backspace}, enter}, "", 3},
+  };
   const std::string prompt(80, '-');
-  presenter.Type("ok");
-  EXPECT_EQ(ReadText(console, prompt), "ok");
-  EXPECT_EQ(RowText(1), prompt);
-  EXPECT_EQ(RowText(2), "ok");
-  EXPECT_EQ(console.Row(), 3);
+  for (const Case& row : cases) {
+    ScriptedPresenter keys;
+    for (const Key& key : row.keys) keys.Press(key);
+    Console screen(keys);
+    screen.InitScreen();
+    EXPECT_EQ(ReadText(screen, prompt), row.entry) << "entry \"" << row.entry << "\"";
+    const std::vector<std::string> rows = Rows(screen.page());
+    EXPECT_EQ(rows[0], prompt);
+    EXPECT_EQ(rows[1], row.entry);
+    EXPECT_EQ(screen.Row(), row.rowAfter) << "entry \"" << row.entry << "\"";
+    EXPECT_EQ(screen.Column(), 1);
+  }
 }
 
 TEST_F(LineEntryTest, BreakKeyAndTheEndOfInputInterruptTheProgram) {
