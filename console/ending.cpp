@@ -40,9 +40,9 @@ std::string LocationOf(const std::source_location& where) {
 }
 
 // The last lines of every end but the normal one. There is no pause before the key wait:
-// the interactive presenters drop the keys pressed before a single-key wait, which is what
-// the pause was for, and the batch mode has nobody to wait for. Whatever key arrives ends
-// the program, the end of the input and the break key too.
+// a single-key wait asks the presenter to drop the keys typed before it, which is what the
+// pause was for, and the batch mode has nobody to wait for. Whatever key arrives ends the
+// program, the end of the input and the break key too.
 void WaitForTheLastKey(Console& console) {
   WriteText(console, kPressAKey);
   console.NextKey(Wait::AnyKey);

@@ -29,7 +29,11 @@ struct Key {
 enum class Wait {
   NewEntry,  // the first key of a line entry
   InEntry,   // a further key of the same entry
-  AnyKey,    // a single key press, not echoed (the error stop)
+  // A single key press, not echoed (the last key of the error stop and of the interrupt).
+  // An interactive presenter drops the keys typed before this wait began, so that a key
+  // typed ahead does not end the program before its last screen could be read; the batch
+  // mode takes its next line.
+  AnyKey,
 };
 
 }  // namespace morv
