@@ -1,3 +1,4 @@
+#include "circular/circular_constants.h"
 #include "circular/circular_steps.h"
 #include "circular/fellenius_forces.h"
 #include "console/console.h"
@@ -11,8 +12,6 @@
 namespace morv {
 
 namespace {
-
-constexpr float kAdmissibleCoefficient = 1.3f;
 
 // Rows 18 to 21 under the figure: the radius as typed and the sums cut to whole newtons.
 void ShowForces(Console& console, const CircularState& state) {
@@ -33,8 +32,6 @@ void ShowCoefficient(Console& console, float k) {
   WriteLine(console, " (C.amm = 1.3)");
   console.SetColors(8, 7);
 }
-
-bool MeansYes(const std::string& answer) { return answer == "S" || answer == "s"; }
 
 }  // namespace
 
@@ -64,7 +61,7 @@ void SolveFellenius(Run& run) {
   }
 
   state.anotherCircleAnswer = ReadText(console, "ALTRO CERCHIO DI PROVA,S/N   ");
-  if (!MeansYes(state.anotherCircleAnswer)) EndProgram();
+  if (!WantsAnotherCircle(state.anotherCircleAnswer)) EndProgram();
   state.slices.sumFs = 0;
   state.slices.sumFr = 0;
   console.ClearScreen();

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "circular/circular.h"
+#include "circular/circular_constants.h"
 #include "circular/circular_steps.h"
 #include "console/console.h"
 #include "console/line_entry.h"
@@ -13,7 +14,6 @@ namespace morv {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.01745f;
 constexpr float kNoWaterTable = 1000;
 
 // The panel's frame, the line under its title and the box round the slice number. Every

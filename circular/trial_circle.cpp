@@ -1,4 +1,5 @@
 #include "circular/circular.h"
+#include "circular/circular_constants.h"
 #include "circular/circular_steps.h"
 #include "circular/slice_geometry.h"
 #include "console/console.h"
@@ -11,7 +12,6 @@ namespace morv {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.01745f;
 // The tallest slope the figure and the slices are meant for.
 constexpr float kHighestSlope = 10;
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "circular/circular_constants.h"
 #include "console/real.h"
 #include "console/writers.h"
 #include "flow/run.h"
@@ -12,9 +13,6 @@
 namespace morv {
 
 namespace {
-
-constexpr float kDegreesToRadians = 0.01745f;
-constexpr float kAdmissibleCoefficient = 1.3f;
 
 void WriteLines(ReportChannel& channel, std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) WriteLine(channel, line);
@@ -147,8 +145,7 @@ void WriteResults(ReportChannel& channel, const Run& run) {
 }  // namespace
 
 void WriteCircularReport(const Run& run) {
-  const bool afterAnotherCircle =
-      run.circular.anotherCircleAnswer == "S" || run.circular.anotherCircleAnswer == "s";
+  const bool afterAnotherCircle = WantsAnotherCircle(run.circular.anotherCircleAnswer);
   const bool shortReport = afterAnotherCircle && run.circular.fullReportWritten;
   ReportChannel channel;
   channel.OpenAppend(run.job.archiveFileName);
