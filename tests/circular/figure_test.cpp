@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "circular/circular.h"
@@ -46,6 +47,79 @@ TEST_F(FigureTest, TrialCircleRunsFromBesideRDownToJustPastP) {
   const int bottom = 52 + 198 * 187 / 256;
   EXPECT_TRUE(PixelAt(399, bottom) == 12 || PixelAt(399, bottom + 1) == 12);
   EXPECT_EQ(PixelAt(399, bottom + 3), 0);
+}
+
+// The pixel of a point of the window (-1, -1, 1, 1).
+int PixelX(float x) { return static_cast<int>(std::nearbyint((x + 1.0) * 639 / 2)); }
+int PixelY(float y) { return static_cast<int>(std::nearbyint((1.0 - y) * 349 / 2)); }
+
+TEST_F(FigureTest, EveryLineAndLabelStandsInItsPlaceAndColour) {
+  DrawCircularFigure(run);
+  struct Point {
+    const char* what;
+    float x, y;
+    int colour;
+  };
+  // A point of each line away from the others and from the labels; a line passes within one
+  // pixel of it.
+  const Point points[] = {
+      {"base of the slope triangle", 0.35f, 0.1f, 8},
+      {"side of the slope triangle", 0.3f, 0.15f, 8},
+      {"upper slope face", 0.15f, 0.35f, 8},
+      {"lower slope face", 0.4f, 0.1f, 8},
+      {"toe level", 0.65f, 0, 8},
+      {"crest level", -0.2f, 0.5f, 8},
+      {"dimension line of b1, L and b2", 0.3f, -0.27f, 8},
+      {"tick at the toe", 0.5f, -0.2f, 8},
+      {"tick at the crest edge", 0, -0.2f, 8},
+      {"tick at P", 0.58f, -0.2f, 8},
+      {"tick at R", -0.35f, -0.2f, 8},
+      {"tick above R", -0.35f, 0.35f, 8},
+      {"tick above the crest edge", 0, 0.35f, 8},
+      {"dimension line of H", -0.7f, 0.25f, 8},
+      {"upper tick of H", -0.75f, 0.5f, 8},
+      {"x direction", 0.13f, 0.5f, 8},
+      {"lower tick of H", -0.75f, 0, 8},
+      {"toe level mark", 0.35f, 0, 8},
+      {"crest level mark", -0.25f, 0, 8},
+      {"radius to R", -0.05f, 0.6f, 12},
+      {"radius to P", 0.415f, 0.35f, 12},
+      {"y direction", -0.35f, 0.2f, 8},
+      {"water table towards P", 0.24f, 0.065f, 11},
+      {"water table behind the crest", -0.225f, 0.35f, 11},
+      {"u", 0.18f, 0, 11},
+      {"h", 0.18f, 0.215f, 9},
+      {"z", 0.17f, 0.1f, 12},
+      {"right side of the slice", 0.21f, 0.08f, 8},
+      {"left side of the slice", 0.13f, 0.13f, 8},
+  };
+  const Page& page = console.page();
+  for (const Point& p : points) {
+    bool near = false;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        near = near || page.Pixel(PixelX(p.x) + dx, PixelY(p.y) + dy) == p.colour;
+      }
+    }
+    EXPECT_TRUE(near) << p.what;
+  }
+
+  struct Label {
+    int row, column;
+    char character;
+    int colour;
+  };
+  const Label labels[] = {
+      {8, 30, 'f', 11}, {13, 48, 'u', 11}, {10, 48, 'h', 9}, {10, 57, '\'', 8}, {12, 46, 'z', 12},
+      {7, 50, '/', 8},  {6, 50, 'X', 8},   {4, 53, 'C', 12}, {6, 23, 'R', 8},   {6, 42, 'q', 8},
+      {9, 60, 'r', 12}, {11, 28, 'Y', 8},  {10, 14, 'H', 8}, {14, 65, 'P', 8},  {16, 62, 'b', 8},
+      {16, 51, 'L', 8}, {16, 33, '1', 8},
+  };
+  for (const Label& l : labels) {
+    const Cell& cell = page.CellAt(l.row, l.column);
+    EXPECT_EQ(cell.character, l.character) << l.row << "," << l.column;
+    EXPECT_EQ(cell.colour, l.colour) << l.row << "," << l.column;
+  }
 }
 
 TEST_F(FigureTest, LabelsOfRowSixteenCutTheDimensionLine) {
