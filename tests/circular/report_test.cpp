@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "circular_dialogue.h"
 #include "console/console.h"
 #include "flow/run.h"
 #include "report/circular_report.h"
@@ -17,12 +18,6 @@ namespace {
 constexpr float kDegree = 0.01745f;
 
 float Radians(long double degrees) { return static_cast<float>(degrees * kDegree); }
-
-int Count(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 // A report written from tables filled by hand, into a fresh directory.
 class CircularReportTest : public ::testing::Test {
