@@ -1,5 +1,6 @@
 #include "console/line_entry.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -12,10 +13,13 @@ namespace {
 
 constexpr std::string_view kStartAgain = "Ricominciare da capo";
 
-// One line being typed after its prompt. The entry lives on the row where the prompt ended
-// and may use that row up to column 80, so the echo never wraps or scrolls the screen while
-// the user edits; a full entry takes no more characters and sounds the bell instead. Typed
-// characters are inserted at the caret.
+// The longest entry: a line of the archive file, and room for a long path or job description.
+constexpr std::size_t kLongestEntry = 255;
+
+// One line being typed after its prompt. The entry starts where the prompt ended and runs on
+// to the following rows when it passes column 80, scrolling the screen as any text does; a
+// full entry takes no more characters and sounds the bell instead. Typed characters are
+// inserted at the caret.
 class LineEditor {
  public:
   explicit LineEditor(Console& console) : console_(console) {
@@ -25,7 +29,9 @@ class LineEditor {
     pending_ = console_.Column() > kColumns;
     row_ = console_.Row();
     startColumn_ = pending_ ? 1 : console_.Column();
-    longest_ = static_cast<std::size_t>(kColumns + 1 - startColumn_);
+    // Row 25 never scrolls: an entry there keeps to the rest of its row.
+    longest_ = row_ == kRows && !pending_ ? static_cast<std::size_t>(kColumns + 1 - startColumn_)
+                                          : kLongestEntry;
   }
 
   // Returns the line typed, once Enter has ended it and the line has ended on the screen.
@@ -35,6 +41,9 @@ class LineEditor {
       if (key.code == KeyCode::Enter) break;
       Apply(key);
     }
+    // The line ends after the whole entry, wherever the caret stood in it.
+    caret_ = typed_.size();
+    Show();
     console_.EndLine();
     return typed_;
   }
@@ -100,12 +109,21 @@ class LineEditor {
     console_.MoveCursor(row_, startColumn_);
     for (char character : typed_)
       console_.PutChar(character == '\t' ? ' ' : static_cast<std::uint8_t>(character));
-    for (std::size_t column = typed_.size(); column < shown_; ++column) console_.PutChar(' ');
+    const std::size_t written = std::max(typed_.size(), shown_);
+    for (std::size_t blank = typed_.size(); blank < shown_; ++blank) console_.PutChar(' ');
     shown_ = typed_.size();
-    // At the end of a full entry the cursor already stands pending after column 80.
-    if (startColumn_ + static_cast<int>(caret_) <= kColumns)
-      console_.MoveCursor(row_, startColumn_ + static_cast<int>(caret_));
+    if (written == 0) return;
+    // An entry that ran past row 24 has scrolled the screen: its start moved up with it.
+    row_ = console_.Row() - OffsetOf(written - 1) / kColumns;
+    // At the end of the entry the cursor already stands after its last character, pending
+    // after column 80 when the entry fills its row.
+    if (caret_ == written) return;
+    const int caret = OffsetOf(caret_);
+    console_.MoveCursor(row_ + caret / kColumns, caret % kColumns + 1);
   }
+
+  // Cells from the start of the entry's first row to a character of the entry.
+  int OffsetOf(std::size_t index) const { return startColumn_ - 1 + static_cast<int>(index); }
 
   Console& console_;
   int row_ = 1;

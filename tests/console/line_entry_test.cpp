@@ -233,14 +233,58 @@ TEST_F(LineEntryTest, EscapeClearsTheEntryAndItsEcho) {
   EXPECT_EQ(RowText(1), "? 7");
 }
 
-TEST_F(LineEntryTest, EntryStopsAtTheEndOfItsRow) {
+TEST_F(LineEntryTest, EntryRunsOnToTheNextRowsUpToItsLongest) {
+  const std::string prompt(70, '-');
+  const std::string typed = std::string(100, 'a') + std::string(100, 'b') + std::string(60, 'c');
+  presenter.Type(typed);
+  const std::string entry = typed.substr(0, 255);
+  EXPECT_EQ(ReadText(console, prompt), entry);
+  EXPECT_EQ(RowText(1), prompt + entry.substr(0, 10));
+  EXPECT_EQ(RowText(2), entry.substr(10, 80));
+  EXPECT_EQ(RowText(4), entry.substr(170, 80));
+  EXPECT_EQ(RowText(5), entry.substr(250));
+  EXPECT_EQ(presenter.bells, 5);
+  EXPECT_EQ(console.Row(), 6);
+}
+
+TEST_F(LineEntryTest, EditingAWrappedEntryMovesItsTailAcrossTheRows) {
+  const std::string prompt(75, '-');
+  presenter.Type("");  // an empty line first, to start on row 2
+  for (char c : std::string("0123456789"))
+    presenter.Press(Key{KeyCode::Character, static_cast<std::uint8_t>(c)});
+  // Home and two characters inserted push the tail on; a Backspace at the end takes it back.
+  for (const Key& key :
+       {Key{KeyCode::Home}, Key{KeyCode::Character, 'x'}, Key{KeyCode::Character, 'y'},
+        Key{KeyCode::End}, Key{KeyCode::Backspace}, Key{KeyCode::Enter}})
+    presenter.Press(key);
+  EXPECT_EQ(ReadText(console, "a"), "");
+  EXPECT_EQ(ReadText(console, prompt), "xy012345678");
+  EXPECT_EQ(RowText(2), prompt + "xy012");
+  EXPECT_EQ(RowText(3), "345678");
+  EXPECT_EQ(console.Row(), 4);
+}
+
+// An entry that passes the end of row 24 scrolls the screen like any text; the line end after
+// it scrolls once more.
+TEST_F(LineEntryTest, EntryPastRow24ScrollsTheScreen) {
+  console.MoveCursor(24, 1);
+  const std::string prompt(70, '-');
+  presenter.Type("12345678901234567890");
+  EXPECT_EQ(ReadText(console, prompt), "12345678901234567890");
+  EXPECT_EQ(RowText(22), prompt + "1234567890");
+  EXPECT_EQ(RowText(23), "1234567890");
+  EXPECT_EQ(RowText(24), "");
+  EXPECT_EQ(console.Row(), 24);
+}
+
+// Row 25 never scrolls, so an entry there keeps to the rest of its row.
+TEST_F(LineEntryTest, EntryOnRow25StopsAtTheEndOfItsRow) {
+  console.MoveCursor(25, 1);
   const std::string prompt(70, '-');
   presenter.Type("123456789012345");
   EXPECT_EQ(ReadText(console, prompt), "1234567890");
-  EXPECT_EQ(RowText(1), prompt + "1234567890");
-  EXPECT_EQ(RowText(2), "");
+  EXPECT_EQ(RowText(25), prompt + "1234567890");
   EXPECT_EQ(presenter.bells, 5);
-  EXPECT_EQ(console.Row(), 2);
 }
 
 // A prompt that fills its row leaves the cursor pending after column 80: the first typed
