@@ -36,4 +36,7 @@ enum class Wait {
   AnyKey,
 };
 
+// How long, at a wait for one key, the keys pressed are still taken for typed ahead.
+inline constexpr int kTypedAheadPauseMs = 300;
+
 }  // namespace morv

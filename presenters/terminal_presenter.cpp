@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <optional>
@@ -35,6 +36,7 @@ class TerminalPresenter final : public Presenter {
     // A resize while the program worked is drawn now.
     if (tty::TakeResizeSignal()) place_ = GridPlace{0, 0};
     Show(page, wait);
+    if (wait == Wait::AnyKey) DropTypedAhead();
     for (;;) {
       if (tty::EndRequested() || closed_ || tty::TakeInterruptSignal() || typedInterrupt_) {
         typedInterrupt_ = false;
@@ -86,6 +88,21 @@ class TerminalPresenter final : public Presenter {
     if (fds[0].revents & POLLNVAL) closed_ = true;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadAvailable();
     return 1;
+  }
+
+  // The last key of the program must be pressed after its last screen is up: the keys typed
+  // before, and during a short pause after, are dropped. Ctrl+C still counts.
+  void DropTypedAhead() {
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kTypedAheadPauseMs);
+    for (;;) {
+      keys_.clear();
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          until - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || closed_ || typedInterrupt_ || tty::EndRequested()) break;
+      WaitForInput(static_cast<int>(left.count()));
+    }
+    keys_.clear();
   }
 
   void ReadAvailable() {

@@ -123,6 +123,7 @@ class WindowPresenter final : public Presenter {
     cursorShown_ = wait != Wait::AnyKey;
     Upload(page);
     Render();
+    if (wait == Wait::AnyKey) DropTypedAhead();
     Key key = WaitForKey(wait);
     // While the program works the cursor is not drawn.
     cursorShown_ = false;
@@ -190,6 +191,16 @@ class WindowPresenter final : public Presenter {
   void Handle(const SDL_Event& event, Wait wait);
   void HandleKey(const SDL_Keysym& key, bool repeat, Wait wait);
   void HandleText(const char* utf8);
+  // The last key of the program must be pressed after its last screen is up: the keys typed
+  // before, and for a short pause after, are dropped. The break key and a closed window still
+  // count.
+  void DropTypedAhead() {
+    std::erase_if(keys_, [](const Key& key) { return key.code != KeyCode::Interrupt; });
+    std::erase_if(events_, [](const SDL_Event& e) {
+      return e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT;
+    });
+    keysFrom_ = SDL_GetTicks() + kTypedAheadPauseMs;
+  }
   void PressBreak() {
     breakPressed_ = true;
     // The break key empties the keyboard buffer.
@@ -223,6 +234,7 @@ class WindowPresenter final : public Presenter {
   const Page* page_ = nullptr;
   bool cursorShown_ = false;
   std::deque<SDL_Event> events_;
+  Uint32 keysFrom_ = 0;  // at a wait for one key, key presses before this tick are dropped
   std::deque<Key> keys_;
   bool breakPressed_ = false;
   bool closed_ = false;
@@ -276,6 +288,8 @@ void WindowPresenter::Handle(const SDL_Event& event, Wait wait) {
       Render();
       break;
     case SDL_KEYDOWN:
+      if (wait == Wait::AnyKey && event.key.timestamp < keysFrom_ && !IsBreakKey(event.key.keysym))
+        break;
       HandleKey(event.key.keysym, event.key.repeat, wait);
       break;
     case SDL_TEXTINPUT:

@@ -2,10 +2,12 @@
 // with capture-pane, cell by cell.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 
 #include "child_process.h"
+#include "console/keys.h"
 
 namespace morv::testing {
 namespace {
@@ -176,8 +178,22 @@ TEST_F(TerminalRun, CtrlCInterruptsAndTheTerminalComesBack) {
   Tmux("send-keys -t morv C-c");
   ASSERT_TRUE(WaitForText("*Interruzione*")) << Screen();
   EXPECT_NE(Screen().find("Premere un tasto per tornare al sistema"), std::string::npos);
+  // Keys typed just as the last key's wait begins count as typed ahead and are dropped.
+  usleep(3 * kTypedAheadPauseMs * 1000);
   Tmux("send-keys -t morv x");
   EXPECT_EQ(ExitCode(), "2") << ReadFile(directory_ / "errors");
+  ExpectTerminalRestored();
+}
+
+// A key typed together with the interrupt is typed ahead of the last key's wait: it must not
+// end the program before its last screen could be read.
+TEST_F(TerminalRun, AKeyTypedAheadDoesNotEndTheProgram) {
+  Tmux("send-keys -t morv C-c x");
+  ASSERT_TRUE(WaitForText("*Interruzione*")) << Screen();
+  usleep(3 * kTypedAheadPauseMs * 1000);
+  EXPECT_TRUE(ReadFile(directory_ / "rc").empty());
+  Tmux("send-keys -t morv y");
+  EXPECT_EQ(ExitCode(), "2");
   ExpectTerminalRestored();
 }
 
@@ -194,6 +210,7 @@ TEST_F(TerminalRun, SigintIsTheKeyboardInterrupt) {
   ASSERT_GT(morv, 0);
   kill(morv, SIGINT);
   ASSERT_TRUE(WaitForText("*Interruzione*")) << Screen();
+  usleep(3 * kTypedAheadPauseMs * 1000);
   Tmux("send-keys -t morv Enter");
   EXPECT_EQ(ExitCode(), "2");
   ExpectTerminalRestored();

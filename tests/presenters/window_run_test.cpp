@@ -2,10 +2,12 @@
 // picture saved with F12 and compared with the batch mode's picture of the same screen.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 
 #include "child_process.h"
+#include "console/keys.h"
 
 namespace morv::testing {
 namespace {
@@ -144,6 +146,8 @@ TEST_F(WindowRun, EditingKeysChangeTheEntry) {
 TEST_F(WindowRun, CtrlBreakInterruptsAndAKeyEndsTheProgram) {
   TypeLine(kAnswers[0]);
   Xdotool("key ctrl+Pause");
+  // Keys typed before the last key's wait, and just after it begins, are dropped.
+  usleep(3 * kTypedAheadPauseMs * 1000);
   Xdotool("key space");
   EXPECT_EQ(morv_->WaitForExit(), 2) << ReadFile(directory_ / "window.log");
 }
@@ -151,6 +155,7 @@ TEST_F(WindowRun, CtrlBreakInterruptsAndAKeyEndsTheProgram) {
 TEST_F(WindowRun, CtrlCDuringAnEntryInterrupts) {
   Xdotool("type --delay 5 'prova'");
   Xdotool("key ctrl+c");
+  usleep(3 * kTypedAheadPauseMs * 1000);
   Xdotool("key Return");
   EXPECT_EQ(morv_->WaitForExit(), 2) << ReadFile(directory_ / "window.log");
 }
