@@ -216,10 +216,13 @@ void ReportChannel::OpenAppend(std::string_view fileName) {
   if (file->fd < 0) Fail(MessageOfError(errno));
   // The open did not wait on a device; writes may.
   fcntl(file->fd, F_SETFL, fcntl(file->fd, F_GETFL) & ~O_NONBLOCK);
-  // A file made a moment ago that another run already holds is that run's now, so a
-  // refused lock never removes the file.
+  // A file made a moment ago that another run already holds is that run's now, so a lock
+  // held elsewhere never removes the file; one this platform cannot give removes what this
+  // report made.
   if (flock(file->fd, LOCK_EX | LOCK_NB) != 0) {
-    Fail(errno == EWOULDBLOCK ? kPermissionDenied : MessageOfError(errno));
+    const int error = errno;
+    if (error == EWOULDBLOCK) Fail(kPermissionDenied);
+    file->FailAfterRestore(error);
   }
   struct stat status {};
   if (fstat(file->fd, &status) != 0) file->FailAfterRestore(errno);
