@@ -4,11 +4,9 @@
 #include "presenters/batch_presenter.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -17,34 +15,18 @@
 #include "console/line_entry.h"
 #include "console/screen_picture.h"
 #include "console/writers.h"
+#include "support/files.h"
+#include "support/screen_text.h"
+#include "support/temp_directory.h"
 
 namespace morv {
 namespace {
 
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::ReadBytes;
+using testing::RowOf;
 
-std::string RowOf(const std::string& grid, int row) {
-  std::istringstream lines(grid);
-  std::string line;
-  for (int index = 1; index <= row; ++index) std::getline(lines, line);
-  return line;
-}
-
-class BatchPresenterTest : public ::testing::Test {
+class BatchPresenterTest : public testing::TempDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morv-batch-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-
   // A tiny dialogue: a number, a text, the two written back, and the normal end.
   int RunTinyDialogue(const std::string& input) {
     std::istringstream in(input);
@@ -64,7 +46,7 @@ class BatchPresenterTest : public ::testing::Test {
   std::string Screen(int number) const {
     char name[16];
     std::snprintf(name, sizeof name, "%04d.txt", number);
-    return FileText(Screens() / name);
+    return ReadBytes(Screens() / name);
   }
   int ScreenFiles() const {
     int count = 0;
@@ -73,7 +55,6 @@ class BatchPresenterTest : public ::testing::Test {
     return count;
   }
 
-  std::filesystem::path directory_;
   std::ostringstream output_;
 };
 
@@ -93,7 +74,7 @@ TEST_F(BatchPresenterTest, TypesEachLineAsOneEntryAndPicturesEveryEntry) {
   const bool pictures = std::filesystem::exists(Screens() / "0001.png");
   EXPECT_EQ(ScreenFiles(), pictures ? 8 : 4);
   if (pictures) {
-    EXPECT_EQ(FileText(Screens() / "0004.png").substr(1, 3), "PNG");
+    EXPECT_EQ(ReadBytes(Screens() / "0004.png").substr(1, 3), "PNG");
   }
 }
 

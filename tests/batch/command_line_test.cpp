@@ -3,25 +3,23 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+#include "support/temp_directory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using morv::testing::ReadBytes;
 
 struct Outcome {
   int code = -1;
@@ -29,18 +27,8 @@ struct Outcome {
   std::string errors;
 };
 
-class CommandLineTest : public ::testing::Test {
+class CommandLineTest : public morv::testing::TempDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "morv-command-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-  }
-
   // Runs the program in the test's directory with these answers, one per line.
   Outcome Run(const std::string& arguments, const std::vector<std::string>& answers = {}) {
     std::ofstream(directory_ / "answers.txt", std::ios::binary) << Lines(answers);
@@ -49,8 +37,8 @@ class CommandLineTest : public ::testing::Test {
     const int status = std::system(command.c_str());
     Outcome outcome;
     outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.output = FileText(directory_ / "output.txt");
-    outcome.errors = FileText(directory_ / "errors.txt");
+    outcome.output = ReadBytes(directory_ / "output.txt");
+    outcome.errors = ReadBytes(directory_ / "errors.txt");
     return outcome;
   }
 
@@ -59,8 +47,6 @@ class CommandLineTest : public ::testing::Test {
     for (const std::string& answer : answers) text += answer + "\n";
     return text;
   }
-
-  fs::path directory_;
 };
 
 // A whole circular analysis: job data, slope, trial circle, no correction, no other circle.
@@ -81,10 +67,10 @@ TEST_F(CommandLineTest, NormalEndReturnsZeroAndPrintsTheLastScreen) {
   const int screens = static_cast<int>(answers.size()) + 1;
   char last[16];
   std::snprintf(last, sizeof last, "%04d.txt", screens);
-  EXPECT_EQ(FileText(directory_ / "screens" / last), outcome.output);
+  EXPECT_EQ(ReadBytes(directory_ / "screens" / last), outcome.output);
   std::snprintf(last, sizeof last, "%04d.txt", screens + 1);
   EXPECT_FALSE(fs::exists(directory_ / "screens" / last));
-  EXPECT_NE(FileText(directory_ / "screens" / "0001.txt").find("Nome del File di Archivio"),
+  EXPECT_NE(ReadBytes(directory_ / "screens" / "0001.txt").find("Nome del File di Archivio"),
             std::string::npos);
 }
 
@@ -96,7 +82,7 @@ TEST_F(CommandLineTest, EndOfTheAnswersEndsAsTheInterrupt) {
                                                    "Premere un tasto per tornare al sistema\n")))
       << outcome.output;
   // Three entries, the key wait that found no line, and the last screen again.
-  EXPECT_EQ(FileText(directory_ / "screens" / "0005.txt"), outcome.output);
+  EXPECT_EQ(ReadBytes(directory_ / "screens" / "0005.txt"), outcome.output);
   EXPECT_FALSE(fs::exists(directory_ / "screens" / "0006.txt"));
 }
 
@@ -117,7 +103,7 @@ TEST_F(CommandLineTest, AnswersWithCrLfAndUtf8AreTyped) {
   const std::string command =
       "cd '" + directory_.string() + "' && '" MORV_BINARY "' --batch < answers.txt > output.txt";
   EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
-  const std::string output = FileText(directory_ / "output.txt");
+  const std::string output = ReadBytes(directory_ / "output.txt");
   EXPECT_TRUE(std::regex_search(output, std::regex("Lavoro\\.+  Città\n"))) << output;
 }
 

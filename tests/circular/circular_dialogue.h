@@ -4,13 +4,10 @@
 // lines a test gives, in a fresh directory that holds the archive file.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <initializer_list>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +15,10 @@
 #include "console/ending.h"
 #include "flow/run.h"
 #include "flow/startup.h"
+#include "support/files.h"
+#include "support/screen_text.h"
 #include "support/scripted_presenter.h"
+#include "support/temp_directory.h"
 
 namespace morv::testing {
 
@@ -43,9 +43,7 @@ inline std::vector<std::string> Join(std::initializer_list<std::vector<std::stri
 
 // A file of tests/circular/golden, byte for byte.
 inline std::string Golden(const std::string& name) {
-  std::ifstream in(std::string(MORV_SOURCE_DIR) + "/tests/circular/golden/" + name,
-                   std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return ReadBytes(std::string(MORV_SOURCE_DIR) + "/tests/circular/golden/" + name);
 }
 
 // How often a text holds a part.
@@ -55,31 +53,13 @@ inline int Count(const std::string& text, const std::string& part) {
   return count;
 }
 
-// One row of a grid text, counted from 1.
-inline std::string RowOf(const std::string& grid, int row) {
-  std::istringstream lines(grid);
-  std::string line;
-  for (int r = 1; r <= row; ++r) std::getline(lines, line);
-  return line;
+// The row of slice j in the table of page 3 of a report.
+inline std::string DataRow(const std::string& report, int j) {
+  const auto table = report.find("N/m2     N/m\r\n");
+  std::size_t at = report.find("\r\n", table) + 2;
+  for (int row = 1; row < j; ++row) at = report.find("\r\n", at) + 2;
+  return report.substr(at, report.find("\r\n", at) - at);
 }
-
-// Keeps a copy of the page at every new entry, for the colours and pixels of a screen that
-// later screens have covered.
-class PageRecorder final : public Presenter {
- public:
-  explicit PageRecorder(ScriptedPresenter& scripted) : scripted_(scripted) {}
-  Key NextKey(const Page& page, Wait wait) override {
-    if (wait == Wait::NewEntry) pages.push_back(std::make_unique<Page>(page));
-    return scripted_.NextKey(page, wait);
-  }
-  void Bell() override { scripted_.Bell(); }
-  void Finish(const Page& page) override { scripted_.Finish(page); }
-
-  std::vector<std::unique_ptr<Page>> pages;
-
- private:
-  ScriptedPresenter& scripted_;
-};
 
 // A row that starts with the text expected and goes on, if at all, after a blank: what an
 // earlier and longer value left standing behind a shorter one.
@@ -87,52 +67,30 @@ inline bool RowStartsWith(const std::string& row, const std::string& expected) {
   return row == expected || row.starts_with(expected + " ");
 }
 
-class CircularDialogueTest : public ::testing::Test {
+class CircularDialogueTest : public TempWorkingDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "morv-circular-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-
   // Runs the program on these lines to its end and returns the exit code.
   int RunDialogue(const std::vector<std::string>& lines) {
     presenter = std::make_unique<ScriptedPresenter>(lines);
-    recorder = std::make_unique<PageRecorder>(*presenter);
-    console = std::make_unique<Console>(*recorder);
+    presenter->keepPages = true;
+    console = std::make_unique<Console>(*presenter);
     run = std::make_unique<morv::Run>(*console);
     return RunToEnd(*console, [&] { RunMorv(*run); });
   }
 
-  std::string Archive() const {
-    std::ifstream in(directory_ / kArchiveName, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string Archive() const { return ReadBytes(directory_ / kArchiveName); }
   bool ArchiveExists() const { return std::filesystem::exists(directory_ / kArchiveName); }
 
   // The screen while the program waited for entry number `entry`, counted from 0.
   const std::string& ScreenAt(std::size_t entry) const { return presenter->screens.at(entry); }
   const std::string& LastScreen() const { return presenter->screens.back(); }
-  // The page at the wait for a new entry, counted as the screens are; the waits for a single
-  // key are not among them.
-  const Page& PageAt(std::size_t entry) const { return *recorder->pages.at(entry); }
+  // The page at the same wait, for the colours and pixels of a screen that later screens have
+  // covered.
+  const Page& PageAt(std::size_t entry) const { return presenter->pages.at(entry); }
 
   std::unique_ptr<ScriptedPresenter> presenter;
-  std::unique_ptr<PageRecorder> recorder;
   std::unique_ptr<Console> console;
   std::unique_ptr<morv::Run> run;
-
- private:
-  std::filesystem::path directory_;
-  std::filesystem::path previous_;
 };
 
 }  // namespace morv::testing

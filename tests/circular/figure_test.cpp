@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "circular/circular.h"
@@ -11,6 +10,7 @@
 #include "console/screen_picture.h"
 #include "flow/run.h"
 #include "support/scripted_presenter.h"
+#include "support/window_pixels.h"
 
 namespace morv::testing {
 namespace {
@@ -48,10 +48,6 @@ TEST_F(FigureTest, TrialCircleRunsFromBesideRDownToJustPastP) {
   EXPECT_TRUE(PixelAt(399, bottom) == 12 || PixelAt(399, bottom + 1) == 12);
   EXPECT_EQ(PixelAt(399, bottom + 3), 0);
 }
-
-// The pixel of a point of the window (-1, -1, 1, 1).
-int PixelX(float x) { return static_cast<int>(std::nearbyint((x + 1.0) * 639 / 2)); }
-int PixelY(float y) { return static_cast<int>(std::nearbyint((1.0 - y) * 349 / 2)); }
 
 TEST_F(FigureTest, EveryLineAndLabelStandsInItsPlaceAndColour) {
   DrawCircularFigure(run);
@@ -94,15 +90,7 @@ TEST_F(FigureTest, EveryLineAndLabelStandsInItsPlaceAndColour) {
       {"left side of the slice", 0.13f, 0.13f, 8},
   };
   const Page& page = console.page();
-  for (const Point& p : points) {
-    bool near = false;
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        near = near || page.Pixel(PixelX(p.x) + dx, PixelY(p.y) + dy) == p.colour;
-      }
-    }
-    EXPECT_TRUE(near) << p.what;
-  }
+  for (const Point& p : points) EXPECT_TRUE(ColourNear(page, p.x, p.y, p.colour)) << p.what;
 
   struct Label {
     int row, column;

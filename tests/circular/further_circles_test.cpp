@@ -1,21 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "circular_dialogue.h"
 
 namespace morv::testing {
 namespace {
-
-// The row of slice j in the table of page 3 of a report.
-std::string DataRow(const std::string& report, int j) {
-  const auto table = report.find("N/m2     N/m\r\n");
-  std::size_t at = report.find("\r\n", table) + 2;
-  for (int row = 1; row < j; ++row) at = report.find("\r\n", at) + 2;
-  return report.substr(at, report.find("\r\n", at) - at);
-}
 
 class FurtherCirclesTest : public CircularDialogueTest {
  protected:

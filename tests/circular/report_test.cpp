@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "circular_dialogue.h"
 #include "console/console.h"
 #include "flow/run.h"
 #include "report/circular_report.h"
+#include "support/files.h"
 #include "support/scripted_presenter.h"
+#include "support/temp_directory.h"
 
 namespace morv::testing {
 namespace {
@@ -20,12 +18,11 @@ constexpr float kDegree = 0.01745f;
 float Radians(long double degrees) { return static_cast<float>(degrees * kDegree); }
 
 // A report written from tables filled by hand, into a fresh directory.
-class CircularReportTest : public ::testing::Test {
+class CircularReportTest : public TempDirectoryTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morv-report-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
+    TempDirectoryTest::SetUp();
+    if (HasFatalFailure()) return;
     run.job.archiveFileName = (directory_ / "R.ARC").string();
     run.job.jobDescription = "prova";
     CircularState& state = run.circular;
@@ -52,29 +49,14 @@ class CircularReportTest : public ::testing::Test {
     // A further circle: pages 3 and 4 only.
     state.anotherCircleAnswer = "s";
   }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-
   std::string Written() {
     WriteCircularReport(run);
-    std::ifstream in(directory_ / "R.ARC", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  // The row of slice j in the table of page 3.
-  static std::string DataRow(const std::string& report, int j) {
-    std::size_t at = report.find("N/m2     N/m\r\n") + 14;
-    for (int row = 1; row < j; ++row) at = report.find("\r\n", at) + 2;
-    return report.substr(at, report.find("\r\n", at) - at);
+    return ReadBytes(directory_ / "R.ARC");
   }
 
   ScriptedPresenter presenter;
   Console console{presenter};
   morv::Run run{console};
-
- private:
-  std::filesystem::path directory_;
 };
 
 TEST_F(CircularReportTest, AnglesAreWrittenInDegreesAndInclinationsCutDownwards) {

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "circular_dialogue.h"
@@ -106,8 +105,7 @@ TEST_F(WorkedExampleTest, BatchModeOfTheProgramWritesTheSameArchive) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(Archive(), Golden("worked_example.txt"));
-  std::ifstream in("screen.txt", std::ios::binary);
-  const std::string screen{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string screen = ReadBytes("screen.txt");
   EXPECT_NE(screen.find("Coeff. di stabilità...... =  1.999857  (C.amm = 1.3)\n"),
             std::string::npos)
       << screen;

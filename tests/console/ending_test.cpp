@@ -7,30 +7,25 @@
 
 #include <new>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/line_entry.h"
 #include "console/writers.h"
+#include "support/screen_text.h"
 #include "support/scripted_presenter.h"
 
 namespace morv {
 namespace {
 
+using testing::Rows;
 using testing::ScriptedPresenter;
 
 class EndingTest : public ::testing::Test {
  protected:
   EndingTest() { console.InitScreen(); }
 
-  std::vector<std::string> Rows(const std::string& grid) const {
-    std::vector<std::string> rows;
-    std::istringstream lines(grid);
-    for (std::string row; std::getline(lines, row);) rows.push_back(row);
-    return rows;
-  }
   std::string FinalRow(int row) const { return Rows(presenter.finalScreen).at(row - 1); }
 
   ScriptedPresenter presenter;

@@ -6,17 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/failure.h"
+#include "console/screen_picture.h"
+#include "support/screen_text.h"
 #include "support/scripted_presenter.h"
 
 namespace morv {
 namespace {
 
+using testing::Rows;
 using testing::ScriptedPresenter;
 
 struct NumberCase {
@@ -111,19 +113,12 @@ TEST(ParseText, TakesOneItemQuotedOrNot) {
   }
 }
 
-std::vector<std::string> Rows(const Page& page) {
-  std::vector<std::string> rows;
-  std::istringstream grid(GridText(page));
-  for (std::string row; std::getline(grid, row);) rows.push_back(row);
-  return rows;
-}
-
 class LineEntryTest : public ::testing::Test {
  protected:
   LineEntryTest() { console.InitScreen(); }
 
   // The text of a screen row, 1 to 25.
-  std::string RowText(int row) const { return Rows(console.page()).at(row - 1); }
+  std::string RowText(int row) const { return Rows(GridText(console.page())).at(row - 1); }
 
   ScriptedPresenter presenter;
   Console console{presenter};
@@ -161,7 +156,7 @@ TEST_F(LineEntryTest, RefusalLeavesAnEmptyRowAndAsksAgain) {
   EXPECT_EQ(console.Row(), 22);
   // The second prompt is a new entry, pictured by the presenters on its own.
   ASSERT_EQ(presenter.screens.size(), 2u);
-  EXPECT_EQ(Rows(console.page()).size(), 25u);
+  EXPECT_EQ(Rows(GridText(console.page())).size(), 25u);
 }
 
 TEST_F(LineEntryTest, OverflowIsNamedBeforeTheRefusal) {
@@ -193,7 +188,7 @@ TEST_F(LineEntryTest, RefusalAtTheBottomScrollsItsRowsUp) {
     screen.InitScreen();
     screen.MoveCursor(row.promptRow, 1);
     EXPECT_EQ(ReadNumber(screen, "n = "), 7) << "prompt on row " << row.promptRow;
-    const std::vector<std::string> all = Rows(screen.page());
+    const std::vector<std::string> all = Rows(GridText(screen.page()));
     EXPECT_EQ(std::vector<std::string>(all.begin() + 19, all.end()), row.rows20To25)
         << "prompt on row " << row.promptRow;
     EXPECT_EQ(screen.Row(), 24) << "prompt on row " << row.promptRow;
@@ -310,7 +305,7 @@ TEST_F(LineEntryTest, PromptFillingItsRowPutsTheEntryOnTheNext) {
     Console screen(keys);
     screen.InitScreen();
     EXPECT_EQ(ReadText(screen, prompt), row.entry) << "entry \"" << row.entry << "\"";
-    const std::vector<std::string> rows = Rows(screen.page());
+    const std::vector<std::string> rows = Rows(GridText(screen.page()));
     EXPECT_EQ(rows[0], prompt);
     EXPECT_EQ(rows[1], row.entry);
     EXPECT_EQ(screen.Row(), row.rowAfter) << "entry \"" << row.entry << "\"";

@@ -5,7 +5,6 @@
 // of the run.
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,31 +12,10 @@
 #include "console/ending.h"
 #include "flow/run.h"
 #include "flow/startup.h"
+#include "support/screen_text.h"
 #include "support/scripted_presenter.h"
 
 namespace morv::testing {
-
-// Hands everything to the scripted presenter and keeps a copy of the page at the first wait,
-// before any answer has been typed.
-class FirstPageKeeper final : public Presenter {
- public:
-  explicit FirstPageKeeper(ScriptedPresenter& inner) : inner_(inner) {}
-  Key NextKey(const Page& page, Wait wait) override {
-    if (!firstPage) {
-      firstPage = std::make_unique<Page>(page);
-      bellsBeforeFirstPrompt = inner_.bells;
-    }
-    return inner_.NextKey(page, wait);
-  }
-  void Bell() override { inner_.Bell(); }
-  void Finish(const Page& page) override { inner_.Finish(page); }
-
-  std::unique_ptr<Page> firstPage;
-  int bellsBeforeFirstPrompt = 0;
-
- private:
-  ScriptedPresenter& inner_;
-};
 
 struct StartupRun {
   int exitCode = -1;
@@ -50,27 +28,21 @@ struct StartupRun {
 
 inline StartupRun RunStartup(const std::vector<std::string>& answers) {
   ScriptedPresenter scripted(answers);
-  FirstPageKeeper keeper(scripted);
-  auto console = std::make_unique<Console>(keeper);
+  scripted.keepPages = true;
+  auto console = std::make_unique<Console>(scripted);
   auto run = std::make_unique<Run>(*console);
   StartupRun result;
   result.exitCode = RunToEnd(*console, [&] { RunMorv(*run); });
   result.screens = scripted.screens;
   result.screens.push_back(scripted.finalScreen);
-  result.firstPage = std::move(keeper.firstPage);
-  result.bellsBeforeFirstPrompt = keeper.bellsBeforeFirstPrompt;
+  // The first wait comes before any answer has been typed.
+  if (!scripted.pages.empty()) {
+    result.firstPage = std::make_unique<Page>(scripted.pages.front());
+    result.bellsBeforeFirstPrompt = scripted.bellsBefore.front();
+  }
   result.job = run->job;
   result.slices = run->circular.slices;
   return result;
-}
-
-// Row 1 to 25 of a screen as GridText gives it.
-inline std::string RowOf(const std::string& screen, int row) {
-  std::istringstream lines(screen);
-  std::string line;
-  for (int at = 1; std::getline(lines, line); ++at)
-    if (at == row) return line;
-  return "";
 }
 
 inline constexpr const char* kCircularTitle =

@@ -4,14 +4,10 @@
 // directory of its own so that the archive file has the same name in every run.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +15,10 @@
 #include "console/ending.h"
 #include "flow/run.h"
 #include "flow/startup.h"
+#include "support/files.h"
+#include "support/screen_text.h"
 #include "support/scripted_presenter.h"
+#include "support/temp_directory.h"
 
 namespace morv::testing {
 
@@ -31,22 +30,6 @@ struct GeneralRun {
   std::vector<Page> pages;           // the page at every wait
   Page lastPage;
   SectionTable sections;
-};
-
-// Keeps the page of every wait besides the grids the scripted presenter keeps.
-class PageKeeper final : public Presenter {
- public:
-  explicit PageKeeper(ScriptedPresenter& inner) : inner_(inner) {}
-  Key NextKey(const Page& page, Wait wait) override {
-    if (wait != Wait::InEntry) pages.push_back(page);
-    return inner_.NextKey(page, wait);
-  }
-  void Bell() override { inner_.Bell(); }
-  void Finish(const Page& page) override { inner_.Finish(page); }
-  std::vector<Page> pages;
-
- private:
-  ScriptedPresenter& inner_;
 };
 
 // One section as it is typed: x, za, zb, zu ("" for no water table), Yt, f', c, q.
@@ -91,61 +74,32 @@ inline std::vector<TypedSection> WetSections() {
   return sections;
 }
 
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
+// A file of tests/general/golden, byte for byte.
 inline std::string Golden(const std::string& name) {
   return ReadBytes(std::string(MORV_SOURCE_DIR) + "/tests/general/golden/" + name);
 }
 
-// Row 1 to 25 of a screen as GridText gives it.
-inline std::string RowOf(const std::string& screen, int row) {
-  std::istringstream lines(screen);
-  std::string line;
-  for (int at = 1; std::getline(lines, line); ++at)
-    if (at == row) return line;
-  return "";
-}
-
 // Each test runs in a directory of its own, where the archive file is kArchiveName.
-class GeneralRunTest : public ::testing::Test {
+class GeneralRunTest : public TempWorkingDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morv-general-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-
   static GeneralRun RunGeneral(const std::vector<std::string>& answers) {
     ScriptedPresenter scripted(answers);
-    PageKeeper keeper(scripted);
-    auto console = std::make_unique<Console>(keeper);
+    scripted.keepPages = true;
+    auto console = std::make_unique<Console>(scripted);
     auto run = std::make_unique<morv::Run>(*console);
     GeneralRun result;
     result.exitCode = RunToEnd(*console, [&] { RunMorv(*run); });
     result.screens = scripted.screens;
     result.screens.push_back(scripted.finalScreen);
-    result.pages = std::move(keeper.pages);
+    result.pages = std::move(scripted.pages);
     result.lastPage = scripted.lastPage;
     result.sections = run->sections;
     EXPECT_TRUE(scripted.AllTyped()) << "answers left over";
     return result;
   }
 
-  std::string Archive() const { return ReadBytes(directory_ + "/" + kArchiveName); }
-  bool ArchiveExists() const { return std::filesystem::exists(directory_ + "/" + kArchiveName); }
-
-  std::string directory_;
-  std::filesystem::path previous_;
+  std::string Archive() const { return ReadBytes(directory_ / kArchiveName); }
+  bool ArchiveExists() const { return std::filesystem::exists(directory_ / kArchiveName); }
 };
 
 }  // namespace morv::testing

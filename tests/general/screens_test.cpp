@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,18 +7,23 @@
 #include "general/general.h"
 #include "general_run.h"
 #include "support/scripted_presenter.h"
+#include "support/window_pixels.h"
 
 namespace morv {
 namespace {
 
 using testing::AppendInput;
+using testing::ColourNear;
 using testing::DrySections;
 using testing::Golden;
 using testing::JobAnswers;
+using testing::PixelX;
+using testing::PixelY;
 using testing::RowOf;
 using testing::TypedSection;
 
-constexpr const char* kNPromptScreen = R"(MORV - verifica di stabilita' dei pendii - edizione 1.0
+// Rows 1 to 16 of the input's screens: the heading and the figure.
+constexpr const char* kHeadingAndFigure = R"(MORV - verifica di stabilita' dei pendii - edizione 1.0
 PROGRAMMA:MORV/BISHOP/STABILITA' DEI PENDII E FRONTI DI SCAVO
 ________________________________________________________________________________
 
@@ -35,7 +39,10 @@ ________________________________________________________________________________
 
                       0    Sez.1        2          3        n
                                                                     X >
-inserisci il numero delle sezioni di calcolo.......   N =
+)";
+
+const std::string kNPromptScreen =
+    std::string(kHeadingAndFigure) + R"(inserisci il numero delle sezioni di calcolo.......   N =
 
 
 
@@ -46,23 +53,8 @@ inserisci il numero delle sezioni di calcolo.......   N =
 
 )";
 
-constexpr const char* kFirstYtScreen = R"(MORV - verifica di stabilita' dei pendii - edizione 1.0
-PROGRAMMA:MORV/BISHOP/STABILITA' DEI PENDII E FRONTI DI SCAVO
-________________________________________________________________________________
-
-                                         q
-
-                      Piezom.            za
-                      S.scorr.
-                     ^                   zu
-                     Z
-
-                                         zb
-
-
-                      0    Sez.1        2          3        n
-                                                                    X >
-inserisci il numero delle sezioni di calcolo.......   N = 5
+const std::string kFirstYtScreen =
+    std::string(kHeadingAndFigure) + R"(inserisci il numero delle sezioni di calcolo.......   N = 5
 
 sezione n.    1
 Posizione della sezione nel riferim. scelto (m)....   x = 0
@@ -100,24 +92,7 @@ Peso specifico del terreno-saturo, (N/m3)..........  Yt =
 
 )";
 
-constexpr const char* kSecondQuestionScreen =
-    R"(MORV - verifica di stabilita' dei pendii - edizione 1.0
-PROGRAMMA:MORV/BISHOP/STABILITA' DEI PENDII E FRONTI DI SCAVO
-________________________________________________________________________________
-
-                                         q
-
-                      Piezom.            za
-                      S.scorr.
-                     ^                   zu
-                     Z
-
-                                         zb
-
-
-                      0    Sez.1        2          3        n
-                                                                    X >
-Risultati:
+const std::string kSecondQuestionScreen = std::string(kHeadingAndFigure) + R"(Risultati:
 Forze di scorrimento..............    384268.2
 Forze resistenti..................    689282.4
 Coeff. di stabilita'..............    1.7937
@@ -127,18 +102,6 @@ NUOVA ELABORAZIONE-CORREZIONE, S/N    N
 
 
 )";
-
-// The pixel of a point of the window (-1, -1, 1, 1).
-int PixelX(float x) { return static_cast<int>(std::nearbyint((x + 1.0) * 639 / 2)); }
-int PixelY(float y) { return static_cast<int>(std::nearbyint((1.0 - y) * 349 / 2)); }
-
-// A line passes within one pixel of the point.
-bool ColourNear(const Page& page, float x, float y, int colour) {
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx)
-      if (page.Pixel(PixelX(x) + dx, PixelY(y) + dy) == colour) return true;
-  return false;
-}
 
 TEST(GeneralFigure, LinesLabelsAndWhereTheCursorIsLeft) {
   testing::ScriptedPresenter presenter;

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
+
 namespace morv::testing {
 
 inline bool HaveTool(const std::string& name) {
@@ -104,16 +106,5 @@ class ChildProcess {
   pid_t pid_ = -1;
   std::optional<int> exitCode_;
 };
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::string text;
-  if (FILE* file = std::fopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-    std::fclose(file);
-  }
-  return text;
-}
 
 }  // namespace morv::testing

@@ -22,7 +22,7 @@ Start RunWithoutTerminal(const std::vector<std::string>& arguments) {
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   ChildProcess morv(argv, {"DISPLAY=", "WAYLAND_DISPLAY="}, directory, directory / "log");
   std::optional<int> code = morv.WaitForExit();
-  Start start{code.value_or(-1), ReadFile(directory / "log")};
+  Start start{code.value_or(-1), ReadBytes(directory / "log")};
   fs::remove_all(directory);
   return start;
 }

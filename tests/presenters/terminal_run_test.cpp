@@ -98,21 +98,21 @@ class TerminalRun : public ::testing::Test {
 
   std::optional<std::string> ExitCode() {
     std::string code;
-    WaitUntil([&] { return !(code = ReadFile(directory_ / "rc")).empty(); });
+    WaitUntil([&] { return !(code = ReadBytes(directory_ / "rc")).empty(); });
     if (code.empty()) return std::nullopt;
     return TrimRight(code.substr(0, code.find('\n')));
   }
 
   void ExpectTerminalRestored() {
-    ASSERT_TRUE(WaitUntil([&] { return !ReadFile(directory_ / "after").empty(); }));
-    EXPECT_EQ(ReadFile(directory_ / "before"), ReadFile(directory_ / "after"));
+    ASSERT_TRUE(WaitUntil([&] { return !ReadBytes(directory_ / "after").empty(); }));
+    EXPECT_EQ(ReadBytes(directory_ / "before"), ReadBytes(directory_ / "after"));
     EXPECT_EQ(Tmux("display -p -t morv '#{alternate_on} #{cursor_flag}'"), "0 1\n");
   }
 
   pid_t MorvPid() {
     pid_t shell = std::stoi(Tmux("display -p -t morv '#{pane_pid}'"));
     for (const auto& entry : fs::directory_iterator("/proc")) {
-      std::string stat = ReadFile(entry.path() / "stat");
+      std::string stat = ReadBytes(entry.path() / "stat");
       std::size_t close = stat.rfind(')');
       if (close == std::string::npos || stat.find("(morv)") == std::string::npos) continue;
       int parent = 0;
@@ -134,7 +134,7 @@ TEST_F(TerminalRun, PromptsAndFigureStandInTheirCells) {
   for (const std::string& answer : kAnswers) input += answer + "\n";
   Output("cd " + directory_.string() + " && printf '" + input + "' | " + MORV_BINARY +
          " --batch --screens batch >/dev/null 2>&1");
-  std::vector<std::string> batch = Lines(ReadFile(directory_ / "batch/0005.txt"));
+  std::vector<std::string> batch = Lines(ReadBytes(directory_ / "batch/0005.txt"));
   ASSERT_EQ(batch.size(), 25u);
 
   std::vector<std::u32string> pane;
@@ -181,7 +181,7 @@ TEST_F(TerminalRun, CtrlCInterruptsAndTheTerminalComesBack) {
   // Keys typed just as the last key's wait begins count as typed ahead and are dropped.
   usleep(3 * kTypedAheadPauseMs * 1000);
   Tmux("send-keys -t morv x");
-  EXPECT_EQ(ExitCode(), "2") << ReadFile(directory_ / "errors");
+  EXPECT_EQ(ExitCode(), "2") << ReadBytes(directory_ / "errors");
   ExpectTerminalRestored();
 }
 
@@ -191,7 +191,7 @@ TEST_F(TerminalRun, AKeyTypedAheadDoesNotEndTheProgram) {
   Tmux("send-keys -t morv C-c x");
   ASSERT_TRUE(WaitForText("*Interruzione*")) << Screen();
   usleep(3 * kTypedAheadPauseMs * 1000);
-  EXPECT_TRUE(ReadFile(directory_ / "rc").empty());
+  EXPECT_TRUE(ReadBytes(directory_ / "rc").empty());
   Tmux("send-keys -t morv y");
   EXPECT_EQ(ExitCode(), "2");
   ExpectTerminalRestored();

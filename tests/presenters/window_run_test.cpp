@@ -50,7 +50,7 @@ class WindowRun : public ::testing::Test {
     directory_ = FreshDirectory("morv-window");
     fs::create_directories(directory_ / "window");
     display_ = std::make_unique<VirtualDisplay>(directory_);
-    ASSERT_FALSE(display_->name().empty()) << ReadFile(directory_ / "xvfb.log");
+    ASSERT_FALSE(display_->name().empty()) << ReadBytes(directory_ / "xvfb.log");
     // The X and sound libraries keep a few allocations to the end; they are not MORV's.
     morv_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{MORV_BINARY, "--window"},
@@ -63,10 +63,10 @@ class WindowRun : public ::testing::Test {
       return !window_.empty() || !morv_->Running();
     });
     if (window_.empty() &&
-        ReadFile(directory_ / "window.log").find("senza SDL2") != std::string::npos) {
+        ReadBytes(directory_ / "window.log").find("senza SDL2") != std::string::npos) {
       GTEST_SKIP() << "built without the window";
     }
-    ASSERT_FALSE(window_.empty()) << ReadFile(directory_ / "window.log");
+    ASSERT_FALSE(window_.empty()) << ReadBytes(directory_ / "window.log");
     window_.resize(window_.find('\n'));
     Xdotool("windowfocus --sync " + window_);
   }
@@ -98,7 +98,7 @@ class WindowRun : public ::testing::Test {
   std::string SettledPicture() {
     std::string saved;
     WaitUntil([&] {
-      std::string now = ReadFile(SavedPictures()[0]);
+      std::string now = ReadBytes(SavedPictures()[0]);
       bool settled = !now.empty() && now == saved;
       saved = now;
       return settled;
@@ -116,7 +116,7 @@ TEST_F(WindowRun, F12SavesThePagePixelForPixelAsTheBatchModeShowsIt) {
   for (const std::string& answer : kAnswers) TypeLine(answer);
   Xdotool("key F12");
   ASSERT_TRUE(WaitUntil([&] { return SavedPictures().size() == 1; }))
-      << ReadFile(directory_ / "window.log");
+      << ReadBytes(directory_ / "window.log");
   std::string saved = SettledPicture();
 
   std::string input;
@@ -124,8 +124,8 @@ TEST_F(WindowRun, F12SavesThePagePixelForPixelAsTheBatchModeShowsIt) {
   Output("cd " + directory_.string() + " && printf '" + input + "' | " + MORV_BINARY +
          " --batch --screens batch >/dev/null 2>&1");
   // Picture 1 is the first prompt, so the screen after four answers is picture 5.
-  ASSERT_TRUE(ReadFile(directory_ / "batch/0005.txt").find("L(m) =") != std::string::npos);
-  EXPECT_TRUE(saved == ReadFile(directory_ / "batch/0005.png"))
+  ASSERT_TRUE(ReadBytes(directory_ / "batch/0005.txt").find("L(m) =") != std::string::npos);
+  EXPECT_TRUE(saved == ReadBytes(directory_ / "batch/0005.png"))
       << "the window's picture differs from the batch picture";
 }
 
@@ -139,7 +139,7 @@ TEST_F(WindowRun, EditingKeysChangeTheEntry) {
   std::string saved = SettledPicture();
   Output("cd " + directory_.string() + " && printf 'Prova.arc\\n' | " + MORV_BINARY +
          " --batch --screens batch >/dev/null 2>&1");
-  EXPECT_TRUE(saved == ReadFile(directory_ / "batch/0002.png"))
+  EXPECT_TRUE(saved == ReadBytes(directory_ / "batch/0002.png"))
       << "the window's entry differs from \"Prova.arc\"";
 }
 
@@ -149,7 +149,7 @@ TEST_F(WindowRun, CtrlBreakInterruptsAndAKeyEndsTheProgram) {
   // Keys typed before the last key's wait, and just after it begins, are dropped.
   usleep(3 * kTypedAheadPauseMs * 1000);
   Xdotool("key space");
-  EXPECT_EQ(morv_->WaitForExit(), 2) << ReadFile(directory_ / "window.log");
+  EXPECT_EQ(morv_->WaitForExit(), 2) << ReadBytes(directory_ / "window.log");
 }
 
 TEST_F(WindowRun, CtrlCDuringAnEntryInterrupts) {
@@ -157,7 +157,7 @@ TEST_F(WindowRun, CtrlCDuringAnEntryInterrupts) {
   Xdotool("key ctrl+c");
   usleep(3 * kTypedAheadPauseMs * 1000);
   Xdotool("key Return");
-  EXPECT_EQ(morv_->WaitForExit(), 2) << ReadFile(directory_ / "window.log");
+  EXPECT_EQ(morv_->WaitForExit(), 2) << ReadBytes(directory_ / "window.log");
 }
 
 // Closing the window and SIGTERM reach the program as the same quit event; it ends as the
@@ -165,7 +165,7 @@ TEST_F(WindowRun, CtrlCDuringAnEntryInterrupts) {
 TEST_F(WindowRun, AQuitEndsTheProgramAsTheInterrupt) {
   TypeLine(kAnswers[0]);
   kill(morv_->pid(), SIGTERM);
-  EXPECT_EQ(morv_->WaitForExit(), 2) << ReadFile(directory_ / "window.log");
+  EXPECT_EQ(morv_->WaitForExit(), 2) << ReadBytes(directory_ / "window.log");
 }
 
 }  // namespace

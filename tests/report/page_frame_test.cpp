@@ -10,6 +10,7 @@
 namespace morv {
 namespace {
 
+using testing::ReadBytes;
 using testing::ReportFileTest;
 
 const std::string kHeadingTop = std::string(kCreditLine) +

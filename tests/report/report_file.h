@@ -1,46 +1,26 @@
 #pragma once
 
-// Helpers for tests on real files: a fresh directory per test, whole-file reads and writes,
-// and the message of the failure that an action raises.
+// Helpers for tests on real files: a fresh directory per test, and the message of the failure
+// that an action raises.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "console/failure.h"
+#include "support/files.h"
+#include "support/temp_directory.h"
 
 namespace morv::testing {
 
-class ReportFileTest : public ::testing::Test {
+class ReportFileTest : public TempDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morv-report-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::permissions(directory_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(directory_, ignored);
-  }
+  std::string PathOf(const std::string& name) const { return directory_.string() + "/" + name; }
 
-  std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
-
-  static void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-  }
-  static std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
   static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
   // The message of the error stop the action raises, or "" when it raises none.
@@ -84,8 +64,6 @@ class ReportFileTest : public ::testing::Test {
     constexpr gid_t kNobody = 65534;
     return setgid(kNobody) == 0 && setuid(kNobody) == 0;
   }
-
-  std::string directory_;
 };
 
 }  // namespace morv::testing

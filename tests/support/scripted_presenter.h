@@ -2,7 +2,8 @@
 
 // A presenter for tests: it types the given lines, one per entry, and keeps the text grid of
 // the screen at every wait, so a test can drive a whole dialogue in-process and read back
-// what stood on the screen.
+// what stood on the screen. On request it keeps the whole page of every wait as well, for the
+// colours and pixels of a screen that later screens have covered.
 
 #include <deque>
 #include <string>
@@ -33,7 +34,11 @@ class ScriptedPresenter final : public Presenter {
   void Press(Key key) { keys_.push_back(key); }
 
   Key NextKey(const Page& page, Wait wait) override {
-    if (wait != Wait::InEntry) screens.push_back(GridText(page));
+    if (wait != Wait::InEntry) {
+      screens.push_back(GridText(page));
+      bellsBefore.push_back(bells);
+      if (keepPages) pages.push_back(page);
+    }
     lastPage = page;
     if (wait == Wait::AnyKey) {
       // A single key press takes a whole scripted line, as in the batch mode.
@@ -56,7 +61,12 @@ class ScriptedPresenter final : public Presenter {
 
   bool AllTyped() const { return keys_.empty(); }
 
+  // Pages are big, so only the tests that look at them ask for them.
+  bool keepPages = false;
+
   std::vector<std::string> screens;  // the grid at every new entry and key wait
+  std::vector<int> bellsBefore;      // the bells rung before each of those waits
+  std::vector<Page> pages;           // the page at each of those waits, with keepPages
   std::string finalScreen;
   Page lastPage;
   int bells = 0;
