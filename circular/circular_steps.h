@@ -3,8 +3,6 @@
 // The screens of one trial circle, in the order a run goes through them. Each reads and
 // changes run.circular; SolveFellenius ends the program unless another circle is wanted.
 
-#include <string_view>
-
 namespace morv {
 
 struct Run;
@@ -17,9 +15,5 @@ void BuildSlices(Run& run);
 void ReviewSlices(Run& run);
 // Returns only when the user asks for another trial circle, with the screen cleared.
 void SolveFellenius(Run& run);
-
-// A refused value: its message in colour 12 as the prompt of a text entry, which waits for
-// Enter, then the normal colour again.
-void RefuseEntry(Console& console, std::string_view message);
 
 }  // namespace morv

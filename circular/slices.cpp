@@ -21,13 +21,13 @@ void ReadSliceCount(Run& run) {
   for (;;) {
     state.slices.n = ReadNumber(console, "Numero delle strisce di calcolo.........          n = ");
     if (state.slices.n < 1) {
-      RefuseEntry(console, "Valori non ammissibili: n.Strisce < 1 ");
+      RefuseValue(console, "Valori non ammissibili: n.Strisce < 1 ");
       continue;
     }
     FitCircle(state.circle, state.slope);
     state.slices.dX = SliceWidth(state.circle, state.slope, state.slices.n);
     if (state.slices.n <= kMostSlices) return;
-    RefuseEntry(console, "Valori non ammissibili: n.Strisce > 6 ");
+    RefuseValue(console, "Valori non ammissibili: n.Strisce > 6 ");
   }
 }
 

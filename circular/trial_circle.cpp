@@ -24,7 +24,7 @@ void ReadSlope(Console& console, SlopeGeometry& slope) {
     slope.H = ReadNumber(console, "Dislivello del pendio...................       H(m) = ");
     if (slope.H <= kHighestSlope) break;
     // The message stands on row 20, where the next prompt will cover it.
-    RefuseEntry(console, "Dislivello max ammesso = 10 m");
+    RefuseValue(console, "Dislivello max ammesso = 10 m");
   }
   console.MoveCursor(20, 1);
   slope.Yt = ReadNumber(console, "Peso/Volume terreno saturo di riferim...   Yt(N/m3) = ");
@@ -43,17 +43,11 @@ void ReadCircleEnds(Console& console, TrialCircle& circle, const SlopeGeometry& 
     circle.b2 = ReadNumber(console, "Posizione punto (P) da base pendio......      b2(m) = ");
     MeasureChord(circle, slope);
     if (circle.span != 0) return;
-    RefuseEntry(console, "Valori non ammissibili: b1+b2+L = 0 ");
+    RefuseValue(console, "Valori non ammissibili: b1+b2+L = 0 ");
   }
 }
 
 }  // namespace
-
-void RefuseEntry(Console& console, std::string_view message) {
-  console.SetColors(12);
-  ReadText(console, message);
-  console.SetColors(8);
-}
 
 void StartCircularSurface(Run& run) {
   ReadSlope(run.console, run.circular.slope);
@@ -82,7 +76,7 @@ void ReadTrialCircle(Run& run) {
   for (;;) {
     circle.R = ReadNumber(console, "Raggio del Cerchio di prova.............       R(m) = ");
     if (RadiusAccepted(circle, circle.R)) return;
-    RefuseEntry(console, "Raggio troppo piccolo !");
+    RefuseValue(console, "Raggio troppo piccolo !");
   }
 }
 

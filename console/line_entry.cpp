@@ -167,4 +167,10 @@ std::string ReadText(Console& console, std::string_view prompt) {
   }
 }
 
+void RefuseValue(Console& console, std::string_view message) {
+  console.SetColors(12);
+  ReadText(console, message);
+  console.SetColors(8);
+}
+
 }  // namespace morv

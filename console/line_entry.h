@@ -16,6 +16,11 @@ float ReadNumber(Console& console, std::string_view prompt);
 // the text stands in double quotes.
 std::string ReadText(Console& console, std::string_view prompt);
 
+// A value the program cannot use: its message in the warning colour 12 as the prompt of a
+// text entry, which waits for Enter (whatever is typed is dropped), then the normal text
+// colour 8 again.
+void RefuseValue(Console& console, std::string_view message);
+
 enum class EntryVerdict { Accepted, Invalid, Overflow };
 
 struct NumberEntry {

@@ -19,13 +19,6 @@ constexpr float kAdmissibleCoefficient = 1.3f;
 
 bool IsYes(const std::string& answer) { return answer == "S" || answer == "s"; }
 
-// A message the user acknowledges with Enter, in the colour of the warnings.
-void Warn(Console& console, std::string_view message) {
-  console.SetColors(kWarningColour);
-  ReadText(console, message);
-  console.SetColors(8);
-}
-
 // Rows 16 to 20 under the figure: the two sums and the coefficient in its colour.
 void ShowResults(Console& console, const SectionTable& t, float k, int coefficientColour) {
   WriteLine(console);
@@ -59,7 +52,7 @@ std::string_view DivisionMessage(ZeroDivisor divisor) {
 // The pass that divided by zero has just redrawn the screen; its message stands at row 17.
 void ShowDivisionByZero(Console& console, ZeroDivisor divisor) {
   WriteLine(console);
-  Warn(console, DivisionMessage(divisor));
+  RefuseValue(console, DivisionMessage(divisor));
 }
 
 // The passes would repeat forever: the last one is shown, then the values of k that keep
@@ -70,13 +63,13 @@ void ShowCycle(Console& console, const SectionTable& t, const BishopOutcome& out
   WriteText(console, "Valori ricorrenti di k............   ");
   for (float k : outcome.cycle) WriteNumber(console, k);
   WriteLine(console);
-  Warn(console, "Iterazione non convergente: correggere i dati ");
+  RefuseValue(console, "Iterazione non convergente: correggere i dati ");
 }
 
 void ShowGivenUp(Console& console, const SectionTable& t, const BishopOutcome& outcome) {
   ShowResults(console, t, outcome.kPrime, kWarningColour);
-  Warn(console,
-       "Iterazione interrotta dopo " + std::to_string(kMostPasses) + " passi: correggere i dati ");
+  RefuseValue(console, "Iterazione interrotta dopo " + std::to_string(kMostPasses) +
+                           " passi: correggere i dati ");
 }
 
 }  // namespace

@@ -24,9 +24,7 @@ void ReadSectionCount(Console& console, SectionTable& t) {
       t.N = N;
       return;
     }
-    console.SetColors(12);
-    ReadText(console, "Valori non ammissibili: n.Sezioni > 7 ");
-    console.SetColors(8);
+    RefuseValue(console, "Valori non ammissibili: n.Sezioni > 7 ");
   }
 }
 
