@@ -6,7 +6,6 @@
 namespace morv {
 
 struct Run;
-class Console;
 
 // The four banner lines of the circular method, then its figure.
 void ShowCircularHeader(Run& run);
