@@ -1,4 +1,3 @@
-#include "circular/circular_constants.h"
 #include "circular/circular_steps.h"
 #include "circular/fellenius_forces.h"
 #include "console/console.h"
@@ -6,6 +5,7 @@
 #include "console/line_entry.h"
 #include "console/real.h"
 #include "console/writers.h"
+#include "flow/constants.h"
 #include "flow/run.h"
 #include "report/circular_report.h"
 
@@ -61,7 +61,7 @@ void SolveFellenius(Run& run) {
   }
 
   state.anotherCircleAnswer = ReadText(console, "ALTRO CERCHIO DI PROVA,S/N   ");
-  if (!WantsAnotherCircle(state.anotherCircleAnswer)) EndProgram();
+  if (!MeansYes(state.anotherCircleAnswer)) EndProgram();
   state.slices.sumFs = 0;
   state.slices.sumFr = 0;
   console.ClearScreen();

@@ -2,13 +2,13 @@
 
 #include "circular/slice_geometry.h"
 #include "console/real.h"
+#include "flow/constants.h"
 
 namespace morv {
 
 namespace {
 
 // Unit weight of water, N/m3.
-constexpr float kYa = 9810;
 
 void ComputeSliceForces(SliceTable& slices, int slot, const TrialCircle& circle, float C) {
   const float X = slices.X[slot];

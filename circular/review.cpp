@@ -2,19 +2,17 @@
 #include <string_view>
 
 #include "circular/circular.h"
-#include "circular/circular_constants.h"
 #include "circular/circular_steps.h"
 #include "console/console.h"
 #include "console/line_entry.h"
 #include "console/real.h"
 #include "console/writers.h"
+#include "flow/constants.h"
 #include "flow/run.h"
 
 namespace morv {
 
 namespace {
-
-constexpr float kNoWaterTable = 1000;
 
 // The panel's frame, the line under its title and the box round the slice number. Every
 // text written into the panel wipes the cells under it, so the outlines are drawn again

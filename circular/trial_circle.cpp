@@ -1,11 +1,11 @@
 #include "circular/circular.h"
-#include "circular/circular_constants.h"
 #include "circular/circular_steps.h"
 #include "circular/slice_geometry.h"
 #include "console/console.h"
 #include "console/line_entry.h"
 #include "console/real.h"
 #include "console/writers.h"
+#include "flow/constants.h"
 #include "flow/run.h"
 
 namespace morv {

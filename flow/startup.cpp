@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/line_entry.h"
 #include "console/writers.h"
+#include "flow/constants.h"
 #include "flow/run.h"
 #include "general/general.h"
 
@@ -25,7 +26,6 @@ static_assert(kFileNamePrompt.size() == 51 && kDescriptionPrompt.size() == 51 &&
               kSeismicPrompt.size() == 51 && kSurfacePrompt.size() == 51);
 
 // The water-table depth that stands for no water table at all.
-constexpr float kNoWaterTable = 1000.0f;
 
 // The top of the title screen: the red band with the contact line cut into it, the credit
 // line just below the band, the bell and the title lines.

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "console/real.h"
+#include "flow/constants.h"
 
 namespace morv {
 namespace {
 
 // Unit weight of water, N/m3.
-constexpr Extended kYa = 9810;
 
 // A pass stops at the first divisor that is zero; the iteration reports it instead of the
 // error stop, so that the user can correct the sections.
@@ -50,7 +50,7 @@ void ComputeStrip(SectionTable& t, int s, int next, float C) {
   t.sumFs = Store(Ext(t.Fs[s]) + t.sumFs);
 
   // Resisting force: cohesion and friction under the effective weight, over Bishop's A.
-  float T = Store(Ext(dx) * cm + (Tangent(phim) * dx) * (((Ext(zm) * Ytm) - kYa * um) + qm));
+  float T = Store(Ext(dx) * cm + (Tangent(phim) * dx) * (((Ext(zm) * Ytm) - Ext(kYa) * um) + qm));
   const float A =
       Store(Cosine(i) * (Over(Tangent(i) * Tangent(phim), t.k, ZeroDivisor::ZeroK) + 1));
   T = Store(Over(T, A, ZeroDivisor::ZeroA));

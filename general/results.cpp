@@ -5,6 +5,7 @@
 #include "console/failure.h"
 #include "console/line_entry.h"
 #include "console/writers.h"
+#include "flow/constants.h"
 #include "flow/run.h"
 #include "general/bishop.h"
 #include "general/general.h"
@@ -15,9 +16,6 @@ namespace {
 
 constexpr int kWarningColour = 12;
 constexpr int kAcceptableColour = 10;
-constexpr float kAdmissibleCoefficient = 1.3f;
-
-bool IsYes(const std::string& answer) { return answer == "S" || answer == "s"; }
 
 // Rows 16 to 20 under the figure: the two sums and the coefficient in its colour.
 void ShowResults(Console& console, const SectionTable& t, float k, int coefficientColour) {
@@ -95,9 +93,9 @@ void SolveBishop(Run& run) {
       return;
   }
   ShowResults(console, t, t.k, t.k < kAdmissibleCoefficient ? kWarningColour : kAcceptableColour);
-  if (IsYes(ReadText(console, "NUOVA ELABORAZIONE-CORREZIONE, S/N    "))) return;
+  if (MeansYes(ReadText(console, "NUOVA ELABORAZIONE-CORREZIONE, S/N    "))) return;
   WriteGeneralReport(run.job, t);
-  if (IsYes(ReadText(console, "*** ALTRA SUPERFICIE DI PROVA, S/N    "))) return;
+  if (MeansYes(ReadText(console, "*** ALTRA SUPERFICIE DI PROVA, S/N    "))) return;
   EndProgram();
 }
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "circular/circular_constants.h"
 #include "console/real.h"
 #include "console/writers.h"
+#include "flow/constants.h"
 #include "flow/run.h"
 #include "report/report_channel.h"
 
@@ -145,7 +145,7 @@ void WriteResults(ReportChannel& channel, const Run& run) {
 }  // namespace
 
 void WriteCircularReport(const Run& run) {
-  const bool afterAnotherCircle = WantsAnotherCircle(run.circular.anotherCircleAnswer);
+  const bool afterAnotherCircle = MeansYes(run.circular.anotherCircleAnswer);
   const bool shortReport = afterAnotherCircle && run.circular.fullReportWritten;
   ReportChannel channel;
   channel.OpenAppend(run.job.archiveFileName);

@@ -5,6 +5,7 @@
 
 #include "console/real.h"
 #include "console/writers.h"
+#include "flow/constants.h"
 #include "flow/job_header.h"
 #include "general/section_table.h"
 #include "report/report_channel.h"
@@ -13,8 +14,6 @@ namespace morv {
 namespace {
 
 // Degrees to radians in the reports, divided by to go back.
-constexpr float kRadiansPerDegree = 0.01745f;
-constexpr float kAdmissibleCoefficient = 1.3f;
 // Every page of this report leaves three empty lines under its heading.
 constexpr int kLinesUnderHeading = 3;
 
@@ -87,7 +86,7 @@ void WriteHypotheses(ReportChannel& channel, const JobHeader& job) {
 // is added before the picture rounds the value to hundredths.
 float InclinationInDegrees(float n, const SectionTable& t) {
   if (!IsStrip(n, t)) return 0;
-  return Store(Divide(Ext(t.i[Slot(n)]), kRadiansPerDegree) + 0.001f);
+  return Store(Divide(Ext(t.i[Slot(n)]), kDegreesToRadians) + 0.001f);
 }
 
 void WriteSectionRows(ReportChannel& channel, const SectionTable& t) {
