@@ -8,8 +8,6 @@ namespace morv {
 
 namespace {
 
-// Unit weight of water, N/m3.
-
 void ComputeSliceForces(SliceTable& slices, int slot, const TrialCircle& circle, float C) {
   const float X = slices.X[slot];
   const float z = slices.z[slot];

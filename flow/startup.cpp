@@ -25,8 +25,6 @@ constexpr std::string_view kSurfacePrompt = " 1=Sup. di scorrimento circolare; 2
 static_assert(kFileNamePrompt.size() == 51 && kDescriptionPrompt.size() == 51 &&
               kSeismicPrompt.size() == 51 && kSurfacePrompt.size() == 51);
 
-// The water-table depth that stands for no water table at all.
-
 // The top of the title screen: the red band with the contact line cut into it, the credit
 // line just below the band, the bell and the title lines.
 void ShowTitle(Console& console) {

@@ -8,8 +8,6 @@
 namespace morv {
 namespace {
 
-// Unit weight of water, N/m3.
-
 // A pass stops at the first divisor that is zero; the iteration reports it instead of the
 // error stop, so that the user can correct the sections.
 struct PassStopped {

@@ -13,7 +13,6 @@
 namespace morv {
 namespace {
 
-// Degrees to radians in the reports, divided by to go back.
 // Every page of this report leaves three empty lines under its heading.
 constexpr int kLinesUnderHeading = 3;
 
