@@ -7,6 +7,7 @@
 #include "flow/constants.h"
 #include "flow/run.h"
 #include "report/report_channel.h"
+#include "report/report_text.h"
 
 // The calculation report of one trial circle of the circular method.
 
@@ -14,31 +15,12 @@ namespace morv {
 
 namespace {
 
-void WriteLines(ReportChannel& channel, std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) WriteLine(channel, line);
-}
-
-void WriteEmptyLines(ReportChannel& channel, int count) {
-  for (int line = 0; line < count; ++line) WriteLine(channel, "");
-}
-
-void WriteLabelled(ReportChannel& channel, std::string_view label, float value) {
-  WriteText(channel, label);
-  WriteNumberLine(channel, value);
-}
-
 void StartPage(ReportChannel& channel, const JobHeader& job, int emptyLines, int page,
                std::string_view title) {
   WritePageHeading(channel, job);
   WriteEmptyLines(channel, emptyLines);
   WritePageNumber(channel, page);
   WriteLine(channel, title);
-}
-
-void WriteCover(ReportChannel& channel, const JobHeader& job) {
-  WriteEmptyLines(channel, 20);
-  WritePageHeading(channel, job);
-  WritePageBreak(channel);
 }
 
 void WriteScheme(ReportChannel& channel, const JobHeader& job) {
@@ -132,14 +114,7 @@ void WriteResults(ReportChannel& channel, const Run& run) {
   WriteText(channel, "Forza resistente ........... ");
   WriteUsingLine(channel, "##########  N", {slices.sumFr});
   WriteLines(channel, {"", "", "pertanto risulta:", ""});
-  // The coefficient is cut to three decimals, so a value just under the admissible one
-  // never reads as reaching it; the verdict compares the quotient itself.
-  const float coefficient = Store(Floor(Divide(1000 * Ext(slices.sumFr), slices.sumFs)) / 1000);
-  WriteLabelled(channel, "Coefficiente di stabilita' del pendio = ", coefficient);
-  WriteLine(channel, "");
-  const bool stable = Divide(slices.sumFr, slices.sumFs) >= kAdmissibleCoefficient;
-  WriteLine(channel, stable ? "IL PENDIO ESAMINATO E' STABILE, C > 1.30"
-                            : "IL PENDIO ESAMINATO E' INSTABILE, C < 1.30");
+  WriteCoefficientAndVerdict(channel, slices.sumFr, slices.sumFs);
 }
 
 }  // namespace

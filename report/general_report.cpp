@@ -1,6 +1,5 @@
 #include "report/general_report.h"
 
-#include <initializer_list>
 #include <string_view>
 
 #include "console/real.h"
@@ -9,6 +8,7 @@
 #include "flow/job_header.h"
 #include "general/section_table.h"
 #include "report/report_channel.h"
+#include "report/report_text.h"
 
 namespace morv {
 namespace {
@@ -16,24 +16,10 @@ namespace {
 // Every page of this report leaves three empty lines under its heading.
 constexpr int kLinesUnderHeading = 3;
 
-void WriteLines(ReportChannel& channel, std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) WriteLine(channel, line);
-}
-
-void WriteEmptyLines(ReportChannel& channel, int count) {
-  for (int line = 0; line < count; ++line) WriteLine(channel);
-}
-
 void StartPage(ReportChannel& channel, const JobHeader& job, int page) {
   WritePageHeading(channel, job);
   WriteEmptyLines(channel, kLinesUnderHeading);
   WritePageNumber(channel, page);
-}
-
-void WriteCover(ReportChannel& channel, const JobHeader& job) {
-  WriteEmptyLines(channel, 20);
-  WritePageHeading(channel, job);
-  WritePageBreak(channel);
 }
 
 void WriteScheme(ReportChannel& channel, const JobHeader& job) {
@@ -66,8 +52,7 @@ void WriteHypotheses(ReportChannel& channel, const JobHeader& job) {
               "",
               " A     = cos(i) [ 1 + tan(i)*tan(f')/k ]",
               ""});
-  WriteText(channel, " C     = Coeff. di intensita'sismica = ");
-  WriteNumberLine(channel, job.seismicCoefficient);
+  WriteLabelled(channel, " C     = Coeff. di intensita'sismica = ", job.seismicCoefficient);
   WriteLines(channel,
              {" i     = angolo di pendenza della superficie di scorrimento",
               " f'    = angolo di attrito interno", "Yt     = peso/volume del terreno saturo",
@@ -124,18 +109,6 @@ void WriteStripRows(ReportChannel& channel, const SectionTable& t) {
   }
 }
 
-// The coefficient of the report is the ratio cut to three decimals; the verdict compares
-// the ratio itself.
-void WriteCoefficientAndVerdict(ReportChannel& channel, const SectionTable& t) {
-  const float coefficient = Store(Floor(Divide(1000 * Ext(t.sumFr), t.sumFs)) / 1000);
-  WriteText(channel, "Coefficiente di stabilita' del pendio = ");
-  WriteNumberLine(channel, coefficient);
-  WriteLine(channel);
-  const bool stable = Divide(Ext(t.sumFr), t.sumFs) >= kAdmissibleCoefficient;
-  WriteLine(channel, stable ? "IL PENDIO ESAMINATO E' STABILE, C > 1.30"
-                            : "IL PENDIO ESAMINATO E' INSTABILE, C < 1.30");
-}
-
 void WriteResults(ReportChannel& channel, const JobHeader& job, const SectionTable& t) {
   StartPage(channel, job, 4);
   WriteLines(channel, {"R I S U L T A T I ", "",
@@ -150,7 +123,7 @@ void WriteResults(ReportChannel& channel, const JobHeader& job, const SectionTab
   WriteText(channel, "Forza resistente .............. ");
   WriteUsingLine(channel, "##########  N", {t.sumFr});
   WriteLines(channel, {"", "pertanto risulta:", ""});
-  WriteCoefficientAndVerdict(channel, t);
+  WriteCoefficientAndVerdict(channel, t.sumFr, t.sumFs);
 }
 
 }  // namespace
