@@ -4,7 +4,7 @@ namespace morv {
 
 struct Run;
 
-// The circular slip surface analysis, from the slope input on. It never returns: the run
+// The circular slip surface analysis, from its first screen on. It never returns: the run
 // ends in EndProgram or through the error stop.
 [[noreturn]] void StartCircularSurface(Run& run);
 // The schematic figure of the circular method.

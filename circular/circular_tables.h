@@ -28,6 +28,9 @@ struct TrialCircle {
   float E = 0;
 };
 
+// The depth of the water table of a slice that has none, m.
+inline constexpr float kNoWaterTable = 1000;
+
 // The slices of the circular method: slots 0 to 7, slices 1 to n.
 struct SliceTable {
   float n = 0;

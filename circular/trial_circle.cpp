@@ -1,3 +1,5 @@
+#include <string>
+
 #include "circular/circular.h"
 #include "circular/circular_steps.h"
 #include "circular/slice_geometry.h"
@@ -6,11 +8,23 @@
 #include "console/real.h"
 #include "console/writers.h"
 #include "flow/constants.h"
+#include "flow/job_header.h"
 #include "flow/run.h"
 
 namespace morv {
 
 namespace {
+
+// The first screen of the method: its header and the figure, with the slope asked under it.
+void ShowSlopeHeader(Run& run) {
+  Console& console = run.console;
+  console.ClearScreen();
+  WriteLine(console, kCreditLine);
+  WriteLine(console, "PROGRAMMA:MORV/FELLENIUS/STABILITA' DEI PENDII E FRONTI DI SCAVO");
+  WriteLine(console, std::string(80, '_'));
+  WriteLine(console, "");
+  DrawCircularFigure(run);
+}
 
 // The tallest slope the figure and the slices are meant for.
 constexpr float kHighestSlope = 10;
@@ -50,6 +64,7 @@ void ReadCircleEnds(Console& console, TrialCircle& circle, const SlopeGeometry& 
 }  // namespace
 
 void StartCircularSurface(Run& run) {
+  ShowSlopeHeader(run);
   ReadSlope(run.console, run.circular.slope);
   run.console.ClearScreen();
   // Each pass is one trial circle; SolveFellenius ends the program when no other is wanted.

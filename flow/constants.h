@@ -14,8 +14,6 @@ inline constexpr float kDegreesToRadians = 0.01745f;
 inline constexpr float kYa = 9810;
 // The coefficient a slope must reach to be called stable, on the screen and in the report.
 inline constexpr float kAdmissibleCoefficient = 1.3f;
-// The depth of the water table of a circular slice that has none, m.
-inline constexpr float kNoWaterTable = 1000;
 
 // Only the one-letter answers "S" and "s" mean yes.
 inline bool MeansYes(std::string_view answer) { return answer == "S" || answer == "s"; }

@@ -7,7 +7,6 @@
 #include "console/console.h"
 #include "console/line_entry.h"
 #include "console/writers.h"
-#include "flow/constants.h"
 #include "flow/run.h"
 #include "general/general.h"
 
@@ -74,17 +73,6 @@ void SetNoWaterTable(SliceTable& slices) {
   for (int slot = 1; slot <= 7; ++slot) slices.h[slot] = kNoWaterTable;
 }
 
-[[noreturn]] void StartCircular(Run& run) {
-  Console& console = run.console;
-  console.ClearScreen();
-  WriteLine(console, kCreditLine);
-  WriteLine(console, "PROGRAMMA:MORV/FELLENIUS/STABILITA' DEI PENDII E FRONTI DI SCAVO");
-  WriteLine(console, std::string(80, '_'));
-  WriteLine(console, "");
-  DrawCircularFigure(run);
-  StartCircularSurface(run);
-}
-
 }  // namespace
 
 void RunMorv(Run& run) {
@@ -95,7 +83,7 @@ void RunMorv(Run& run) {
   // Only the exact answer "2" chooses the general surface; 02, 2.0 or an empty answer
   // all mean the circular one.
   if (run.job.surfaceType == "2") StartGeneralSurface(run);
-  StartCircular(run);
+  StartCircularSurface(run);
 }
 
 }  // namespace morv
