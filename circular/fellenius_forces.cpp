@@ -49,7 +49,7 @@ CoefficientOutcome ComputeForces(SliceTable& slices, const TrialCircle& circle, 
   // Both sums start from zero on every circle.
   slices.sumFs = 0;
   slices.sumFr = 0;
-  for (float j = 1; j <= slices.n; j = Store(Ext(j) + 1)) {
+  for (float j = 1; j <= slices.n; j = NextNumber(j)) {
     ComputeSliceForces(slices, Slot(j), circle, C);
   }
   if (slices.sumFs == 0) return CoefficientOutcome::NoDrivingForce;

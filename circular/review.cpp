@@ -147,7 +147,7 @@ void ReviewSlices(Run& run) {
     const int slot = Slot(j);
     ShowSliceLine(console, slices, slot);
     CorrectSlice(console, slices, slot);
-    proposal = Store(Ext(j) + 1);
+    proposal = NextNumber(j);
   }
 }
 

@@ -47,7 +47,7 @@ void WarnCircleAboveGround(Console& console, float j) {
 void BuildSlices(Run& run) {
   ReadSliceCount(run);
   CircularState& state = run.circular;
-  for (float j = 1; j <= state.slices.n; j = Store(Ext(j) + 1)) {
+  for (float j = 1; j <= state.slices.n; j = NextNumber(j)) {
     BuildSliceColumn(state.slices, j, state.circle, state.slope);
     if (state.slices.z[Slot(j)] < 0) WarnCircleAboveGround(run.console, j);
     run.console.SetColors(8);

@@ -30,6 +30,5 @@ struct SectionTable {
 // while n <= N, strip n while n <= N - 1.
 inline bool IsSection(float n, const SectionTable& t) { return Ext(n) <= Ext(t.N); }
 inline bool IsStrip(float n, const SectionTable& t) { return Ext(n) <= Ext(t.N) - 1; }
-inline float NextNumber(float n) { return Store(Ext(n) + 1); }
 
 }  // namespace morv

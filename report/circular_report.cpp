@@ -86,7 +86,7 @@ void WriteData(ReportChannel& channel, const Run& run) {
              {"", "Avendo:",
               "Striscia  Asc.x  Ord.y       z       h      Yt       f'      i       c       q",
               "            m      m         m       m    N/m3   gradi   gradi    N/m2     N/m"});
-  for (float j = 1; j <= slices.n; j = Store(Ext(j) + 1)) {
+  for (float j = 1; j <= slices.n; j = NextNumber(j)) {
     const int slot = Slot(j);
     WriteUsingLine(channel,
                    " ###     ###.## ###.##  ###.## ####.##  ######  ###.##  ###.## ####### #######",
@@ -103,7 +103,7 @@ void WriteResults(ReportChannel& channel, const Run& run) {
              {"", "Applicando il procedimento indicato, si ottengono i seguenti risultati:", "",
               "Fs  = forza di scorrimento", "Fr  = forza resistente", "",
               "Striscia      dx(m)          Fs(N)          Fr(N)"});
-  for (float j = 1; j <= slices.n; j = Store(Ext(j) + 1)) {
+  for (float j = 1; j <= slices.n; j = NextNumber(j)) {
     const int slot = Slot(j);
     WriteUsingLine(channel, "  ###        ###.##     ##########    ###########",
                    {j, slices.dX, slices.Fs[slot], slices.Fr[slot]});
