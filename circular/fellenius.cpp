@@ -62,8 +62,6 @@ void SolveFellenius(Run& run) {
 
   state.anotherCircleAnswer = ReadText(console, "ALTRO CERCHIO DI PROVA,S/N   ");
   if (!MeansYes(state.anotherCircleAnswer)) EndProgram();
-  state.slices.sumFs = 0;
-  state.slices.sumFr = 0;
   console.ClearScreen();
 }
 
