@@ -63,12 +63,10 @@ PassResult BishopPass(SectionTable& t, float C) {
     ComputeInclinations(t);
     t.sumFs = 0;
     t.sumFr = 0;
-    bool anyStrip = false;
+    if (!IsStrip(1, t)) throw PassStopped{ZeroDivisor::NoStrip};
     for (float n = 1; IsStrip(n, t); n = NextNumber(n)) {
       ComputeStrip(t, Slot(n), Slot(NextNumber(n)), C);
-      anyStrip = true;
     }
-    if (!anyStrip) throw PassStopped{ZeroDivisor::NoStrip};
     // The ratio cut toward minus infinity to four decimals.
     const Extended cut = Floor(Over(10000 * Ext(t.sumFr), t.sumFs, ZeroDivisor::ZeroSumOfFs));
     return PassResult{true, Store(cut / 10000), ZeroDivisor::NoStrip};
