@@ -1,5 +1,3 @@
-#include <string_view>
-
 #include "console/console.h"
 #include "console/line_entry.h"
 #include "console/real.h"

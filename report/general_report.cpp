@@ -1,7 +1,5 @@
 #include "report/general_report.h"
 
-#include <string_view>
-
 #include "console/real.h"
 #include "console/writers.h"
 #include "flow/constants.h"
