@@ -35,8 +35,8 @@ Extended Floor(Extended value);
 // halves to the even one; outside 0 to 7 it ends the program with "Indice fuori limite".
 int Slot(float value, std::source_location where = std::source_location::current());
 
-// The number after a real that counts slices, sections or strips. Such a count is typed as a
-// real and need not be whole, so it steps by one as any stored value would.
+// The number after one of a count held as a real. Such a count is typed and need not be
+// whole, so it steps by one and is stored as any other value.
 inline float NextNumber(float n) { return Store(Ext(n) + 1); }
 
 }  // namespace morv
