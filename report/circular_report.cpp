@@ -15,14 +15,6 @@ namespace morv {
 
 namespace {
 
-void StartPage(ReportChannel& channel, const JobHeader& job, int emptyLines, int page,
-               std::string_view title) {
-  WritePageHeading(channel, job);
-  WriteEmptyLines(channel, emptyLines);
-  WritePageNumber(channel, page);
-  WriteLine(channel, title);
-}
-
 void WriteScheme(ReportChannel& channel, const JobHeader& job) {
   StartPage(channel, job, 3, 1, "S C H E M A   D I   C A L C O L O");
   WriteLine(channel, "");

@@ -14,42 +14,26 @@ namespace {
 // Every page of this report leaves three empty lines under its heading.
 constexpr int kLinesUnderHeading = 3;
 
-void StartPage(ReportChannel& channel, const JobHeader& job, int page) {
-  WritePageHeading(channel, job);
-  WriteEmptyLines(channel, kLinesUnderHeading);
-  WritePageNumber(channel, page);
-}
-
 void WriteScheme(ReportChannel& channel, const JobHeader& job) {
-  StartPage(channel, job, 1);
-  WriteLines(channel, {"S C H E M A   D I   C A L C O L O", "",
-                       "Si fa riferimento allo schema di calcolo riportato in figura"});
+  StartPage(channel, job, kLinesUnderHeading, 1, "S C H E M A   D I   C A L C O L O");
+  WriteLines(channel, {"", "Si fa riferimento allo schema di calcolo riportato in figura"});
   WritePageBreak(channel);
 }
 
 void WriteHypotheses(ReportChannel& channel, const JobHeader& job) {
-  StartPage(channel, job, 2);
+  StartPage(channel, job, kLinesUnderHeading, 2, "I P O T E S I   D I   C A L C O L O");
   WriteLines(channel,
-             {"I P O T E S I   D I   C A L C O L O",
-              "",
-              "      Il programma calcola la stabilita' del pendio con il metodo delle",
+             {"", "      Il programma calcola la stabilita' del pendio con il metodo delle",
               "strisce, nell'ipotesi che l'instabilita'per slittamento possa avvenire",
-              "secondo la superficie di scorrimento a generatrici orizzontali definita.",
-              "",
+              "secondo la superficie di scorrimento a generatrici orizzontali definita.", "",
               "      Le forze di scorrimento dovute al peso di terreno vengono",
               "calcolate in forma generale, prudenzialmente, dalla somma dei termini:",
               "contenenti Yt=il peso/vol del terreno, q=il carico esterno, F(C(q,Yt))= forze",
-              "di azione sismica.",
-              "",
+              "di azione sismica.", "",
               "      A queste si oppogono le forze resistenti dovute alle forze di attrito e",
-              "coesive sulla superficie di scorrimento, in forma generale somma dei termini:",
-              "",
-              "                  dX { c +[q + Yt*z - Ya*u ] tang(f') }/A ",
-              "",
-              "dove:",
-              "",
-              " A     = cos(i) [ 1 + tan(i)*tan(f')/k ]",
-              ""});
+              "coesive sulla superficie di scorrimento, in forma generale somma dei termini:", "",
+              "                  dX { c +[q + Yt*z - Ya*u ] tang(f') }/A ", "", "dove:", "",
+              " A     = cos(i) [ 1 + tan(i)*tan(f')/k ]", ""});
   WriteLabelled(channel, " C     = Coeff. di intensita'sismica = ", job.seismicCoefficient);
   WriteLines(channel,
              {" i     = angolo di pendenza della superficie di scorrimento",
@@ -82,9 +66,9 @@ void WriteSectionRows(ReportChannel& channel, const SectionTable& t) {
 }
 
 void WriteData(ReportChannel& channel, const JobHeader& job, const SectionTable& t) {
-  StartPage(channel, job, 3);
+  StartPage(channel, job, kLinesUnderHeading, 3, "D A T I   D I   C A L C O L O");
   WriteLines(channel,
-             {"D A T I   D I   C A L C O L O", "", "Nel caso in esame si verifica per:", "",
+             {"", "Nel caso in esame si verifica per:", "",
               " X     = posizione della sezione nel sistema di riferimento",
               "za     = quota del piano di campagna nel sistema di riferimento",
               "zb     = quota della superficie di scorrimento nel sistema di riferimento",
@@ -108,12 +92,12 @@ void WriteStripRows(ReportChannel& channel, const SectionTable& t) {
 }
 
 void WriteResults(ReportChannel& channel, const JobHeader& job, const SectionTable& t) {
-  StartPage(channel, job, 4);
-  WriteLines(channel, {"R I S U L T A T I ", "",
-                       "Applicando il procedimento indicato, si ottengono i seguenti risultati:",
-                       "", "Fs  = forza di scorrimento per la striscia tra le sez.n-n+1",
-                       "Fr  = forza resistente per la striscia tra le sez.n-n+1", "",
-                       "Striscia      dx(m)          Fs(N)          Fr(N)"});
+  StartPage(channel, job, kLinesUnderHeading, 4, "R I S U L T A T I ");
+  WriteLines(channel,
+             {"", "Applicando il procedimento indicato, si ottengono i seguenti risultati:", "",
+              "Fs  = forza di scorrimento per la striscia tra le sez.n-n+1",
+              "Fr  = forza resistente per la striscia tra le sez.n-n+1", "",
+              "Striscia      dx(m)          Fs(N)          Fr(N)"});
   WriteStripRows(channel, t);
   WriteLines(channel, {"", "e sommando:", ""});
   WriteText(channel, "Forza motrice ................. ");

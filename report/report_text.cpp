@@ -20,6 +20,14 @@ void WriteLabelled(ReportChannel& channel, std::string_view label, float value) 
   WriteNumberLine(channel, value);
 }
 
+void StartPage(ReportChannel& channel, const JobHeader& job, int emptyLines, int page,
+               std::string_view title) {
+  WritePageHeading(channel, job);
+  WriteEmptyLines(channel, emptyLines);
+  WritePageNumber(channel, page);
+  WriteLine(channel, title);
+}
+
 void WriteCover(ReportChannel& channel, const JobHeader& job) {
   WriteEmptyLines(channel, 20);
   WritePageHeading(channel, job);

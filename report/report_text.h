@@ -15,6 +15,9 @@ void WriteLines(ReportChannel& channel, std::initializer_list<std::string_view> 
 void WriteEmptyLines(ReportChannel& channel, int count);
 // A label with the number that follows it on the same line.
 void WriteLabelled(ReportChannel& channel, std::string_view label, float value);
+// The heading of a numbered page, the empty lines under it, the page number and the title.
+void StartPage(ReportChannel& channel, const JobHeader& job, int emptyLines, int page,
+               std::string_view title);
 // The cover: the page heading low on an otherwise empty page.
 void WriteCover(ReportChannel& channel, const JobHeader& job);
 // The coefficient of the forces, the empty line and whether the slope is stable.
