@@ -62,9 +62,8 @@ void DrawWaterTableAndSlice(Console& console) {
   console.SetColors(9);
   console.DrawLine(0.18f, 0.12f, 0.18f, 0.31f);
   Label(console, 10, 48, "h");
-  console.MoveCursor(10, 53);
   console.SetColors(8);
-  WriteLine(console, "!!!q'");
+  Label(console, 10, 53, "!!!q'");
   console.SetColors(12);
   console.DrawLine(0.17f, -0.12f, 0.17f, 0.33f);
   Label(console, 12, 46, "z");
@@ -77,16 +76,13 @@ void DrawWaterTableAndSlice(Console& console) {
 void WriteLabels(Console& console) {
   Label(console, 7, 50, "/ ");
   Label(console, 6, 47, "   X");
-  console.MoveCursor(4, 53);
   console.SetColors(12);
-  WriteLine(console, "C");
-  console.MoveCursor(6, 23);
+  Label(console, 4, 53, "C");
   console.SetColors(8);
-  WriteLine(console, "R(0,0)");
+  Label(console, 6, 23, "R(0,0)");
   Label(console, 6, 37, "!!!!!q");
-  console.MoveCursor(9, 60);
   console.SetColors(12);
-  WriteLine(console, "r");
+  Label(console, 9, 60, "r");
   console.SetColors(8, 7);
   Label(console, 11, 26, "\\ Y");
   Label(console, 10, 14, "H");
