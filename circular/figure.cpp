@@ -11,11 +11,6 @@ namespace morv {
 
 namespace {
 
-void Label(Console& console, int row, int column, std::string_view text) {
-  console.MoveCursor(row, column);
-  WriteLine(console, text);
-}
-
 // The slope profile, the dimension lines of b1, L, b2 and H, and the ticks of the axes.
 void DrawProfileAndDimensions(Console& console) {
   console.DrawLine(0.4f, 0.1f, 0.3f, 0.1f, 8);
@@ -57,16 +52,16 @@ void DrawWaterTableAndSlice(Console& console) {
   console.DrawLine(0.58f, -0.17f, -0.1f, 0.3f);
   console.DrawLine(-0.1f, 0.3f, -0.35f, 0.4f);
   console.DrawLine(0.18f, -0.12f, 0.18f, 0.12f);
-  Label(console, 8, 30, "falda");
-  Label(console, 13, 48, "u");
+  WriteLineAt(console, 8, 30, "falda");
+  WriteLineAt(console, 13, 48, "u");
   console.SetColors(9);
   console.DrawLine(0.18f, 0.12f, 0.18f, 0.31f);
-  Label(console, 10, 48, "h");
+  WriteLineAt(console, 10, 48, "h");
   console.SetColors(8);
-  Label(console, 10, 53, "!!!q'");
+  WriteLineAt(console, 10, 53, "!!!q'");
   console.SetColors(12);
   console.DrawLine(0.17f, -0.12f, 0.17f, 0.33f);
-  Label(console, 12, 46, "z");
+  WriteLineAt(console, 12, 46, "z");
   console.SetColors(8, 7);
   console.DrawLine(0.21f, -0.13f, 0.21f, 0.29f);
   console.DrawLine(0.13f, -0.114f, 0.13f, 0.37f);
@@ -74,22 +69,22 @@ void DrawWaterTableAndSlice(Console& console) {
 
 // The labels; those of row 16 stand on the dimension line and cut it.
 void WriteLabels(Console& console) {
-  Label(console, 7, 50, "/ ");
-  Label(console, 6, 47, "   X");
+  WriteLineAt(console, 7, 50, "/ ");
+  WriteLineAt(console, 6, 47, "   X");
   console.SetColors(12);
-  Label(console, 4, 53, "C");
+  WriteLineAt(console, 4, 53, "C");
   console.SetColors(8);
-  Label(console, 6, 23, "R(0,0)");
-  Label(console, 6, 37, "!!!!!q");
+  WriteLineAt(console, 6, 23, "R(0,0)");
+  WriteLineAt(console, 6, 37, "!!!!!q");
   console.SetColors(12);
-  Label(console, 9, 60, "r");
+  WriteLineAt(console, 9, 60, "r");
   console.SetColors(8, 7);
-  Label(console, 11, 26, "\\ Y");
-  Label(console, 10, 14, "H");
-  Label(console, 14, 65, "P");
-  Label(console, 16, 62, "b2");
-  Label(console, 16, 51, "L");
-  Label(console, 16, 32, "b1");
+  WriteLineAt(console, 11, 26, "\\ Y");
+  WriteLineAt(console, 10, 14, "H");
+  WriteLineAt(console, 14, 65, "P");
+  WriteLineAt(console, 16, 62, "b2");
+  WriteLineAt(console, 16, 51, "L");
+  WriteLineAt(console, 16, 32, "b1");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/console.h"
 #include "console/number_format.h"
 
 namespace morv {
@@ -53,6 +54,11 @@ void TabTo(TextSink& sink, int column) {
   column = std::clamp(column, 1, sink.Width());
   if (sink.Column() > column) sink.EndLine();
   while (sink.Column() < column) sink.PutChar(' ');
+}
+
+void WriteLineAt(Console& console, int row, int column, std::string_view text) {
+  console.MoveCursor(row, column);
+  WriteLine(console, text);
 }
 
 }  // namespace morv

@@ -16,11 +16,6 @@ void DrawLines(Console& console, std::initializer_list<Line> lines) {
   for (const Line& l : lines) console.DrawLine(l.x1, l.y1, l.x2, l.y2);
 }
 
-void Label(Console& console, int row, int column, const char* text) {
-  console.MoveCursor(row, column);
-  WriteLine(console, text);
-}
-
 // The ground falling to the right, in the outline colour.
 void DrawGround(Console& console) {
   DrawLines(console, {{0, 0.45f, -0.2f, 0.5f},
@@ -61,19 +56,19 @@ void DrawSectionsAxesAndLoad(Console& console) {
 
 void WriteLabels(Console& console) {
   console.SetColors(9);
-  Label(console, 7, 23, "Piezom.");
+  WriteLineAt(console, 7, 23, "Piezom.");
   console.SetColors(12);
-  Label(console, 8, 23, "S.scorr.");
+  WriteLineAt(console, 8, 23, "S.scorr.");
   console.SetColors(8);
-  Label(console, 9, 22, "^");
-  Label(console, 10, 22, "Z");
-  Label(console, 5, 42, "q");
-  Label(console, 12, 42, "zb");
+  WriteLineAt(console, 9, 22, "^");
+  WriteLineAt(console, 10, 22, "Z");
+  WriteLineAt(console, 5, 42, "q");
+  WriteLineAt(console, 12, 42, "zb");
   console.SetColors(9);
-  Label(console, 9, 42, "zu");
+  WriteLineAt(console, 9, 42, "zu");
   console.SetColors(8);
-  Label(console, 7, 42, "za");
-  Label(console, 16, 68, " X >");
+  WriteLineAt(console, 7, 42, "za");
+  WriteLineAt(console, 16, 68, " X >");
   // The section numbers stand under the section lines; the row is set alone and the
   // column reached with blanks, from column 1 where the last label left the cursor.
   console.MoveCursor(15);
