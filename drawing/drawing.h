@@ -1,0 +1,70 @@
+#pragma once
+
+// Drawings of the real geometry of an analysis, to scale, and the archive set as a PDF. They
+// are made with cairo inside the drawing module, which the program loads only when a drawing
+// is asked for; everything here is plain data, so the module needs nothing of the dialogue.
+
+#include <string>
+#include <vector>
+
+namespace morv {
+
+// One slice of a circular analysis, as the analysis used it (after the review's corrections).
+struct SliceDrawing {
+  float X = 0;  // mid-line, m from R
+  float z = 0;  // height of soil above the circle at the mid-line, m
+  float h = 0;  // depth of the water table below the ground, m; 1000 means none
+  float q = 0;  // external load, N/m
+  bool zCorrected = false;
+  bool hCorrected = false;
+};
+
+// A circular analysis: the slope, the circle x^2 + y^2 + D x + E y = 0 in the frame with its
+// origin at R and y downwards, and its slices.
+struct CircularDrawing {
+  std::string title;  // the job description, UTF-8
+  float L = 0, H = 0, b1 = 0, b2 = 0, R = 0, D = 0, E = 0;
+  float dX = 0;
+  std::vector<SliceDrawing> slices;
+  float k = 0;
+  bool kComputed = true;
+};
+
+// One section of a general analysis.
+struct SectionDrawing {
+  float x = 0, za = 0, zb = 0, zu = 0, q = 0;
+};
+
+struct GeneralDrawing {
+  std::string title;
+  std::vector<SectionDrawing> sections;  // in the order of their numbers
+  float k = 0;
+};
+
+// The least k over R for each (b1, b2) of a search grid: k[row * b1Count + column], b1 along
+// the columns and b2 along the rows; NaN where no admissible circle was found.
+struct SearchMapDrawing {
+  float b1First = 0, b1Last = 0, b2First = 0, b2Last = 0;
+  int b1Count = 0, b2Count = 0;
+  std::vector<float> k;
+  float criticalB1 = 0, criticalB2 = 0, criticalK = 0;
+};
+
+// What the drawing module offers. Each function writes its file(s) whole or not at all and
+// returns false with the reason, in Italian, in `why`.
+struct DrawingModule {
+  // pathStem + ".svg" and pathStem + ".png".
+  bool (*writeCircular)(const CircularDrawing& drawing, const std::string& pathStem,
+                        std::string& why);
+  bool (*writeGeneral)(const GeneralDrawing& drawing, const std::string& pathStem,
+                       std::string& why);
+  // A PNG picture.
+  bool (*writeSearchMap)(const SearchMapDrawing& map, const std::string& pngPath,
+                         std::string& why);
+};
+
+// The drawing module, loaded on the first call; nullptr with the reason in `why` when it
+// cannot be loaded.
+const DrawingModule* LoadDrawingModule(std::string& why);
+
+}  // namespace morv
