@@ -4,7 +4,7 @@
 #include "circular/circular_steps.h"
 #include "console/console.h"
 #include "console/writers.h"
-#include "flow/job_header.h"
+#include "core/job_header.h"
 #include "flow/run.h"
 
 namespace morv {

@@ -5,9 +5,9 @@
 #include "circular/circular_steps.h"
 #include "console/console.h"
 #include "console/line_entry.h"
-#include "console/real.h"
 #include "console/writers.h"
-#include "flow/constants.h"
+#include "core/constants.h"
+#include "core/real.h"
 #include "flow/run.h"
 
 namespace morv {

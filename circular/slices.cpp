@@ -1,9 +1,9 @@
 #include "circular/circular_steps.h"
-#include "circular/slice_geometry.h"
 #include "console/console.h"
 #include "console/line_entry.h"
-#include "console/real.h"
 #include "console/writers.h"
+#include "core/real.h"
+#include "core/slice_geometry.h"
 #include "flow/run.h"
 
 namespace morv {

@@ -2,13 +2,13 @@
 
 #include "circular/circular.h"
 #include "circular/circular_steps.h"
-#include "circular/slice_geometry.h"
 #include "console/console.h"
 #include "console/line_entry.h"
-#include "console/real.h"
 #include "console/writers.h"
-#include "flow/constants.h"
-#include "flow/job_header.h"
+#include "core/constants.h"
+#include "core/job_header.h"
+#include "core/real.h"
+#include "core/slice_geometry.h"
 #include "flow/run.h"
 
 namespace morv {

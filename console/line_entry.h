@@ -21,6 +21,9 @@ std::string ReadText(Console& console, std::string_view prompt);
 // colour 8 again.
 void RefuseValue(Console& console, std::string_view message);
 
+// Only the one-letter answers "S" and "s" mean yes.
+inline bool MeansYes(std::string_view answer) { return answer == "S" || answer == "s"; }
+
 enum class EntryVerdict { Accepted, Invalid, Overflow };
 
 struct NumberEntry {

@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "console/writers.h"
-#include "flow/job_header.h"
+#include "core/job_header.h"
 #include "general/general.h"
 
 namespace morv {

@@ -5,9 +5,9 @@
 #include "console/failure.h"
 #include "console/line_entry.h"
 #include "console/writers.h"
-#include "flow/constants.h"
+#include "core/bishop.h"
+#include "core/constants.h"
 #include "flow/run.h"
-#include "general/bishop.h"
 #include "general/general.h"
 #include "report/general_report.h"
 

@@ -1,7 +1,7 @@
 #include "console/console.h"
 #include "console/line_entry.h"
-#include "console/real.h"
 #include "console/writers.h"
+#include "core/real.h"
 #include "flow/run.h"
 #include "general/general.h"
 

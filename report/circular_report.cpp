@@ -2,9 +2,10 @@
 
 #include <string_view>
 
-#include "console/real.h"
+#include "console/line_entry.h"
 #include "console/writers.h"
-#include "flow/constants.h"
+#include "core/constants.h"
+#include "core/real.h"
 #include "flow/run.h"
 #include "report/report_channel.h"
 #include "report/report_text.h"

@@ -1,10 +1,10 @@
 #include "report/general_report.h"
 
-#include "console/real.h"
 #include "console/writers.h"
-#include "flow/constants.h"
-#include "flow/job_header.h"
-#include "general/section_table.h"
+#include "core/constants.h"
+#include "core/job_header.h"
+#include "core/real.h"
+#include "core/section_table.h"
 #include "report/report_channel.h"
 #include "report/report_text.h"
 

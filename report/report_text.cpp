@@ -1,8 +1,8 @@
 #include "report/report_text.h"
 
-#include "console/real.h"
 #include "console/writers.h"
-#include "flow/constants.h"
+#include "core/constants.h"
+#include "core/real.h"
 #include "report/report_channel.h"
 
 namespace morv {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "circular/fellenius_forces.h"
-#include "circular/slice_geometry.h"
+#include "core/fellenius_forces.h"
+#include "core/slice_geometry.h"
 
 namespace morv {
 namespace {

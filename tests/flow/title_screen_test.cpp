@@ -4,7 +4,7 @@
 
 #include "console/page.h"
 #include "console/screen_picture.h"
-#include "flow/job_header.h"
+#include "core/job_header.h"
 #include "startup_run.h"
 
 namespace morv {

@@ -1,4 +1,4 @@
-#include "general/bishop.h"
+#include "core/bishop.h"
 
 #include <gtest/gtest.h>
 

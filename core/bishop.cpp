@@ -1,9 +1,9 @@
-#include "general/bishop.h"
+#include "core/bishop.h"
 
 #include <algorithm>
 
-#include "console/real.h"
-#include "flow/constants.h"
+#include "core/constants.h"
+#include "core/real.h"
 
 namespace morv {
 namespace {

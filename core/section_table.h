@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "console/real.h"
+#include "core/constants.h"
+#include "core/real.h"
 
 namespace morv {
 
@@ -13,17 +14,17 @@ struct SectionTable {
   float k = 0;
   float sumFs = 0;
   float sumFr = 0;
-  std::array<float, 8> X{};
-  std::array<float, 8> za{};
-  std::array<float, 8> zb{};
-  std::array<float, 8> zu{};
-  std::array<float, 8> Yt{};
-  std::array<float, 8> fPrime{};  // degrees, as typed
-  std::array<float, 8> c{};
-  std::array<float, 8> q{};
-  std::array<float, 8> i{};  // per strip, radians
-  std::array<float, 8> Fs{};
-  std::array<float, 8> Fr{};
+  std::array<float, kTableSlots> X{};
+  std::array<float, kTableSlots> za{};
+  std::array<float, kTableSlots> zb{};
+  std::array<float, kTableSlots> zu{};
+  std::array<float, kTableSlots> Yt{};
+  std::array<float, kTableSlots> fPrime{};  // degrees, as typed
+  std::array<float, kTableSlots> c{};
+  std::array<float, kTableSlots> q{};
+  std::array<float, kTableSlots> i{};  // per strip, radians
+  std::array<float, kTableSlots> Fs{};
+  std::array<float, kTableSlots> Fr{};
 };
 
 // Sections and strips are counted with a real, as N is typed and need not be whole: section n

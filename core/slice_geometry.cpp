@@ -1,6 +1,6 @@
-#include "circular/slice_geometry.h"
+#include "core/slice_geometry.h"
 
-#include "console/real.h"
+#include "core/real.h"
 
 namespace morv {
 

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <string_view>
-
 namespace morv {
 
 // The constants that both methods, their screens and their reports share, kept in one place
 // so that they can never disagree. Decimal constants are single-precision values.
+
+// Every table of both methods has 8 slots; slot 0 stays unused, as slices and sections are
+// counted from 1.
+inline constexpr int kTableSlots = 8;
 
 // Degrees to radians, as both reports convert angles: multiply to go to radians, divide to
 // go back. The circular method also converts its friction angles with it.
@@ -14,8 +16,7 @@ inline constexpr float kDegreesToRadians = 0.01745f;
 inline constexpr float kYa = 9810;
 // The coefficient a slope must reach to be called stable, on the screen and in the report.
 inline constexpr float kAdmissibleCoefficient = 1.3f;
-
-// Only the one-letter answers "S" and "s" mean yes.
-inline bool MeansYes(std::string_view answer) { return answer == "S" || answer == "s"; }
+// The depth of the water table of a slice that has none, m.
+inline constexpr float kNoWaterTable = 1000;
 
 }  // namespace morv

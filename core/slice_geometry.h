@@ -4,7 +4,7 @@
 // method: the chord from R to P, the circle through both ends and the column of every slice.
 // Every named result is stored as a single-precision real.
 
-#include "circular/circular_tables.h"
+#include "core/circular_tables.h"
 
 namespace morv {
 
