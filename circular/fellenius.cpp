@@ -1,3 +1,5 @@
+#include "circular/circular_report.h"
+#include "circular/circular_state.h"
 #include "circular/circular_steps.h"
 #include "console/console.h"
 #include "console/failure.h"
@@ -5,9 +7,8 @@
 #include "console/writers.h"
 #include "core/constants.h"
 #include "core/fellenius_forces.h"
+#include "core/job_header.h"
 #include "core/real.h"
-#include "flow/run.h"
-#include "report/circular_report.h"
 
 namespace morv {
 
@@ -35,23 +36,27 @@ void ShowCoefficient(Console& console, float k) {
 
 }  // namespace
 
-void SolveFellenius(Run& run) {
-  Console& console = run.console;
-  CircularState& state = run.circular;
+CircularReportPages NextReportPages(const CircularState& state) {
+  const bool afterAnotherCircle = MeansYes(state.anotherCircleAnswer);
+  return afterAnotherCircle && state.fullReportWritten ? CircularReportPages::DataAndResults
+                                                       : CircularReportPages::Full;
+}
+
+void SolveFellenius(Console& console, const JobHeader& job, CircularState& state) {
   // The header stands on the screen while the forces are computed.
   console.ClearScreen();
-  ShowCircularHeader(run);
+  ShowCircularHeader(console);
   WriteLine(console, "");
   const CoefficientOutcome outcome =
-      ComputeForces(state.slices, state.circle, run.job.seismicCoefficient);
+      ComputeForces(state.slices, state.circle, job.seismicCoefficient);
 
   console.ClearScreen();
-  ShowCircularHeader(run);
+  ShowCircularHeader(console);
   WriteLine(console, "");
   ShowForces(console, state);
   if (outcome == CoefficientOutcome::Computed) {
     ShowCoefficient(console, state.slices.k);
-    WriteCircularReport(run);
+    WriteCircularReport(job, state, NextReportPages(state));
     state.fullReportWritten = true;
   } else {
     // Without driving forces there is no coefficient to show or report: the circle is

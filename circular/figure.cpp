@@ -5,7 +5,6 @@
 #include "console/console.h"
 #include "console/writers.h"
 #include "core/job_header.h"
-#include "flow/run.h"
 
 namespace morv {
 
@@ -89,8 +88,7 @@ void WriteLabels(Console& console) {
 
 }  // namespace
 
-void DrawCircularFigure(Run& run) {
-  Console& console = run.console;
+void DrawCircularFigure(Console& console) {
   console.SetWindow(-1, -1, 1, 1);
   console.SetColors(8, 7);
   DrawProfileAndDimensions(console);
@@ -99,13 +97,12 @@ void DrawCircularFigure(Run& run) {
   WriteLabels(console);
 }
 
-void ShowCircularHeader(Run& run) {
-  Console& console = run.console;
+void ShowCircularHeader(Console& console) {
   WriteLine(console, kCreditLine);
   WriteLine(console, "PROGRAMMA:MORV/STABILITA' DEI PENDII E FRONTI DI SCAVO");
   WriteLine(console, "Metodo Fellenius" + std::string(64, '_'));
   WriteLine(console, "");
-  DrawCircularFigure(run);
+  DrawCircularFigure(console);
 }
 
 }  // namespace morv

@@ -6,9 +6,9 @@
 #include "console/console.h"
 #include "console/line_entry.h"
 #include "console/writers.h"
+#include "core/circular_tables.h"
 #include "core/constants.h"
 #include "core/real.h"
-#include "flow/run.h"
 
 namespace morv {
 
@@ -128,11 +128,9 @@ void CorrectSlice(Console& console, SliceTable& slices, int slot) {
 
 }  // namespace
 
-void ReviewSlices(Run& run) {
-  Console& console = run.console;
-  SliceTable& slices = run.circular.slices;
+void ReviewSlices(Console& console, SliceTable& slices) {
   console.ClearScreen();
-  DrawCircularFigure(run);
+  DrawCircularFigure(console);
   console.MoveCursor(17, 1);
   WriteLine(console, " NOTE: h=0=falda a p.campagna -1annulla,continua");
   WriteLine(console, "");

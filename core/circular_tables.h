@@ -6,6 +6,12 @@
 
 namespace morv {
 
+// The limits of the circular method.
+// The tallest slope the figure and the slices are meant for, m.
+inline constexpr float kHighestSlope = 10;
+// Six slices between the seven sections the program is limited to.
+inline constexpr float kMostSlices = 6;
+
 // The slope of the circular method, read once per run.
 struct SlopeGeometry {
   float L = 0;
@@ -47,6 +53,14 @@ struct SliceTable {
   std::array<float, kTableSlots> i{};  // radians
   std::array<float, kTableSlots> Fs{};
   std::array<float, kTableSlots> Fr{};
+};
+
+// One trial circle as its report shows it: the slope, the circle and its slices with their
+// forces and k.
+struct CircularAnalysis {
+  SlopeGeometry slope;
+  TrialCircle circle;
+  SliceTable slices;
 };
 
 }  // namespace morv

@@ -7,6 +7,9 @@
 
 namespace morv {
 
+// The most sections the general method takes.
+inline constexpr float kMostSections = 7;
+
 // The sections of the general method: slots 0 to 7, sections 1 to N, strip n between
 // sections n and n+1. Nothing ever clears it during a run, so a correction keeps the rest.
 struct SectionTable {

@@ -4,6 +4,11 @@
 
 namespace morv {
 
+void SetNoWaterTable(SliceTable& slices) {
+  // Slot 0 stays unset: slices are counted from 1.
+  for (int slot = 1; slot < kTableSlots; ++slot) slices.h[slot] = kNoWaterTable;
+}
+
 void MeasureChord(TrialCircle& circle, const SlopeGeometry& slope) {
   circle.span = Store(Ext(circle.b1) + circle.b2 + slope.L);
   circle.rise = slope.H;
@@ -16,6 +21,8 @@ float ShownMinimumRadius(const TrialCircle& circle) {
 }
 
 void AddRadiusMargin(TrialCircle& circle) { circle.Rmin = Store(Ext(circle.Rmin) + 0.01f); }
+
+bool HasChord(const TrialCircle& circle) { return circle.span != 0; }
 
 bool RadiusAccepted(const TrialCircle& circle, float R) { return R > circle.Rmin; }
 
@@ -75,5 +82,7 @@ void BuildSliceColumn(SliceTable& slices, float j, const TrialCircle& circle,
   // The circle's depth cut down to whole millimetres, from the root itself and not from z.
   slices.Y[slot] = Store(Floor(500 * (-Ext(circle.E) + w)) / 1000);
 }
+
+bool SliceAboveGround(const SliceTable& slices, float j) { return slices.z[Slot(j)] < 0; }
 
 }  // namespace morv

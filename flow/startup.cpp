@@ -67,23 +67,16 @@ void ReadJobHeader(Run& run) {
   run.job.surfaceType = ReadText(console, kSurfacePrompt);
 }
 
-// Slot 0 stays unset: slices are counted from 1. The depths are set once per run, so the
-// corrections of one trial circle hold for the next.
-void SetNoWaterTable(SliceTable& slices) {
-  for (int slot = 1; slot <= 7; ++slot) slices.h[slot] = kNoWaterTable;
-}
-
 }  // namespace
 
 void RunMorv(Run& run) {
   ShowTitle(run.console);
   ShowNotice(run.console);
   ReadJobHeader(run);
-  SetNoWaterTable(run.circular.slices);
   // Only the exact answer "2" chooses the general surface; 02, 2.0 or an empty answer
   // all mean the circular one.
-  if (run.job.surfaceType == "2") StartGeneralSurface(run);
-  StartCircularSurface(run);
+  if (run.job.surfaceType == "2") StartGeneralSurface(run.console, run.job, run.sections);
+  StartCircularSurface(run.console, run.job, run.circular);
 }
 
 }  // namespace morv

@@ -7,9 +7,10 @@
 #include "console/writers.h"
 #include "core/bishop.h"
 #include "core/constants.h"
-#include "flow/run.h"
+#include "core/job_header.h"
+#include "core/section_table.h"
 #include "general/general.h"
-#include "report/general_report.h"
+#include "general/general_report.h"
 
 namespace morv {
 namespace {
@@ -72,10 +73,8 @@ void ShowGivenUp(Console& console, const SectionTable& t, const BishopOutcome& o
 
 }  // namespace
 
-void SolveBishop(Run& run) {
-  Console& console = run.console;
-  SectionTable& t = run.sections;
-  const BishopOutcome outcome = IterateBishop(t, run.job.seismicCoefficient, [&] {
+void SolveBishop(Console& console, const JobHeader& job, SectionTable& t) {
+  const BishopOutcome outcome = IterateBishop(t, job.seismicCoefficient, [&] {
     console.CheckInterrupt();
     ShowGeneralHeader(console);
   });
@@ -94,7 +93,7 @@ void SolveBishop(Run& run) {
   }
   ShowResults(console, t, t.k, t.k < kAdmissibleCoefficient ? kWarningColour : kAcceptableColour);
   if (MeansYes(ReadText(console, "NUOVA ELABORAZIONE-CORREZIONE, S/N    "))) return;
-  WriteGeneralReport(run.job, t);
+  WriteGeneralReport(job, t);
   if (MeansYes(ReadText(console, "*** ALTRA SUPERFICIE DI PROVA, S/N    "))) return;
   EndProgram();
 }

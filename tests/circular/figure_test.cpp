@@ -8,7 +8,6 @@
 #include "circular_dialogue.h"
 #include "console/console.h"
 #include "console/screen_picture.h"
-#include "flow/run.h"
 #include "support/scripted_presenter.h"
 #include "support/window_pixels.h"
 
@@ -23,11 +22,10 @@ class FigureTest : public ::testing::Test {
 
   ScriptedPresenter presenter;
   Console console{presenter};
-  morv::Run run{console};
 };
 
 TEST_F(FigureTest, LeavesTheCursorBelowTheFigureInDarkGreyOnLightGrey) {
-  DrawCircularFigure(run);
+  DrawCircularFigure(console);
   EXPECT_EQ(console.Row(), 17);
   EXPECT_EQ(console.Column(), 1);
   EXPECT_EQ(console.Foreground(), 8);
@@ -35,7 +33,7 @@ TEST_F(FigureTest, LeavesTheCursorBelowTheFigureInDarkGreyOnLightGrey) {
 }
 
 TEST_F(FigureTest, TrialCircleRunsFromBesideRDownToJustPastP) {
-  DrawCircularFigure(run);
+  DrawCircularFigure(console);
   // The arc's ends, and the marker rings of R at (208, 87) and of P at (503, 174).
   EXPECT_EQ(PixelAt(208, 89), 12);
   EXPECT_EQ(PixelAt(509, 172), 12);
@@ -50,7 +48,7 @@ TEST_F(FigureTest, TrialCircleRunsFromBesideRDownToJustPastP) {
 }
 
 TEST_F(FigureTest, EveryLineAndLabelStandsInItsPlaceAndColour) {
-  DrawCircularFigure(run);
+  DrawCircularFigure(console);
   struct Point {
     const char* what;
     float x, y;
@@ -111,7 +109,7 @@ TEST_F(FigureTest, EveryLineAndLabelStandsInItsPlaceAndColour) {
 }
 
 TEST_F(FigureTest, LabelsOfRowSixteenCutTheDimensionLine) {
-  DrawCircularFigure(run);
+  DrawCircularFigure(console);
   EXPECT_EQ(RowOf(GridText(console.page()), 16),
             "                               b1                 L          b2");
   constexpr int kLineY = 222;
@@ -133,10 +131,10 @@ TEST_F(FigureTest, LabelsOfRowSixteenCutTheDimensionLine) {
 }
 
 TEST_F(FigureTest, DrawingItTwiceChangesNothing) {
-  DrawCircularFigure(run);
+  DrawCircularFigure(console);
   const Page once = console.page();
   console.MoveCursor(1, 1);
-  DrawCircularFigure(run);
+  DrawCircularFigure(console);
   EXPECT_TRUE(
       std::equal(once.Pixels(), once.Pixels() + kPageWidth * kPageHeight, console.page().Pixels()));
   EXPECT_EQ(GridText(once), GridText(console.page()));
@@ -145,7 +143,7 @@ TEST_F(FigureTest, DrawingItTwiceChangesNothing) {
 TEST_F(FigureTest, HeaderFillsTheFirstFourRowsAboveTheFigure) {
   console.SetColors(8, 7);
   console.ClearScreen();
-  ShowCircularHeader(run);
+  ShowCircularHeader(console);
   const std::string grid = GridText(console.page());
   EXPECT_EQ(RowOf(grid, 1), "MORV - verifica di stabilita' dei pendii - edizione 1.0");
   EXPECT_EQ(RowOf(grid, 2), "PROGRAMMA:MORV/STABILITA' DEI PENDII E FRONTI DI SCAVO");

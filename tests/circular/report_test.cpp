@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "circular/circular_report.h"
+#include "circular/circular_state.h"
 #include "circular_dialogue.h"
 #include "console/console.h"
 #include "flow/run.h"
-#include "report/circular_report.h"
 #include "support/files.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_directory.h"
@@ -50,7 +51,7 @@ class CircularReportTest : public TempDirectoryTest {
     state.anotherCircleAnswer = "s";
   }
   std::string Written() {
-    WriteCircularReport(run);
+    WriteCircularReport(run.job, run.circular, NextReportPages(run.circular));
     return ReadBytes(directory_ / "R.ARC");
   }
 

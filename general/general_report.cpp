@@ -1,4 +1,4 @@
-#include "report/general_report.h"
+#include "general/general_report.h"
 
 #include "console/writers.h"
 #include "core/constants.h"
