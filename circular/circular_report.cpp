@@ -7,6 +7,7 @@
 #include "core/constants.h"
 #include "core/job_header.h"
 #include "core/real.h"
+#include "core/shown_values.h"
 #include "report/report_channel.h"
 #include "report/report_text.h"
 
@@ -52,17 +53,6 @@ void WriteHypotheses(ReportChannel& channel, const JobHeader& job) {
               "Il calcolo viene seguito con strisce di profondita'di 1 metro"});
 }
 
-// The friction angle in degrees, lifted a little so that a typed whole angle does not show
-// one hundredth less.
-float FrictionDegrees(float fPrimeRad) {
-  return Store(Divide(fPrimeRad, kDegreesToRadians) + 0.002f);
-}
-
-// The inclination in degrees cut to hundredths, downwards for a negative angle.
-float InclinationDegrees(float iRad) {
-  return Store(Floor(Divide(Ext(iRad) * 100, kDegreesToRadians)) / 100);
-}
-
 void WriteData(ReportChannel& channel, const JobHeader& job, const CircularAnalysis& analysis) {
   const SliceTable& slices = analysis.slices;
   StartPage(channel, job, 2, 3, "D A T I   D E L   C A L C O L O");
@@ -86,8 +76,8 @@ void WriteData(ReportChannel& channel, const JobHeader& job, const CircularAnaly
     WriteUsingLine(channel,
                    " ###     ###.## ###.##  ###.## ####.##  ######  ###.##  ###.## ####### #######",
                    {j, slices.X[slot], slices.Y[slot], slices.z[slot], slices.h[slot],
-                    slices.Yt[slot], FrictionDegrees(slices.fPrime[slot]),
-                    InclinationDegrees(slices.i[slot]), slices.c[slot], slices.q[slot]});
+                    slices.Yt[slot], ReportedFrictionAngle(slices.fPrime[slot]),
+                    ReportedSliceInclination(slices.i[slot]), slices.c[slot], slices.q[slot]});
   }
 }
 

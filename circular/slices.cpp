@@ -1,8 +1,10 @@
 #include "circular/circular_steps.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/line_entry.h"
 #include "console/writers.h"
 #include "core/circular_tables.h"
+#include "core/limit_text.h"
 #include "core/real.h"
 #include "core/slice_geometry.h"
 
@@ -16,24 +18,25 @@ void ReadSliceCount(Console& console, CircularAnalysis& state) {
   for (;;) {
     state.slices.n = ReadNumber(console, "Numero delle strisce di calcolo.........          n = ");
     if (state.slices.n < 1) {
-      RefuseValue(console, "Valori non ammissibili: n.Strisce < 1 ");
+      RefuseValue(console, "Valori non ammissibili: n.Strisce < 1 ", kLightRed, kDarkGrey);
       continue;
     }
     FitCircle(state.circle, state.slope);
     state.slices.dX = SliceWidth(state.circle, state.slope, state.slices.n);
     if (state.slices.n <= kMostSlices) return;
-    RefuseValue(console, "Valori non ammissibili: n.Strisce > 6 ");
+    RefuseValue(console, "Valori non ammissibili: n.Strisce > " + LimitText(kMostSlices) + " ",
+                kLightRed, kDarkGrey);
   }
 }
 
 // The circle runs above the ground at this slice. The entry that waits for Enter is typed in
 // the background colour, so nothing shows of it.
 void WarnCircleAboveGround(Console& console, float j) {
-  console.SetColors(12);
+  console.SetColors(kLightRed);
   WriteText(console, "Sez.");
   WriteNumber(console, j);
   WriteText(console, " Attenzione il cerchio esce in aria !");
-  console.SetColors(0);
+  console.SetColors(kBlack);
   ReadText(console, "");
 }
 
@@ -44,7 +47,7 @@ void BuildSlices(Console& console, CircularAnalysis& analysis) {
   for (float j = 1; j <= analysis.slices.n; j = NextNumber(j)) {
     BuildSliceColumn(analysis.slices, j, analysis.circle, analysis.slope);
     if (SliceAboveGround(analysis.slices, j)) WarnCircleAboveGround(console, j);
-    console.SetColors(8);
+    console.SetColors(kDarkGrey);
   }
 }
 

@@ -3,11 +3,13 @@
 #include "circular/circular.h"
 #include "circular/circular_state.h"
 #include "circular/circular_steps.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/line_entry.h"
 #include "console/writers.h"
 #include "core/constants.h"
 #include "core/job_header.h"
+#include "core/limit_text.h"
 #include "core/real.h"
 #include "core/slice_geometry.h"
 
@@ -26,7 +28,7 @@ void ShowSlopeHeader(Console& console) {
 }
 
 void ReadSlope(Console& console, SlopeGeometry& slope) {
-  console.SetColors(8, 7);
+  console.SetColors(kDarkGrey, kLightGrey);
   console.MoveCursor(18, 1);
   slope.L = ReadNumber(console, "Lunghezza orizzontale del pendio........       L(m) = ");
   for (;;) {
@@ -34,7 +36,8 @@ void ReadSlope(Console& console, SlopeGeometry& slope) {
     slope.H = ReadNumber(console, "Dislivello del pendio...................       H(m) = ");
     if (slope.H <= kHighestSlope) break;
     // The message stands on row 20, where the next prompt will cover it.
-    RefuseValue(console, "Dislivello max ammesso = 10 m");
+    RefuseValue(console, "Dislivello max ammesso = " + LimitText(kHighestSlope) + " m", kLightRed,
+                kDarkGrey);
   }
   console.MoveCursor(20, 1);
   slope.Yt = ReadNumber(console, "Peso/Volume terreno saturo di riferim...   Yt(N/m3) = ");
@@ -53,7 +56,7 @@ void ReadCircleEnds(Console& console, TrialCircle& circle, const SlopeGeometry& 
     circle.b2 = ReadNumber(console, "Posizione punto (P) da base pendio......      b2(m) = ");
     MeasureChord(circle, slope);
     if (HasChord(circle)) return;
-    RefuseValue(console, "Valori non ammissibili: b1+b2+L = 0 ");
+    RefuseValue(console, "Valori non ammissibili: b1+b2+L = 0 ", kLightRed, kDarkGrey);
   }
 }
 
@@ -74,9 +77,9 @@ void StartCircularSurface(Console& console, const JobHeader& job, CircularState&
 }
 
 void ReadTrialCircle(Console& console, TrialCircle& circle, const SlopeGeometry& slope) {
-  console.SetColors(14);
+  console.SetColors(kYellow);
   WriteLine(console, "Cerchio Critico di Prova:");
-  console.SetColors(8);
+  console.SetColors(kDarkGrey);
   ReadCircleEnds(console, circle, slope);
   WriteText(console, "Raggio minimo Rmin = ");
   WriteNumber(console, ShownMinimumRadius(circle));
@@ -86,7 +89,7 @@ void ReadTrialCircle(Console& console, TrialCircle& circle, const SlopeGeometry&
   for (;;) {
     circle.R = ReadNumber(console, "Raggio del Cerchio di prova.............       R(m) = ");
     if (RadiusAccepted(circle, circle.R)) return;
-    RefuseValue(console, "Raggio troppo piccolo !");
+    RefuseValue(console, "Raggio troppo piccolo !", kLightRed, kDarkGrey);
   }
 }
 

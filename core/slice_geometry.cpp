@@ -16,10 +16,6 @@ void MeasureChord(TrialCircle& circle, const SlopeGeometry& slope) {
   circle.Rmin = Store(SquareRoot(circle.chord2) / 2);
 }
 
-float ShownMinimumRadius(const TrialCircle& circle) {
-  return Store(Floor(10 * Ext(circle.Rmin)) / 10);
-}
-
 void AddRadiusMargin(TrialCircle& circle) { circle.Rmin = Store(Ext(circle.Rmin) + 0.01f); }
 
 bool HasChord(const TrialCircle& circle) { return circle.span != 0; }

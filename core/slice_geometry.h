@@ -5,6 +5,7 @@
 // Every named result is stored as a single-precision real.
 
 #include "core/circular_tables.h"
+#include "core/shown_values.h"
 
 namespace morv {
 
@@ -14,8 +15,8 @@ void SetNoWaterTable(SliceTable& slices);
 
 // span, rise, chord2 and, as Rmin, the half chord of the circle's entry and exit points.
 void MeasureChord(TrialCircle& circle, const SlopeGeometry& slope);
-// The half chord as the screen shows it: rounded down to a tenth of a metre.
-float ShownMinimumRadius(const TrialCircle& circle);
+// ShownMinimumRadius, the half chord as the screen shows it, stands with the other roundings
+// for display in core/shown_values.h.
 // From now on Rmin is the half chord plus 0.01 m, and a radius must exceed it.
 void AddRadiusMargin(TrialCircle& circle);
 // A chord of no length (b1 + b2 + L = 0) leaves no circle to build.

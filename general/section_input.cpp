@@ -1,7 +1,9 @@
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/line_entry.h"
 #include "console/writers.h"
 #include "core/job_header.h"
+#include "core/limit_text.h"
 #include "core/real.h"
 #include "core/section_table.h"
 #include "general/general.h"
@@ -21,7 +23,8 @@ void ReadSectionCount(Console& console, SectionTable& t) {
       t.N = N;
       return;
     }
-    RefuseValue(console, "Valori non ammissibili: n.Sezioni > 7 ");
+    RefuseValue(console, "Valori non ammissibili: n.Sezioni > " + LimitText(kMostSections) + " ",
+                kLightRed, kDarkGrey);
   }
 }
 
