@@ -4,7 +4,6 @@
 
 #include "console/writers.h"
 #include "core/circular_tables.h"
-#include "core/constants.h"
 #include "core/job_header.h"
 #include "core/real.h"
 #include "core/shown_values.h"

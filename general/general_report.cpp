@@ -1,7 +1,6 @@
 #include "general/general_report.h"
 
 #include "console/writers.h"
-#include "core/constants.h"
 #include "core/job_header.h"
 #include "core/real.h"
 #include "core/section_table.h"
