@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "console/failure.h"
+#include "core/failure.h"
 
 namespace morv {
 namespace {
