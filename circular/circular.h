@@ -2,12 +2,15 @@
 
 namespace morv {
 
-struct Run;
+class Console;
+struct CircularState;
+struct JobHeader;
 
 // The circular slip surface analysis, from its first screen on. It never returns: the run
 // ends in EndProgram or through the error stop.
-[[noreturn]] void StartCircularSurface(Run& run);
+[[noreturn]] void StartCircularSurface(Console& console, const JobHeader& job,
+                                       CircularState& state);
 // The schematic figure of the circular method.
-void DrawCircularFigure(Run& run);
+void DrawCircularFigure(Console& console);
 
 }  // namespace morv

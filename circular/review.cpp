@@ -3,12 +3,14 @@
 
 #include "circular/circular.h"
 #include "circular/circular_steps.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/line_entry.h"
-#include "console/real.h"
 #include "console/writers.h"
-#include "flow/constants.h"
-#include "flow/run.h"
+#include "core/circular_tables.h"
+#include "core/constants.h"
+#include "core/real.h"
+#include "core/shown_values.h"
 
 namespace morv {
 
@@ -17,10 +19,10 @@ namespace {
 // The panel's frame, the line under its title and the box round the slice number. Every
 // text written into the panel wipes the cells under it, so the outlines are drawn again
 // after each.
-void DrawFrame(Console& console) { console.DrawBox(-0.98f, -0.64f, 0.37f, -0.42f, 8); }
+void DrawFrame(Console& console) { console.DrawBox(-0.98f, -0.64f, 0.37f, -0.42f, kDarkGrey); }
 void DrawSeparatorAndNumberBox(Console& console) {
-  console.DrawBox(-0.98f, -0.53f, 0.37f, -0.53f, 8);
-  console.DrawBox(0.15f, -0.53f, 0.37f, -0.42f, 8);
+  console.DrawBox(-0.98f, -0.53f, 0.37f, -0.53f, kDarkGrey);
+  console.DrawBox(0.15f, -0.53f, 0.37f, -0.42f, kDarkGrey);
 }
 void DrawPanel(Console& console) {
   DrawFrame(console);
@@ -31,21 +33,16 @@ void DrawPanel(Console& console) {
 float AskSliceNumber(Console& console, float proposal) {
   DrawPanel(console);
   console.MoveCursor(19, 2);
-  console.SetColors(14);
+  console.SetColors(kYellow);
   WriteText(console, "Controllo-Variazione-Input Dati Striscia       n.");
   WriteNumber(console, proposal);
   WriteLine(console, "  ");
   DrawSeparatorAndNumberBox(console);
   console.MoveCursor(19, 52);
   const float j = ReadNumber(console, "");
-  console.SetColors(8);
+  console.SetColors(kDarkGrey);
   DrawSeparatorAndNumberBox(console);
   return j;
-}
-
-// The friction angle in whole degrees; a tenth of a degree or more rounds up.
-float ShownAngle(float fPrimeRad) {
-  return Store(Floor(Divide(fPrimeRad, kDegreesToRadians) + 0.9f));
 }
 
 // The geometry of the slice on one line, the water-table depth in blue at its end.
@@ -55,9 +52,9 @@ void ShowSliceLine(Console& console, const SliceTable& slices, int slot) {
   console.MoveCursor(20, 1);
   WriteUsing(console, " dX##.##  X###.##  Y###.##  z###.##  u###.##",
              {slices.dX, slices.X[slot], slices.Y[slot], slices.z[slot], u});
-  console.SetColors(9);
+  console.SetColors(kLightBlue);
   WriteUsingLine(console, "  h####.##", {slices.h[slot]});
-  console.SetColors(8, 7);
+  console.SetColors(kDarkGrey, kLightGrey);
   DrawPanel(console);
 }
 
@@ -75,13 +72,13 @@ float AskValue(Console& console, std::string_view prompt, float current) {
 float AskWaterDepth(Console& console, float current) {
   console.MoveCursor(22, 2);
   WriteText(console, "Profondita' della piezometrica dal p.campagna...");
-  console.SetColors(9);
+  console.SetColors(kLightBlue);
   WriteText(console, " h(m) = ");
   WriteNumber(console, current);
   WriteLine(console, "    ");
   console.MoveCursor(22, 59);
   const float entry = ReadNumber(console, "");
-  console.SetColors(8);
+  console.SetColors(kDarkGrey);
   return entry;
 }
 
@@ -115,7 +112,7 @@ void CorrectSlice(Console& console, SliceTable& slices, int slot) {
   entries.Yt = AskValue(
       console, "Peso/volume terreno saturo della striscia... Yt(N/m3) = ", slices.Yt[slot]);
   entries.fPrime = AskValue(console, "Angolo di attrito della striscia in esame...... f'(\xf8) = ",
-                            ShownAngle(slices.fPrime[slot]));
+                            ShownFrictionAngle(slices.fPrime[slot]));
   entries.z =
       AskValue(console, "Altezza della striscia di terreno dal cerchio... z(m) = ", slices.z[slot]);
   entries.h = AskWaterDepth(console, slices.h[slot]);
@@ -128,11 +125,9 @@ void CorrectSlice(Console& console, SliceTable& slices, int slot) {
 
 }  // namespace
 
-void ReviewSlices(Run& run) {
-  Console& console = run.console;
-  SliceTable& slices = run.circular.slices;
+void ReviewSlices(Console& console, SliceTable& slices) {
   console.ClearScreen();
-  DrawCircularFigure(run);
+  DrawCircularFigure(console);
   console.MoveCursor(17, 1);
   WriteLine(console, " NOTE: h=0=falda a p.campagna -1annulla,continua");
   WriteLine(console, "");

@@ -1,36 +1,34 @@
 #include <string>
 
 #include "circular/circular.h"
+#include "circular/circular_state.h"
 #include "circular/circular_steps.h"
-#include "circular/slice_geometry.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/line_entry.h"
-#include "console/real.h"
 #include "console/writers.h"
-#include "flow/constants.h"
-#include "flow/job_header.h"
-#include "flow/run.h"
+#include "core/constants.h"
+#include "core/job_header.h"
+#include "core/limit_text.h"
+#include "core/real.h"
+#include "core/slice_geometry.h"
 
 namespace morv {
 
 namespace {
 
 // The first screen of the method: its header and the figure, with the slope asked under it.
-void ShowSlopeHeader(Run& run) {
-  Console& console = run.console;
+void ShowSlopeHeader(Console& console) {
   console.ClearScreen();
   WriteLine(console, kCreditLine);
   WriteLine(console, "PROGRAMMA:MORV/FELLENIUS/STABILITA' DEI PENDII E FRONTI DI SCAVO");
   WriteLine(console, std::string(80, '_'));
   WriteLine(console, "");
-  DrawCircularFigure(run);
+  DrawCircularFigure(console);
 }
 
-// The tallest slope the figure and the slices are meant for.
-constexpr float kHighestSlope = 10;
-
 void ReadSlope(Console& console, SlopeGeometry& slope) {
-  console.SetColors(8, 7);
+  console.SetColors(kDarkGrey, kLightGrey);
   console.MoveCursor(18, 1);
   slope.L = ReadNumber(console, "Lunghezza orizzontale del pendio........       L(m) = ");
   for (;;) {
@@ -38,7 +36,8 @@ void ReadSlope(Console& console, SlopeGeometry& slope) {
     slope.H = ReadNumber(console, "Dislivello del pendio...................       H(m) = ");
     if (slope.H <= kHighestSlope) break;
     // The message stands on row 20, where the next prompt will cover it.
-    RefuseValue(console, "Dislivello max ammesso = 10 m");
+    RefuseValue(console, "Dislivello max ammesso = " + LimitText(kHighestSlope) + " m", kLightRed,
+                kDarkGrey);
   }
   console.MoveCursor(20, 1);
   slope.Yt = ReadNumber(console, "Peso/Volume terreno saturo di riferim...   Yt(N/m3) = ");
@@ -56,33 +55,32 @@ void ReadCircleEnds(Console& console, TrialCircle& circle, const SlopeGeometry& 
     circle.b1 = ReadNumber(console, "Posizione punto (R) da testa pendio.....      b1(m) = ");
     circle.b2 = ReadNumber(console, "Posizione punto (P) da base pendio......      b2(m) = ");
     MeasureChord(circle, slope);
-    if (circle.span != 0) return;
-    RefuseValue(console, "Valori non ammissibili: b1+b2+L = 0 ");
+    if (HasChord(circle)) return;
+    RefuseValue(console, "Valori non ammissibili: b1+b2+L = 0 ", kLightRed, kDarkGrey);
   }
 }
 
 }  // namespace
 
-void StartCircularSurface(Run& run) {
-  ShowSlopeHeader(run);
-  ReadSlope(run.console, run.circular.slope);
-  run.console.ClearScreen();
+void StartCircularSurface(Console& console, const JobHeader& job, CircularState& state) {
+  SetNoWaterTable(state.slices);
+  ShowSlopeHeader(console);
+  ReadSlope(console, state.slope);
+  console.ClearScreen();
   // Each pass is one trial circle; SolveFellenius ends the program when no other is wanted.
   for (;;) {
-    ReadTrialCircle(run);
-    BuildSlices(run);
-    ReviewSlices(run);
-    SolveFellenius(run);
+    ReadTrialCircle(console, state.circle, state.slope);
+    BuildSlices(console, state);
+    ReviewSlices(console, state.slices);
+    SolveFellenius(console, job, state);
   }
 }
 
-void ReadTrialCircle(Run& run) {
-  Console& console = run.console;
-  TrialCircle& circle = run.circular.circle;
-  console.SetColors(14);
+void ReadTrialCircle(Console& console, TrialCircle& circle, const SlopeGeometry& slope) {
+  console.SetColors(kYellow);
   WriteLine(console, "Cerchio Critico di Prova:");
-  console.SetColors(8);
-  ReadCircleEnds(console, circle, run.circular.slope);
+  console.SetColors(kDarkGrey);
+  ReadCircleEnds(console, circle, slope);
   WriteText(console, "Raggio minimo Rmin = ");
   WriteNumber(console, ShownMinimumRadius(circle));
   WriteLine(console, " m");
@@ -91,7 +89,7 @@ void ReadTrialCircle(Run& run) {
   for (;;) {
     circle.R = ReadNumber(console, "Raggio del Cerchio di prova.............       R(m) = ");
     if (RadiusAccepted(circle, circle.R)) return;
-    RefuseValue(console, "Raggio troppo piccolo !");
+    RefuseValue(console, "Raggio troppo piccolo !", kLightRed, kDarkGrey);
   }
 }
 

@@ -6,7 +6,7 @@
 #include "console/failure.h"
 #include "console/painter.h"
 #include "console/presenter.h"
-#include "console/real.h"
+#include "core/real.h"
 
 namespace morv {
 

@@ -2,10 +2,6 @@
 
 namespace morv {
 
-void Fail(std::string_view message, std::source_location where) {
-  throw Failure{std::string(message), where};
-}
-
 void EndProgram() { throw ProgramEnd{EndKind::Normal}; }
 
 void RaiseInterrupt() { throw ProgramEnd{EndKind::Interrupt}; }

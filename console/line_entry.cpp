@@ -167,10 +167,10 @@ std::string ReadText(Console& console, std::string_view prompt) {
   }
 }
 
-void RefuseValue(Console& console, std::string_view message) {
-  console.SetColors(12);
+void RefuseValue(Console& console, std::string_view message, int messageColour, int colourAfter) {
+  console.SetColors(messageColour);
   ReadText(console, message);
-  console.SetColors(8);
+  console.SetColors(colourAfter);
 }
 
 }  // namespace morv

@@ -16,10 +16,13 @@ float ReadNumber(Console& console, std::string_view prompt);
 // the text stands in double quotes.
 std::string ReadText(Console& console, std::string_view prompt);
 
-// A value the program cannot use: its message in the warning colour 12 as the prompt of a
-// text entry, which waits for Enter (whatever is typed is dropped), then the normal text
-// colour 8 again.
-void RefuseValue(Console& console, std::string_view message);
+// A value the program cannot use: its message in the colour given as the prompt of a text
+// entry, which waits for Enter (whatever is typed is dropped), then the colour the text
+// goes on in.
+void RefuseValue(Console& console, std::string_view message, int messageColour, int colourAfter);
+
+// Only the one-letter answers "S" and "s" mean yes.
+inline bool MeansYes(std::string_view answer) { return answer == "S" || answer == "s"; }
 
 enum class EntryVerdict { Accepted, Invalid, Overflow };
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "console/font.h"
-#include "console/real.h"
+#include "core/real.h"
 
 namespace morv::painter {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "circular/circular_tables.h"
-#include "flow/job_header.h"
-#include "general/section_table.h"
+#include "circular/circular_state.h"
+#include "core/job_header.h"
+#include "core/section_table.h"
 
 namespace morv {
 

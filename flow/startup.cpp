@@ -4,9 +4,13 @@
 #include <string_view>
 
 #include "circular/circular.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/line_entry.h"
 #include "console/writers.h"
+#include "core/circular_tables.h"
+#include "core/limit_text.h"
+#include "core/section_table.h"
 #include "flow/run.h"
 #include "general/general.h"
 
@@ -30,10 +34,10 @@ void ShowTitle(Console& console) {
   console.ClearScreen();
   console.InitScreen();
   console.SetWindow(-1, -1, 1, 1);
-  console.FillBox(-1, 0.7f, 1, 1, 12);
+  console.FillBox(-1, 0.7f, 1, 1, kLightRed);
   // The light-grey background shows at once everywhere outside the band, and in the
   // cells of the text later written into it.
-  console.SetColors(8, 7);
+  console.SetColors(kDarkGrey, kLightGrey);
   console.MoveCursor(2, 2);
   WriteLine(console, kContactLine);
   console.MoveCursor(5, 2);
@@ -48,7 +52,8 @@ void ShowTitle(Console& console) {
 
 void ShowNotice(Console& console) {
   console.MoveCursor(9, 1);
-  WriteLine(console, " Il Programma \x8a limitato a n.7 sezioni (6 strisce).");
+  WriteLine(console, " Il Programma \x8a limitato a n." + LimitText(kMostSections) + " sezioni (" +
+                         LimitText(kMostSlices) + " strisce).");
   WriteLine(console, " ");
   WriteLine(console, " controllo dell'esattezza dei risultati.");
   WriteLine(console,
@@ -67,23 +72,16 @@ void ReadJobHeader(Run& run) {
   run.job.surfaceType = ReadText(console, kSurfacePrompt);
 }
 
-// Slot 0 stays unset: slices are counted from 1. The depths are set once per run, so the
-// corrections of one trial circle hold for the next.
-void SetNoWaterTable(SliceTable& slices) {
-  for (int slot = 1; slot <= 7; ++slot) slices.h[slot] = kNoWaterTable;
-}
-
 }  // namespace
 
 void RunMorv(Run& run) {
   ShowTitle(run.console);
   ShowNotice(run.console);
   ReadJobHeader(run);
-  SetNoWaterTable(run.circular.slices);
   // Only the exact answer "2" chooses the general surface; 02, 2.0 or an empty answer
   // all mean the circular one.
-  if (run.job.surfaceType == "2") StartGeneralSurface(run);
-  StartCircularSurface(run);
+  if (run.job.surfaceType == "2") StartGeneralSurface(run.console, run.job, run.sections);
+  StartCircularSurface(run.console, run.job, run.circular);
 }
 
 }  // namespace morv

@@ -1,8 +1,9 @@
 #include <string>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/writers.h"
-#include "flow/job_header.h"
+#include "core/job_header.h"
 #include "general/general.h"
 
 namespace morv {
@@ -26,22 +27,22 @@ void DrawGround(Console& console) {
 }
 
 void DrawSlipSurface(Console& console) {
-  console.SetColors(12);
+  console.SetColors(kLightRed);
   DrawLines(console,
             {{0, 0.15f, -0.2f, 0.35f}, {0.3f, 0.05f, 0, 0.15f}, {0.5f, -0.02f, 0.3f, 0.05f}});
   // The step from the ground down to the head of the slip surface belongs to the outline.
-  console.SetColors(8);
+  console.SetColors(kDarkGrey);
   DrawLines(console, {{-0.207f, 0.5f, -0.207f, 0.35f}});
 }
 
 void DrawWaterTable(Console& console) {
-  console.SetColors(9);
+  console.SetColors(kLightBlue);
   DrawLines(console, {{-0.2f, 0.45f, 0, 0.25f}, {0, 0.25f, 0.5f, -0.06f}});
 }
 
 // Four sections, the two axes and the trapezoid of the load between sections 2 and 3.
 void DrawSectionsAxesAndLoad(Console& console) {
-  console.SetColors(8);
+  console.SetColors(kDarkGrey);
   DrawLines(console, {{-0.2f, 0.5f, -0.2f, -0.2f},
                       {0, 0.45f, 0, -0.2f},
                       {0.3f, 0.25f, 0.3f, -0.2f},
@@ -55,18 +56,18 @@ void DrawSectionsAxesAndLoad(Console& console) {
 }
 
 void WriteLabels(Console& console) {
-  console.SetColors(9);
+  console.SetColors(kLightBlue);
   WriteLineAt(console, 7, 23, "Piezom.");
-  console.SetColors(12);
+  console.SetColors(kLightRed);
   WriteLineAt(console, 8, 23, "S.scorr.");
-  console.SetColors(8);
+  console.SetColors(kDarkGrey);
   WriteLineAt(console, 9, 22, "^");
   WriteLineAt(console, 10, 22, "Z");
   WriteLineAt(console, 5, 42, "q");
   WriteLineAt(console, 12, 42, "zb");
-  console.SetColors(9);
+  console.SetColors(kLightBlue);
   WriteLineAt(console, 9, 42, "zu");
-  console.SetColors(8);
+  console.SetColors(kDarkGrey);
   WriteLineAt(console, 7, 42, "za");
   WriteLineAt(console, 16, 68, " X >");
   // The section numbers stand under the section lines; the row is set alone and the
@@ -79,13 +80,13 @@ void WriteLabels(Console& console) {
 }  // namespace
 
 void DrawGeneralFigure(Console& console) {
-  console.SetColors(8, 7);
+  console.SetColors(kDarkGrey, kLightGrey);
   DrawGround(console);
   DrawSlipSurface(console);
   DrawWaterTable(console);
   DrawSectionsAxesAndLoad(console);
   WriteLabels(console);
-  console.SetColors(8, 7);
+  console.SetColors(kDarkGrey, kLightGrey);
 }
 
 void ShowGeneralHeader(Console& console) {

@@ -3,10 +3,12 @@
 namespace morv {
 
 class Console;
-struct Run;
+struct JobHeader;
+struct SectionTable;
 
 // The general slip surface analysis, from the section input on. It never returns.
-[[noreturn]] void StartGeneralSurface(Run& run);
+[[noreturn]] void StartGeneralSurface(Console& console, const JobHeader& job,
+                                      SectionTable& sections);
 
 // The screen every step of the general analysis starts from: the header lines and the
 // figure, with the cursor left at row 16, column 1.
@@ -17,6 +19,6 @@ void DrawGeneralFigure(Console& console);
 // The iteration on k with its screens, the results and the two questions. It returns when
 // the dialogue goes back to the section input: after an "S" to either question, or after an
 // iteration that could not finish. Every other way ends the program.
-void SolveBishop(Run& run);
+void SolveBishop(Console& console, const JobHeader& job, SectionTable& sections);
 
 }  // namespace morv

@@ -1,21 +1,24 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/failure.h"
 #include "console/line_entry.h"
 #include "console/writers.h"
-#include "flow/constants.h"
-#include "flow/run.h"
-#include "general/bishop.h"
+#include "core/bishop.h"
+#include "core/constants.h"
+#include "core/job_header.h"
+#include "core/section_table.h"
 #include "general/general.h"
-#include "report/general_report.h"
+#include "general/general_report.h"
 
 namespace morv {
 namespace {
 
-constexpr int kWarningColour = 12;
-constexpr int kAcceptableColour = 10;
+constexpr int kWarningColour = kLightRed;
+constexpr int kAcceptableColour = kLightGreen;
+constexpr int kTextColour = kDarkGrey;
 
 // Rows 16 to 20 under the figure: the two sums and the coefficient in its colour.
 void ShowResults(Console& console, const SectionTable& t, float k, int coefficientColour) {
@@ -28,7 +31,7 @@ void ShowResults(Console& console, const SectionTable& t, float k, int coefficie
   console.SetColors(coefficientColour);
   WriteText(console, "Coeff. di stabilita'..............   ");
   WriteNumberLine(console, k);
-  console.SetColors(8);
+  console.SetColors(kTextColour);
 }
 
 std::string_view DivisionMessage(ZeroDivisor divisor) {
@@ -50,7 +53,7 @@ std::string_view DivisionMessage(ZeroDivisor divisor) {
 // The pass that divided by zero has just redrawn the screen; its message stands at row 17.
 void ShowDivisionByZero(Console& console, ZeroDivisor divisor) {
   WriteLine(console);
-  RefuseValue(console, DivisionMessage(divisor));
+  RefuseValue(console, DivisionMessage(divisor), kWarningColour, kTextColour);
 }
 
 // The passes would repeat forever: the last one is shown, then the values of k that keep
@@ -61,21 +64,22 @@ void ShowCycle(Console& console, const SectionTable& t, const BishopOutcome& out
   WriteText(console, "Valori ricorrenti di k............   ");
   for (float k : outcome.cycle) WriteNumber(console, k);
   WriteLine(console);
-  RefuseValue(console, "Iterazione non convergente: correggere i dati ");
+  RefuseValue(console, "Iterazione non convergente: correggere i dati ", kWarningColour,
+              kTextColour);
 }
 
 void ShowGivenUp(Console& console, const SectionTable& t, const BishopOutcome& outcome) {
   ShowResults(console, t, outcome.kPrime, kWarningColour);
-  RefuseValue(console, "Iterazione interrotta dopo " + std::to_string(kMostPasses) +
-                           " passi: correggere i dati ");
+  RefuseValue(
+      console,
+      "Iterazione interrotta dopo " + std::to_string(kMostPasses) + " passi: correggere i dati ",
+      kWarningColour, kTextColour);
 }
 
 }  // namespace
 
-void SolveBishop(Run& run) {
-  Console& console = run.console;
-  SectionTable& t = run.sections;
-  const BishopOutcome outcome = IterateBishop(t, run.job.seismicCoefficient, [&] {
+void SolveBishop(Console& console, const JobHeader& job, SectionTable& t) {
+  const BishopOutcome outcome = IterateBishop(t, job.seismicCoefficient, [&] {
     console.CheckInterrupt();
     ShowGeneralHeader(console);
   });
@@ -94,7 +98,7 @@ void SolveBishop(Run& run) {
   }
   ShowResults(console, t, t.k, t.k < kAdmissibleCoefficient ? kWarningColour : kAcceptableColour);
   if (MeansYes(ReadText(console, "NUOVA ELABORAZIONE-CORREZIONE, S/N    "))) return;
-  WriteGeneralReport(run.job, t);
+  WriteGeneralReport(job, t);
   if (MeansYes(ReadText(console, "*** ALTRA SUPERFICIE DI PROVA, S/N    "))) return;
   EndProgram();
 }

@@ -1,14 +1,15 @@
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/line_entry.h"
-#include "console/real.h"
 #include "console/writers.h"
-#include "flow/run.h"
+#include "core/job_header.h"
+#include "core/limit_text.h"
+#include "core/real.h"
+#include "core/section_table.h"
 #include "general/general.h"
 
 namespace morv {
 namespace {
-
-constexpr float kMostSections = 7;
 
 // Asks N until it is at most 7. A refusal redraws the whole screen; the table is not touched.
 void ReadSectionCount(Console& console, SectionTable& t) {
@@ -22,7 +23,8 @@ void ReadSectionCount(Console& console, SectionTable& t) {
       t.N = N;
       return;
     }
-    RefuseValue(console, "Valori non ammissibili: n.Sezioni > 7 ");
+    RefuseValue(console, "Valori non ammissibili: n.Sezioni > " + LimitText(kMostSections) + " ",
+                kLightRed, kDarkGrey);
   }
 }
 
@@ -54,9 +56,7 @@ void ReadSection(Console& console, SectionTable& t, int s) {
 
 // The header, N and then any section by its number until 0. Every value stays in the table
 // when the input is entered again, so a correction retypes only what changes.
-void ReadSections(Run& run) {
-  Console& console = run.console;
-  SectionTable& t = run.sections;
+void ReadSections(Console& console, SectionTable& t) {
   ReadSectionCount(console, t);
   for (float n = ReadSectionNumber(console, t); n != 0; n = ReadSectionNumber(console, t)) {
     ReadSection(console, t, Slot(n));
@@ -66,12 +66,12 @@ void ReadSections(Run& run) {
 
 }  // namespace
 
-void StartGeneralSurface(Run& run) {
+void StartGeneralSurface(Console& console, const JobHeader& job, SectionTable& sections) {
   // Each round of input and iteration comes back here for a correction or a new surface;
   // the program ends inside SolveBishop.
   for (;;) {
-    ReadSections(run);
-    SolveBishop(run);
+    ReadSections(console, sections);
+    SolveBishop(console, job, sections);
   }
 }
 

@@ -1,9 +1,9 @@
 #include <array>
 #include <string_view>
 
-#include "console/failure.h"
 #include "console/writers.h"
-#include "flow/job_header.h"
+#include "core/failure.h"
+#include "core/job_header.h"
 #include "report/report_channel.h"
 
 // The frame that every page of both reports shares: the five-line heading, the page break

@@ -1,8 +1,12 @@
 #include "report/report_text.h"
 
-#include "console/real.h"
+#include <string>
+
 #include "console/writers.h"
-#include "flow/constants.h"
+#include "core/constants.h"
+#include "core/limit_text.h"
+#include "core/real.h"
+#include "core/shown_values.h"
 #include "report/report_channel.h"
 
 namespace morv {
@@ -34,15 +38,15 @@ void WriteCover(ReportChannel& channel, const JobHeader& job) {
   WritePageBreak(channel);
 }
 
-// The coefficient is cut to three decimals, so a value just under the admissible one never
-// reads as reaching it; the verdict compares the quotient itself.
+// The coefficient shown is cut to three decimals; the verdict compares the quotient itself.
 void WriteCoefficientAndVerdict(ReportChannel& channel, float sumFr, float sumFs) {
-  const float coefficient = Store(Floor(Divide(1000 * Ext(sumFr), sumFs)) / 1000);
-  WriteLabelled(channel, "Coefficiente di stabilita' del pendio = ", coefficient);
+  WriteLabelled(channel,
+                "Coefficiente di stabilita' del pendio = ", ReportedCoefficient(sumFr, sumFs));
   WriteLine(channel);
   const bool stable = Divide(Ext(sumFr), sumFs) >= kAdmissibleCoefficient;
-  WriteLine(channel, stable ? "IL PENDIO ESAMINATO E' STABILE, C > 1.30"
-                            : "IL PENDIO ESAMINATO E' INSTABILE, C < 1.30");
+  const std::string admissible = LimitText(kAdmissibleCoefficient, 2);
+  WriteLine(channel, stable ? "IL PENDIO ESAMINATO E' STABILE, C > " + admissible
+                            : "IL PENDIO ESAMINATO E' INSTABILE, C < " + admissible);
 }
 
 }  // namespace morv

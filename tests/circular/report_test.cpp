@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "circular/circular_report.h"
+#include "circular/circular_state.h"
 #include "circular_dialogue.h"
 #include "console/console.h"
 #include "flow/run.h"
-#include "report/circular_report.h"
 #include "support/files.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_directory.h"
@@ -50,7 +51,7 @@ class CircularReportTest : public TempDirectoryTest {
     state.anotherCircleAnswer = "s";
   }
   std::string Written() {
-    WriteCircularReport(run);
+    WriteCircularReport(run.job, run.circular, NextReportPages(run.circular));
     return ReadBytes(directory_ / "R.ARC");
   }
 
@@ -67,7 +68,9 @@ TEST_F(CircularReportTest, AnglesAreWrittenInDegreesAndInclinationsCutDownwards)
   };
   for (const Case& row : {Case{30, 13.7L, "  30.00   13.70"}, Case{30, 5.735L, "  30.00    5.73"},
                           Case{30, -5.735L, "  30.00   -5.74"}, Case{0, -0.748L, "   0.00   -0.75"},
-                          Case{33.3L, 0, "  33.30    0.00"}}) {
+                          Case{33.3L, 0, "  33.30    0.00"},
+                          // Just under a half hundredth: the lift carries it to the next one.
+                          Case{30.004L, 0, "  30.01    0.00"}}) {
     SCOPED_TRACE(row.angles);
     run.circular.slices.fPrime[1] = Radians(row.fPrimeDegrees);
     run.circular.slices.i[1] = Radians(row.iDegrees);
@@ -93,7 +96,9 @@ TEST_F(CircularReportTest, CoefficientIsCutToThreeDecimalsAndTheVerdictComparesT
        {Case{13, 10, " 1.3 \r\n\r\nIL PENDIO ESAMINATO E' STABILE, C > 1.30\r\n"},
         Case{12.999999f, 10, " 1.299 \r\n\r\nIL PENDIO ESAMINATO E' INSTABILE, C < 1.30\r\n"},
         Case{19.9999f, 10, " 1.999 \r\n\r\nIL PENDIO ESAMINATO E' STABILE, C > 1.30\r\n"},
-        Case{-5, 10, "-.5 \r\n\r\nIL PENDIO ESAMINATO E' INSTABILE, C < 1.30\r\n"}}) {
+        Case{-5, 10, "-.5 \r\n\r\nIL PENDIO ESAMINATO E' INSTABILE, C < 1.30\r\n"},
+        // A quotient that is the admissible value itself is stable.
+        Case{1.3f, 1, " 1.299 \r\n\r\nIL PENDIO ESAMINATO E' STABILE, C > 1.30\r\n"}}) {
     SCOPED_TRACE(row.ending);
     run.circular.slices.sumFr = row.sumFr;
     run.circular.slices.sumFs = row.sumFs;

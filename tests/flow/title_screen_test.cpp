@@ -4,7 +4,7 @@
 
 #include "console/page.h"
 #include "console/screen_picture.h"
-#include "flow/job_header.h"
+#include "core/job_header.h"
 #include "startup_run.h"
 
 namespace morv {
@@ -100,7 +100,7 @@ TEST(TitleScreen, CircularStartScreenHeadsTheCircularAnalysis) {
 
 // Job data that make no sense are taken as typed: nothing is checked before the reports.
 TEST(TitleScreen, JobDataAreKeptAsTypedAndTheWaterTableStartsAbsent) {
-  const auto run = RunStartup({"  C:\\DATI\\PROVA\u00e8  ", "", "-3", "2"});
+  const auto run = RunStartup({"  C:\\DATI\\PROVA\u00e8  ", "", "-3", "1"});
   EXPECT_EQ(run.job.archiveFileName, "C:\\DATI\\PROVA\x8a");
   EXPECT_EQ(run.job.jobDescription, "");
   EXPECT_EQ(run.job.seismicCoefficient, -3.0f);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
 #include "general/general.h"
 #include "general_run.h"
+#include "support/golden_picture.h"
 #include "support/scripted_presenter.h"
 #include "support/window_pixels.h"
 
@@ -13,7 +15,6 @@ namespace morv {
 namespace {
 
 using testing::AppendInput;
-using testing::ColourNear;
 using testing::DrySections;
 using testing::Golden;
 using testing::JobAnswers;
@@ -103,7 +104,7 @@ NUOVA ELABORAZIONE-CORREZIONE, S/N    N
 
 )";
 
-TEST(GeneralFigure, LinesLabelsAndWhereTheCursorIsLeft) {
+TEST(GeneralFigure, MatchesItsGoldenPictureAndLeavesTheCursorBelowIt) {
   testing::ScriptedPresenter presenter;
   Console console(presenter);
   console.InitScreen();
@@ -116,55 +117,20 @@ TEST(GeneralFigure, LinesLabelsAndWhereTheCursorIsLeft) {
   const Page& page = console.page();
   EXPECT_EQ(page.Background(), 7);
 
-  struct Point {
-    const char* what;
-    float x, y;
-    int colour;
-  };
-  const Point points[] = {
-      {"ground between sections 1 and 2", -0.1f, 0.475f, 8},
-      {"ground between sections 2 and 3", 0.15f, 0.35f, 8},
-      {"ground between section 3 and section n", 0.4f, 0.125f, 8},
-      {"level ground behind the head", -0.23f, 0.5f, 8},
-      {"level ground at the toe", 0.65f, 0, 8},
-      {"step down to the head of the slip surface", -0.207f, 0.42f, 8},
-      {"slip surface between sections 1 and 2", -0.1f, 0.25f, 12},
-      {"slip surface between sections 2 and 3", 0.15f, 0.1f, 12},
-      {"slip surface toward section n", 0.4f, 0.015f, 12},
-      {"water table between sections 1 and 2", -0.1f, 0.35f, 9},
-      {"water table toward section n", 0.25f, 0.095f, 9},
-      {"section 1", -0.2f, -0.1f, 8},
-      {"section 2", 0, 0, 8},
-      {"section 3", 0.3f, -0.1f, 8},
-      {"section n", 0.5f, -0.1f, 8},
-      {"X axis", 0.2f, -0.23f, 8},
-      {"Z axis", -0.47f, 0, 8},
-      {"left side of the load", 0, 0.6f, 8},
-      {"right side of the load", 0.3f, 0.575f, 8},
-      {"base of the load", 0.15f, 0.55f, 8},
-      {"top of the load", 0.15f, 0.64f, 8},
-  };
-  for (const Point& p : points) EXPECT_TRUE(ColourNear(page, p.x, p.y, p.colour)) << p.what;
-  for (const Point& p :
-       {Point{"inside the slope", 0.1f, 0.3f, 0}, Point{"under the toe", 0.65f, -0.1f, 0}})
-    EXPECT_EQ(page.Pixel(PixelX(p.x), PixelY(p.y)), 0) << p.what;
-
-  struct Label {
-    int row, column;
-    char character;
-    int colour;
-  };
-  const Label labels[] = {
-      {7, 23, 'P', 9},  {8, 23, 'S', 12}, {9, 22, '^', 8},  {10, 22, 'Z', 8}, {5, 42, 'q', 8},
-      {12, 42, 'z', 8}, {9, 42, 'z', 9},  {7, 42, 'z', 8},  {16, 68, ' ', 8}, {16, 69, 'X', 8},
-      {15, 23, '0', 8}, {15, 32, '1', 8}, {15, 41, '2', 8}, {15, 52, '3', 8}, {15, 61, 'n', 8},
-  };
-  for (const Label& l : labels) {
-    const Cell& cell = page.CellAt(l.row, l.column);
-    EXPECT_TRUE(cell.written) << l.row << "," << l.column;
-    EXPECT_EQ(cell.character, l.character) << l.row << "," << l.column;
-    EXPECT_EQ(cell.colour, l.colour) << l.row << "," << l.column;
+  // Every label is written text, the blanks before the section numbers included.
+  for (const auto& [row, column] : {std::pair{7, 23},
+                                    {8, 23},
+                                    {9, 22},
+                                    {10, 22},
+                                    {5, 42},
+                                    {12, 42},
+                                    {9, 42},
+                                    {7, 42},
+                                    {16, 68},
+                                    {15, 61}}) {
+    EXPECT_TRUE(page.CellAt(row, column).written) << row << "," << column;
   }
+  MORV_EXPECT_GOLDEN_PICTURE(page, testing::GoldenPicture("general", "figure"));
   // The blanks that TabTo writes before the section numbers.
   EXPECT_TRUE(page.CellAt(15, 1).written);
 }

@@ -248,34 +248,53 @@ TEST_F(ReportFileTest, WriteFailingHalfWayPutsBackTheOverwrittenMark) {
   EXPECT_EQ(ReadBytes(path), old);
 }
 
+// Ways another process holds the file while it writes: an exclusive lock of its own, or a
+// second run of MORV with the file open for its report, whose lock must shut this one out.
+void HoldWithExclusiveLock(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR);
+  flock(fd, LOCK_EX);
+}
+void HoldAsAnotherRun(const std::string& path) {
+  // Never closed: the child ends without a word, and the file stays as it was.
+  static ReportChannel channel;
+  channel.OpenAppend(path);
+}
+
 // Another run holds the file while it writes its report: this one must not mix its lines in.
 TEST_F(ReportFileTest, FileLockedByAnotherProcessIsRefused) {
-  const std::string path = PathOf("condiviso.txt");
-  WriteBytes(path, "altrui\r\n");
-  int locked[2], release[2];
-  ASSERT_EQ(pipe(locked), 0);
-  ASSERT_EQ(pipe(release), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    int fd = open(path.c_str(), O_RDWR);
-    flock(fd, LOCK_EX);
-    (void)!write(locked[1], "L", 1);
+  struct Case {
+    const char* holder;
+    void (*hold)(const std::string& path);
+  };
+  for (const Case& c : {Case{"exclusive lock", HoldWithExclusiveLock},
+                        Case{"another run", HoldAsAnotherRun}}) {
+    SCOPED_TRACE(c.holder);
+    const std::string path = PathOf("condiviso.txt");
+    WriteBytes(path, "altrui\r\n");
+    int locked[2], release[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(release), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      c.hold(path);
+      (void)!write(locked[1], "L", 1);
+      char any;
+      (void)!read(release[0], &any, 1);
+      _exit(0);
+    }
     char any;
-    (void)!read(release[0], &any, 1);
-    _exit(0);
+    ASSERT_EQ(read(locked[0], &any, 1), 1);
+    ReportChannel channel;
+    EXPECT_EQ(FailureOf([&] { channel.OpenAppend(path); }), "Permesso negato");
+    EXPECT_EQ(ReadBytes(path), "altrui\r\n");
+    (void)!write(release[1], "R", 1);
+    waitpid(child, nullptr, 0);
+    for (int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
+    // Once the other run is done the file takes the report.
+    AppendReport(path);
+    EXPECT_EQ(ReadBytes(path), "altrui\r\n" + kReport);
   }
-  char any;
-  ASSERT_EQ(read(locked[0], &any, 1), 1);
-  ReportChannel channel;
-  EXPECT_EQ(FailureOf([&] { channel.OpenAppend(path); }), "Permesso negato");
-  EXPECT_EQ(ReadBytes(path), "altrui\r\n");
-  (void)!write(release[1], "R", 1);
-  waitpid(child, nullptr, 0);
-  for (int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
-  // Once the other run is done the file takes the report.
-  AppendReport(path);
-  EXPECT_EQ(ReadBytes(path), "altrui\r\n" + kReport);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/writers.h"
-#include "flow/job_header.h"
+#include "core/job_header.h"
 #include "report/report_channel.h"
 #include "report_file.h"
 

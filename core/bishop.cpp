@@ -1,9 +1,9 @@
-#include "general/bishop.h"
+#include "core/bishop.h"
 
 #include <algorithm>
 
-#include "console/real.h"
-#include "flow/constants.h"
+#include "core/constants.h"
+#include "core/real.h"
 
 namespace morv {
 namespace {
@@ -39,7 +39,7 @@ void ComputeStrip(SectionTable& t, int s, int next, float C) {
   // Mean height of the water table above the slip surface.
   const float um = Store((((Ext(t.zu[s]) - t.zb[next]) - t.zb[s]) + t.zu[next]) / 2);
   float phim = Store((Ext(t.fPrime[s]) + t.fPrime[next]) / 2);
-  phim = Store((Ext(phim) * 3.1416f) / 180);
+  phim = Store((Ext(phim) * kGeneralHalfTurn) / 180);
   const float i = t.i[s];
 
   // Driving force: weight and load along the slip surface, then the seismic push.

@@ -12,6 +12,8 @@
 
 #include <source_location>
 
+#include "core/constants.h"
+
 namespace morv {
 
 using Extended = long double;
@@ -31,8 +33,9 @@ Extended ArcTangent(Extended value);
 // Toward minus infinity.
 Extended Floor(Extended value);
 
-// A real used as the index of a table of 8 slots: rounded to the nearest whole number,
-// halves to the even one; outside 0 to 7 it ends the program with "Indice fuori limite".
+// A real used as the index of a table of kTableSlots slots: rounded to the nearest whole
+// number, halves to the even one; outside the table it ends the program with
+// "Indice fuori limite".
 int Slot(float value, std::source_location where = std::source_location::current());
 
 // The number after one of a count held as a real. Such a count is typed and need not be

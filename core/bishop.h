@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "general/section_table.h"
+#include "core/section_table.h"
 
 namespace morv {
 

@@ -1,8 +1,8 @@
-#include "circular/fellenius_forces.h"
+#include "core/fellenius_forces.h"
 
-#include "circular/slice_geometry.h"
-#include "console/real.h"
-#include "flow/constants.h"
+#include "core/constants.h"
+#include "core/real.h"
+#include "core/slice_geometry.h"
 
 namespace morv {
 

@@ -1,7 +1,7 @@
 // The checked arithmetic: which results end the program through the error stop, and with
 // which message.
 
-#include "console/real.h"
+#include "core/real.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
+#include "core/failure.h"
 
 namespace morv {
 namespace {

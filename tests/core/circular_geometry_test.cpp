@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "circular/fellenius_forces.h"
-#include "circular/slice_geometry.h"
+#include "core/fellenius_forces.h"
+#include "core/slice_geometry.h"
 
 namespace morv {
 namespace {
@@ -95,11 +95,21 @@ TEST(SliceGeometry, WorkedExampleGivesTheSlicesOfTheCircleThroughRAndP) {
   EXPECT_EQ(example.slices.X[6], 0.0f);
 }
 
-TEST(SliceGeometry, ALargeRadiusRunsAboveTheGroundAtSlicesFourAndFive) {
+TEST(SliceGeometry, ALargeRadiusRunsAboveTheGroundAtSlicesFourAndFiveOnly) {
   WorkedExample example(100);
-  for (int j = 1; j <= 3; ++j) EXPECT_GE(example.slices.z[j], 0.0f) << j;
+  for (int j = 1; j <= 3; ++j) {
+    EXPECT_GE(example.slices.z[j], 0.0f) << j;
+    EXPECT_FALSE(SliceAboveGround(example.slices, static_cast<float>(j))) << j;
+  }
   EXPECT_NEAR(example.slices.z[4], -0.48, 0.01);
   EXPECT_NEAR(example.slices.z[5], -0.38, 0.01);
+  EXPECT_TRUE(SliceAboveGround(example.slices, 4));
+  EXPECT_TRUE(SliceAboveGround(example.slices, 5));
+  // A circle that only touches the ground leaves a height of 0: it does not run above it.
+  for (float z : {0.0f, -0.0f}) {
+    example.slices.z[1] = z;
+    EXPECT_FALSE(SliceAboveGround(example.slices, 1)) << z;
+  }
 }
 
 TEST(SliceGeometry, AFractionalNumberOfSlicesEndsShortOfP) {

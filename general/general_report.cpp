@@ -1,10 +1,10 @@
-#include "report/general_report.h"
+#include "general/general_report.h"
 
-#include "console/real.h"
 #include "console/writers.h"
-#include "flow/constants.h"
-#include "flow/job_header.h"
-#include "general/section_table.h"
+#include "core/job_header.h"
+#include "core/real.h"
+#include "core/section_table.h"
+#include "core/shown_values.h"
 #include "report/report_channel.h"
 #include "report/report_text.h"
 
@@ -48,11 +48,10 @@ void WriteHypotheses(ReportChannel& channel, const JobHeader& job) {
   WritePageBreak(channel);
 }
 
-// The inclination under strip n in degrees; the last section closes no strip. A thousandth
-// is added before the picture rounds the value to hundredths.
+// The inclination under strip n; the last section closes no strip.
 float InclinationInDegrees(float n, const SectionTable& t) {
   if (!IsStrip(n, t)) return 0;
-  return Store(Divide(Ext(t.i[Slot(n)]), kDegreesToRadians) + 0.001f);
+  return ReportedStripInclination(t.i[Slot(n)]);
 }
 
 void WriteSectionRows(ReportChannel& channel, const SectionTable& t) {

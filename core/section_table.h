@@ -2,9 +2,13 @@
 
 #include <array>
 
-#include "console/real.h"
+#include "core/constants.h"
+#include "core/real.h"
 
 namespace morv {
+
+// The most sections the general method takes.
+inline constexpr float kMostSections = 7;
 
 // The sections of the general method: slots 0 to 7, sections 1 to N, strip n between
 // sections n and n+1. Nothing ever clears it during a run, so a correction keeps the rest.
@@ -13,17 +17,17 @@ struct SectionTable {
   float k = 0;
   float sumFs = 0;
   float sumFr = 0;
-  std::array<float, 8> X{};
-  std::array<float, 8> za{};
-  std::array<float, 8> zb{};
-  std::array<float, 8> zu{};
-  std::array<float, 8> Yt{};
-  std::array<float, 8> fPrime{};  // degrees, as typed
-  std::array<float, 8> c{};
-  std::array<float, 8> q{};
-  std::array<float, 8> i{};  // per strip, radians
-  std::array<float, 8> Fs{};
-  std::array<float, 8> Fr{};
+  std::array<float, kTableSlots> X{};
+  std::array<float, kTableSlots> za{};
+  std::array<float, kTableSlots> zb{};
+  std::array<float, kTableSlots> zu{};
+  std::array<float, kTableSlots> Yt{};
+  std::array<float, kTableSlots> fPrime{};  // degrees, as typed
+  std::array<float, kTableSlots> c{};
+  std::array<float, kTableSlots> q{};
+  std::array<float, kTableSlots> i{};  // per strip, radians
+  std::array<float, kTableSlots> Fs{};
+  std::array<float, kTableSlots> Fr{};
 };
 
 // Sections and strips are counted with a real, as N is typed and need not be whole: section n

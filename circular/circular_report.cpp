@@ -1,11 +1,12 @@
-#include "report/circular_report.h"
+#include "circular/circular_report.h"
 
 #include <string_view>
 
-#include "console/real.h"
 #include "console/writers.h"
-#include "flow/constants.h"
-#include "flow/run.h"
+#include "core/circular_tables.h"
+#include "core/job_header.h"
+#include "core/real.h"
+#include "core/shown_values.h"
 #include "report/report_channel.h"
 #include "report/report_text.h"
 
@@ -51,29 +52,20 @@ void WriteHypotheses(ReportChannel& channel, const JobHeader& job) {
               "Il calcolo viene seguito con strisce di profondita'di 1 metro"});
 }
 
-// The friction angle in degrees, lifted a little so that a typed whole angle does not show
-// one hundredth less.
-float FrictionDegrees(float fPrimeRad) {
-  return Store(Divide(fPrimeRad, kDegreesToRadians) + 0.002f);
-}
-
-// The inclination in degrees cut to hundredths, downwards for a negative angle.
-float InclinationDegrees(float iRad) {
-  return Store(Floor(Divide(Ext(iRad) * 100, kDegreesToRadians)) / 100);
-}
-
-void WriteData(ReportChannel& channel, const Run& run) {
-  const CircularState& state = run.circular;
-  const SliceTable& slices = state.slices;
-  StartPage(channel, run.job, 2, 3, "D A T I   D E L   C A L C O L O");
+void WriteData(ReportChannel& channel, const JobHeader& job, const CircularAnalysis& analysis) {
+  const SliceTable& slices = analysis.slices;
+  StartPage(channel, job, 2, 3, "D A T I   D E L   C A L C O L O");
   WriteLines(channel, {"", "", "Nel caso in esame si verifica per:", ""});
-  WriteLabelled(channel, "Lunghezza del pendio ............................  L = ", state.slope.L);
-  WriteLabelled(channel, "Dislivello del pendio............................  H = ", state.slope.H);
   WriteLabelled(channel,
-                "Posizione cerchio scorrimento da testa pendio.... b1 = ", state.circle.b1);
+                "Lunghezza del pendio ............................  L = ", analysis.slope.L);
   WriteLabelled(channel,
-                "Posizione cerchio scorrimento da piede pendio.... b2 = ", state.circle.b2);
-  WriteLabelled(channel, "Raggio del Cerchio di Scorrimento................  r = ", state.circle.R);
+                "Dislivello del pendio............................  H = ", analysis.slope.H);
+  WriteLabelled(channel,
+                "Posizione cerchio scorrimento da testa pendio.... b1 = ", analysis.circle.b1);
+  WriteLabelled(channel,
+                "Posizione cerchio scorrimento da piede pendio.... b2 = ", analysis.circle.b2);
+  WriteLabelled(channel,
+                "Raggio del Cerchio di Scorrimento................  r = ", analysis.circle.R);
   WriteLines(channel,
              {"", "Avendo:",
               "Striscia  Asc.x  Ord.y       z       h      Yt       f'      i       c       q",
@@ -83,14 +75,13 @@ void WriteData(ReportChannel& channel, const Run& run) {
     WriteUsingLine(channel,
                    " ###     ###.## ###.##  ###.## ####.##  ######  ###.##  ###.## ####### #######",
                    {j, slices.X[slot], slices.Y[slot], slices.z[slot], slices.h[slot],
-                    slices.Yt[slot], FrictionDegrees(slices.fPrime[slot]),
-                    InclinationDegrees(slices.i[slot]), slices.c[slot], slices.q[slot]});
+                    slices.Yt[slot], ReportedFrictionAngle(slices.fPrime[slot]),
+                    ReportedSliceInclination(slices.i[slot]), slices.c[slot], slices.q[slot]});
   }
 }
 
-void WriteResults(ReportChannel& channel, const Run& run) {
-  const SliceTable& slices = run.circular.slices;
-  StartPage(channel, run.job, 2, 4, "R I S U L T A T I ");
+void WriteResults(ReportChannel& channel, const JobHeader& job, const SliceTable& slices) {
+  StartPage(channel, job, 2, 4, "R I S U L T A T I ");
   WriteLines(channel,
              {"", "Applicando il procedimento indicato, si ottengono i seguenti risultati:", "",
               "Fs  = forza di scorrimento", "Fr  = forza resistente", "",
@@ -111,20 +102,19 @@ void WriteResults(ReportChannel& channel, const Run& run) {
 
 }  // namespace
 
-void WriteCircularReport(const Run& run) {
-  const bool afterAnotherCircle = MeansYes(run.circular.anotherCircleAnswer);
-  const bool shortReport = afterAnotherCircle && run.circular.fullReportWritten;
+void WriteCircularReport(const JobHeader& job, const CircularAnalysis& analysis,
+                         CircularReportPages pages) {
   ReportChannel channel;
-  channel.OpenAppend(run.job.archiveFileName);
-  if (!shortReport) {
-    WriteCover(channel, run.job);
-    WriteScheme(channel, run.job);
-    WriteHypotheses(channel, run.job);
+  channel.OpenAppend(job.archiveFileName);
+  if (pages == CircularReportPages::Full) {
+    WriteCover(channel, job);
+    WriteScheme(channel, job);
+    WriteHypotheses(channel, job);
   }
   WritePageBreak(channel);
-  WriteData(channel, run);
+  WriteData(channel, job, analysis);
   WritePageBreak(channel);
-  WriteResults(channel, run);
+  WriteResults(channel, job, analysis.slices);
   channel.CloseChannel();
 }
 

@@ -2,7 +2,7 @@
 
 // The forces of the circular method, as a plain function over its tables.
 
-#include "circular/circular_tables.h"
+#include "core/circular_tables.h"
 
 namespace morv {
 

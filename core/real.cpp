@@ -1,9 +1,9 @@
-#include "console/real.h"
+#include "core/real.h"
 
 #include <cfloat>
 #include <cmath>
 
-#include "console/failure.h"
+#include "core/failure.h"
 
 namespace morv {
 
@@ -34,7 +34,7 @@ Extended Floor(Extended value) { return std::floor(value); }
 
 int Slot(float value, std::source_location where) {
   const float nearest = std::nearbyint(value);  // the default rounding: halves to even
-  if (!(nearest >= 0 && nearest <= 7)) Fail(message::kIndexOutOfRange, where);
+  if (!(nearest >= 0 && nearest < kTableSlots)) Fail(message::kIndexOutOfRange, where);
   return static_cast<int>(nearest);
 }
 

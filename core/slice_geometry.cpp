@@ -1,8 +1,13 @@
-#include "circular/slice_geometry.h"
+#include "core/slice_geometry.h"
 
-#include "console/real.h"
+#include "core/real.h"
 
 namespace morv {
+
+void SetNoWaterTable(SliceTable& slices) {
+  // Slot 0 stays unset: slices are counted from 1.
+  for (int slot = 1; slot < kTableSlots; ++slot) slices.h[slot] = kNoWaterTable;
+}
 
 void MeasureChord(TrialCircle& circle, const SlopeGeometry& slope) {
   circle.span = Store(Ext(circle.b1) + circle.b2 + slope.L);
@@ -11,11 +16,9 @@ void MeasureChord(TrialCircle& circle, const SlopeGeometry& slope) {
   circle.Rmin = Store(SquareRoot(circle.chord2) / 2);
 }
 
-float ShownMinimumRadius(const TrialCircle& circle) {
-  return Store(Floor(10 * Ext(circle.Rmin)) / 10);
-}
-
 void AddRadiusMargin(TrialCircle& circle) { circle.Rmin = Store(Ext(circle.Rmin) + 0.01f); }
+
+bool HasChord(const TrialCircle& circle) { return circle.span != 0; }
 
 bool RadiusAccepted(const TrialCircle& circle, float R) { return R > circle.Rmin; }
 
@@ -75,5 +78,7 @@ void BuildSliceColumn(SliceTable& slices, float j, const TrialCircle& circle,
   // The circle's depth cut down to whole millimetres, from the root itself and not from z.
   slices.Y[slot] = Store(Floor(500 * (-Ext(circle.E) + w)) / 1000);
 }
+
+bool SliceAboveGround(const SliceTable& slices, float j) { return slices.z[Slot(j)] < 0; }
 
 }  // namespace morv

@@ -1,10 +1,10 @@
-#include "general/bishop.h"
+#include "core/bishop.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "console/failure.h"
+#include "core/failure.h"
 
 namespace morv {
 namespace {
@@ -41,6 +41,16 @@ SectionTable DrySlope() {
                   {18, 2, 2, 2, 20000, 30, 10000, 0}});
 }
 
+// The same slope of a weaker soil, whose last pass moves k by one unit of the fourth decimal.
+SectionTable WeakerSlope() {
+  SectionTable t = DrySlope();
+  for (int s = 1; s <= 5; ++s) {
+    t.fPrime[s] = 21;
+    t.c[s] = 5000;
+  }
+  return t;
+}
+
 SectionTable WetSlope() {
   SectionTable t = DrySlope();
   t.zu[2] = 6;
@@ -68,6 +78,8 @@ TEST(BishopIteration, WorkedExampleRisesToItsCoefficientInSixPasses) {
   const Case cases[] = {
       {"dry", DrySlope(), {1, 1.6427f, 1.7732f, 1.7911f, 1.7934f, 1.7937f, 1.7937f}},
       {"water table", WetSlope(), {1, 1.3364f, 1.4005f, 1.4103f, 1.4118f, 1.412f, 1.412f}},
+      // Only the same k again ends the iteration: 1.0994 and 1.0995 are not yet equal.
+      {"weaker soil", WeakerSlope(), {1, 1.085f, 1.0975f, 1.0992f, 1.0994f, 1.0995f, 1.0995f}},
   };
   for (Case c : cases) {
     BishopOutcome outcome;
@@ -96,26 +108,34 @@ TEST(BishopIteration, WorkedExampleStripsOfTheLastPass) {
   EXPECT_NEAR(sumFr, t.sumFr, 0.1);
 }
 
-// One level strip, no friction and no seismic push: the ratio is c / q, which shows the cut
-// of k' to four decimals.
+// One level strip 2 m deep and without friction: the ratio is c / (q + C (z Yt + q)), with
+// the means of the strip's two sections. It shows the cut of k' to four decimals.
 TEST(BishopIteration, CoefficientIsCutTowardMinusInfinity) {
   struct Case {
-    float c, q, k;
+    float c, q1, q2, k;
     int passes;
+    float Yt1 = 20000, Yt2 = 20000, C = 0;
   };
   const Case cases[] = {
-      {17999, 10000, 1.7999f, 2},    // exactly four decimals
-      {179999, 100000, 1.7999f, 2},  // a fifth decimal of 9 is cut, not rounded up
-      {10000, 10000, 1, 1},          // the first pass returns k = 1 at once
-      {-5, 100000, -0.0001f, 2},     // minus half a ten-thousandth goes down
-      {13000, 10000, 1.3f, 2},
+      {17999, 10000, 10000, 1.7999f, 2},     // exactly four decimals
+      {179999, 100000, 100000, 1.7999f, 2},  // a fifth decimal of 9 is cut, not rounded up
+      {10000, 10000, 10000, 1, 1},           // the first pass returns k = 1 at once
+      {-5, 100000, 100000, -0.0001f, 2},     // minus half a ten-thousandth goes down
+      {13000, 10000, 10000, 1.3f, 2},
+      // The loads of both sections make the mean: 10000, as neither section has.
+      {17999, 5000, 15000, 1.7999f, 2},
+      // So do the unit weights, here through the seismic push: 30000 / (0.5 x 2 x 20000).
+      {30000, 0, 0, 1.5f, 2, 10000, 30000, 0.5f},
   };
   for (const Case& c : cases) {
-    SectionTable t = TableOf({{0, 3, 1, 1, 20000, 0, c.c, c.q}, {5, 3, 1, 1, 20000, 0, c.c, c.q}});
-    const BishopOutcome outcome = IterateBishop(t, 0);
-    EXPECT_EQ(outcome.end, IterationEnd::Converged) << c.c << " / " << c.q;
-    EXPECT_EQ(outcome.kPrime, c.k) << c.c << " / " << c.q;
-    EXPECT_EQ(outcome.passes, c.passes) << c.c << " / " << c.q;
+    SectionTable t =
+        TableOf({{0, 3, 1, 1, c.Yt1, 0, c.c, c.q1}, {5, 3, 1, 1, c.Yt2, 0, c.c, c.q2}});
+    const BishopOutcome outcome = IterateBishop(t, c.C);
+    SCOPED_TRACE(::testing::Message() << "c " << c.c << ", q " << c.q1 << " and " << c.q2 << ", Yt "
+                                      << c.Yt1 << " and " << c.Yt2 << ", C " << c.C);
+    EXPECT_EQ(outcome.end, IterationEnd::Converged);
+    EXPECT_EQ(outcome.kPrime, c.k);
+    EXPECT_EQ(outcome.passes, c.passes);
   }
 }
 
