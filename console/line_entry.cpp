@@ -52,7 +52,9 @@ class LineEditor {
   void Apply(const Key& key) {
     switch (key.code) {
       case KeyCode::Character:
-        Insert(key.character);
+        // A character the entry does not take changes nothing on the screen, so a long
+        // line typed or pasted into a full entry costs no redrawing of it.
+        if (!Insert(key.character)) return;
         break;
       case KeyCode::Backspace:
         if (caret_ > 0) typed_.erase(--caret_, 1);
@@ -87,14 +89,15 @@ class LineEditor {
   }
 
   // Control characters other than the tab have no place in an entry; the presenters hand
-  // over only characters of code page 437 already.
-  void Insert(std::uint8_t character) {
-    if (character < ' ' && character != '\t') return;
+  // over only characters of code page 437 already. Tells whether the entry took it.
+  bool Insert(std::uint8_t character) {
+    if (character < ' ' && character != '\t') return false;
     if (typed_.size() >= longest_) {
       console_.Beep();
-      return;
+      return false;
     }
     typed_.insert(caret_++, 1, static_cast<char>(character));
+    return true;
   }
 
   // Writes the entry again from its start, blanks over what an erased character left, and
