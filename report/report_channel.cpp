@@ -185,10 +185,20 @@ bool ReportChannel::IsOpen() const { return file_ != nullptr; }
 
 namespace {
 
-// Opens the file, creating it when it is missing, and tells whether it was created.
+// A file removed again and again between the two opens is left alone after this many tries.
+constexpr int kOpenAttempts = 4;
+
+bool IsSymbolicLink(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// Opens the file, creating it when it is missing, and tells whether it was created. A name
+// that is a link to nowhere is refused with the access error: the report would go to a
+// file the user never named, and putting back a file made that way could not remove it.
 int OpenOrCreate(const std::string& path, bool& created) {
   constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NONBLOCK;
-  for (;;) {
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
     int fd = open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
       created = true;
@@ -200,8 +210,11 @@ int OpenOrCreate(const std::string& path, bool& created) {
       created = false;
       return fd;
     }
+    if (IsSymbolicLink(path)) break;
     // Removed between the two calls: try again to make it.
   }
+  errno = EACCES;
+  return -1;
 }
 
 }  // namespace

@@ -186,6 +186,19 @@ TEST_F(ReportFileTest, FailuresStopWithTheirMessageAndLeaveTheFileUnchanged) {
             2);
 }
 
+// A link to nowhere as the name: the open must end, with the access error, and leave the
+// link and its missing target as they were.
+TEST_F(ReportFileTest, LinkToAMissingFileIsRefusedAndTheOpenEnds) {
+  const std::string link = PathOf("collegamento.txt");
+  const std::string target = PathOf("manca.txt");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  ReportChannel channel;
+  EXPECT_EQ(FailureOf([&] { channel.OpenAppend(link); }),
+            "Errore di accesso al percorso di ricerca del file");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_FALSE(Exists(target));
+}
+
 TEST_F(ReportFileTest, ReadOnlyFileIsRefused) {
   chmod(directory_.c_str(), 0755);
   const std::string path = PathOf("sola-lettura.txt");
