@@ -56,7 +56,7 @@ void SolveFellenius(Run& run) {
   } else {
     // Without driving forces there is no coefficient to show or report: the circle is
     // refused, and the user may try another.
-    RefuseValue(console, "Forze di scorrimento nulle: coefficiente non calcolabile");
+    WarnAndWait(console, "Forze di scorrimento nulle: coefficiente non calcolabile");
     console.SetColors(8, 7);
   }
 

@@ -176,4 +176,14 @@ void RefuseValue(Console& console, std::string_view message) {
   console.SetColors(8);
 }
 
+void WarnAndWait(Console& console, std::string_view message) {
+  console.SetColors(12);
+  WritePrompt(console, message);
+  const Key key = console.NextKey(Wait::AnyKey);
+  // The end of the input or the break key at this wait ends the program, as at an entry.
+  if (key.code == KeyCode::Interrupt || key.code == KeyCode::EndOfInput) RaiseInterrupt();
+  console.EndLine();
+  console.SetColors(8);
+}
+
 }  // namespace morv

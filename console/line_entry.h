@@ -21,6 +21,11 @@ std::string ReadText(Console& console, std::string_view prompt);
 // colour 8 again.
 void RefuseValue(Console& console, std::string_view message);
 
+// A message in the warning colour 12 that needs no answer: the program waits for one key,
+// which writes nothing (a line in the batch mode), then goes on at the start of the next
+// row in the normal text colour 8.
+void WarnAndWait(Console& console, std::string_view message);
+
 enum class EntryVerdict { Accepted, Invalid, Overflow };
 
 struct NumberEntry {
