@@ -53,7 +53,7 @@ class WindowRun : public ::testing::Test {
     ASSERT_FALSE(display_->name().empty()) << ReadBytes(directory_ / "xvfb.log");
     // The X and sound libraries keep a few allocations to the end; they are not MORV's.
     morv_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{MORV_BINARY, "--window"},
+        Command(),
         std::vector<std::string>{"DISPLAY=" + display_->name(), "ASAN_OPTIONS=detect_leaks=0",
                                  "SDL_AUDIODRIVER=dummy"},
         directory_ / "window", directory_ / "window.log");
@@ -70,6 +70,9 @@ class WindowRun : public ::testing::Test {
     window_.resize(window_.find('\n'));
     Xdotool("windowfocus --sync " + window_);
   }
+
+  // The program as this fixture starts it, its standard input from /dev/null.
+  virtual std::vector<std::string> Command() const { return {MORV_BINARY, "--window"}; }
 
   void TearDown() override {
     morv_.reset();
@@ -164,6 +167,30 @@ TEST_F(WindowRun, CtrlCDuringAnEntryInterrupts) {
 // keyboard interrupt does, without waiting for a key nobody can press.
 TEST_F(WindowRun, AQuitEndsTheProgramAsTheInterrupt) {
   TypeLine(kAnswers[0]);
+  kill(morv_->pid(), SIGTERM);
+  EXPECT_EQ(morv_->WaitForExit(), 2) << ReadBytes(directory_ / "window.log");
+}
+
+// Started from a desktop launcher: no option, standard input /dev/null, a display there.
+class LauncherStart : public WindowRun {
+ protected:
+  std::vector<std::string> Command() const override { return {MORV_BINARY}; }
+};
+
+TEST_F(LauncherStart, InputFromTheNullDeviceOpensTheWindow) {
+  kill(morv_->pid(), SIGTERM);
+  EXPECT_EQ(morv_->WaitForExit(), 2) << ReadBytes(directory_ / "window.log");
+}
+
+// The same with standard input closed altogether.
+class ClosedInputStart : public WindowRun {
+ protected:
+  std::vector<std::string> Command() const override {
+    return {"sh", "-c", "exec \"$0\" <&-", MORV_BINARY};
+  }
+};
+
+TEST_F(ClosedInputStart, ClosedInputOpensTheWindow) {
   kill(morv_->pid(), SIGTERM);
   EXPECT_EQ(morv_->WaitForExit(), 2) << ReadBytes(directory_ / "window.log");
 }
