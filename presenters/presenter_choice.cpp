@@ -1,6 +1,7 @@
 #include "presenters/presenter_choice.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,14 @@ void OpenClosedStandardStreams() {
   }
 }
 
+// A write to a closed pipe or past the file size limit fails with its error instead of
+// ending the process, so the program's own way out runs: the archive put back, the message
+// of the condition ("Disco pieno"), the terminal given back.
+void IgnoreWriteSignals() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
 // Input from a pipe, a socket or a file is a script of answers. The null device, which a
 // desktop launcher gives, is not: nobody could type into it.
 bool InputIsAScript() {
@@ -52,6 +61,7 @@ std::unique_ptr<Presenter> ChooseAutomatically(const PresenterOptions& options) 
 
 std::unique_ptr<Presenter> MakePresenter(const PresenterOptions& options, std::string& why) {
   OpenClosedStandardStreams();
+  IgnoreWriteSignals();
   switch (options.mode) {
     case PresenterMode::Window:
       return MakeWindowPresenter(why);

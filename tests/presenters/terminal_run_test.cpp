@@ -60,7 +60,7 @@ class TerminalRun : public ::testing::Test {
     socket_ = "morv-test-" + std::to_string(getpid());
     // The shell notes the terminal's settings before and after MORV, and MORV's exit code.
     std::string command =
-        "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY "
+        "ulimit -c 0; stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY "
         "ASAN_OPTIONS=detect_leaks=0 " +
         std::string(MORV_BINARY) + " " + Options() +
         " 2> errors; echo $? > rc; stty -g > after; sleep 600";
@@ -223,6 +223,26 @@ TEST_F(TerminalRun, TheTerminalComesBackAfterACrash) {
   EXPECT_EQ(ExitCode(), std::to_string(128 + SIGSEGV));
   ExpectTerminalRestored();
 }
+
+// Every other signal that ends a process gives the terminal back first, then ends it as the
+// signal does.
+class TerminalSignal : public TerminalRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TerminalSignal, TheTerminalComesBackAndTheSignalEndsTheProgram) {
+  pid_t morv = MorvPid();
+  ASSERT_GT(morv, 0);
+  kill(morv, GetParam());
+  EXPECT_EQ(ExitCode(), std::to_string(128 + GetParam()));
+  ExpectTerminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, TerminalSignal,
+                         ::testing::Values(SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM,
+                                           SIGPROF, SIGRTMIN),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param) ? sigabbrev_np(info.param)
+                                                                       : "RT");
+                         });
 
 TEST_F(TerminalRun, TooSmallATerminalGetsAMessageAndThePictureComesBack) {
   Tmux("resize-window -t morv -x 70 -y 20");
