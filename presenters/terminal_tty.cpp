@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include "console/write_all.h"
 
 namespace morv::tty {
 
@@ -105,16 +108,6 @@ bool OpenWakeupPipe() {
   return true;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t written = write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written, size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool Enter(int inputFd, int outputFd, std::string& why) {
@@ -143,7 +136,7 @@ bool Enter(int inputFd, int outputFd, std::string& why) {
   if (!atExitRegistered) std::atexit(Leave), atExitRegistered = true;
   for (int number : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) Install(number, OnSignal, 0);
   ForEachFatalSignal([](int number) { Install(number, OnFatalSignal, SA_RESETHAND | SA_NODEFER); });
-  WriteAll(outputFd, kEnterScreen, sizeof kEnterScreen - 1);
+  WriteAll(outputFd, std::string_view(kEnterScreen, sizeof kEnterScreen - 1));
   return true;
 }
 

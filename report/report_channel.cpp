@@ -14,6 +14,7 @@
 
 #include "console/cp437.h"
 #include "console/failure.h"
+#include "console/write_all.h"
 
 // The archive file is only ever appended to, and a report reaches it whole or not at all.
 // The report is gathered in memory while it is written; CloseChannel writes it in one go at
@@ -92,23 +93,6 @@ std::string PathOf(std::string_view fileName) {
   return path;
 }
 
-bool WriteAll(int fd, std::string_view bytes, off_t offset) {
-  while (!bytes.empty()) {
-    ssize_t written = pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-    offset += written;
-  }
-  return true;
-}
-
 bool ReadAll(int fd, std::string& bytes, off_t offset) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -162,7 +146,7 @@ struct ReportChannel::OpenFile {
     if (!regular || !written) return;
     // The kept bytes are written before the size is cut back, because writing them over
     // blocks the file still holds needs no room on a full disk.
-    WriteAll(fd, overwritten, writeStart);
+    WriteAllAt(fd, overwritten, writeStart);
     if (ftruncate(fd, originalSize) == 0) fsync(fd);
   }
 
@@ -265,7 +249,7 @@ void ReportChannel::CloseChannel() {
   report.swap(pending_);
   column_ = 1;
   file->written = true;
-  if (!WriteAll(file->fd, report, file->writeStart)) file->FailAfterRestore(errno);
+  if (!WriteAllAt(file->fd, report, file->writeStart)) file->FailAfterRestore(errno);
   if (file->regular) {
     // After an overwritten mark the file ends with the report, never with what followed
     // the mark.
