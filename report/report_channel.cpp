@@ -15,17 +15,22 @@
 #include "console/cp437.h"
 #include "console/failure.h"
 #include "console/write_all.h"
+#include "report/archive_journal.h"
 
 // The archive file is only ever appended to, and a report reaches it whole or not at all.
 // The report is gathered in memory while it is written; CloseChannel writes it in one go at
 // the place where appending starts, flushes it to the disk and closes the file. When the
 // file refuses any of that, the bytes the file held before are put back before the program
-// stops, so the file never holds part of a report. An exclusive lock is held from the open
-// to the close, so two runs on the same file cannot mix their lines.
+// stops, so the file never holds part of a report. A kill or a power cut in the middle of
+// the write is undone at the next open, from the journal written beside the archive first.
+// An exclusive lock is held from the open to the close, so two runs on the same file cannot
+// mix their lines, and a journal found under the lock belongs to a run that has ended.
 
 namespace morv {
 
 namespace {
+
+ArchiveWrite archiveWrite = WriteAllAt;
 
 constexpr std::string_view kBadFileNumber = "Nome o numero di file errato";
 constexpr std::string_view kBadFileName = "Nome del file errato";
@@ -108,23 +113,14 @@ bool ReadAll(int fd, std::string& bytes, off_t offset) {
   return true;
 }
 
-// Makes a newly made directory entry last as well: without it a power cut can lose the
-// whole new file although its data were flushed. It is done on a best-effort basis, since
-// a directory may be open to writes but not to reading.
-void SyncDirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 }  // namespace
 
 struct ReportChannel::OpenFile {
+  explicit OpenFile(const std::string& archivePath) : path(archivePath), journal(archivePath) {}
+
   int fd = -1;
   std::string path;
+  ArchiveJournal journal;
   bool created = false;  // the file did not exist before this report
   bool regular = false;  // only a regular file can be put back and flushed
   bool written = false;  // the report has started to reach the file
@@ -138,16 +134,19 @@ struct ReportChannel::OpenFile {
 
   // Puts back what the file held before the report, so that a failure never leaves part of
   // a report behind. A file made for this report goes again.
+  // When the file cannot be put back here, its journal stays for the next open.
   void Restore() {
     if (created) {
       unlink(path.c_str());
+      journal.Remove();
       return;
     }
     if (!regular || !written) return;
     // The kept bytes are written before the size is cut back, because writing them over
     // blocks the file still holds needs no room on a full disk.
-    WriteAllAt(fd, overwritten, writeStart);
-    if (ftruncate(fd, originalSize) == 0) fsync(fd);
+    if (WriteAllAt(fd, overwritten, writeStart) && ftruncate(fd, originalSize) == 0 &&
+        fsync(fd) == 0)
+      journal.Remove();
   }
 
   [[noreturn]] void FailAfterRestore(int error) {
@@ -206,9 +205,8 @@ int OpenOrCreate(const std::string& path, bool& created) {
 void ReportChannel::OpenAppend(std::string_view fileName) {
   if (file_ != nullptr) Fail(message::kIllegalCall);
   std::string path = PathOf(fileName);
-  auto owner = std::make_unique<OpenFile>();
+  auto owner = std::make_unique<OpenFile>(path);
   OpenFile* file = owner.get();
-  file->path = path;
   file->fd = OpenOrCreate(path, file->created);
   if (file->fd < 0) Fail(MessageOfError(errno));
   // The open did not wait on a device; writes may.
@@ -228,6 +226,9 @@ void ReportChannel::OpenAppend(std::string_view fileName) {
   // takes the report as it is.
   if (!file->regular && !S_ISCHR(status.st_mode)) file->FailAfterRestore(EACCES);
   if (file->regular) {
+    // An append that a kill cut short is undone before this report follows the old text.
+    if (!file->journal.Recover(file->fd) || fstat(file->fd, &status) != 0)
+      file->FailAfterRestore(errno);
     file->originalSize = status.st_size;
     off_t tailStart = std::max<off_t>(0, status.st_size - kMarkSearchLength);
     std::string tail(static_cast<std::size_t>(status.st_size - tailStart), '\0');
@@ -248,8 +249,9 @@ void ReportChannel::CloseChannel() {
   std::string report;
   report.swap(pending_);
   column_ = 1;
+  if (file->regular) file->journal.Record(file->originalSize, file->overwritten);
   file->written = true;
-  if (!WriteAllAt(file->fd, report, file->writeStart)) file->FailAfterRestore(errno);
+  if (!archiveWrite(file->fd, report, file->writeStart)) file->FailAfterRestore(errno);
   if (file->regular) {
     // After an overwritten mark the file ends with the report, never with what followed
     // the mark.
@@ -257,6 +259,7 @@ void ReportChannel::CloseChannel() {
     if (end < file->originalSize && ftruncate(file->fd, end) != 0) file->FailAfterRestore(errno);
     if (fsync(file->fd) != 0) file->FailAfterRestore(errno);
     if (file->created) SyncDirectoryOf(file->path);
+    file->journal.Remove();
   }
   // Closing a second descriptor reports what the final close would, while the first one
   // still allows putting the file back.
@@ -264,6 +267,8 @@ void ReportChannel::CloseChannel() {
   if (probe < 0) file->FailAfterRestore(errno);
   if (close(probe) != 0) file->FailAfterRestore(errno);
 }
+
+void SetArchiveWriteForTesting(ArchiveWrite write) { archiveWrite = write; }
 
 void ReportChannel::FormFeed() {
   PutChar(12);

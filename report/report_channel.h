@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +42,11 @@ class ReportChannel final : public TextSink {
   std::string pending_;
   int column_ = 1;
 };
+
+// The write of a report's bytes into the archive, at a place in the file. Tests of an
+// append cut short put their own in; the program never changes it.
+using ArchiveWrite = bool (*)(int fd, std::string_view bytes, off_t offset);
+void SetArchiveWriteForTesting(ArchiveWrite write);
 
 // The page frame shared by the two reports.
 void WritePageHeading(ReportChannel& channel, const JobHeader& job);
