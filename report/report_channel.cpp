@@ -155,16 +155,13 @@ struct ReportChannel::OpenFile {
   }
 };
 
-ReportChannel::~ReportChannel() {
-  if (file_ != nullptr) {
-    // Stopped in the middle of a report: nothing of it has reached the file, which stays
-    // as it was.
-    if (file_->created) file_->Restore();
-    delete file_;
-  }
-}
+ReportChannel::ReportChannel() = default;
 
-bool ReportChannel::IsOpen() const { return file_ != nullptr; }
+ReportChannel::~ReportChannel() {
+  // Stopped in the middle of a report: nothing of it has reached the file, which stays as
+  // it was.
+  if (file_ != nullptr && file_->created) file_->Restore();
+}
 
 namespace {
 
@@ -237,15 +234,14 @@ void ReportChannel::OpenAppend(std::string_view fileName) {
     file->writeStart = mark == std::string::npos ? status.st_size : tailStart + off_t(mark);
     if (mark != std::string::npos) file->overwritten = tail.substr(mark);
   }
-  file_ = owner.release();
+  file_ = std::move(owner);
   pending_.clear();
   column_ = 1;
 }
 
 void ReportChannel::CloseChannel() {
   if (file_ == nullptr) return;
-  std::unique_ptr<OpenFile> file(file_);
-  file_ = nullptr;
+  const std::unique_ptr<OpenFile> file = std::move(file_);
   std::string report;
   report.swap(pending_);
   column_ = 1;

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@ struct JobHeader;
 // the middle of a report) leaves the file unchanged.
 class ReportChannel final : public TextSink {
  public:
-  ReportChannel() = default;
+  ReportChannel();
   ~ReportChannel() override;
   ReportChannel(const ReportChannel&) = delete;
   ReportChannel& operator=(const ReportChannel&) = delete;
@@ -27,7 +28,6 @@ class ReportChannel final : public TextSink {
   // The name as the user typed it, code page 437.
   void OpenAppend(std::string_view fileName);
   void CloseChannel();
-  bool IsOpen() const;
   // The byte 12 followed by the line end.
   void FormFeed();
 
@@ -38,7 +38,8 @@ class ReportChannel final : public TextSink {
 
  private:
   struct OpenFile;
-  OpenFile* file_ = nullptr;
+  // The file from the open to the close; none outside a report.
+  std::unique_ptr<OpenFile> file_;
   std::string pending_;
   int column_ = 1;
 };

@@ -32,6 +32,9 @@ void WriteReport(ReportChannel& channel) {
   channel.FormFeed();
 }
 
+// A closed channel takes no more lines: writing to it is the error of a file not open.
+constexpr const char* kNotOpen = "Nome o numero di file errato";
+
 void AppendReport(const std::string& path) {
   ReportChannel channel;
   channel.OpenAppend(path);
@@ -98,7 +101,7 @@ TEST_F(ReportFileTest, ReportReachesTheFileOnlyAtTheClose) {
   WriteReport(channel);
   EXPECT_EQ(ReadBytes(path), "prima\x1a");
   channel.CloseChannel();
-  EXPECT_FALSE(channel.IsOpen());
+  EXPECT_EQ(FailureOf([&] { channel.PutChar('x'); }), kNotOpen);
   EXPECT_EQ(ReadBytes(path), "prima" + kReport);
 }
 
@@ -179,7 +182,7 @@ TEST_F(ReportFileTest, FailuresStopWithTheirMessageAndLeaveTheFileUnchanged) {
     SCOPED_TRACE("name \"" + c.name.substr(0, 80) + "\"");
     ReportChannel channel;
     EXPECT_EQ(FailureOf([&] { channel.OpenAppend(c.name); }), c.message);
-    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(FailureOf([&] { channel.PutChar('x'); }), kNotOpen);
   }
   EXPECT_EQ(ReadBytes(plain), "contenuto\x1a");
   EXPECT_TRUE(std::filesystem::is_empty(PathOf("cartella")));
@@ -236,7 +239,7 @@ TEST_F(ReportFileTest, FullDiskStopsAtTheClose) {
   channel.OpenAppend("/dev/full");
   WriteReport(channel);
   EXPECT_EQ(FailureOf([&] { channel.CloseChannel(); }), "Disco pieno");
-  EXPECT_FALSE(channel.IsOpen());
+  EXPECT_EQ(FailureOf([&] { channel.PutChar('x'); }), kNotOpen);
 }
 
 // A file that cannot grow past a size fails in the middle of the write, after the mark and
