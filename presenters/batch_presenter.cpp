@@ -35,8 +35,7 @@ void OnEndSignal(int) {
 class EndSignals {
  public:
   explicit EndSignals(bool inputIsStandardInput) {
-    if (inputIsStandardInput && nullInput < 0)
-      nullInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (inputIsStandardInput && nullInput < 0) nullInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = OnEndSignal;

@@ -154,10 +154,6 @@ class TerminalPresenter final : public Presenter {
   bool tooSmallShown_ = false;
 };
 
-std::string CursorTo(int row, int column) {
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
-
 void TerminalPresenter::Show(const Page& page, Wait wait) {
   int columns = kColumns, rows = kRows;
   tty::Size(output_, columns, rows);

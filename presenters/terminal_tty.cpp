@@ -35,8 +35,8 @@ constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
 // answers itself: the crashes, and those another program or a limit sends. Each gives the
 // terminal back and then takes its default action. The real-time signals end the process
 // too and are added at run time, as their numbers are only known then.
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS,  SIGILL,    SIGFPE,  SIGABRT, SIGQUIT,
-                                 SIGTRAP, SIGSYS,  SIGUSR1,   SIGUSR2, SIGALRM, SIGXCPU,
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS,  SIGILL,    SIGFPE,  SIGABRT,  SIGQUIT,
+                                 SIGTRAP, SIGSYS,  SIGUSR1,   SIGUSR2, SIGALRM,  SIGXCPU,
                                  SIGIO,   SIGPROF, SIGVTALRM, SIGPWR,  SIGSTKFLT};
 
 template <typename Action>

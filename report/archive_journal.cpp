@@ -84,7 +84,8 @@ bool PutBack(int fd, const JournalRecord& record) {
 
 }  // namespace
 
-ArchiveJournal::ArchiveJournal(std::string archivePath) : path_(std::move(archivePath) + "-journal") {}
+ArchiveJournal::ArchiveJournal(std::string archivePath)
+    : path_(std::move(archivePath) + "-journal") {}
 
 bool ArchiveJournal::Recover(int fd) {
   const int journal = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);

@@ -8,15 +8,14 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
-#include <thread>
-
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/files.h"
@@ -146,7 +145,8 @@ TEST_F(CommandLineTest, EndSignalsEndTheRunAsTheInterrupt) {
     fs::remove_all(directory_ / "screens");
     int input[2];
     ASSERT_EQ(pipe(input), 0);
-    const int output = open((directory_ / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int output =
+        open((directory_ / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const pid_t morv = StartBatch(directory_, input[0], output);
     close(input[0]);
     close(output);
@@ -169,7 +169,8 @@ TEST_F(CommandLineTest, FileSizeLimitStopsWithDiskFull) {
   std::vector<std::string> answers = CircularRun("PENDIO.ARC");
   answers.push_back("the key");
   std::ofstream(directory_ / "answers.txt", std::ios::binary) << Lines(answers);
-  const std::string command = "cd '" + directory_.string() + "' && ulimit -f 2 && '" MORV_BINARY
+  const std::string command = "cd '" + directory_.string() +
+                              "' && ulimit -f 2 && '" MORV_BINARY
                               "' --batch < answers.txt > output.txt 2> errors.txt";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));

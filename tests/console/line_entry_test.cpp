@@ -332,7 +332,6 @@ TEST_F(LineEntryTest, BreakKeyAndTheEndOfInputInterruptTheProgram) {
   }
 }
 
-
 // Types one long line without keeping it: the keys are made as they are asked for, and the
 // page's generation is noted at every key once the entry is full.
 class LongLinePresenter final : public Presenter {

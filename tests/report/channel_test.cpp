@@ -358,7 +358,10 @@ TEST_F(ReportFileTest, JournalCutShortGoesAndAForeignFileStays) {
   const Case cases[] = {
       {"empty", "", false},
       {"first line cut", "MORV jour", false},
-      {"kept bytes cut", "MORV journal 1\n20 5\n\x1a" "ab", false},
+      {"kept bytes cut",
+       "MORV journal 1\n20 5\n\x1a"
+       "ab",
+       false},
       {"last line missing", "MORV journal 1\n20 0\n", false},
       {"someone else's file", "appunti\r\n", true},
   };
