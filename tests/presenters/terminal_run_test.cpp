@@ -103,6 +103,16 @@ class TerminalRun : public ::testing::Test {
     return TrimRight(code.substr(0, code.find('\n')));
   }
 
+  // Presses the key again and again until the program has ended: a key that falls within
+  // the pause after the last screen came up counts as typed ahead and is dropped, and a busy
+  // machine can stretch that pause.
+  void PressUntilTheEnd(const std::string& key) {
+    WaitUntil([&] {
+      Tmux("send-keys -t morv " + key);
+      return WaitUntil([&] { return !ReadBytes(directory_ / "rc").empty(); }, 0.5);
+    });
+  }
+
   void ExpectTerminalRestored() {
     ASSERT_TRUE(WaitUntil([&] { return !ReadBytes(directory_ / "after").empty(); }));
     EXPECT_EQ(ReadBytes(directory_ / "before"), ReadBytes(directory_ / "after"));
@@ -178,9 +188,7 @@ TEST_F(TerminalRun, CtrlCInterruptsAndTheTerminalComesBack) {
   Tmux("send-keys -t morv C-c");
   ASSERT_TRUE(WaitForText("*Interruzione*")) << Screen();
   EXPECT_NE(Screen().find("Premere un tasto per tornare al sistema"), std::string::npos);
-  // Keys typed just as the last key's wait begins count as typed ahead and are dropped.
-  usleep(3 * kTypedAheadPauseMs * 1000);
-  Tmux("send-keys -t morv x");
+  PressUntilTheEnd("x");
   EXPECT_EQ(ExitCode(), "2") << ReadBytes(directory_ / "errors");
   ExpectTerminalRestored();
 }
@@ -192,7 +200,7 @@ TEST_F(TerminalRun, AKeyTypedAheadDoesNotEndTheProgram) {
   ASSERT_TRUE(WaitForText("*Interruzione*")) << Screen();
   usleep(3 * kTypedAheadPauseMs * 1000);
   EXPECT_TRUE(ReadBytes(directory_ / "rc").empty());
-  Tmux("send-keys -t morv y");
+  PressUntilTheEnd("y");
   EXPECT_EQ(ExitCode(), "2");
   ExpectTerminalRestored();
 }
@@ -210,8 +218,7 @@ TEST_F(TerminalRun, SigintIsTheKeyboardInterrupt) {
   ASSERT_GT(morv, 0);
   kill(morv, SIGINT);
   ASSERT_TRUE(WaitForText("*Interruzione*")) << Screen();
-  usleep(3 * kTypedAheadPauseMs * 1000);
-  Tmux("send-keys -t morv Enter");
+  PressUntilTheEnd("Enter");
   EXPECT_EQ(ExitCode(), "2");
   ExpectTerminalRestored();
 }

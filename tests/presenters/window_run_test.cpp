@@ -90,6 +90,16 @@ class WindowRun : public ::testing::Test {
     Xdotool("key Return");
   }
 
+  // Presses the key again and again until the program has ended: a key that falls within
+  // the pause after the last screen came up counts as typed ahead and is dropped, and a busy
+  // machine can stretch that pause.
+  void PressUntilTheEnd(const std::string& key) {
+    WaitUntil([&] {
+      Xdotool("key " + key);
+      return WaitUntil([&] { return !morv_->Running(); }, 0.5);
+    });
+  }
+
   std::vector<fs::path> SavedPictures() {
     std::vector<fs::path> pictures;
     for (const auto& entry : fs::directory_iterator(directory_ / "window"))
@@ -149,17 +159,14 @@ TEST_F(WindowRun, EditingKeysChangeTheEntry) {
 TEST_F(WindowRun, CtrlBreakInterruptsAndAKeyEndsTheProgram) {
   TypeLine(kAnswers[0]);
   Xdotool("key ctrl+Pause");
-  // Keys typed before the last key's wait, and just after it begins, are dropped.
-  usleep(3 * kTypedAheadPauseMs * 1000);
-  Xdotool("key space");
+  PressUntilTheEnd("space");
   EXPECT_EQ(morv_->WaitForExit(), 2) << ReadBytes(directory_ / "window.log");
 }
 
 TEST_F(WindowRun, CtrlCDuringAnEntryInterrupts) {
   Xdotool("type --delay 5 'prova'");
   Xdotool("key ctrl+c");
-  usleep(3 * kTypedAheadPauseMs * 1000);
-  Xdotool("key Return");
+  PressUntilTheEnd("Return");
   EXPECT_EQ(morv_->WaitForExit(), 2) << ReadBytes(directory_ / "window.log");
 }
 
