@@ -52,11 +52,8 @@ class WindowRun : public ::testing::Test {
     display_ = std::make_unique<VirtualDisplay>(directory_);
     ASSERT_FALSE(display_->name().empty()) << ReadBytes(directory_ / "xvfb.log");
     // The X and sound libraries keep a few allocations to the end; they are not MORV's.
-    morv_ = std::make_unique<ChildProcess>(
-        Command(),
-        std::vector<std::string>{"DISPLAY=" + display_->name(), "ASAN_OPTIONS=detect_leaks=0",
-                                 "SDL_AUDIODRIVER=dummy"},
-        directory_ / "window", directory_ / "window.log");
+    morv_ = std::make_unique<ChildProcess>(Command(), Environment(), directory_ / "window",
+                                           directory_ / "window.log");
     // The window appears, or the program ends at once when it was built without one.
     WaitUntil([&] {
       window_ = Xdotool("search --name '^MORV$'");
@@ -69,6 +66,15 @@ class WindowRun : public ::testing::Test {
     ASSERT_FALSE(window_.empty()) << ReadBytes(directory_ / "window.log");
     window_.resize(window_.find('\n'));
     Xdotool("windowfocus --sync " + window_);
+  }
+
+  // The sound of the bell goes nowhere, as on a machine with a sound card nobody hears.
+  virtual std::string AudioDriver() const { return "SDL_AUDIODRIVER=dummy"; }
+  std::vector<std::string> Environment() const {
+    std::vector<std::string> environment = {"DISPLAY=" + display_->name(),
+                                            "ASAN_OPTIONS=detect_leaks=0"};
+    if (!AudioDriver().empty()) environment.push_back(AudioDriver());
+    return environment;
   }
 
   // The program as this fixture starts it, its standard input from /dev/null.
@@ -176,6 +182,40 @@ TEST_F(WindowRun, AQuitEndsTheProgramAsTheInterrupt) {
   TypeLine(kAnswers[0]);
   kill(morv_->pid(), SIGTERM);
   EXPECT_EQ(morv_->WaitForExit(), 2) << ReadBytes(directory_ / "window.log");
+}
+
+// The names of the program's threads that belong to SDL's audio.
+std::vector<std::string> AudioThreads(pid_t pid) {
+  std::vector<std::string> names;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::string name = ReadBytes(task.path() / "comm");
+    if (name.starts_with("SDLAudio") || name.starts_with("SDLHotplug")) names.push_back(name);
+  }
+  return names;
+}
+
+// The title screen rings the bell. Once its tone has played, no sound thread is left to use
+// the processor while the window waits.
+TEST_F(WindowRun, TheSoundStopsOnceTheBellHasRung) {
+  EXPECT_TRUE(WaitUntil([&] { return AudioThreads(morv_->pid()).empty(); }))
+      << AudioThreads(morv_->pid())[0];
+  TypeLine(kAnswers[0]);
+  kill(morv_->pid(), SIGTERM);
+  EXPECT_EQ(morv_->WaitForExit(), 2);
+}
+
+// The sound libraries' own driver choice, which on a machine without a sound card finds
+// none: the bell stays silent and standard error stays clean.
+class WindowWithTheSystemsSound : public WindowRun {
+ protected:
+  std::string AudioDriver() const override { return ""; }
+};
+
+TEST_F(WindowWithTheSystemsSound, TheBellSaysNothingOnStandardError) {
+  TypeLine(kAnswers[0]);
+  kill(morv_->pid(), SIGTERM);
+  EXPECT_EQ(morv_->WaitForExit(), 2);
+  EXPECT_EQ(ReadBytes(directory_ / "window.log"), "");
 }
 
 // Started from a desktop launcher: no option, standard input /dev/null, a display there.
