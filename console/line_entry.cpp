@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/failure.h"
 #include "console/keys.h"
+#include "console/presenter.h"
 #include "console/writers.h"
 
 namespace morv {
@@ -45,6 +46,7 @@ class LineEditor {
     caret_ = typed_.size();
     Show();
     console_.EndLine();
+    console_.presenter().Answered(typed_);
     return typed_;
   }
 
@@ -182,6 +184,7 @@ void WarnAndWait(Console& console, std::string_view message) {
   const Key key = console.NextKey(Wait::AnyKey);
   // The end of the input or the break key at this wait ends the program, as at an entry.
   if (key.code == KeyCode::Interrupt || key.code == KeyCode::EndOfInput) RaiseInterrupt();
+  console.presenter().Answered("");
   console.EndLine();
   console.SetColors(8);
 }

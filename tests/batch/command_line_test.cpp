@@ -196,6 +196,26 @@ TEST_F(CommandLineTest, OutputToAClosedPipeLeavesTheRunWhole) {
   EXPECT_TRUE(fs::exists(directory_ / "PENDIO.ARC"));
 }
 
+// The record holds every answer as the dialogue took it; the key that ends a wait is an
+// empty line, whatever the key was.
+TEST_F(CommandLineTest, RecordHoldsEachAnswerAndAnEmptyLineForAKey) {
+  std::vector<std::string> answers = CircularRun("missing-folder/PENDIO.ARC");
+  answers.push_back("the key");
+  const Outcome outcome = Run("--batch --record risposte.txt", answers);
+  EXPECT_EQ(outcome.code, 3) << outcome.errors;
+  answers.back() = "";
+  EXPECT_EQ(ReadBytes(directory_ / "risposte.txt"), Lines(answers));
+}
+
+TEST_F(CommandLineTest, RecordThatCannotBeMadeStopsBeforeTheRun) {
+  const Outcome missing = Run("--batch --record");
+  EXPECT_EQ(missing.code, 64);
+  const Outcome unwritable = Run("--batch --record manca/risposte.txt");
+  EXPECT_EQ(unwritable.code, 73);
+  EXPECT_NE(unwritable.errors.find("manca/risposte.txt"), std::string::npos) << unwritable.errors;
+  EXPECT_EQ(unwritable.output, "");
+}
+
 TEST_F(CommandLineTest, HelpVersionAndUnknownOptions) {
   const Outcome version = Run("--version");
   EXPECT_EQ(version.code, 0);

@@ -258,6 +258,35 @@ TEST_F(TerminalRun, TooSmallATerminalGetsAMessageAndThePictureComesBack) {
   EXPECT_TRUE(WaitForText("Nome del File di Archivio")) << Screen();
 }
 
+// A run in the terminal with its answers recorded: the record, given to the batch mode,
+// makes the same archive byte for byte.
+class RecordedRun : public TerminalRun {
+  std::string Options() override { return "--terminal --record risposte.txt"; }
+};
+
+TEST_F(RecordedRun, TheRecordReplayedInTheBatchModeMakesTheSameArchive) {
+  // The circular worked example, with a number refused and an entry corrected on the way.
+  const std::vector<std::string> answers = {
+      "prova.arc", "Pendio di prova", "0.07", "1", "1O", "10", "5",  "18000",
+      "30",        "10000",           "2",    "3", "12", "5",  "-1", "n"};
+  for (const std::string& answer : answers) {
+    if (answer == "5") Tmux("send-keys -t morv -l 6"), Tmux("send-keys -t morv BSpace");
+    Tmux("send-keys -t morv -l -- '" + answer + "'"), Tmux("send-keys -t morv Enter");
+  }
+  ASSERT_EQ(ExitCode(), "0") << Screen();
+  std::string expected;
+  for (const std::string& answer : answers) expected += answer + "\n";
+  EXPECT_EQ(ReadBytes(directory_ / "risposte.txt"), expected);
+
+  fs::create_directory(directory_ / "replay");
+  Output("cd " + (directory_ / "replay").string() + " && " + MORV_BINARY +
+         " --batch < ../risposte.txt > /dev/null 2>&1");
+  const std::string archive = ReadBytes(directory_ / "prova.arc");
+  EXPECT_NE(archive.find("PROGRAMMA:MORV"), std::string::npos);
+  EXPECT_TRUE(archive == ReadBytes(directory_ / "replay" / "prova.arc"))
+      << "the replayed archive differs";
+}
+
 class AutomaticRun : public TerminalRun {
   std::string Options() override { return ""; }
 };
