@@ -57,7 +57,10 @@ class TerminalRun : public ::testing::Test {
     directory_ = FreshDirectory(
         "morv-terminal-" +
         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    socket_ = "morv-test-" + std::to_string(getpid());
+    // A server of its own for every test: one test's server may still be going away when
+    // the next test of the same process starts.
+    static int sessions = 0;
+    socket_ = "morv-test-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
     // The shell notes the terminal's settings before and after MORV, and MORV's exit code.
     std::string command =
         "ulimit -c 0; stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY "
@@ -170,6 +173,32 @@ TEST_F(TerminalRun, PromptsAndFigureStandInTheirCells) {
   // The cursor waits after the prompt.
   EXPECT_EQ(Tmux("display -p -t morv '#{cursor_y} #{cursor_flag}'"),
             std::to_string(kTopOffset + 17) + " 1\n");
+}
+
+// The review panel's outline is drawn across the slice's data line: the line stays text.
+TEST_F(TerminalRun, TheReviewPanelShowsTheSlicesDataLine) {
+  for (const char* answer : {"prova.arc", "Pendio di prova", "0.07", "1", "10", "5", "18000", "30",
+                             "10000", "2", "3", "12", "5", "3"})
+    TypeLine(answer);
+  ASSERT_TRUE(WaitForText("Dati Striscia")) << Screen();
+  ASSERT_TRUE(WaitForText("Yt(N/m3) =")) << Screen();
+  std::vector<std::u32string> pane;
+  for (const std::string& line : Lines(Screen())) pane.push_back(Decode(line));
+  ASSERT_EQ(pane.size(), 30u);
+  // The text of a row from column 2 on, where the panel writes it; the panel's sides in the
+  // cells around it stay drawn.
+  auto textShown = [&](int row, std::size_t length) {
+    std::string shown;
+    for (int column = 2; column < 2 + static_cast<int>(length); ++column)
+      shown += static_cast<char>(CellShown(pane, row, column));
+    return shown;
+  };
+  const std::string title = "Controllo-Variazione-Input Dati Striscia       n. 3";
+  const std::string data = "dX 3.00  X  7.50  Y  5.60  z  2.85  u  0.00  h1000.00";
+  EXPECT_EQ(textShown(19, title.size()), title);
+  EXPECT_EQ(textShown(20, data.size()), data);
+  // The figure's label z, which a line of the figure crosses, stays a z.
+  EXPECT_EQ(CellShown(pane, 12, 46), U'z');
 }
 
 TEST_F(TerminalRun, EditingKeysChangeTheEntry) {
