@@ -8,6 +8,7 @@
 
 #include "child_process.h"
 #include "console/keys.h"
+#include "console/utf8.h"
 
 namespace morv::testing {
 namespace {
@@ -21,17 +22,10 @@ constexpr int kLeftOffset = 10;
 
 const std::vector<std::string> kAnswers = {"prova.arc", "Pendio di prova", "0.08", "1"};
 
+// What tmux shows, one character per cell; a malformed byte shows as U+FFFD.
 std::u32string Decode(const std::string& utf8) {
   std::u32string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    unsigned char lead = utf8[i];
-    int length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-    char32_t value = length == 1 ? lead : lead & (0x7f >> length);
-    for (int k = 1; k < length && i + k < utf8.size(); ++k)
-      value = value << 6 | (utf8[i + k] & 0x3f);
-    out.push_back(value);
-    i += length;
-  }
+  for (std::size_t at = 0; at < utf8.size();) out.push_back(NextUtf8(utf8, at).value_or(U'\uFFFD'));
   return out;
 }
 
