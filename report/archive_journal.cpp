@@ -91,10 +91,10 @@ bool ArchiveJournal::Recover(int fd) {
   const int journal = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (journal < 0) return true;
   std::string bytes;
-  const bool read = ReadSmallFile(journal, bytes);
+  const bool readable = ReadSmallFile(journal, bytes);
   close(journal);
+  if (!readable) return true;
   JournalRecord record;
-  if (!read) return true;
   switch (Parse(bytes, record)) {
     case Contents::Foreign:
       return true;
@@ -104,8 +104,7 @@ bool ArchiveJournal::Recover(int fd) {
     case Contents::CutShort:
       break;
   }
-  recorded_ = true;
-  Remove();
+  Discard();
   return true;
 }
 
@@ -116,19 +115,22 @@ bool ArchiveJournal::Record(off_t originalSize, std::string_view overwritten) {
   // A file of the journal's name that is none is never written over.
   const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return false;
-  recorded_ = true;
   const bool flushed = WriteAll(fd, bytes) && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
   if (!flushed || !closed) {
-    Remove();
+    Discard();
     return false;
   }
   SyncDirectoryOf(path_);
+  recorded_ = true;
   return true;
 }
 
 void ArchiveJournal::Remove() {
-  if (!recorded_) return;
+  if (recorded_) Discard();
+}
+
+void ArchiveJournal::Discard() {
   recorded_ = false;
   unlink(path_.c_str());
   SyncDirectoryOf(path_);

@@ -28,6 +28,8 @@ class ArchiveJournal {
   void Remove();
 
  private:
+  void Discard();
+
   std::string path_;
   bool recorded_ = false;
 };
