@@ -12,9 +12,14 @@
 namespace morv {
 
 std::unique_ptr<AnswerRecord> AnswerRecord::Create(const std::string& path, std::string& why) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int opened = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // The record is made before the closed standard streams are opened on the null device, so
+  // it is moved above them: the dialogue's output must never go into it.
+  const int fd = opened < 0 ? -1 : fcntl(opened, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  const int error = errno;
+  if (opened >= 0) close(opened);
   if (fd < 0) {
-    why = "file delle risposte " + path + " non creabile: " + std::strerror(errno);
+    why = "file delle risposte " + path + " non creabile: " + std::strerror(error);
     return nullptr;
   }
   return std::unique_ptr<AnswerRecord>(new AnswerRecord(fd));

@@ -207,6 +207,17 @@ TEST_F(CommandLineTest, RecordHoldsEachAnswerAndAnEmptyLineForAKey) {
   EXPECT_EQ(ReadBytes(directory_ / "risposte.txt"), Lines(answers));
 }
 
+// Started with standard output closed, the record must not take its place.
+TEST_F(CommandLineTest, RecordIsNeverTheOutput) {
+  const std::vector<std::string> answers = {"A.ARC", "Descrizione"};
+  std::ofstream(directory_ / "answers.txt", std::ios::binary) << Lines(answers);
+  const std::string command = "cd '" + directory_.string() +
+                              "' && '" MORV_BINARY
+                              "' --batch --record risposte.txt < answers.txt >&-";
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+  EXPECT_EQ(ReadBytes(directory_ / "risposte.txt"), Lines(answers));
+}
+
 TEST_F(CommandLineTest, RecordThatCannotBeMadeStopsBeforeTheRun) {
   const Outcome missing = Run("--batch --record");
   EXPECT_EQ(missing.code, 64);
