@@ -63,7 +63,7 @@ void SolveFellenius(Console& console, const JobHeader& job, CircularState& state
   } else {
     // Without driving forces there is no coefficient to show or report: the circle is
     // refused, and the user may try another.
-    RefuseValue(console, "Forze di scorrimento nulle: coefficiente non calcolabile", kLightRed,
+    WarnAndWait(console, "Forze di scorrimento nulle: coefficiente non calcolabile", kLightRed,
                 kDarkGrey);
     console.SetColors(kDarkGrey, kLightGrey);
   }

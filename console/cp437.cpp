@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "console/utf8.h"
+
 namespace morv {
 
 namespace {
@@ -51,55 +53,6 @@ std::array<Pair, 128 + 32 + 1 + 128> MakeReverse() {
 const std::array<Pair, 128 + 32 + 1 + 128>& Reverse() {
   static const auto pairs = MakeReverse();
   return pairs;
-}
-
-void AppendUtf8(std::string& out, char32_t character) {
-  if (character < 0x80) {
-    out += static_cast<char>(character);
-  } else if (character < 0x800) {
-    out += static_cast<char>(0xC0 | (character >> 6));
-    out += static_cast<char>(0x80 | (character & 0x3F));
-  } else if (character < 0x10000) {
-    out += static_cast<char>(0xE0 | (character >> 12));
-    out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (character & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (character >> 18));
-    out += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (character & 0x3F));
-  }
-}
-
-// Reads one character at `at` and moves past it. A malformed sequence gives no character and
-// moves past its first byte only, so the rest of the text is still read.
-std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  int length = 0;
-  char32_t character = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 1, character = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 2, character = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 3, character = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (at + length > text.size()) return std::nullopt;
-  for (int i = 0; i < length; ++i) {
-    const auto follow = static_cast<unsigned char>(text[at + i]);
-    if ((follow & 0xC0) != 0x80) return std::nullopt;
-    character = (character << 6) | (follow & 0x3F);
-  }
-  constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
-  if (character < kShortest[length] || character > 0x10FFFF ||
-      (character >= 0xD800 && character <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  at += length;
-  return character;
 }
 
 }  // namespace

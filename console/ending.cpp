@@ -43,10 +43,11 @@ std::string LocationOf(const std::source_location& where) {
 // a single-key wait asks the presenter to drop the keys typed before it, which is what the
 // pause was for, and the batch mode has nobody to wait for. Whatever key arrives ends the
 // program, the end of the input and the break key too.
-void WaitForTheLastKey(Console& console) {
+Key WaitForTheLastKey(Console& console) {
   WriteText(console, kPressAKey);
-  console.NextKey(Wait::AnyKey);
+  const Key key = console.NextKey(Wait::AnyKey);
   console.EndLine();
+  return key;
 }
 
 void ShowUnknownError(Console& console) {
@@ -63,7 +64,11 @@ void ShowErrorStop(Console& console, const Failure& failure) {
                          LocationOf(failure.where));
   console.EndLine();
   console.EndLine();
-  WaitForTheLastKey(console);
+  // The error stop comes again where the same answers are given again, so the key that
+  // ends it is an answer; the interrupt's is not, since the break key is no answer.
+  const Key key = WaitForTheLastKey(console);
+  if (key.code != KeyCode::Interrupt && key.code != KeyCode::EndOfInput)
+    console.presenter().Answered("");
 }
 
 // "*Interruzione*" stands where the cursor is, often right after what was being typed; the

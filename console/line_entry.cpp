@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/failure.h"
 #include "console/keys.h"
+#include "console/presenter.h"
 #include "console/writers.h"
 
 namespace morv {
@@ -45,6 +46,7 @@ class LineEditor {
     caret_ = typed_.size();
     Show();
     console_.EndLine();
+    console_.presenter().Answered(typed_);
     return typed_;
   }
 
@@ -52,7 +54,9 @@ class LineEditor {
   void Apply(const Key& key) {
     switch (key.code) {
       case KeyCode::Character:
-        Insert(key.character);
+        // A character the entry does not take changes nothing on the screen, so a long
+        // line typed or pasted into a full entry costs no redrawing of it.
+        if (!Insert(key.character)) return;
         break;
       case KeyCode::Backspace:
         if (caret_ > 0) typed_.erase(--caret_, 1);
@@ -87,14 +91,15 @@ class LineEditor {
   }
 
   // Control characters other than the tab have no place in an entry; the presenters hand
-  // over only characters of code page 437 already.
-  void Insert(std::uint8_t character) {
-    if (character < ' ' && character != '\t') return;
+  // over only characters of code page 437 already. Tells whether the entry took it.
+  bool Insert(std::uint8_t character) {
+    if (character < ' ' && character != '\t') return false;
     if (typed_.size() >= longest_) {
       console_.Beep();
-      return;
+      return false;
     }
     typed_.insert(caret_++, 1, static_cast<char>(character));
+    return true;
   }
 
   // Writes the entry again from its start, blanks over what an erased character left, and
@@ -170,6 +175,18 @@ std::string ReadText(Console& console, std::string_view prompt) {
 void RefuseValue(Console& console, std::string_view message, int messageColour, int colourAfter) {
   console.SetColors(messageColour);
   ReadText(console, message);
+  console.SetColors(colourAfter);
+}
+
+void WarnAndWait(Console& console, std::string_view message, int messageColour,
+                 int colourAfter) {
+  console.SetColors(messageColour);
+  WritePrompt(console, message);
+  const Key key = console.NextKey(Wait::AnyKey);
+  // The end of the input or the break key at this wait ends the program, as at an entry.
+  if (key.code == KeyCode::Interrupt || key.code == KeyCode::EndOfInput) RaiseInterrupt();
+  console.presenter().Answered("");
+  console.EndLine();
   console.SetColors(colourAfter);
 }
 

@@ -24,6 +24,11 @@ void RefuseValue(Console& console, std::string_view message, int messageColour, 
 // Only the one-letter answers "S" and "s" mean yes.
 inline bool MeansYes(std::string_view answer) { return answer == "S" || answer == "s"; }
 
+// A message in messageColour that needs no answer: the program waits for one key, which
+// writes nothing (a line in the batch mode), then goes on at the start of the next row in
+// colourAfter.
+void WarnAndWait(Console& console, std::string_view message, int messageColour, int colourAfter);
+
 enum class EntryVerdict { Accepted, Invalid, Overflow };
 
 struct NumberEntry {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "console/keys.h"
 
 namespace morv {
@@ -20,6 +22,9 @@ class Presenter {
   // Tells whether the break key has been pressed since the last call. The program asks
   // between two of its steps, never in the middle of one.
   virtual bool InterruptRequested() { return false; }
+  // The dialogue has taken an answer: a completed entry, or an empty line for the key that
+  // ended a wait, in code page 437; the same line the batch mode would read for it.
+  virtual void Answered(std::string_view line) { (void)line; }
   // The program has ended: the last page, for presenters that keep or print it.
   virtual void Finish(const Page& page) { (void)page; }
 };

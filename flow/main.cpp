@@ -13,6 +13,7 @@
 #include "console/ending.h"
 #include "flow/run.h"
 #include "flow/startup.h"
+#include "presenters/answer_record.h"
 #include "presenters/presenter_choice.h"
 
 namespace {
@@ -23,22 +24,25 @@ constexpr int kUnavailable = 69;
 constexpr int kCannotCreate = 73;
 
 constexpr std::string_view kUsage =
-    "Uso: morv [--batch [--screens DIR] | --window | --terminal]\n"
+    "Uso: morv [--batch [--screens DIR] | --window | --terminal] [--record FILE]\n"
     "\n"
     "  --batch        senza schermo: le risposte, una per riga, da standard input;\n"
     "                 alla fine il testo dell'ultima schermata su standard output\n"
     "  --screens DIR  con --batch: ogni schermata in DIR/0001.png e DIR/0001.txt, ...\n"
     "  --window       nella finestra grafica\n"
     "  --terminal     nel terminale\n"
+    "  --record FILE  ogni risposta data anche in FILE, una per riga, da rigiocare\n"
+    "                 con morv --batch < FILE\n"
     "  --help         questo testo\n"
     "  --version      la versione\n"
     "\n"
     "Codici di uscita: 0 fine normale, 2 interruzione (anche fine dell'input),\n"
     "3 arresto per errore, 64 opzioni errate, 69 modalita' non disponibile,\n"
-    "73 cartella delle schermate non creabile.\n";
+    "73 cartella delle schermate o file delle risposte non creabile.\n";
 
 struct CommandLine {
   morv::PresenterOptions options;
+  std::string recordFile;
   bool modeGiven = false;
   bool help = false;
   bool version = false;
@@ -71,6 +75,11 @@ std::optional<std::string> Parse(int argc, char** argv, CommandLine& line) {
       line.options.screensDirectory = argv[index];
     } else if (argument.starts_with("--screens=")) {
       line.options.screensDirectory = argument.substr(10);
+    } else if (argument == "--record") {
+      if (++index == argc) return "--record vuole il nome di un file";
+      line.recordFile = argv[index];
+    } else if (argument.starts_with("--record=")) {
+      line.recordFile = argument.substr(9);
     } else {
       return "opzione sconosciuta: " + std::string(argument);
     }
@@ -82,7 +91,7 @@ std::optional<std::string> Parse(int argc, char** argv, CommandLine& line) {
   return std::nullopt;
 }
 
-int RunProgram(const morv::PresenterOptions& options) {
+int RunProgram(const morv::PresenterOptions& options, const std::string& recordFile) {
   if (!options.screensDirectory.empty()) {
     std::error_code error;
     std::filesystem::create_directories(options.screensDirectory, error);
@@ -92,11 +101,17 @@ int RunProgram(const morv::PresenterOptions& options) {
     }
   }
   std::string why;
-  const std::unique_ptr<morv::Presenter> presenter = morv::MakePresenter(options, why);
+  std::unique_ptr<morv::AnswerRecord> record;
+  if (!recordFile.empty() && !(record = morv::AnswerRecord::Create(recordFile, why))) {
+    std::cerr << "morv: " << why << "\n";
+    return kCannotCreate;
+  }
+  std::unique_ptr<morv::Presenter> presenter = morv::MakePresenter(options, why);
   if (!presenter) {
     std::cerr << "morv: " << why << "\n";
     return kUnavailable;
   }
+  if (record) presenter = morv::MakeRecordingPresenter(std::move(presenter), std::move(record));
   morv::Console console(*presenter);
   morv::Run run(console);
   return morv::RunToEnd(console, [&] { morv::RunMorv(run); });
@@ -119,5 +134,5 @@ int main(int argc, char** argv) {
     std::cout << "morv " MORV_VERSION "\n";
     return 0;
   }
-  return RunProgram(line.options);
+  return RunProgram(line.options, line.recordFile);
 }

@@ -1,10 +1,15 @@
 #include "presenters/batch_presenter.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <istream>
+#include <iostream>
 #include <ostream>
 
 #include "console/cp437.h"
@@ -14,11 +19,50 @@
 namespace morv {
 namespace {
 
+volatile sig_atomic_t endSignalled = 0;
+int nullInput = -1;
+
+// A read of the input waiting on a pipe returns at once, as the handler is installed
+// without SA_RESTART. One that has not begun yet would still wait for a line nobody may
+// send, so the input is turned to the null device: it reads the end of the input at once.
+void OnEndSignal(int) {
+  endSignalled = 1;
+  if (nullInput >= 0) dup2(nullInput, STDIN_FILENO);
+}
+
+// SIGTERM and SIGHUP ask the run to end: they act as the break key, at the next wait or
+// between two steps, so a report being written is finished whole.
+class EndSignals {
+ public:
+  explicit EndSignals(bool inputIsStandardInput) {
+    if (inputIsStandardInput && nullInput < 0) nullInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, &savedTerm_);
+    sigaction(SIGHUP, &action, &savedHangUp_);
+  }
+  ~EndSignals() {
+    sigaction(SIGTERM, &savedTerm_, nullptr);
+    sigaction(SIGHUP, &savedHangUp_, nullptr);
+  }
+  EndSignals(const EndSignals&) = delete;
+  EndSignals& operator=(const EndSignals&) = delete;
+
+ private:
+  struct sigaction savedTerm_ {};
+  struct sigaction savedHangUp_ {};
+};
+
 // Types the input line by line. Every line is one entry: its characters, then Enter.
 class BatchPresenter final : public Presenter {
  public:
   BatchPresenter(std::istream& input, std::ostream& output, std::string screensDirectory)
-      : input_(input), output_(output), screensDirectory_(std::move(screensDirectory)) {
+      : input_(input),
+        output_(output),
+        screensDirectory_(std::move(screensDirectory)),
+        endSignals_(&input == &std::cin) {
     if (!screensDirectory_.empty()) {
       std::error_code ignored;
       std::filesystem::create_directories(screensDirectory_, ignored);
@@ -28,6 +72,8 @@ class BatchPresenter final : public Presenter {
   Key NextKey(const Page& page, Wait wait) override {
     // One picture per entry and per key wait, not one per typed character.
     if (wait != Wait::InEntry) Picture(page);
+    // After a request to end, no wait reads the input: the interrupt's key wait ends at once.
+    if (endSignalled) return Key{KeyCode::Interrupt};
     if (wait == Wait::AnyKey) {
       // A single key takes a whole line, whatever it holds.
       const bool read = ReadLine();
@@ -42,6 +88,12 @@ class BatchPresenter final : public Presenter {
 
   // The batch mode has no bell to sound.
   void Bell() override {}
+
+  // A request to end is told once; every later wait returns at once anyway.
+  bool InterruptRequested() override {
+    if (!endSignalled || endReported_) return false;
+    return endReported_ = true;
+  }
 
   void Finish(const Page& page) override {
     Picture(page);
@@ -77,6 +129,8 @@ class BatchPresenter final : public Presenter {
   std::string screensDirectory_;
   std::deque<Key> typed_;
   int pictures_ = 0;
+  EndSignals endSignals_;
+  bool endReported_ = false;
 };
 
 }  // namespace

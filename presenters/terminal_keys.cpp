@@ -1,6 +1,7 @@
 #include "presenters/terminal_keys.h"
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace morv {
 
@@ -22,7 +23,7 @@ Key TerminalKeyDecoder::TakeKey() {
 void TerminalKeyDecoder::Feed(std::uint8_t byte) {
   if (!held_.empty() && held_[0] == static_cast<char>(kEscape)) {
     FeedEscape(byte);
-  } else if (utf8Missing_ > 0) {
+  } else if (utf8_.Pending()) {
     FeedUtf8(byte);
   } else {
     FeedPlain(byte);
@@ -52,27 +53,19 @@ void TerminalKeyDecoder::FeedPlain(std::uint8_t byte) {
 }
 
 void TerminalKeyDecoder::FeedUtf8(std::uint8_t byte) {
-  if (utf8Missing_ == 0) {
-    if ((byte & 0xe0) == 0xc0) {
-      utf8Missing_ = 1, utf8Value_ = byte & 0x1f;
-    } else if ((byte & 0xf0) == 0xe0) {
-      utf8Missing_ = 2, utf8Value_ = byte & 0x0f;
-    } else if ((byte & 0xf8) == 0xf0) {
-      utf8Missing_ = 3, utf8Value_ = byte & 0x07;
-    }
-    // A stray continuation byte or an invalid lead byte is dropped.
-    return;
+  const bool continuing = utf8_.Pending();
+  switch (utf8_.Feed(byte)) {
+    case Utf8Decoder::Step::Pending:
+      return;
+    case Utf8Decoder::Step::Character:
+      if (auto code = Cp437Of(utf8_.character())) Emit(KeyCode::Character, *code);
+      return;
+    case Utf8Decoder::Step::Malformed:
+      // A character cut off by a byte that cannot continue it: that byte starts afresh. A
+      // stray continuation byte, an invalid lead byte or a malformed character is dropped.
+      if (continuing && (byte & 0xC0) != 0x80) FeedPlain(byte);
+      return;
   }
-  if ((byte & 0xc0) != 0x80) {
-    // The character was cut off; the new byte starts afresh.
-    utf8Missing_ = 0;
-    FeedPlain(byte);
-    return;
-  }
-  utf8Value_ = (utf8Value_ << 6) | (byte & 0x3f);
-  if (--utf8Missing_ > 0) return;
-  if (utf8Value_ < 0x80) return;  // an overlong form of a plain byte
-  if (auto code = Cp437Of(utf8Value_)) Emit(KeyCode::Character, *code);
 }
 
 void TerminalKeyDecoder::FeedEscape(std::uint8_t byte) {
@@ -127,7 +120,7 @@ void TerminalKeyDecoder::FinishSequence() {
 void TerminalKeyDecoder::Expire() {
   if (held_ == "\x1b") Emit(KeyCode::Escape);
   held_.clear();
-  utf8Missing_ = 0;
+  utf8_.Reset();
 }
 
 }  // namespace morv

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/keys.h"
+#include "console/utf8.h"
 
 namespace morv {
 
@@ -34,8 +35,7 @@ class TerminalKeyDecoder {
 
   std::deque<Key> keys_;
   std::string held_;  // an escape sequence or a UTF-8 character still being received
-  int utf8Missing_ = 0;
-  char32_t utf8Value_ = 0;
+  Utf8Decoder utf8_;
   bool afterCarriageReturn_ = false;
 };
 

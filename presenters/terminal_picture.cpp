@@ -67,7 +67,9 @@ TerminalCell DrawCell(const Page& page, const std::array<Rgb, 16>& palette, int 
                       CellGlyphs glyphs) {
   const Rgb background = palette[0];
   const Cell& cell = page.CellAt(row, column);
-  if (cell.written && cell.intact) {
+  // A written character stays readable even when a figure is drawn across it later, as in
+  // the review panel, whose outline crosses the slice's data line: the figure gives way.
+  if (cell.written) {
     return TerminalCell{CharacterGlyph(cell.character), palette[cell.colour & 15], background};
   }
   PartGrid grid = GridOf(glyphs);

@@ -24,10 +24,10 @@ struct TerminalCell {
 // The 80 x 25 cells, row by row.
 using TerminalFrame = std::vector<TerminalCell>;
 
-// A cell that holds an untouched character shows it, in its colour on the background. Any
-// other cell is a drawing of its 8 x 14 pixels: a dot (or block) is set when any pixel of
-// its part of the cell differs from the background, and all of them take the colour that
-// most of the cell's set pixels have.
+// A cell that a character was written into shows it, in its colour on the background, even
+// where a figure was drawn across it later. Any other cell is a drawing of its 8 x 14 pixels: a dot
+// (or block) is set when any pixel of its part of the cell differs from the background, and all of
+// them take the colour that most of the cell's set pixels have.
 TerminalCell DrawCell(const Page& page, const std::array<Rgb, 16>& palette, int row, int column,
                       CellGlyphs glyphs);
 TerminalFrame DrawFrame(const Page& page, CellGlyphs glyphs);

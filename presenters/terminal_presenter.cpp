@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "console/page.h"
+#include "console/write_all.h"
 #include "presenters/terminal_keys.h"
 #include "presenters/terminal_screen.h"
 #include "presenters/terminal_tty.h"
@@ -153,10 +154,6 @@ class TerminalPresenter final : public Presenter {
   bool tooSmallShown_ = false;
 };
 
-std::string CursorTo(int row, int column) {
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
-
 void TerminalPresenter::Show(const Page& page, Wait wait) {
   int columns = kColumns, rows = kRows;
   tty::Size(output_, columns, rows);
@@ -194,18 +191,9 @@ void TerminalPresenter::ShowTooSmall(int columns, int rows) {
       std::to_string(columns) + " x " + std::to_string(rows) + "): ingrandire la finestra.");
 }
 
+// A terminal that takes no more output is gone: nothing is written to it from then on.
 void TerminalPresenter::Write(const std::string& bytes) {
-  const char* data = bytes.data();
-  std::size_t size = bytes.size();
-  while (size > 0 && !closed_) {
-    ssize_t written = write(output_, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      closed_ = true;
-      return;
-    }
-    data += written, size -= static_cast<std::size_t>(written);
-  }
+  if (!closed_ && !WriteAll(output_, bytes)) closed_ = true;
 }
 
 }  // namespace

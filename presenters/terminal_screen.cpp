@@ -2,33 +2,12 @@
 
 #include <optional>
 
-namespace morv {
+#include "console/utf8.h"
 
-namespace {
+namespace morv {
 
 std::string CursorTo(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
-
-}  // namespace
-
-void AppendUtf8(std::string& out, char32_t character) {
-  auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
-  if (character < 0x80) {
-    put(character);
-  } else if (character < 0x800) {
-    put(0xc0 | (character >> 6));
-    put(0x80 | (character & 0x3f));
-  } else if (character < 0x10000) {
-    put(0xe0 | (character >> 12));
-    put(0x80 | ((character >> 6) & 0x3f));
-    put(0x80 | (character & 0x3f));
-  } else {
-    put(0xf0 | (character >> 18));
-    put(0x80 | ((character >> 12) & 0x3f));
-    put(0x80 | ((character >> 6) & 0x3f));
-    put(0x80 | (character & 0x3f));
-  }
 }
 
 std::string FrameUpdate(const TerminalFrame* previous, const TerminalFrame& next, GridPlace place,

@@ -20,6 +20,7 @@ struct GridPlace {
 std::string FrameUpdate(const TerminalFrame* previous, const TerminalFrame& next, GridPlace place,
                         ColourDepth depth);
 
-void AppendUtf8(std::string& out, char32_t character);
+// The sequence that moves the terminal's cursor to a terminal row and column (from 1).
+std::string CursorTo(int row, int column);
 
 }  // namespace morv

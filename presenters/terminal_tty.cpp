@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include "console/write_all.h"
 
 namespace morv::tty {
 
@@ -28,7 +31,19 @@ volatile sig_atomic_t endSignals = 0;
 constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+// Every signal whose default action ends the process, apart from the four the program
+// answers itself: the crashes, and those another program or a limit sends. Each gives the
+// terminal back and then takes its default action. The real-time signals end the process
+// too and are added at run time, as their numbers are only known then.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS,  SIGILL,    SIGFPE,  SIGABRT,  SIGQUIT,
+                                 SIGTRAP, SIGSYS,  SIGUSR1,   SIGUSR2, SIGALRM,  SIGXCPU,
+                                 SIGIO,   SIGPROF, SIGVTALRM, SIGPWR,  SIGSTKFLT};
+
+template <typename Action>
+void ForEachFatalSignal(Action action) {
+  for (int number : kFatalSignals) action(number);
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) action(number);
+}
 
 // Only async-signal-safe calls: it runs from the crash handler too.
 void RestoreTerminal() {
@@ -77,7 +92,7 @@ void OnSignal(int number) {
   Wake();
 }
 
-void OnCrash(int number) {
+void OnFatalSignal(int number) {
   RestoreTerminal();
   // The handler was installed for one use only, so the signal now takes its default action.
   raise(number);
@@ -89,16 +104,6 @@ bool OpenWakeupPipe() {
   for (int fd : wakeupPipe) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t written = write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written, size -= static_cast<std::size_t>(written);
   }
   return true;
 }
@@ -130,8 +135,8 @@ bool Enter(int inputFd, int outputFd, std::string& why) {
   static bool atExitRegistered = false;
   if (!atExitRegistered) std::atexit(Leave), atExitRegistered = true;
   for (int number : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) Install(number, OnSignal, 0);
-  for (int number : kCrashSignals) Install(number, OnCrash, SA_RESETHAND | SA_NODEFER);
-  WriteAll(outputFd, kEnterScreen, sizeof kEnterScreen - 1);
+  ForEachFatalSignal([](int number) { Install(number, OnFatalSignal, SA_RESETHAND | SA_NODEFER); });
+  WriteAll(outputFd, std::string_view(kEnterScreen, sizeof kEnterScreen - 1));
   return true;
 }
 
@@ -139,7 +144,7 @@ void Leave() {
   if (!active) return;
   RestoreTerminal();
   for (int number : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) Install(number, SIG_DFL, 0);
-  for (int number : kCrashSignals) Install(number, SIG_DFL, 0);
+  ForEachFatalSignal([](int number) { Install(number, SIG_DFL, 0); });
 }
 
 int WakeupFd() { return wakeupPipe[0]; }

@@ -5,8 +5,9 @@
 namespace morv::tty {
 
 // Raw mode on the terminal, with the terminal given back however the program leaves: by
-// Leave(), at exit, on SIGINT, SIGTERM and SIGHUP as they unwind the program, and on a
-// crash signal, which restores the terminal before the default action runs. Signals only
+// Leave(), at exit, on SIGINT, SIGTERM and SIGHUP as they unwind the program, and on every
+// other signal that ends a process (a crash, SIGQUIT, SIGUSR1, a limit's signal, ...), which
+// restores the terminal before the signal's default action runs. Signals only
 // set flags and wake the reader through a pipe, so they never interrupt a step half-way.
 bool Enter(int inputFd, int outputFd, std::string& why);
 void Leave();

@@ -1,5 +1,8 @@
 #include "presenters/window_bell.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -28,17 +31,39 @@ std::vector<float> Tone(int sampleRate) {
   return samples;
 }
 
+// The sound libraries under SDL write their complaints about a missing sound card straight
+// to standard error; while audio starts, standard error goes to the null device.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
 }  // namespace
 
-WindowBell::~WindowBell() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (tried_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
+WindowBell::~WindowBell() { Close(); }
 
 bool WindowBell::Open() {
-  if (tried_) return device_ != 0;
-  tried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (device_ != 0) return true;
+  if (silent_) return false;
+  const QuietStandardError quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    silent_ = true;
+    return false;
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = 48000;
   wanted.format = AUDIO_F32SYS;
@@ -46,10 +71,25 @@ bool WindowBell::Open() {
   wanted.samples = 1024;
   SDL_AudioSpec obtained{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device_ == 0) return false;
+  if (device_ == 0) {
+    silent_ = true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
   sampleRate_ = obtained.freq;
   SDL_PauseAudioDevice(device_, 0);
   return true;
+}
+
+void WindowBell::Close() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void WindowBell::StopWhenPlayed() {
+  if (device_ != 0 && SDL_GetQueuedAudioSize(device_) == 0) Close();
 }
 
 void WindowBell::Ring() {

@@ -19,6 +19,9 @@ namespace morv {
 
 namespace {
 
+// How often a wait looks whether the bell's tone has played, to stop the sound then.
+constexpr int kBellCheckMs = 250;
+
 // Ctrl+Break is Ctrl+Pause on most keyboards; some layouts send Cancel for it.
 bool IsBreakKey(const SDL_Keysym& key) {
   bool control = key.mod & KMOD_CTRL;
@@ -146,12 +149,24 @@ class WindowPresenter final : public Presenter {
       if (!events_.empty()) {
         event = events_.front();
         events_.pop_front();
-      } else if (SDL_WaitEvent(&event) == 0) {
-        closed_ = true;
+      } else if (!WaitForEvent(event)) {
         continue;
       }
       Handle(event, wait);
     }
+  }
+
+  // Waits for the next event. While a bell's tone plays, the wait looks up now and then to
+  // stop the sound once it is over. Returns false when there was no event to take.
+  bool WaitForEvent(SDL_Event& event) {
+    if (bell_ && bell_->Running()) {
+      if (SDL_WaitEventTimeout(&event, kBellCheckMs) != 0) return true;
+      bell_->StopWhenPlayed();
+      return false;
+    }
+    if (SDL_WaitEvent(&event) != 0) return true;
+    closed_ = true;
+    return false;
   }
 
   void Bell() override {

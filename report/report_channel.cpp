@@ -14,17 +14,23 @@
 
 #include "console/cp437.h"
 #include "console/failure.h"
+#include "console/write_all.h"
+#include "report/archive_journal.h"
 
 // The archive file is only ever appended to, and a report reaches it whole or not at all.
 // The report is gathered in memory while it is written; CloseChannel writes it in one go at
 // the place where appending starts, flushes it to the disk and closes the file. When the
 // file refuses any of that, the bytes the file held before are put back before the program
-// stops, so the file never holds part of a report. An exclusive lock is held from the open
-// to the close, so two runs on the same file cannot mix their lines.
+// stops, so the file never holds part of a report. A kill or a power cut in the middle of
+// the write is undone at the next open, from the journal written beside the archive first.
+// An exclusive lock is held from the open to the close, so two runs on the same file cannot
+// mix their lines, and a journal found under the lock belongs to a run that has ended.
 
 namespace morv {
 
 namespace {
+
+ArchiveWrite archiveWrite = WriteAllAt;
 
 constexpr std::string_view kBadFileNumber = "Nome o numero di file errato";
 constexpr std::string_view kBadFileName = "Nome del file errato";
@@ -92,23 +98,6 @@ std::string PathOf(std::string_view fileName) {
   return path;
 }
 
-bool WriteAll(int fd, std::string_view bytes, off_t offset) {
-  while (!bytes.empty()) {
-    ssize_t written = pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-    offset += written;
-  }
-  return true;
-}
-
 bool ReadAll(int fd, std::string& bytes, off_t offset) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -124,23 +113,14 @@ bool ReadAll(int fd, std::string& bytes, off_t offset) {
   return true;
 }
 
-// Makes a newly made directory entry last as well: without it a power cut can lose the
-// whole new file although its data were flushed. It is done on a best-effort basis, since
-// a directory may be open to writes but not to reading.
-void SyncDirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 }  // namespace
 
 struct ReportChannel::OpenFile {
+  explicit OpenFile(const std::string& archivePath) : path(archivePath), journal(archivePath) {}
+
   int fd = -1;
   std::string path;
+  ArchiveJournal journal;
   bool created = false;  // the file did not exist before this report
   bool regular = false;  // only a regular file can be put back and flushed
   bool written = false;  // the report has started to reach the file
@@ -154,16 +134,19 @@ struct ReportChannel::OpenFile {
 
   // Puts back what the file held before the report, so that a failure never leaves part of
   // a report behind. A file made for this report goes again.
+  // When the file cannot be put back here, its journal stays for the next open.
   void Restore() {
     if (created) {
       unlink(path.c_str());
+      journal.Remove();
       return;
     }
     if (!regular || !written) return;
     // The kept bytes are written before the size is cut back, because writing them over
     // blocks the file still holds needs no room on a full disk.
-    WriteAll(fd, overwritten, writeStart);
-    if (ftruncate(fd, originalSize) == 0) fsync(fd);
+    if (WriteAllAt(fd, overwritten, writeStart) && ftruncate(fd, originalSize) == 0 &&
+        fsync(fd) == 0)
+      journal.Remove();
   }
 
   [[noreturn]] void FailAfterRestore(int error) {
@@ -172,23 +155,30 @@ struct ReportChannel::OpenFile {
   }
 };
 
-ReportChannel::~ReportChannel() {
-  if (file_ != nullptr) {
-    // Stopped in the middle of a report: nothing of it has reached the file, which stays
-    // as it was.
-    if (file_->created) file_->Restore();
-    delete file_;
-  }
-}
+ReportChannel::ReportChannel() = default;
 
-bool ReportChannel::IsOpen() const { return file_ != nullptr; }
+ReportChannel::~ReportChannel() {
+  // Stopped in the middle of a report: nothing of it has reached the file, which stays as
+  // it was.
+  if (file_ != nullptr && file_->created) file_->Restore();
+}
 
 namespace {
 
-// Opens the file, creating it when it is missing, and tells whether it was created.
+// A file removed again and again between the two opens is left alone after this many tries.
+constexpr int kOpenAttempts = 4;
+
+bool IsSymbolicLink(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// Opens the file, creating it when it is missing, and tells whether it was created. A name
+// that is a link to nowhere is refused with the access error: the report would go to a
+// file the user never named, and putting back a file made that way could not remove it.
 int OpenOrCreate(const std::string& path, bool& created) {
   constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NONBLOCK;
-  for (;;) {
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
     int fd = open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
       created = true;
@@ -200,8 +190,11 @@ int OpenOrCreate(const std::string& path, bool& created) {
       created = false;
       return fd;
     }
+    if (IsSymbolicLink(path)) break;
     // Removed between the two calls: try again to make it.
   }
+  errno = EACCES;
+  return -1;
 }
 
 }  // namespace
@@ -209,9 +202,8 @@ int OpenOrCreate(const std::string& path, bool& created) {
 void ReportChannel::OpenAppend(std::string_view fileName) {
   if (file_ != nullptr) Fail(message::kIllegalCall);
   std::string path = PathOf(fileName);
-  auto owner = std::make_unique<OpenFile>();
+  auto owner = std::make_unique<OpenFile>(path);
   OpenFile* file = owner.get();
-  file->path = path;
   file->fd = OpenOrCreate(path, file->created);
   if (file->fd < 0) Fail(MessageOfError(errno));
   // The open did not wait on a device; writes may.
@@ -231,6 +223,9 @@ void ReportChannel::OpenAppend(std::string_view fileName) {
   // takes the report as it is.
   if (!file->regular && !S_ISCHR(status.st_mode)) file->FailAfterRestore(EACCES);
   if (file->regular) {
+    // An append that a kill cut short is undone before this report follows the old text.
+    if (!file->journal.Recover(file->fd) || fstat(file->fd, &status) != 0)
+      file->FailAfterRestore(errno);
     file->originalSize = status.st_size;
     off_t tailStart = std::max<off_t>(0, status.st_size - kMarkSearchLength);
     std::string tail(static_cast<std::size_t>(status.st_size - tailStart), '\0');
@@ -239,20 +234,20 @@ void ReportChannel::OpenAppend(std::string_view fileName) {
     file->writeStart = mark == std::string::npos ? status.st_size : tailStart + off_t(mark);
     if (mark != std::string::npos) file->overwritten = tail.substr(mark);
   }
-  file_ = owner.release();
+  file_ = std::move(owner);
   pending_.clear();
   column_ = 1;
 }
 
 void ReportChannel::CloseChannel() {
   if (file_ == nullptr) return;
-  std::unique_ptr<OpenFile> file(file_);
-  file_ = nullptr;
+  const std::unique_ptr<OpenFile> file = std::move(file_);
   std::string report;
   report.swap(pending_);
   column_ = 1;
+  if (file->regular) file->journal.Record(file->originalSize, file->overwritten);
   file->written = true;
-  if (!WriteAll(file->fd, report, file->writeStart)) file->FailAfterRestore(errno);
+  if (!archiveWrite(file->fd, report, file->writeStart)) file->FailAfterRestore(errno);
   if (file->regular) {
     // After an overwritten mark the file ends with the report, never with what followed
     // the mark.
@@ -260,6 +255,7 @@ void ReportChannel::CloseChannel() {
     if (end < file->originalSize && ftruncate(file->fd, end) != 0) file->FailAfterRestore(errno);
     if (fsync(file->fd) != 0) file->FailAfterRestore(errno);
     if (file->created) SyncDirectoryOf(file->path);
+    file->journal.Remove();
   }
   // Closing a second descriptor reports what the final close would, while the first one
   // still allows putting the file back.
@@ -267,6 +263,8 @@ void ReportChannel::CloseChannel() {
   if (probe < 0) file->FailAfterRestore(errno);
   if (close(probe) != 0) file->FailAfterRestore(errno);
 }
+
+void SetArchiveWriteForTesting(ArchiveWrite write) { archiveWrite = write; }
 
 void ReportChannel::FormFeed() {
   PutChar(12);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,7 +20,7 @@ struct JobHeader;
 // the middle of a report) leaves the file unchanged.
 class ReportChannel final : public TextSink {
  public:
-  ReportChannel() = default;
+  ReportChannel();
   ~ReportChannel() override;
   ReportChannel(const ReportChannel&) = delete;
   ReportChannel& operator=(const ReportChannel&) = delete;
@@ -25,7 +28,6 @@ class ReportChannel final : public TextSink {
   // The name as the user typed it, code page 437.
   void OpenAppend(std::string_view fileName);
   void CloseChannel();
-  bool IsOpen() const;
   // The byte 12 followed by the line end.
   void FormFeed();
 
@@ -36,10 +38,16 @@ class ReportChannel final : public TextSink {
 
  private:
   struct OpenFile;
-  OpenFile* file_ = nullptr;
+  // The file from the open to the close; none outside a report.
+  std::unique_ptr<OpenFile> file_;
   std::string pending_;
   int column_ = 1;
 };
+
+// The write of a report's bytes into the archive, at a place in the file. Tests of an
+// append cut short put their own in; the program never changes it.
+using ArchiveWrite = bool (*)(int fd, std::string_view bytes, off_t offset);
+void SetArchiveWriteForTesting(ArchiveWrite write);
 
 // The page frame shared by the two reports.
 void WritePageHeading(ReportChannel& channel, const JobHeader& job);

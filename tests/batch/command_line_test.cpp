@@ -1,15 +1,21 @@
 // The program itself, driven through the batch mode from a file of answers: exit codes, the
 // screens directory, the last screen on standard output, and the options.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/files.h"
@@ -105,6 +111,120 @@ TEST_F(CommandLineTest, AnswersWithCrLfAndUtf8AreTyped) {
   EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
   const std::string output = ReadBytes(directory_ / "output.txt");
   EXPECT_TRUE(std::regex_search(output, std::regex("Lavoro\\.+  Città\n"))) << output;
+}
+
+// Starts the batch mode in `directory` with the given descriptors as its input and output.
+pid_t StartBatch(const fs::path& directory, int input, int output) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  if (chdir(directory.c_str()) != 0) _exit(127);
+  dup2(input, STDIN_FILENO);
+  dup2(output, STDOUT_FILENO);
+  execl(MORV_BINARY, MORV_BINARY, "--batch", "--screens", "screens", nullptr);
+  _exit(127);
+}
+
+// The exit code, or -1 when the child did not end within 20 seconds (it is killed then).
+int ExitCodeOf(pid_t child) {
+  int status = 0;
+  for (int tries = 0; tries < 400; ++tries) {
+    if (waitpid(child, &status, WNOHANG) == child)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return -1;
+}
+
+// SIGTERM or SIGHUP while the answers come through a pipe that stays open: the run ends as
+// the keyboard interrupt, without a line for its last key.
+TEST_F(CommandLineTest, EndSignalsEndTheRunAsTheInterrupt) {
+  for (const int signalNumber : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    fs::remove_all(directory_ / "screens");
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    const int output =
+        open((directory_ / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const pid_t morv = StartBatch(directory_, input[0], output);
+    close(input[0]);
+    close(output);
+    ASSERT_EQ(write(input[1], "A.ARC\n", 6), 6);
+    // The second entry's picture is written just before its line is read.
+    for (int tries = 0; tries < 400 && !fs::exists(directory_ / "screens" / "0002.txt"); ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(morv, signalNumber);
+    EXPECT_EQ(ExitCodeOf(morv), 2);
+    close(input[1]);
+    EXPECT_NE(ReadBytes(directory_ / "output.txt").find("*Interruzione*\nPremere un tasto"),
+              std::string::npos)
+        << ReadBytes(directory_ / "output.txt");
+  }
+}
+
+// The archive cannot grow past the file size limit: the write fails with its error and
+// the program stops with "Disco pieno", leaving no part of the report behind.
+TEST_F(CommandLineTest, FileSizeLimitStopsWithDiskFull) {
+  std::vector<std::string> answers = CircularRun("PENDIO.ARC");
+  answers.push_back("the key");
+  std::ofstream(directory_ / "answers.txt", std::ios::binary) << Lines(answers);
+  const std::string command = "cd '" + directory_.string() +
+                              "' && ulimit -f 2 && '" MORV_BINARY
+                              "' --batch < answers.txt > output.txt 2> errors.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_NE(ReadBytes(directory_ / "output.txt").find("Disco pieno nel modulo"), std::string::npos)
+      << ReadBytes(directory_ / "output.txt");
+  EXPECT_FALSE(fs::exists(directory_ / "PENDIO.ARC"));
+}
+
+// Nobody reads the output any more: the last screen is lost, the run still ends normally.
+TEST_F(CommandLineTest, OutputToAClosedPipeLeavesTheRunWhole) {
+  std::vector<std::string> answers = CircularRun("PENDIO.ARC");
+  answers.push_back("n");
+  std::ofstream(directory_ / "answers.txt", std::ios::binary) << Lines(answers);
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  close(output[0]);
+  const int input = open((directory_ / "answers.txt").c_str(), O_RDONLY);
+  const pid_t morv = StartBatch(directory_, input, output[1]);
+  close(input);
+  close(output[1]);
+  EXPECT_EQ(ExitCodeOf(morv), 0);
+  EXPECT_TRUE(fs::exists(directory_ / "PENDIO.ARC"));
+}
+
+// The record holds every answer as the dialogue took it; the key that ends a wait is an
+// empty line, whatever the key was.
+TEST_F(CommandLineTest, RecordHoldsEachAnswerAndAnEmptyLineForAKey) {
+  std::vector<std::string> answers = CircularRun("missing-folder/PENDIO.ARC");
+  answers.push_back("the key");
+  const Outcome outcome = Run("--batch --record risposte.txt", answers);
+  EXPECT_EQ(outcome.code, 3) << outcome.errors;
+  answers.back() = "";
+  EXPECT_EQ(ReadBytes(directory_ / "risposte.txt"), Lines(answers));
+}
+
+// Started with standard output closed, the record must not take its place.
+TEST_F(CommandLineTest, RecordIsNeverTheOutput) {
+  const std::vector<std::string> answers = {"A.ARC", "Descrizione"};
+  std::ofstream(directory_ / "answers.txt", std::ios::binary) << Lines(answers);
+  const std::string command = "cd '" + directory_.string() +
+                              "' && '" MORV_BINARY
+                              "' --batch --record risposte.txt < answers.txt >&-";
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+  EXPECT_EQ(ReadBytes(directory_ / "risposte.txt"), Lines(answers));
+}
+
+TEST_F(CommandLineTest, RecordThatCannotBeMadeStopsBeforeTheRun) {
+  const Outcome missing = Run("--batch --record");
+  EXPECT_EQ(missing.code, 64);
+  const Outcome unwritable = Run("--batch --record manca/risposte.txt");
+  EXPECT_EQ(unwritable.code, 73);
+  EXPECT_NE(unwritable.errors.find("manca/risposte.txt"), std::string::npos) << unwritable.errors;
+  EXPECT_EQ(unwritable.output, "");
 }
 
 TEST_F(CommandLineTest, HelpVersionAndUnknownOptions) {

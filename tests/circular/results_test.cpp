@@ -31,13 +31,15 @@ TEST_F(ResultsTest, NoDrivingForceIsRefusedWithoutAReportAndLeadsToTheQuestion) 
   for (const char* slice : {"1", "2", "3", "4", "5"}) {
     review.insert(review.end(), {slice, "", "", "-1", "", "", ""});
   }
-  ASSERT_EQ(RunDialogue(Join({JobLines(), SlopeLines(), CircleLines(), review, {"-1", "", "n"}})),
+  // A key at the message's wait is no answer and leaves no trace on the screen.
+  ASSERT_EQ(RunDialogue(Join({JobLines(), SlopeLines(), CircleLines(), review, {"-1", "N", "n"}})),
             0);
   EXPECT_TRUE(presenter->AllTyped());
   const std::string& refusal = ScreenAt(presenter->screens.size() - 2);
   EXPECT_EQ(RowOf(refusal, 19), "Forze di scorrimento........... =  0");
   EXPECT_EQ(RowOf(refusal, 22), "Forze di scorrimento nulle: coefficiente non calcolabile");
   EXPECT_EQ(PageAt(presenter->screens.size() - 2).CellAt(22, 1).colour, 12);
+  EXPECT_EQ(RowOf(LastScreen(), 22), "Forze di scorrimento nulle: coefficiente non calcolabile");
   EXPECT_EQ(RowOf(LastScreen(), 23), "ALTRO CERCHIO DI PROVA,S/N");
   EXPECT_EQ(PageAt(presenter->screens.size() - 1).CellAt(23, 1).colour, 8);
   EXPECT_FALSE(ArchiveExists());

@@ -332,5 +332,45 @@ TEST_F(LineEntryTest, BreakKeyAndTheEndOfInputInterruptTheProgram) {
   }
 }
 
+// Types one long line without keeping it: the keys are made as they are asked for, and the
+// page's generation is noted at every key once the entry is full.
+class LongLinePresenter final : public Presenter {
+ public:
+  explicit LongLinePresenter(std::size_t length) : length_(length) {}
+
+  Key NextKey(const Page& page, Wait) override {
+    if (given_ > kEntryLength) generations.push_back(page.Generation());
+    if (given_ == length_) return Key{KeyCode::Enter};
+    ++given_;
+    return Key{KeyCode::Character, static_cast<std::uint8_t>('a' + given_ % 26)};
+  }
+  void Bell() override { ++bells; }
+
+  static constexpr std::size_t kEntryLength = 255;
+  std::vector<std::uint64_t> generations;
+  std::size_t bells = 0;
+
+ private:
+  std::size_t length_;
+  std::size_t given_ = 0;
+};
+
+// A line of a megabyte into an entry of 255 characters: the rest is refused with the bell,
+// one key at a time, and leaves the page as it stood, so the cost grows with the line and
+// not with the line times the entry.
+TEST(LongLine, CharactersBeyondAFullEntryLeaveThePageAlone) {
+  constexpr std::size_t kLength = 1'000'000;
+  LongLinePresenter presenter(kLength);
+  Console console(presenter);
+  console.InitScreen();
+  const std::string entry = ReadText(console, "");
+  ASSERT_EQ(entry.size(), LongLinePresenter::kEntryLength);
+  EXPECT_EQ(entry.substr(0, 3), "bcd");
+  EXPECT_EQ(presenter.bells, kLength - LongLinePresenter::kEntryLength);
+  ASSERT_FALSE(presenter.generations.empty());
+  // The last generation is the Enter's wait, still before the entry's line end.
+  EXPECT_EQ(presenter.generations.front(), presenter.generations.back());
+}
+
 }  // namespace
 }  // namespace morv

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
+
 namespace morv {
 namespace {
 
@@ -64,6 +66,27 @@ TEST(TerminalKeyDecoder, TurnsBytesIntoKeys) {
       {"a stray continuation byte is dropped", "\x80q", {"Character(113)"}},
   };
   for (const DecodeCase& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.what;
+}
+
+// Typed UTF-8 follows the same rule as the answers of the batch mode: what one refuses as
+// malformed, the other does too.
+TEST(TerminalKeyDecoder, ReadsUtf8AsTheBatchModeDoes) {
+  const std::vector<std::string> inputs = {
+      "\xc3\xa8",          // è
+      "\xe0\x83\xa9",      // an overlong è
+      "\xc0\xaf",          // an overlong '/'
+      "\xed\xa0\x80",      // a surrogate
+      "\xf4\x90\x80\x80",  // beyond U+10FFFF
+      "\xc3z",             // cut off
+      "\x80q",             // a stray continuation byte
+      "\xe2\x94\x80",      // a box line of the code page
+  };
+  for (const std::string& input : inputs) {
+    std::vector<std::string> expected;
+    for (unsigned char code : Cp437FromUtf8(input))
+      expected.push_back("Character(" + std::to_string(code) + ")");
+    EXPECT_EQ(Decode(input), expected) << testing::PrintToString(input);
+  }
 }
 
 TEST(TerminalKeyDecoder, HoldsAnEscapeUntilTheTerminalIsQuiet) {

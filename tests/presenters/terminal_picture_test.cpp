@@ -58,7 +58,7 @@ TEST(TerminalPicture, PixelsThatLookLikeTheBackgroundStayBlank) {
   EXPECT_EQ(cell.foreground, cell.background);
 }
 
-TEST(TerminalPicture, AnIntactCharacterShowsAsItself) {
+TEST(TerminalPicture, AWrittenCharacterShowsAsItselfEvenWhenDrawnOver) {
   Page page;
   page.SetBackground(7);
   Cell& cell = page.MutableCellAt(16, 3);
@@ -69,9 +69,13 @@ TEST(TerminalPicture, AnIntactCharacterShowsAsItself) {
   EXPECT_EQ(shown.glyph, U'è');
   EXPECT_EQ(shown.foreground, page.Colour(8));
   EXPECT_EQ(shown.background, page.Colour(0));
-  // Drawn over, the cell shows its pixels instead.
+  // A line drawn across it later gives way to the character.
+  for (int pixelX = 16; pixelX < 24; ++pixelX) page.SetPixel(pixelX, 15 * kCellHeight + 6, 14);
   cell.intact = false;
-  EXPECT_EQ(DrawCell(page, page.Palette(), 16, 3, CellGlyphs::Braille).glyph, U' ');
+  EXPECT_EQ(DrawCell(page, page.Palette(), 16, 3, CellGlyphs::Braille).glyph, U'è');
+  // A cell never written shows its pixels.
+  cell.written = false;
+  EXPECT_EQ(DrawCell(page, page.Palette(), 16, 3, CellGlyphs::Braille).glyph, BrailleOf(0b1100));
 }
 
 TEST(TerminalPicture, SextantsCoverTheCellInThreeRows) {

@@ -8,6 +8,7 @@
 
 #include "child_process.h"
 #include "console/keys.h"
+#include "console/utf8.h"
 
 namespace morv::testing {
 namespace {
@@ -21,17 +22,10 @@ constexpr int kLeftOffset = 10;
 
 const std::vector<std::string> kAnswers = {"prova.arc", "Pendio di prova", "0.08", "1"};
 
+// What tmux shows, one character per cell; a malformed byte shows as U+FFFD.
 std::u32string Decode(const std::string& utf8) {
   std::u32string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    unsigned char lead = utf8[i];
-    int length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-    char32_t value = length == 1 ? lead : lead & (0x7f >> length);
-    for (int k = 1; k < length && i + k < utf8.size(); ++k)
-      value = value << 6 | (utf8[i + k] & 0x3f);
-    out.push_back(value);
-    i += length;
-  }
+  for (std::size_t at = 0; at < utf8.size();) out.push_back(NextUtf8(utf8, at).value_or(U'\uFFFD'));
   return out;
 }
 
@@ -57,10 +51,13 @@ class TerminalRun : public ::testing::Test {
     directory_ = FreshDirectory(
         "morv-terminal-" +
         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    socket_ = "morv-test-" + std::to_string(getpid());
+    // A server of its own for every test: one test's server may still be going away when
+    // the next test of the same process starts.
+    static int sessions = 0;
+    socket_ = "morv-test-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
     // The shell notes the terminal's settings before and after MORV, and MORV's exit code.
     std::string command =
-        "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY "
+        "ulimit -c 0; stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY "
         "ASAN_OPTIONS=detect_leaks=0 " +
         std::string(MORV_BINARY) + " " + Options() +
         " 2> errors; echo $? > rc; stty -g > after; sleep 600";
@@ -101,6 +98,16 @@ class TerminalRun : public ::testing::Test {
     WaitUntil([&] { return !(code = ReadBytes(directory_ / "rc")).empty(); });
     if (code.empty()) return std::nullopt;
     return TrimRight(code.substr(0, code.find('\n')));
+  }
+
+  // Presses the key again and again until the program has ended: a key that falls within
+  // the pause after the last screen came up counts as typed ahead and is dropped, and a busy
+  // machine can stretch that pause.
+  void PressUntilTheEnd(const std::string& key) {
+    WaitUntil([&] {
+      Tmux("send-keys -t morv " + key);
+      return WaitUntil([&] { return !ReadBytes(directory_ / "rc").empty(); }, 0.5);
+    });
   }
 
   void ExpectTerminalRestored() {
@@ -162,6 +169,32 @@ TEST_F(TerminalRun, PromptsAndFigureStandInTheirCells) {
             std::to_string(kTopOffset + 17) + " 1\n");
 }
 
+// The review panel's outline is drawn across the slice's data line: the line stays text.
+TEST_F(TerminalRun, TheReviewPanelShowsTheSlicesDataLine) {
+  for (const char* answer : {"prova.arc", "Pendio di prova", "0.07", "1", "10", "5", "18000", "30",
+                             "10000", "2", "3", "12", "5", "3"})
+    TypeLine(answer);
+  ASSERT_TRUE(WaitForText("Dati Striscia")) << Screen();
+  ASSERT_TRUE(WaitForText("Yt(N/m3) =")) << Screen();
+  std::vector<std::u32string> pane;
+  for (const std::string& line : Lines(Screen())) pane.push_back(Decode(line));
+  ASSERT_EQ(pane.size(), 30u);
+  // The text of a row from column 2 on, where the panel writes it; the panel's sides in the
+  // cells around it stay drawn.
+  auto textShown = [&](int row, std::size_t length) {
+    std::string shown;
+    for (int column = 2; column < 2 + static_cast<int>(length); ++column)
+      shown += static_cast<char>(CellShown(pane, row, column));
+    return shown;
+  };
+  const std::string title = "Controllo-Variazione-Input Dati Striscia       n. 3";
+  const std::string data = "dX 3.00  X  7.50  Y  5.60  z  2.85  u  0.00  h1000.00";
+  EXPECT_EQ(textShown(19, title.size()), title);
+  EXPECT_EQ(textShown(20, data.size()), data);
+  // The figure's label z, which a line of the figure crosses, stays a z.
+  EXPECT_EQ(CellShown(pane, 12, 46), U'z');
+}
+
 TEST_F(TerminalRun, EditingKeysChangeTheEntry) {
   // "provx", Backspace, "a", Home, Delete, "P", End, then Enter: "Prova".
   Tmux("send-keys -t morv -l provx");
@@ -178,9 +211,7 @@ TEST_F(TerminalRun, CtrlCInterruptsAndTheTerminalComesBack) {
   Tmux("send-keys -t morv C-c");
   ASSERT_TRUE(WaitForText("*Interruzione*")) << Screen();
   EXPECT_NE(Screen().find("Premere un tasto per tornare al sistema"), std::string::npos);
-  // Keys typed just as the last key's wait begins count as typed ahead and are dropped.
-  usleep(3 * kTypedAheadPauseMs * 1000);
-  Tmux("send-keys -t morv x");
+  PressUntilTheEnd("x");
   EXPECT_EQ(ExitCode(), "2") << ReadBytes(directory_ / "errors");
   ExpectTerminalRestored();
 }
@@ -192,7 +223,7 @@ TEST_F(TerminalRun, AKeyTypedAheadDoesNotEndTheProgram) {
   ASSERT_TRUE(WaitForText("*Interruzione*")) << Screen();
   usleep(3 * kTypedAheadPauseMs * 1000);
   EXPECT_TRUE(ReadBytes(directory_ / "rc").empty());
-  Tmux("send-keys -t morv y");
+  PressUntilTheEnd("y");
   EXPECT_EQ(ExitCode(), "2");
   ExpectTerminalRestored();
 }
@@ -210,8 +241,7 @@ TEST_F(TerminalRun, SigintIsTheKeyboardInterrupt) {
   ASSERT_GT(morv, 0);
   kill(morv, SIGINT);
   ASSERT_TRUE(WaitForText("*Interruzione*")) << Screen();
-  usleep(3 * kTypedAheadPauseMs * 1000);
-  Tmux("send-keys -t morv Enter");
+  PressUntilTheEnd("Enter");
   EXPECT_EQ(ExitCode(), "2");
   ExpectTerminalRestored();
 }
@@ -224,11 +254,60 @@ TEST_F(TerminalRun, TheTerminalComesBackAfterACrash) {
   ExpectTerminalRestored();
 }
 
+// Every other signal that ends a process gives the terminal back first, then ends it as the
+// signal does.
+class TerminalSignal : public TerminalRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TerminalSignal, TheTerminalComesBackAndTheSignalEndsTheProgram) {
+  pid_t morv = MorvPid();
+  ASSERT_GT(morv, 0);
+  kill(morv, GetParam());
+  EXPECT_EQ(ExitCode(), std::to_string(128 + GetParam()));
+  ExpectTerminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, TerminalSignal,
+                         ::testing::Values(SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM,
+                                           SIGPROF, SIGRTMIN),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param) ? sigabbrev_np(info.param)
+                                                                       : "RT");
+                         });
+
 TEST_F(TerminalRun, TooSmallATerminalGetsAMessageAndThePictureComesBack) {
   Tmux("resize-window -t morv -x 70 -y 20");
   ASSERT_TRUE(WaitForText("almeno 80 x 25")) << Screen();
   Tmux("resize-window -t morv -x 100 -y 30");
   EXPECT_TRUE(WaitForText("Nome del File di Archivio")) << Screen();
+}
+
+// A run in the terminal with its answers recorded: the record, given to the batch mode,
+// makes the same archive byte for byte.
+class RecordedRun : public TerminalRun {
+  std::string Options() override { return "--terminal --record risposte.txt"; }
+};
+
+TEST_F(RecordedRun, TheRecordReplayedInTheBatchModeMakesTheSameArchive) {
+  // The circular worked example, with a number refused and an entry corrected on the way.
+  const std::vector<std::string> answers = {
+      "prova.arc", "Pendio di prova", "0.07", "1", "1O", "10", "5",  "18000",
+      "30",        "10000",           "2",    "3", "12", "5",  "-1", "n"};
+  for (const std::string& answer : answers) {
+    if (answer == "5") Tmux("send-keys -t morv -l 6"), Tmux("send-keys -t morv BSpace");
+    Tmux("send-keys -t morv -l -- '" + answer + "'"), Tmux("send-keys -t morv Enter");
+  }
+  ASSERT_EQ(ExitCode(), "0") << Screen();
+  std::string expected;
+  for (const std::string& answer : answers) expected += answer + "\n";
+  EXPECT_EQ(ReadBytes(directory_ / "risposte.txt"), expected);
+
+  fs::create_directory(directory_ / "replay");
+  Output("cd " + (directory_ / "replay").string() + " && " + MORV_BINARY +
+         " --batch < ../risposte.txt > /dev/null 2>&1");
+  const std::string archive = ReadBytes(directory_ / "prova.arc");
+  EXPECT_NE(archive.find("PROGRAMMA:MORV"), std::string::npos);
+  EXPECT_TRUE(archive == ReadBytes(directory_ / "replay" / "prova.arc"))
+      << "the replayed archive differs";
 }
 
 class AutomaticRun : public TerminalRun {

@@ -52,11 +52,8 @@ class WindowRun : public ::testing::Test {
     display_ = std::make_unique<VirtualDisplay>(directory_);
     ASSERT_FALSE(display_->name().empty()) << ReadBytes(directory_ / "xvfb.log");
     // The X and sound libraries keep a few allocations to the end; they are not MORV's.
-    morv_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{MORV_BINARY, "--window"},
-        std::vector<std::string>{"DISPLAY=" + display_->name(), "ASAN_OPTIONS=detect_leaks=0",
-                                 "SDL_AUDIODRIVER=dummy"},
-        directory_ / "window", directory_ / "window.log");
+    morv_ = std::make_unique<ChildProcess>(Command(), Environment(), directory_ / "window",
+                                           directory_ / "window.log");
     // The window appears, or the program ends at once when it was built without one.
     WaitUntil([&] {
       window_ = Xdotool("search --name '^MORV$'");
@@ -70,6 +67,18 @@ class WindowRun : public ::testing::Test {
     window_.resize(window_.find('\n'));
     Xdotool("windowfocus --sync " + window_);
   }
+
+  // The sound of the bell goes nowhere, as on a machine with a sound card nobody hears.
+  virtual std::string AudioDriver() const { return "SDL_AUDIODRIVER=dummy"; }
+  std::vector<std::string> Environment() const {
+    std::vector<std::string> environment = {"DISPLAY=" + display_->name(),
+                                            "ASAN_OPTIONS=detect_leaks=0"};
+    if (!AudioDriver().empty()) environment.push_back(AudioDriver());
+    return environment;
+  }
+
+  // The program as this fixture starts it, its standard input from /dev/null.
+  virtual std::vector<std::string> Command() const { return {MORV_BINARY, "--window"}; }
 
   void TearDown() override {
     morv_.reset();
@@ -85,6 +94,16 @@ class WindowRun : public ::testing::Test {
   void TypeLine(const std::string& line) {
     Xdotool("type --delay 5 '" + line + "'");
     Xdotool("key Return");
+  }
+
+  // Presses the key again and again until the program has ended: a key that falls within
+  // the pause after the last screen came up counts as typed ahead and is dropped, and a busy
+  // machine can stretch that pause.
+  void PressUntilTheEnd(const std::string& key) {
+    WaitUntil([&] {
+      Xdotool("key " + key);
+      return WaitUntil([&] { return !morv_->Running(); }, 0.5);
+    });
   }
 
   std::vector<fs::path> SavedPictures() {
@@ -146,17 +165,14 @@ TEST_F(WindowRun, EditingKeysChangeTheEntry) {
 TEST_F(WindowRun, CtrlBreakInterruptsAndAKeyEndsTheProgram) {
   TypeLine(kAnswers[0]);
   Xdotool("key ctrl+Pause");
-  // Keys typed before the last key's wait, and just after it begins, are dropped.
-  usleep(3 * kTypedAheadPauseMs * 1000);
-  Xdotool("key space");
+  PressUntilTheEnd("space");
   EXPECT_EQ(morv_->WaitForExit(), 2) << ReadBytes(directory_ / "window.log");
 }
 
 TEST_F(WindowRun, CtrlCDuringAnEntryInterrupts) {
   Xdotool("type --delay 5 'prova'");
   Xdotool("key ctrl+c");
-  usleep(3 * kTypedAheadPauseMs * 1000);
-  Xdotool("key Return");
+  PressUntilTheEnd("Return");
   EXPECT_EQ(morv_->WaitForExit(), 2) << ReadBytes(directory_ / "window.log");
 }
 
@@ -164,6 +180,64 @@ TEST_F(WindowRun, CtrlCDuringAnEntryInterrupts) {
 // keyboard interrupt does, without waiting for a key nobody can press.
 TEST_F(WindowRun, AQuitEndsTheProgramAsTheInterrupt) {
   TypeLine(kAnswers[0]);
+  kill(morv_->pid(), SIGTERM);
+  EXPECT_EQ(morv_->WaitForExit(), 2) << ReadBytes(directory_ / "window.log");
+}
+
+// The names of the program's threads that belong to SDL's audio.
+std::vector<std::string> AudioThreads(pid_t pid) {
+  std::vector<std::string> names;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::string name = ReadBytes(task.path() / "comm");
+    if (name.starts_with("SDLAudio") || name.starts_with("SDLHotplug")) names.push_back(name);
+  }
+  return names;
+}
+
+// The title screen rings the bell. Once its tone has played, no sound thread is left to use
+// the processor while the window waits.
+TEST_F(WindowRun, TheSoundStopsOnceTheBellHasRung) {
+  EXPECT_TRUE(WaitUntil([&] { return AudioThreads(morv_->pid()).empty(); }))
+      << AudioThreads(morv_->pid())[0];
+  TypeLine(kAnswers[0]);
+  kill(morv_->pid(), SIGTERM);
+  EXPECT_EQ(morv_->WaitForExit(), 2);
+}
+
+// The sound libraries' own driver choice, which on a machine without a sound card finds
+// none: the bell stays silent and standard error stays clean.
+class WindowWithTheSystemsSound : public WindowRun {
+ protected:
+  std::string AudioDriver() const override { return ""; }
+};
+
+TEST_F(WindowWithTheSystemsSound, TheBellSaysNothingOnStandardError) {
+  TypeLine(kAnswers[0]);
+  kill(morv_->pid(), SIGTERM);
+  EXPECT_EQ(morv_->WaitForExit(), 2);
+  EXPECT_EQ(ReadBytes(directory_ / "window.log"), "");
+}
+
+// Started from a desktop launcher: no option, standard input /dev/null, a display there.
+class LauncherStart : public WindowRun {
+ protected:
+  std::vector<std::string> Command() const override { return {MORV_BINARY}; }
+};
+
+TEST_F(LauncherStart, InputFromTheNullDeviceOpensTheWindow) {
+  kill(morv_->pid(), SIGTERM);
+  EXPECT_EQ(morv_->WaitForExit(), 2) << ReadBytes(directory_ / "window.log");
+}
+
+// The same with standard input closed altogether.
+class ClosedInputStart : public WindowRun {
+ protected:
+  std::vector<std::string> Command() const override {
+    return {"sh", "-c", "exec \"$0\" <&-", MORV_BINARY};
+  }
+};
+
+TEST_F(ClosedInputStart, ClosedInputOpensTheWindow) {
   kill(morv_->pid(), SIGTERM);
   EXPECT_EQ(morv_->WaitForExit(), 2) << ReadBytes(directory_ / "window.log");
 }

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "console/write_all.h"
 #include "console/writers.h"
 #include "report/report_channel.h"
 #include "report_file.h"
@@ -29,6 +31,9 @@ void WriteReport(ReportChannel& channel) {
   WriteLine(channel, "seconda");
   channel.FormFeed();
 }
+
+// A closed channel takes no more lines: writing to it is the error of a file not open.
+constexpr const char* kNotOpen = "Nome o numero di file errato";
 
 void AppendReport(const std::string& path) {
   ReportChannel channel;
@@ -96,7 +101,7 @@ TEST_F(ReportFileTest, ReportReachesTheFileOnlyAtTheClose) {
   WriteReport(channel);
   EXPECT_EQ(ReadBytes(path), "prima\x1a");
   channel.CloseChannel();
-  EXPECT_FALSE(channel.IsOpen());
+  EXPECT_EQ(FailureOf([&] { channel.PutChar('x'); }), kNotOpen);
   EXPECT_EQ(ReadBytes(path), "prima" + kReport);
 }
 
@@ -177,13 +182,26 @@ TEST_F(ReportFileTest, FailuresStopWithTheirMessageAndLeaveTheFileUnchanged) {
     SCOPED_TRACE("name \"" + c.name.substr(0, 80) + "\"");
     ReportChannel channel;
     EXPECT_EQ(FailureOf([&] { channel.OpenAppend(c.name); }), c.message);
-    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_EQ(FailureOf([&] { channel.PutChar('x'); }), kNotOpen);
   }
   EXPECT_EQ(ReadBytes(plain), "contenuto\x1a");
   EXPECT_TRUE(std::filesystem::is_empty(PathOf("cartella")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory_),
                           std::filesystem::directory_iterator()),
             2);
+}
+
+// A link to nowhere as the name: the open must end, with the access error, and leave the
+// link and its missing target as they were.
+TEST_F(ReportFileTest, LinkToAMissingFileIsRefusedAndTheOpenEnds) {
+  const std::string link = PathOf("collegamento.txt");
+  const std::string target = PathOf("manca.txt");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  ReportChannel channel;
+  EXPECT_EQ(FailureOf([&] { channel.OpenAppend(link); }),
+            "Errore di accesso al percorso di ricerca del file");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_FALSE(Exists(target));
 }
 
 TEST_F(ReportFileTest, ReadOnlyFileIsRefused) {
@@ -221,7 +239,7 @@ TEST_F(ReportFileTest, FullDiskStopsAtTheClose) {
   channel.OpenAppend("/dev/full");
   WriteReport(channel);
   EXPECT_EQ(FailureOf([&] { channel.CloseChannel(); }), "Disco pieno");
-  EXPECT_FALSE(channel.IsOpen());
+  EXPECT_EQ(FailureOf([&] { channel.PutChar('x'); }), kNotOpen);
 }
 
 // A file that cannot grow past a size fails in the middle of the write, after the mark and
@@ -295,6 +313,106 @@ TEST_F(ReportFileTest, FileLockedByAnotherProcessIsRefused) {
     AppendReport(path);
     EXPECT_EQ(ReadBytes(path), "altrui\r\n" + kReport);
   }
+}
+
+// The write of a report as a kill in the middle of it leaves it: half of the bytes on the
+// disk, then the process gone.
+bool WriteHalfAndDie(int fd, std::string_view bytes, off_t offset) {
+  WriteAllAt(fd, bytes.substr(0, bytes.size() / 2), offset);
+  fsync(fd);
+  raise(SIGKILL);
+  return false;
+}
+
+// Appends the report in a child process that is killed half-way through the write, and
+// tells whether it died that way.
+bool AppendKilledHalfWay(const std::string& path) {
+  const pid_t child = fork();
+  if (child == 0) {
+    SetArchiveWriteForTesting(WriteHalfAndDie);
+    AppendReport(path);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// A report cut short by a kill is undone at the next open: the archive then holds the old
+// text and the whole reports only, as if the killed run had never written.
+TEST_F(ReportFileTest, AppendKilledHalfWayIsUndoneAtTheNextOpen) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> old;
+  };
+  const Case cases[] = {
+      {"no file before", std::nullopt},
+      {"plain text", EveryByte()},
+      {"a mark with text after it", std::string(300, 'a') + "\x1a" + "coda\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = PathOf("archivio.txt");
+    const std::string whole = PathOf("intero.txt");
+    std::filesystem::remove(path);
+    std::filesystem::remove(whole);
+    if (c.old) WriteBytes(path, *c.old), WriteBytes(whole, *c.old);
+    ASSERT_TRUE(AppendKilledHalfWay(path));
+    ASSERT_TRUE(Exists(path + "-journal"));
+    AppendReport(path);
+    AppendReport(whole);
+    EXPECT_EQ(ReadBytes(path), ReadBytes(whole));
+    EXPECT_FALSE(Exists(path + "-journal"));
+  }
+}
+
+// A journal cut short was being made when the run ended, before the archive was touched:
+// it goes, and the archive stays. A file of the journal's name that is no journal stays too.
+TEST_F(ReportFileTest, JournalCutShortGoesAndAForeignFileStays) {
+  struct Case {
+    const char* what;
+    std::string journal;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"empty", "", false},
+      {"first line cut", "MORV jour", false},
+      {"kept bytes cut",
+       "MORV journal 1\n20 5\n\x1a"
+       "ab",
+       false},
+      {"last line missing", "MORV journal 1\n20 0\n", false},
+      {"someone else's file", "appunti\r\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = PathOf("archivio.txt");
+    WriteBytes(path, "vecchio\r\n");
+    WriteBytes(path + "-journal", c.journal);
+    AppendReport(path);
+    EXPECT_EQ(ReadBytes(path), "vecchio\r\n" + kReport);
+    EXPECT_EQ(Exists(path + "-journal"), c.stays);
+    if (c.stays) {
+      EXPECT_EQ(ReadBytes(path + "-journal"), c.journal);
+    }
+  }
+}
+
+// Where no journal can be made beside the archive, the report is written as ever.
+TEST_F(ReportFileTest, ArchiveInADirectoryClosedToWritesTakesTheReportWithoutAJournal) {
+  chmod(directory_.c_str(), 0755);
+  const std::string folder = PathOf("chiusa");
+  std::filesystem::create_directory(folder);
+  const std::string path = folder + "/archivio.txt";
+  WriteBytes(path, "vecchio\r\n");
+  chmod(path.c_str(), 0666);
+  chmod(folder.c_str(), 0555);
+  const std::string message = FailureInChild(BecomeOrdinaryUser, [&] { AppendReport(path); });
+  chmod(folder.c_str(), 0755);
+  if (message == kNotPrepared) GTEST_SKIP() << "cannot run as an ordinary user";
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(ReadBytes(path), "vecchio\r\n" + kReport);
+  EXPECT_FALSE(Exists(path + "-journal"));
 }
 
 }  // namespace
