@@ -10,6 +10,7 @@ class Console;
 struct CircularAnalysis;
 struct CircularState;
 struct JobHeader;
+class ReportObserver;
 struct SliceTable;
 struct SlopeGeometry;
 struct TrialCircle;
@@ -20,6 +21,7 @@ void ReadTrialCircle(Console& console, TrialCircle& circle, const SlopeGeometry&
 void BuildSlices(Console& console, CircularAnalysis& analysis);
 void ReviewSlices(Console& console, SliceTable& slices);
 // Returns only when the user asks for another trial circle, with the screen cleared.
-void SolveFellenius(Console& console, const JobHeader& job, CircularState& state);
+void SolveFellenius(Console& console, const JobHeader& job, CircularState& state,
+                    ReportObserver& reports);
 
 }  // namespace morv

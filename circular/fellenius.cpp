@@ -11,6 +11,7 @@
 #include "core/job_header.h"
 #include "core/limit_text.h"
 #include "core/shown_values.h"
+#include "report/report_observer.h"
 
 namespace morv {
 
@@ -44,7 +45,8 @@ CircularReportPages NextReportPages(const CircularState& state) {
                                                        : CircularReportPages::Full;
 }
 
-void SolveFellenius(Console& console, const JobHeader& job, CircularState& state) {
+void SolveFellenius(Console& console, const JobHeader& job, CircularState& state,
+                    ReportObserver& reports) {
   // The header stands on the screen while the forces are computed.
   console.ClearScreen();
   ShowCircularHeader(console);
@@ -60,6 +62,7 @@ void SolveFellenius(Console& console, const JobHeader& job, CircularState& state
     ShowCoefficient(console, state.slices.k);
     WriteCircularReport(job, state, NextReportPages(state));
     state.fullReportWritten = true;
+    reports.CircularReportWritten(job, state);
   } else {
     // Without driving forces there is no coefficient to show or report: the circle is
     // refused, and the user may try another.

@@ -12,6 +12,7 @@
 #include "core/limit_text.h"
 #include "core/real.h"
 #include "core/slice_geometry.h"
+#include "report/report_observer.h"
 
 namespace morv {
 
@@ -62,7 +63,8 @@ void ReadCircleEnds(Console& console, TrialCircle& circle, const SlopeGeometry& 
 
 }  // namespace
 
-void StartCircularSurface(Console& console, const JobHeader& job, CircularState& state) {
+void StartCircularSurface(Console& console, const JobHeader& job, CircularState& state,
+                          ReportObserver& reports) {
   SetNoWaterTable(state.slices);
   ShowSlopeHeader(console);
   ReadSlope(console, state.slope);
@@ -72,7 +74,7 @@ void StartCircularSurface(Console& console, const JobHeader& job, CircularState&
     ReadTrialCircle(console, state.circle, state.slope);
     BuildSlices(console, state);
     ReviewSlices(console, state.slices);
-    SolveFellenius(console, job, state);
+    SolveFellenius(console, job, state, reports);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "circular/circular_state.h"
 #include "core/job_header.h"
 #include "core/section_table.h"
+#include "report/report_observer.h"
 
 namespace morv {
 
@@ -16,6 +17,8 @@ struct Run {
   JobHeader job;
   CircularState circular;
   SectionTable sections;
+  // Told of every report the run writes; nobody when null.
+  ReportObserver* reportObserver = nullptr;
 };
 
 }  // namespace morv

@@ -80,8 +80,12 @@ void RunMorv(Run& run) {
   ReadJobHeader(run);
   // Only the exact answer "2" chooses the general surface; 02, 2.0 or an empty answer
   // all mean the circular one.
-  if (run.job.surfaceType == "2") StartGeneralSurface(run.console, run.job, run.sections);
-  StartCircularSurface(run.console, run.job, run.circular);
+  ReportObserver nobody;
+  ReportObserver& reports = run.reportObserver != nullptr ? *run.reportObserver : nobody;
+  if (run.job.surfaceType == "2") {
+    StartGeneralSurface(run.console, run.job, run.sections, reports);
+  }
+  StartCircularSurface(run.console, run.job, run.circular, reports);
 }
 
 }  // namespace morv

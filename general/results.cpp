@@ -12,6 +12,7 @@
 #include "core/section_table.h"
 #include "general/general.h"
 #include "general/general_report.h"
+#include "report/report_observer.h"
 
 namespace morv {
 namespace {
@@ -78,7 +79,7 @@ void ShowGivenUp(Console& console, const SectionTable& t, const BishopOutcome& o
 
 }  // namespace
 
-void SolveBishop(Console& console, const JobHeader& job, SectionTable& t) {
+void SolveBishop(Console& console, const JobHeader& job, SectionTable& t, ReportObserver& reports) {
   const BishopOutcome outcome = IterateBishop(t, job.seismicCoefficient, [&] {
     console.CheckInterrupt();
     ShowGeneralHeader(console);
@@ -99,6 +100,7 @@ void SolveBishop(Console& console, const JobHeader& job, SectionTable& t) {
   ShowResults(console, t, t.k, t.k < kAdmissibleCoefficient ? kWarningColour : kAcceptableColour);
   if (MeansYes(ReadText(console, "NUOVA ELABORAZIONE-CORREZIONE, S/N    "))) return;
   WriteGeneralReport(job, t);
+  reports.GeneralReportWritten(job, t);
   if (MeansYes(ReadText(console, "*** ALTRA SUPERFICIE DI PROVA, S/N    "))) return;
   EndProgram();
 }

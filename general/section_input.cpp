@@ -7,6 +7,7 @@
 #include "core/real.h"
 #include "core/section_table.h"
 #include "general/general.h"
+#include "report/report_observer.h"
 
 namespace morv {
 namespace {
@@ -66,12 +67,13 @@ void ReadSections(Console& console, SectionTable& t) {
 
 }  // namespace
 
-void StartGeneralSurface(Console& console, const JobHeader& job, SectionTable& sections) {
+void StartGeneralSurface(Console& console, const JobHeader& job, SectionTable& sections,
+                         ReportObserver& reports) {
   // Each round of input and iteration comes back here for a correction or a new surface;
   // the program ends inside SolveBishop.
   for (;;) {
     ReadSections(console, sections);
-    SolveBishop(console, job, sections);
+    SolveBishop(console, job, sections, reports);
   }
 }
 
