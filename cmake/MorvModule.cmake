@@ -15,4 +15,25 @@ function(morv_add_module target)
     PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${MORV_MODULE_DIRECTORY})
   install(TARGETS ${target} LIBRARY DESTINATION ${MORV_MODULE_INSTALL_DIRECTORY})
+  set_target_properties(${target} PROPERTIES MORV_MODULE_INSTALLED ON)
+endfunction()
+
+# Installs as well every module built into ${MORV_MODULE_DIRECTORY} without morv_add_module,
+# so that whatever the program can load in the build tree it can load in the installed one.
+# Called once, after every folder has been added.
+function(morv_install_other_modules directory)
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(output ${target} LIBRARY_OUTPUT_DIRECTORY)
+    get_target_property(installed ${target} MORV_MODULE_INSTALLED)
+    if(type STREQUAL "MODULE_LIBRARY" AND output STREQUAL MORV_MODULE_DIRECTORY
+       AND NOT installed)
+      install(TARGETS ${target} LIBRARY DESTINATION ${MORV_MODULE_INSTALL_DIRECTORY})
+    endif()
+  endforeach()
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    morv_install_other_modules(${subdirectory})
+  endforeach()
 endfunction()
