@@ -69,22 +69,24 @@ stop_missing() {
   exit 1
 }
 
-# apt-get as root, else through sudo when it asks for no password; fails when neither works.
-as_root() {
+# How to run apt-get as root: directly, or through sudo when it asks for no password.
+root_prefix() {
   if ((EUID == 0)); then
-    "$@"
+    echo ""
   elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
-    sudo -n "$@"
+    echo "sudo -n"
   else
     return 1
   fi
 }
 
 install_packages() {
+  local prefix
+  prefix="$(root_prefix)" || return 1
   echo "Installing the missing Debian packages: $*"
   export DEBIAN_FRONTEND=noninteractive
-  as_root apt-get update -q </dev/null &&
-    as_root apt-get install -y -q --no-install-recommends "$@" </dev/null
+  $prefix apt-get update -q </dev/null &&
+    $prefix apt-get install -y -q --no-install-recommends "$@" </dev/null
 }
 
 if ! command -v dpkg-query >/dev/null; then
