@@ -1,5 +1,3 @@
-#include "presenters/window_module.h"
-
 #include <SDL.h>
 
 #include <ctime>
@@ -13,6 +11,7 @@
 #include "console/screen_picture.h"
 #include "presenters/window_bell.h"
 #include "presenters/window_geometry.h"
+#include "presenters/window_module.h"
 
 namespace morv {
 
