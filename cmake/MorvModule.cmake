@@ -5,8 +5,8 @@
 # installed bin/, where the program looks for it.
 #
 # A module takes what it needs of the program's own code (the console) from the executable,
-# which exports its symbols (ENABLE_EXPORTS), so it never carries a second copy of it: link a
-# module with its outside libraries only.
+# which exports it (morv_export_to_modules), so that it never carries a second copy of it: link
+# a module with its outside libraries only.
 set(MORV_MODULE_INSTALL_DIRECTORY lib/morv)
 
 function(morv_add_module target)
@@ -16,6 +16,17 @@ function(morv_add_module target)
     LIBRARY_OUTPUT_DIRECTORY ${MORV_MODULE_DIRECTORY})
   install(TARGETS ${target} LIBRARY DESTINATION ${MORV_MODULE_INSTALL_DIRECTORY})
   set_target_properties(${target} PROPERTIES MORV_MODULE_INSTALLED ON)
+endfunction()
+
+# Links the whole of the static `library` into `program`, also what the program itself never
+# calls, and exports it, so that a module finds there whatever it takes of that library. The
+# archive comes once more, later, from the ordinary links, where the linker finds nothing left
+# to take from it.
+function(morv_export_to_modules program library)
+  target_link_libraries(${program} PRIVATE ${library})
+  target_link_options(${program} PRIVATE "LINKER:--whole-archive" $<TARGET_FILE:${library}>
+                      "LINKER:--no-whole-archive")
+  set_target_properties(${program} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()
 
 # Installs as well every module built into ${MORV_MODULE_DIRECTORY} without morv_add_module,
