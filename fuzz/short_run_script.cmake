@@ -1,5 +1,6 @@
-# Run by the test suite as `cmake -P`: builds the fuzz targets with clang and runs each for a
-# few seconds from the seed inputs in corpus/. A crash or a sanitizer report fails the run.
+# Run as `cmake -P` by the test suite and by the target fuzz: builds the fuzz targets with
+# clang and runs each for SECONDS from the seed inputs in corpus/. A crash or a sanitizer
+# report fails the run.
 foreach(variable CLANGXX SOURCE_DIR BUILD_DIR SECONDS)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "${variable} is not set")

@@ -1,8 +1,5 @@
-#include "presenters/window_presenter.h"
-
 #include <SDL.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <filesystem>
@@ -14,6 +11,7 @@
 #include "console/screen_picture.h"
 #include "presenters/window_bell.h"
 #include "presenters/window_geometry.h"
+#include "presenters/window_module.h"
 
 namespace morv {
 
@@ -409,16 +407,12 @@ void WindowPresenter::Render() {
 
 }  // namespace
 
-std::unique_ptr<Presenter> MakeWindowPresenter(std::string& why) {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!x11 || !*x11) && (!wayland || !*wayland)) {
-    why = "la finestra non e' disponibile: nessuno schermo (DISPLAY e WAYLAND_DISPLAY vuote)";
-    return nullptr;
-  }
+// The program has found a display to open the window on before it loaded this module
+// (window_loader.cpp).
+extern "C" Presenter* MorvOpenWindow(std::string& why) {
   auto presenter = std::make_unique<WindowPresenter>();
   if (!presenter->Open(why)) return nullptr;
-  return presenter;
+  return presenter.release();
 }
 
 }  // namespace morv

@@ -8,7 +8,8 @@
 namespace morv {
 
 // The page in a desktop window. Returns nullptr, with the reason in `why`, when the
-// program was built without SDL2, no display is reachable or the window cannot open.
+// program was built without SDL2, no display is reachable, the window's module cannot be
+// loaded or the window cannot open.
 std::unique_ptr<Presenter> MakeWindowPresenter(std::string& why);
 
 }  // namespace morv
