@@ -146,22 +146,28 @@ SearchMap MapOf(const CoarseGrid& grid) {
 
 // --- The refinement -------------------------------------------------------------------------
 
-// One pattern search on the lattice: the 26 neighbours at the current steps are tried, the
-// best of them taken while it lowers k, and the steps halved when none does, down to 1 cm.
+// One pattern search on the lattice, in the manner of Hooke and Jeeves. The neighbours at the
+// current steps, diagonals included, are explored and the best of them taken while it lowers
+// k. After such a move the same move is made again from the new circle and its neighbours
+// explored there; the moves so add up to the direction of a valley, which is then followed
+// however slantwise it runs across the lattice. When no neighbour is better the steps are
+// halved; at steps of 1 cm the neighbours reach two steps out.
 class PatternSearch {
  public:
   PatternSearch(const SearchSlope& slope, const SearchSpace& space) : slope_(slope), space_(space) {}
 
   FoundCircle Run(FoundCircle start, int step1, int step2, int stepR) {
-    FoundCircle best = start;
+    FoundCircle base = start;
     known_[Key(start.at)] = start.k;
     for (;;) {
-      const FoundCircle next = BestNeighbour(best, step1, step2, stepR);
-      if (ComesBefore(next, best)) {
-        best = next;
+      const int reach = step1 == 1 && step2 == 1 && stepR == 1 ? 2 : 1;
+      const Steps steps{step1, step2, stepR, reach};
+      const FoundCircle next = Explore(base, steps);
+      if (ComesBefore(next, base)) {
+        base = FollowPattern(base, next, steps);
         continue;
       }
-      if (step1 == 1 && step2 == 1 && stepR == 1) return best;
+      if (reach == 2) return base;
       step1 = (step1 + 1) / 2;
       step2 = (step2 + 1) / 2;
       stepR = (stepR + 1) / 2;
@@ -172,21 +178,45 @@ class PatternSearch {
   std::uint64_t failures() const { return failures_; }
 
  private:
-  FoundCircle BestNeighbour(const FoundCircle& centre, int step1, int step2, int stepR) {
+  struct Steps {
+    int b1, b2, R, reach;
+  };
+
+  // The best of the circle and its neighbours at the steps.
+  FoundCircle Explore(const FoundCircle& centre, const Steps& steps) {
     FoundCircle best = centre;
-    for (int d1 = -1; d1 <= 1; ++d1)
-      for (int d2 = -1; d2 <= 1; ++d2)
-        for (int dR = -1; dR <= 1; ++dR) {
-          const LatticePoint at{centre.at.b1 + d1 * step1, centre.at.b2 + d2 * step2,
-                                centre.at.R + dR * stepR};
-          if (!space_.b1.Contains(at.b1) || !space_.b2.Contains(at.b2) || !space_.R.Contains(at.R))
-            continue;
-          const float k = KOf(at);
-          if (std::isnan(k)) continue;
-          const FoundCircle candidate{at, k};
-          if (ComesBefore(candidate, best)) best = candidate;
-        }
+    for (int d1 = -steps.reach; d1 <= steps.reach; ++d1)
+      for (int d2 = -steps.reach; d2 <= steps.reach; ++d2)
+        for (int dR = -steps.reach; dR <= steps.reach; ++dR)
+          Try({centre.at.b1 + d1 * steps.b1, centre.at.b2 + d2 * steps.b2,
+               centre.at.R + dR * steps.R},
+              best);
     return best;
+  }
+
+  // From `base` to the better `next`: the same move again, explored round its end, for as
+  // long as that lowers k. Returns the last circle that did.
+  FoundCircle FollowPattern(FoundCircle base, FoundCircle next, const Steps& steps) {
+    for (;;) {
+      const LatticePoint ahead{2 * next.at.b1 - base.at.b1, 2 * next.at.b2 - base.at.b2,
+                               2 * next.at.R - base.at.R};
+      base = next;
+      FoundCircle explored{ahead, std::numeric_limits<float>::infinity()};
+      Try(ahead, explored);
+      explored = Explore(explored, steps);
+      if (!ComesBefore(explored, base)) return base;
+      next = explored;
+    }
+  }
+
+  // Takes the circle at `at` as the best when it is admissible and comes before it.
+  void Try(const LatticePoint& at, FoundCircle& best) {
+    if (!space_.b1.Contains(at.b1) || !space_.b2.Contains(at.b2) || !space_.R.Contains(at.R))
+      return;
+    const float k = KOf(at);
+    if (std::isnan(k)) return;
+    const FoundCircle candidate{at, k};
+    if (ComesBefore(candidate, best)) best = candidate;
   }
 
   // k of a lattice circle, each circle computed once; NaN when it is not admissible.

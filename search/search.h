@@ -64,7 +64,7 @@ struct SearchSettings {
   // Points of the coarse grid along each axis.
   int b1Points = 51, b2Points = 51, RPoints = 101;
   // Local minima of the grid refined, and circles reported.
-  int starts = 12, reported = 5;
+  int starts = 24, reported = 5;
 };
 
 struct SearchResult {
