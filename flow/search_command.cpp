@@ -29,7 +29,8 @@ using Clock = std::chrono::steady_clock;
 class ProgressBar {
  public:
   explicit ProgressBar(const SearchProgress& progress) : progress_(progress) {
-    if (isatty(STDERR_FILENO) != 0) drawer_ = std::jthread([this](std::stop_token stop) { Draw(stop); });
+    if (isatty(STDERR_FILENO) != 0)
+      drawer_ = std::jthread([this](std::stop_token stop) { Draw(stop); });
   }
   ~ProgressBar() {
     if (!drawer_.joinable()) return;

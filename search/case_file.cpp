@@ -1,12 +1,13 @@
 #include "search/case_file.h"
 
+#include <toml++/toml.h>
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string_view>
-#include <toml++/toml.h>
 
 #include "circular/circular_tables.h"
 #include "console/line_entry.h"
@@ -43,8 +44,7 @@ class CaseReader {
     found.C = Required(root_, "C");
     found.L = Required(root_, "L");
     found.H = Required(root_, "H");
-    if (found.H.value > kHighestSlope)
-      Refuse(*root_.get("H"), "H: dislivello max ammesso = 10 m");
+    if (found.H.value > kHighestSlope) Refuse(*root_.get("H"), "H: dislivello max ammesso = 10 m");
     found.Yt = Required(root_, "Yt");
     found.fPrime = Required(root_, "f");
     found.c = Required(root_, "c");
@@ -63,13 +63,15 @@ class CaseReader {
     }
     RefuseUnknownKeys(*table, {"n", "b1", "b2", "R", "h", "q", "archive"});
     found.n = Optional(*table, "n", "6");
-    if (found.n.value < 1 || found.n.value > kMostSlices || found.n.value != std::floor(found.n.value))
+    if (found.n.value < 1 || found.n.value > kMostSlices ||
+        found.n.value != std::floor(found.n.value))
       Refuse(*table->get("n"), "n: il numero delle strisce va da 1 a 6");
     found.h = Optional(*table, "h", "1000");
     if (found.h.value <= 0)
       Refuse(*table->get("h"), "h: la profondita' della falda deve essere maggiore di 0");
     found.q = Optional(*table, "q", "0");
-    if (found.q.value < 0) Refuse(*table->get("q"), "q: il carico esterno non puo' essere negativo");
+    if (found.q.value < 0)
+      Refuse(*table->get("q"), "q: il carico esterno non puo' essere negativo");
     found.archive = Text(*table, "archive", "archivio.txt");
     if (found.archive.empty()) Refuse(*table->get("archive"), "archive: nome del file vuoto");
     const DefaultRanges defaults = DefaultRangesFor(found.L.value, found.H.value);
@@ -140,8 +142,9 @@ class CaseReader {
     if (value.find_first_of("\r\n") != std::string::npos)
       Refuse(*node, std::string(key) + ": il testo deve stare su una riga");
     if (AnswerNeedsQuotes(value) && value.find('"') != std::string::npos)
-      Refuse(*node, std::string(key) +
-                        ": un testo con virgole o spazi agli estremi non puo' contenere virgolette");
+      Refuse(*node,
+             std::string(key) +
+                 ": un testo con virgole o spazi agli estremi non puo' contenere virgolette");
     if (Characters(value) + (AnswerNeedsQuotes(value) ? 2 : 0) > kLongestAnswer)
       Refuse(*node, std::string(key) + ": al massimo 255 caratteri");
     return value;
@@ -156,7 +159,7 @@ class CaseReader {
     for (const auto& [key, node] : table) {
       bool isKnown = false;
       for (std::string_view name : known) isKnown = isKnown || key.str() == name;
-      if (!isKnown) Refuse(node, "chiave sconosciuta: " + std::string(key.str()));
+      if (!isKnown) RefuseAt(key.source(), "chiave sconosciuta: " + std::string(key.str()));
     }
   }
 

@@ -27,11 +27,19 @@ std::string TextAnswer(const std::string& text) {
 
 std::string CriticalAnswers(const SearchCase& found, const LatticePoint& circle) {
   // "1" chooses the circular surface.
-  std::vector<std::string> answers = {TextAnswer(found.archive), TextAnswer(found.description),
-                                      found.C.text,  "1", found.L.text, found.H.text,
-                                      found.Yt.text, found.fPrime.text, found.c.text,
-                                      CentimetreText(circle.b1), CentimetreText(circle.b2),
-                                      CentimetreText(circle.R), found.n.text};
+  std::vector<std::string> answers = {TextAnswer(found.archive),
+                                      TextAnswer(found.description),
+                                      found.C.text,
+                                      "1",
+                                      found.L.text,
+                                      found.H.text,
+                                      found.Yt.text,
+                                      found.fPrime.text,
+                                      found.c.text,
+                                      CentimetreText(circle.b1),
+                                      CentimetreText(circle.b2),
+                                      CentimetreText(circle.R),
+                                      found.n.text};
   // Every slice starts with no water table and no load; the review gives them the case's.
   const bool setsWater = found.h.value != kNoWaterTable;
   const bool setsLoad = found.q.value != 0;

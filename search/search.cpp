@@ -154,7 +154,8 @@ SearchMap MapOf(const CoarseGrid& grid) {
 // halved; at steps of 1 cm the neighbours reach two steps out.
 class PatternSearch {
  public:
-  PatternSearch(const SearchSlope& slope, const SearchSpace& space) : slope_(slope), space_(space) {}
+  PatternSearch(const SearchSlope& slope, const SearchSpace& space)
+      : slope_(slope), space_(space) {}
 
   FoundCircle Run(FoundCircle start, int step1, int step2, int stepR) {
     FoundCircle base = start;
@@ -281,9 +282,10 @@ SearchResult FindCriticalCircle(const SearchSlope& slope, const SearchSpace& spa
   Tally tally;
   const CoarseGrid grid = [&] {
     if (settings.progress != nullptr) {
-      settings.progress->total = static_cast<std::size_t>(CoarseAxis(space.b1, settings.b1Points).count) *
-                                     CoarseAxis(space.b2, settings.b2Points).count +
-                                 settings.starts;
+      settings.progress->total =
+          static_cast<std::size_t>(CoarseAxis(space.b1, settings.b1Points).count) *
+              CoarseAxis(space.b2, settings.b2Points).count +
+          settings.starts;
     }
     return EvaluateGrid(slope, space, settings, tally);
   }();

@@ -23,9 +23,9 @@ SearchMapDrawing MapDrawing(const SearchCase& found, const SearchResult& result)
 }
 
 CircularDrawing CriticalDrawing(const SearchCase& found, const FoundCircle& critical) {
-  const EvaluatedCircle evaluated =
-      EvaluateCircleFully(found.Slope(), found.space.b1.ValueAt(critical.at.b1),
-                          found.space.b2.ValueAt(critical.at.b2), found.space.R.ValueAt(critical.at.R));
+  const EvaluatedCircle evaluated = EvaluateCircleFully(
+      found.Slope(), found.space.b1.ValueAt(critical.at.b1), found.space.b2.ValueAt(critical.at.b2),
+      found.space.R.ValueAt(critical.at.R));
   CircularDrawing drawing;
   drawing.title = found.description;
   drawing.L = found.L.value;
