@@ -71,6 +71,8 @@ CoarseGrid EvaluateGrid(const SearchSlope& slope, const SearchSpace& space,
   grid.R = CoarseAxis(space.R, settings.RPoints);
   grid.k.assign(static_cast<std::size_t>(grid.b1.count) * grid.b2.count * grid.R.count, kNone);
   const std::size_t pairs = static_cast<std::size_t>(grid.b1.count) * grid.b2.count;
+  // One unit for each pair of ends of the grid and one for each refinement.
+  if (settings.progress != nullptr) settings.progress->total = pairs + settings.starts;
   ForEachItem(pairs, settings.threads, [&](std::size_t pair) {
     EvaluatePair(slope, space, grid, pair, tally);
     Advance(settings);
@@ -98,13 +100,20 @@ bool IsLocalMinimum(const CoarseGrid& grid, int b1Index, int b2Index, int RIndex
   return true;
 }
 
-std::vector<FoundCircle> LocalMinima(const CoarseGrid& grid) {
-  std::vector<FoundCircle> minima;
-  for (int i2 = 0; i2 < grid.b2.count; ++i2)
+// The rows of b2 are looked through on all threads, each into its own list; the lists are
+// joined in the order of the rows and sorted, whatever thread made them.
+std::vector<FoundCircle> LocalMinima(const CoarseGrid& grid, unsigned threads) {
+  std::vector<std::vector<FoundCircle>> rows(grid.b2.count);
+  ForEachItem(rows.size(), threads, [&](std::size_t row) {
+    const int i2 = static_cast<int>(row);
     for (int i1 = 0; i1 < grid.b1.count; ++i1)
       for (int iR = 0; iR < grid.R.count; ++iR)
         if (!std::isnan(grid.k[grid.Index(i1, i2, iR)]) && IsLocalMinimum(grid, i1, i2, iR))
-          minima.push_back(GridCircle(grid, i1, i2, iR));
+          rows[row].push_back(GridCircle(grid, i1, i2, iR));
+  });
+  std::vector<FoundCircle> minima;
+  for (const std::vector<FoundCircle>& row : rows)
+    minima.insert(minima.end(), row.begin(), row.end());
   std::sort(minima.begin(), minima.end(), ComesBefore);
   return minima;
 }
@@ -280,17 +289,9 @@ SearchResult FindCriticalCircle(const SearchSlope& slope, const SearchSpace& spa
                                 const SearchSettings& settings) {
   SearchResult result;
   Tally tally;
-  const CoarseGrid grid = [&] {
-    if (settings.progress != nullptr) {
-      settings.progress->total =
-          static_cast<std::size_t>(CoarseAxis(space.b1, settings.b1Points).count) *
-              CoarseAxis(space.b2, settings.b2Points).count +
-          settings.starts;
-    }
-    return EvaluateGrid(slope, space, settings, tally);
-  }();
+  const CoarseGrid grid = EvaluateGrid(slope, space, settings, tally);
   result.map = MapOf(grid);
-  const std::vector<FoundCircle> minima = LocalMinima(grid);
+  const std::vector<FoundCircle> minima = LocalMinima(grid, settings.threads);
   if (!minima.empty()) {
     result.gridBest = minima.front();
     // Minima closer than two grid steps belong to one valley and need one start only.
