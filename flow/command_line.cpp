@@ -42,16 +42,19 @@ void DefineOptions(CLI::App& app, CLI::App& search, Arguments& given, CommandLin
   app.add_flag("--batch", given.batch);
   app.add_flag("--window", given.window);
   app.add_flag("--terminal", given.terminal);
-  app.add_option("--screens", given.screens);
+  // A value given twice is taken from its last time, as the dialogue's options always were.
+  app.add_option("--screens", given.screens)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   search.set_help_flag();
   search.allow_extras();
   // The options of the dialogue are recognised after `search` too, to be refused by name.
   search.fallthrough();
   search.add_flag("-h,--help", given.searchHelp);
   search.add_option("CASE", line.search.casePath);
-  search.add_option("--out", line.search.outDirectory);
+  search.add_option("--out", line.search.outDirectory)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   search.add_flag("--json", line.search.json);
-  search.add_option("--threads", given.threads);
+  search.add_option("--threads", given.threads)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 // The Italian reason of an error found by CLI11, by the option it names.
