@@ -38,8 +38,11 @@ CircularDrawing CriticalDrawing(const SearchCase& found, const FoundCircle& crit
   drawing.dX = evaluated.slices.dX;
   for (float j = 1; j <= evaluated.slices.n; j = NextNumber(j)) {
     const int slot = Slot(j);
+    // The answers file gives the slices their water table through the review; z is never
+    // corrected.
     drawing.slices.push_back({evaluated.slices.X[slot], evaluated.slices.z[slot],
-                              evaluated.slices.h[slot], evaluated.slices.q[slot], false, false});
+                              evaluated.slices.h[slot], evaluated.slices.q[slot], false,
+                              found.h.value != kNoWaterTable});
   }
   drawing.k = evaluated.slices.k;
   drawing.kComputed = evaluated.outcome.verdict == CircleVerdict::Admissible;

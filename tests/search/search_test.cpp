@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "console/real.h"
 #include "search/case_file.h"
 #include "search/parallel.h"
+#include "search/search_drawings.h"
 
 namespace morv {
 namespace {
@@ -130,6 +132,15 @@ TEST(SearchTest, NeverAboveTheLeastKOfItsOwnGrid) {
   EXPECT_EQ(result.gridBest.at, grid.best.at);
   EXPECT_EQ(result.gridBest.k, grid.best.k);
   EXPECT_LE(result.best.front().k, grid.best.k);
+  // The map holds the least k over R of every pair of ends, and so the grid's least k.
+  ASSERT_EQ(result.map.leastK.size(), 51u * 51u);
+  EXPECT_EQ(*std::min_element(result.map.leastK.begin(), result.map.leastK.end(),
+                              [](float a, float b) { return a < b || std::isnan(b); }),
+            grid.best.k);
+  const SearchMapDrawing drawing = MapDrawing(found, result);
+  EXPECT_EQ(drawing.b1Count, 51);
+  EXPECT_EQ(drawing.b2Last, 20);
+  EXPECT_EQ(drawing.criticalK, result.best.front().k);
   for (std::size_t index = 1; index < result.best.size(); ++index)
     EXPECT_TRUE(ComesBefore(result.best[index - 1], result.best[index])) << index;
 }
