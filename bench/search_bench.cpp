@@ -40,7 +40,12 @@ void AdmissibleCircles(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * trials.size()));
 }
-BENCHMARK(AdmissibleCircles)->Unit(benchmark::kMillisecond);
+// On one thread, and on one for each core: the arithmetic of a circle shares nothing.
+BENCHMARK(AdmissibleCircles)
+    ->Threads(1)
+    ->Threads(static_cast<int>(DefaultThreadCount()))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The whole search over the default ranges, with the threads of the argument: items are the
 // admissible circles evaluated.
