@@ -122,7 +122,10 @@ int RunSearchCommand(const SearchRequest& request) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (result.best.empty()) {
     std::cerr << "morv: " << request.casePath
-              << ": nessun cerchio ammissibile negli intervalli di b1, b2 e R\n";
+              << ": nessun cerchio ammissibile negli intervalli di b1, b2 e R";
+    if (result.failures > 0)
+      std::cerr << " (" << result.failures << " scartati per errore di calcolo)";
+    std::cerr << "\n";
     return kDataError;
   }
   std::cout << (request.json ? ResultJson(found, result, seconds) : ResultTable(result, seconds))

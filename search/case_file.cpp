@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -62,22 +61,28 @@ class CaseReader {
       if (table == nullptr) Refuse(*node, "search: serve una tabella [search]");
     }
     RefuseUnknownKeys(*table, {"n", "b1", "b2", "R", "h", "q", "archive"});
-    found.n = Optional(*table, "n", "6");
-    if (found.n.value < 1 || found.n.value > kMostSlices ||
-        found.n.value != std::floor(found.n.value))
-      Refuse(*table->get("n"), "n: il numero delle strisce va da 1 a 6");
-    found.h = Optional(*table, "h", "1000");
-    if (found.h.value <= 0)
-      Refuse(*table->get("h"), "h: la profondita' della falda deve essere maggiore di 0");
-    found.q = Optional(*table, "q", "0");
-    if (found.q.value < 0)
-      Refuse(*table->get("q"), "q: il carico esterno non puo' essere negativo");
+    ReadSliceValues(*table, found);
     found.archive = Text(*table, "archive", "archivio.txt");
     if (found.archive.empty()) Refuse(*table->get("archive"), "archive: nome del file vuoto");
     const DefaultRanges defaults = DefaultRangesFor(found.L.value, found.H.value);
     found.space.b1 = Range(*table, "b1", defaults.b1Low, defaults.b1High);
     found.space.b2 = Range(*table, "b2", defaults.b2Low, defaults.b2High);
     found.space.R = Range(*table, "R", defaults.RLow, defaults.RHigh);
+  }
+
+  // n, and the water table and load that the review gives every slice: only what the
+  // dialogue can be made to hold. An entry of 0 keeps a value in the review, so h = 0 and a
+  // negative q cannot be given.
+  void ReadSliceValues(const toml::table& table, SearchCase& found) {
+    found.n = Optional(table, "n", "6");
+    if (found.n.value < 1 || found.n.value > kMostSlices ||
+        found.n.value != std::floor(found.n.value))
+      Refuse(*table.get("n"), "n: il numero delle strisce va da 1 a 6");
+    found.h = Optional(table, "h", "1000");
+    if (found.h.value <= 0)
+      Refuse(*table.get("h"), "h: la profondita' della falda deve essere maggiore di 0");
+    found.q = Optional(table, "q", "0");
+    if (found.q.value < 0) Refuse(*table.get("q"), "q: il carico esterno non puo' essere negativo");
   }
 
   TypedNumber Required(const toml::table& table, std::string_view key) {

@@ -177,5 +177,18 @@ TEST(SearchTest, NoAdmissibleCircleGivesNoBest) {
   EXPECT_EQ(result.admissible, 0u);
 }
 
+TEST(SearchTest, CirclesWhoseArithmeticFailsAreSkippedAndCounted) {
+  // Weights near the largest float overflow in the driving force of every circle, on every
+  // thread; nothing is thrown out of the search.
+  const SearchCase found = ReadCaseText(
+      "C = 0.07\nL = 10\nH = 5\nYt = 3e38\nf = 30\nc = 10000\n[search]\nR = [10, 20]\n",
+      "caso.toml");
+  SearchSettings settings = SmallGrid(DefaultThreadCount());
+  const SearchResult result = FindCriticalCircle(found.Slope(), found.space, settings);
+  EXPECT_TRUE(result.best.empty());
+  EXPECT_EQ(result.admissible, 0u);
+  EXPECT_GT(result.failures, 0u);
+}
+
 }  // namespace
 }  // namespace morv
