@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "console/module_loader.h"
 #include "support/files.h"
 #include "support/temp_directory.h"
 
@@ -46,9 +45,10 @@ class SearchCommandTest : public morv::testing::TempDirectoryTest {
     std::ofstream(directory_ / "caso.toml", std::ios::binary) << text;
   }
 
-  // The pictures need the drawing module, which an installation may lack.
+  // The pictures need the drawing module, which the program looks for in lib/morv beside it
+  // in the build tree; a build may lack it.
   static bool HasDrawingModule() {
-    return fs::exists(fs::path(morv::ModuleDirectory()) / "morv_drawing.so");
+    return fs::exists(fs::path(MORV_BINARY).parent_path() / "lib/morv/morv_drawing.so");
   }
 };
 
