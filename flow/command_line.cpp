@@ -37,22 +37,23 @@ void DefineOptions(CLI::App& app, CLI::App& search, Arguments& given, CommandLin
   // CLI11's own help and messages are English: the program writes its own.
   app.set_help_flag();
   app.allow_extras();
-  app.add_flag("-h,--help", given.help);
-  app.add_flag("--version", given.version);
-  app.add_flag("--batch", given.batch);
-  app.add_flag("--window", given.window);
-  app.add_flag("--terminal", given.terminal);
+  // A flag takes no value: "--batch=1" is refused as before.
+  app.add_flag("-h,--help", given.help)->disable_flag_override();
+  app.add_flag("--version", given.version)->disable_flag_override();
+  app.add_flag("--batch", given.batch)->disable_flag_override();
+  app.add_flag("--window", given.window)->disable_flag_override();
+  app.add_flag("--terminal", given.terminal)->disable_flag_override();
   // A value given twice is taken from its last time, as the dialogue's options always were.
   app.add_option("--screens", given.screens)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   search.set_help_flag();
   search.allow_extras();
   // The options of the dialogue are recognised after `search` too, to be refused by name.
   search.fallthrough();
-  search.add_flag("-h,--help", given.searchHelp);
+  search.add_flag("-h,--help", given.searchHelp)->disable_flag_override();
   search.add_option("CASE", line.search.casePath);
   search.add_option("--out", line.search.outDirectory)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  search.add_flag("--json", line.search.json);
+  search.add_flag("--json", line.search.json)->disable_flag_override();
   search.add_option("--threads", given.threads)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
@@ -63,6 +64,10 @@ std::string ReasonOf(const CLI::ParseError& error) {
   if (text.starts_with("--screens")) return "--screens vuole il nome di una cartella";
   if (text.starts_with("--out")) return "--out vuole il nome di una cartella";
   if (text.starts_with("--threads")) return "--threads vuole il numero dei thread";
+  // CLI11 names a flag without its dashes when it refuses a value given to it.
+  if (const auto end = text.find(" was given a disallowed flag override");
+      end != std::string_view::npos)
+    return "--" + std::string(text.substr(0, end)) + " non vuole un valore";
   return "riga di comando non valida";
 }
 
