@@ -25,19 +25,25 @@ void ComputeSliceForces(SliceTable& slices, int slot, const TrialCircle& circle,
   float u = Store(Ext(z) - h);
   if (h > z) u = 0;
 
+  // The sine, cosine and tangent are each taken once: the same function of the same value
+  // gives the same bits every time, and a circle of a search uses them thousands of times.
+  const Extended sinI = Sine(i);
+  const Extended cosI = Cosine(i);
+  const Extended tanFPrime = Tangent(fPrime);
+
   // Driving force: weight and load along the circle, then the seismic action of both.
-  float Fs = Store((Ext(Yt) * z + q) * Sine(i));
-  Fs = Store(Ext(C) * q * Cosine(i) + Fs);
-  Fs = Store(Ext(Yt) * C * z * Cosine(i) + Fs);
+  float Fs = Store((Ext(Yt) * z + q) * sinI);
+  Fs = Store(Ext(C) * q * cosI + Fs);
+  Fs = Store(Ext(Yt) * C * z * cosI + Fs);
   Fs = Store(Ext(Fs) * slices.dX);
   slices.Fs[slot] = Fs;
   slices.sumFs = Store(Ext(Fs) + slices.sumFs);
 
   // Resisting force: cohesion and friction, less the friction lost to the pore pressure.
-  float T = Store(Divide(c, Cosine(i)));
-  T = Store(Ext(Yt) * z * Cosine(i) * Tangent(fPrime) + T);
-  T = Store(Cosine(i) * q * Tangent(fPrime) + T);
-  T = Store(Ext(T) - Divide(Ext(kYa) * u * Tangent(fPrime), Cosine(i)));
+  float T = Store(Divide(c, cosI));
+  T = Store(Ext(Yt) * z * cosI * tanFPrime + T);
+  T = Store(cosI * q * tanFPrime + T);
+  T = Store(Ext(T) - Divide(Ext(kYa) * u * tanFPrime, cosI));
   T = Store(Ext(T) * slices.dX);
   slices.Fr[slot] = T;
   slices.sumFr = Store(Ext(slices.sumFr) + T);

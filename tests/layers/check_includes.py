@@ -7,7 +7,8 @@ The layers, lowest first; a folder may include its own files and those of lower 
     console                    page, font, painter, number formats, line entry, endings
     report | presenters        the shared page frame of both reports | window, terminal, batch
     circular | general         each method's screens and report, neither seeing the other
-    search | drawing | print | tools    programs built on the methods
+    drawing                    the drawings of an analysis, as plain data for the module
+    search | print | tools     programs built on the methods and the drawings
     flow                       start-up and the run; included by nobody
 
 The presenters stand beside the rest and see only console and core. The tests, the
@@ -29,11 +30,11 @@ LAYERS = {
     "presenters": 2,
     "circular": 3,
     "general": 3,
-    "search": 4,
     "drawing": 4,
-    "print": 4,
-    "tools": 4,
-    "flow": 5,
+    "search": 5,
+    "print": 5,
+    "tools": 5,
+    "flow": 6,
 }
 # What the presenters may see, whatever their rank.
 PRESENTER_SIGHT = {"core", "console"}

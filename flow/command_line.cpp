@@ -1,0 +1,145 @@
+#include "flow/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+
+namespace morv {
+
+const std::string_view kUsage =
+    "Uso: morv [--batch [--screens DIR] | --window | --terminal] [--record FILE]\n"
+    "     morv search CASO [--out DIR] [--json] [--threads N]\n"
+    "\n"
+    "  --batch        senza schermo: le risposte, una per riga, da standard input;\n"
+    "                 alla fine il testo dell'ultima schermata su standard output\n"
+    "  --screens DIR  con --batch: ogni schermata in DIR/0001.png e DIR/0001.txt, ...\n"
+    "  --window       nella finestra grafica\n"
+    "  --terminal     nel terminale\n"
+    "  --record FILE  ogni risposta data anche in FILE, una per riga, da rigiocare\n"
+    "                 con morv --batch < FILE\n"
+    "  --help         questo testo\n"
+    "  --version      la versione\n"
+    "  search         ricerca del cerchio critico di un caso (morv search --help)\n"
+    "\n"
+    "Codici di uscita: 0 fine normale, 2 interruzione (anche fine dell'input),\n"
+    "3 arresto per errore, 64 opzioni errate, 65 file del caso errato (search),\n"
+    "69 modalita' non disponibile, 73 cartella delle schermate o file delle risposte\n"
+    "non creabile.\n";
+
+namespace {
+
+// What CLI11 gathers, before it is checked and turned into a CommandLine.
+struct Arguments {
+  int batch = 0, window = 0, terminal = 0;
+  bool help = false, version = false;
+  std::optional<std::string> screens;
+  std::optional<std::string> record;
+  bool searchHelp = false;
+  std::optional<std::string> threads;
+};
+
+void DefineOptions(CLI::App& app, CLI::App& search, Arguments& given, CommandLine& line) {
+  // CLI11's own help and messages are English: the program writes its own.
+  app.set_help_flag();
+  app.allow_extras();
+  // A flag takes no value: "--batch=1" is refused as before.
+  app.add_flag("-h,--help", given.help)->disable_flag_override();
+  app.add_flag("--version", given.version)->disable_flag_override();
+  app.add_flag("--batch", given.batch)->disable_flag_override();
+  app.add_flag("--window", given.window)->disable_flag_override();
+  app.add_flag("--terminal", given.terminal)->disable_flag_override();
+  // A value given twice is taken from its last time, as the dialogue's options always were.
+  app.add_option("--screens", given.screens)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--record", given.record)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  search.set_help_flag();
+  search.allow_extras();
+  // The options of the dialogue are recognised after `search` too, to be refused by name.
+  search.fallthrough();
+  search.add_flag("-h,--help", given.searchHelp)->disable_flag_override();
+  search.add_option("CASE", line.search.casePath);
+  search.add_option("--out", line.search.outDirectory)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  search.add_flag("--json", line.search.json)->disable_flag_override();
+  search.add_option("--threads", given.threads)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+// The Italian reason of an error found by CLI11, by the option it names.
+std::string ReasonOf(const CLI::ParseError& error) {
+  const std::string_view text = error.what();
+  if (text.starts_with("--screens")) return "--screens vuole il nome di una cartella";
+  if (text.starts_with("--record")) return "--record vuole il nome di un file";
+  if (text.starts_with("--out")) return "--out vuole il nome di una cartella";
+  if (text.starts_with("--threads")) return "--threads vuole il numero dei thread";
+  // CLI11 names a flag without its dashes when it refuses a value given to it.
+  if (const auto end = text.find(" was given a disallowed flag override");
+      end != std::string_view::npos)
+    return "--" + std::string(text.substr(0, end)) + " non vuole un valore";
+  return "riga di comando non valida";
+}
+
+std::optional<std::string> CheckMode(const Arguments& given, CommandLine& line) {
+  const int modes = (given.batch > 0) + (given.window > 0) + (given.terminal > 0);
+  if (modes > 1) return "scegliere una sola modalita' fra --batch, --window e --terminal";
+  if (given.batch > 0) line.options.mode = PresenterMode::Batch;
+  if (given.window > 0) line.options.mode = PresenterMode::Window;
+  if (given.terminal > 0) line.options.mode = PresenterMode::Terminal;
+  if (given.record) line.recordFile = *given.record;
+  if (given.screens) {
+    line.options.screensDirectory = *given.screens;
+    // Pictures of the screens are a matter of the batch mode, which they choose by themselves.
+    if (modes > 0 && given.batch == 0) return "--screens vale solo con --batch";
+    line.options.mode = PresenterMode::Batch;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckSearch(const Arguments& given, CommandLine& line) {
+  if (given.batch + given.window + given.terminal > 0 || given.screens)
+    return "le modalita' --batch, --window, --terminal e --screens non valgono con search";
+  if (given.record) return "--record vale solo per il dialogo, non con search";
+  if (given.searchHelp) {
+    line.command = Command::SearchHelp;
+    return std::nullopt;
+  }
+  if (line.search.casePath.empty()) return "search vuole il nome del file del caso";
+  if (given.threads) {
+    const std::string& text = *given.threads;
+    unsigned threads = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), threads);
+    if (error != std::errc() || end != text.data() + text.size() || threads < 1 || threads > 1024)
+      return "--threads vuole un numero intero da 1 a 1024";
+    line.search.threads = threads;
+  }
+  line.command = Command::Search;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseCommandLine(int argc, char** argv, CommandLine& line) {
+  CLI::App app("", "morv");
+  CLI::App& search = *app.add_subcommand("search");
+  Arguments given;
+  DefineOptions(app, search, given, line);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return ReasonOf(error);
+  }
+  for (const CLI::App* part : {&app, &search}) {
+    const std::vector<std::string> extra = part->remaining();
+    if (!extra.empty()) return "opzione sconosciuta: " + extra.front();
+  }
+  if (given.help) {
+    line.command = Command::Help;
+    return std::nullopt;
+  }
+  if (given.version) {
+    line.command = Command::Version;
+    return std::nullopt;
+  }
+  if (search.parsed()) return CheckSearch(given, line);
+  return CheckMode(given, line);
+}
+
+}  // namespace morv

@@ -1,0 +1,241 @@
+#include "search/case_file.h"
+
+#include <toml++/toml.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "core/circular_tables.h"
+#include "console/line_entry.h"
+#include "core/real.h"
+#include "core/constants.h"
+
+namespace morv {
+
+namespace {
+
+// The tallest slope the dialogue accepts, and the most slices it builds.
+constexpr float kHighestSlope = 10;
+constexpr float kMostSlices = 6;
+// Ranges reach this far from R and P at most, m: far beyond any slope the program is for.
+constexpr float kFarthest = 1000;
+// The longest answer the line entry takes.
+constexpr std::size_t kLongestAnswer = 255;
+
+// Characters, not bytes, count towards the longest answer.
+std::size_t Characters(const std::string& utf8) {
+  std::size_t count = 0;
+  for (const unsigned char byte : utf8)
+    if ((byte & 0xC0) != 0x80) ++count;
+  return count;
+}
+
+class CaseReader {
+ public:
+  CaseReader(const toml::table& root, std::string name) : root_(root), name_(std::move(name)) {}
+
+  SearchCase Read() {
+    RefuseUnknownKeys(root_, {"C", "L", "H", "Yt", "f", "c", "description", "search"});
+    SearchCase found;
+    found.C = Required(root_, "C");
+    found.L = Required(root_, "L");
+    found.H = Required(root_, "H");
+    if (found.H.value > kHighestSlope) Refuse(*root_.get("H"), "H: dislivello max ammesso = 10 m");
+    found.Yt = Required(root_, "Yt");
+    found.fPrime = Required(root_, "f");
+    found.c = Required(root_, "c");
+    found.description = Text(root_, "description", DefaultDescription());
+    ReadSearchTable(found);
+    return found;
+  }
+
+ private:
+  void ReadSearchTable(SearchCase& found) {
+    static const toml::table kNoTable;
+    const toml::table* table = &kNoTable;
+    if (const toml::node* node = root_.get("search")) {
+      table = node->as_table();
+      if (table == nullptr) Refuse(*node, "search: serve una tabella [search]");
+    }
+    RefuseUnknownKeys(*table, {"n", "b1", "b2", "R", "h", "q", "archive"});
+    ReadSliceValues(*table, found);
+    found.archive = Text(*table, "archive", "archivio.txt");
+    if (found.archive.empty()) Refuse(*table->get("archive"), "archive: nome del file vuoto");
+    const DefaultRanges defaults = DefaultRangesFor(found.L.value, found.H.value);
+    found.space.b1 = Range(*table, "b1", defaults.b1Low, defaults.b1High);
+    found.space.b2 = Range(*table, "b2", defaults.b2Low, defaults.b2High);
+    found.space.R = Range(*table, "R", defaults.RLow, defaults.RHigh);
+  }
+
+  // n, and the water table and load that the review gives every slice: only what the
+  // dialogue can be made to hold. An entry of 0 keeps a value in the review, so h = 0 and a
+  // negative q cannot be given.
+  void ReadSliceValues(const toml::table& table, SearchCase& found) {
+    found.n = Optional(table, "n", "6");
+    if (found.n.value < 1 || found.n.value > kMostSlices ||
+        found.n.value != std::floor(found.n.value))
+      Refuse(*table.get("n"), "n: il numero delle strisce va da 1 a 6");
+    found.h = Optional(table, "h", "1000");
+    if (found.h.value <= 0)
+      Refuse(*table.get("h"), "h: la profondita' della falda deve essere maggiore di 0");
+    found.q = Optional(table, "q", "0");
+    if (found.q.value < 0) Refuse(*table.get("q"), "q: il carico esterno non puo' essere negativo");
+  }
+
+  TypedNumber Required(const toml::table& table, std::string_view key) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) RefuseAt(table, "manca la chiave obbligatoria " + std::string(key));
+    return Number(*node, key);
+  }
+
+  TypedNumber Optional(const toml::table& table, std::string_view key, std::string_view fallback) {
+    if (const toml::node* node = table.get(key)) return Number(*node, key);
+    return {std::string(fallback), ParseNumber(fallback).value};
+  }
+
+  // The shortest decimal text of the value, read by the dialogue's own parser.
+  TypedNumber Number(const toml::node& node, std::string_view key) {
+    char buffer[64];
+    std::to_chars_result written{};
+    if (const auto* whole = node.as_integer()) {
+      written = std::to_chars(buffer, buffer + sizeof buffer, whole->get());
+    } else if (const auto* real = node.as_floating_point()) {
+      written = std::to_chars(buffer, buffer + sizeof buffer, real->get());
+    } else {
+      Refuse(node, std::string(key) + ": serve un numero");
+    }
+    const std::string text(buffer, written.ptr);
+    const NumberEntry entry = ParseNumber(text);
+    if (entry.verdict == EntryVerdict::Overflow)
+      Refuse(node, std::string(key) + ": numero troppo grande (Overflow)");
+    if (entry.verdict != EntryVerdict::Accepted)
+      Refuse(node, std::string(key) + ": " + text + " non e' un numero che si possa scrivere");
+    return {text, entry.value};
+  }
+
+  LatticeAxis Range(const toml::table& table, std::string_view key, float low, float high) {
+    const toml::node* node = table.get(key);
+    if (node != nullptr) {
+      const toml::array* pair = node->as_array();
+      if (pair == nullptr || pair->size() != 2)
+        Refuse(*node, std::string(key) + ": serve un intervallo di due numeri, come [0, 20]");
+      low = Number(*pair->get(0), key).value;
+      high = Number(*pair->get(1), key).value;
+      if (std::fabs(low) > kFarthest || std::fabs(high) > kFarthest)
+        Refuse(*node, std::string(key) + ": gli estremi vanno da -1000 a 1000 m");
+    }
+    LatticeAxis axis = LatticeAxis::Covering(low, high);
+    if (axis.empty()) {
+      const std::string problem =
+          std::string(key) + ": intervallo vuoto (nessun valore al centimetro fra gli estremi)";
+      if (node != nullptr) Refuse(*node, problem);
+      RefuseAt(table, problem);
+    }
+    return axis;
+  }
+
+  // A text that the dialogue must read back as it stands.
+  std::string Text(const toml::table& table, std::string_view key, std::string fallback) {
+    const toml::node* node = table.get(key);
+    if (node == nullptr) return fallback;
+    const auto* text = node->as_string();
+    if (text == nullptr) Refuse(*node, std::string(key) + ": serve un testo fra virgolette");
+    const std::string& value = text->get();
+    if (value.find_first_of("\r\n") != std::string::npos)
+      Refuse(*node, std::string(key) + ": il testo deve stare su una riga");
+    if (AnswerNeedsQuotes(value) && value.find('"') != std::string::npos)
+      Refuse(*node,
+             std::string(key) +
+                 ": un testo con virgole o spazi agli estremi non puo' contenere virgolette");
+    if (Characters(value) + (AnswerNeedsQuotes(value) ? 2 : 0) > kLongestAnswer)
+      Refuse(*node, std::string(key) + ": al massimo 255 caratteri");
+    return value;
+  }
+
+  std::string DefaultDescription() const {
+    const std::size_t slash = name_.find_last_of('/');
+    return slash == std::string::npos ? name_ : name_.substr(slash + 1);
+  }
+
+  void RefuseUnknownKeys(const toml::table& table, std::initializer_list<std::string_view> known) {
+    for (const auto& [key, node] : table) {
+      bool isKnown = false;
+      for (std::string_view name : known) isKnown = isKnown || key.str() == name;
+      if (!isKnown) RefuseAt(key.source(), "chiave sconosciuta: " + std::string(key.str()));
+    }
+  }
+
+  [[noreturn]] void Refuse(const toml::node& node, const std::string& problem) const {
+    RefuseAt(node.source(), problem);
+  }
+  [[noreturn]] void RefuseAt(const toml::table& table, const std::string& problem) const {
+    RefuseAt(table.source(), problem);
+  }
+  [[noreturn]] void RefuseAt(const toml::source_region& where, const std::string& problem) const {
+    // The top table has no line of its own: its keys are missed at the file's start.
+    const auto line = where.begin.line == 0 ? 1u : where.begin.line;
+    const auto column = where.begin.column == 0 ? 1u : where.begin.column;
+    throw CaseFileError(name_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+                        problem);
+  }
+
+  const toml::table& root_;
+  std::string name_;
+};
+
+}  // namespace
+
+// The dialogue's ReadText drops blanks round an answer and stops at a comma, unless the
+// answer stands in double quotes.
+bool AnswerNeedsQuotes(const std::string& text) {
+  if (text.empty()) return false;
+  return text.find(',') != std::string::npos || text.front() == ' ' || text.front() == '\t' ||
+         text.back() == ' ' || text.back() == '\t' || text.front() == '"';
+}
+
+SearchSlope SearchCase::Slope() const {
+  SearchSlope slope;
+  slope.slope.L = L.value;
+  slope.slope.H = H.value;
+  slope.slope.Yt = Yt.value;
+  slope.slope.fPrime = fPrime.value;
+  slope.slope.fPrimeRad = Store(Ext(kDegreesToRadians) * fPrime.value);
+  slope.slope.c = c.value;
+  slope.C = C.value;
+  slope.n = n.value;
+  slope.h = h.value;
+  slope.q = q.value;
+  return slope;
+}
+
+DefaultRanges DefaultRangesFor(float L, float H) {
+  const double base = std::ceil(std::max(1.0, static_cast<double>(L) + 2.0 * H));
+  const float reach = static_cast<float>(std::min<double>(base, kFarthest / 5));
+  return {0, reach, 0, reach, 0, 5 * reach};
+}
+
+SearchCase ReadCaseText(const std::string& text, const std::string& name) {
+  toml::table root;
+  try {
+    root = toml::parse(text, name);
+  } catch (const toml::parse_error& error) {
+    throw CaseFileError(name + ":" + std::to_string(error.source().begin.line) + ":" +
+                        std::to_string(error.source().begin.column) +
+                        ": il file non e' un TOML valido (" + std::string(error.description()) +
+                        ")");
+  }
+  return CaseReader(root, name).Read();
+}
+
+SearchCase ReadCaseFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw CaseFileError(path + ": file del caso non leggibile");
+  std::ostringstream text;
+  text << file.rdbuf();
+  return ReadCaseText(text.str(), path);
+}
+
+}  // namespace morv

@@ -1,0 +1,54 @@
+#pragma once
+
+// The case file of a search, in TOML: the slope with the symbols of the dialogue as keys and
+// an optional [search] table with the ranges, the slices and what the review gives them.
+// Every number is read as the dialogue reads a typed number: its shortest decimal text,
+// through the dialogue's own parser, so each value is the float the dialogue would hold.
+
+#include <stdexcept>
+#include <string>
+
+#include "search/circle_evaluation.h"
+#include "search/search.h"
+
+namespace morv {
+
+// A number of the case as it is typed into the dialogue, with the value read from it.
+struct TypedNumber {
+  std::string text;
+  float value = 0;
+};
+
+struct SearchCase {
+  std::string description;  // the job description, UTF-8
+  std::string archive;      // the archive that the replayed dialogue writes
+  TypedNumber C, L, H, Yt, fPrime, c;
+  TypedNumber n, h, q;
+  SearchSpace space;
+
+  SearchSlope Slope() const;
+};
+
+// What is wrong with a case file, in Italian, with the file name and the line and column
+// where the file has them: "pendio.toml:3:6: H: dislivello max ammesso = 10 m".
+class CaseFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The default ranges, in metres, for a slope of L and H: b1 and b2 from 0 to B and R from 0
+// to 5 B, where B is L + 2 H rounded up to whole metres (at least 1).
+struct DefaultRanges {
+  float b1Low, b1High, b2Low, b2High, RLow, RHigh;
+};
+DefaultRanges DefaultRangesFor(float L, float H);
+
+// The dialogue's text entry drops the blanks round an answer and stops at a comma, unless the
+// answer stands in double quotes.
+bool AnswerNeedsQuotes(const std::string& text);
+
+// Throws CaseFileError.
+SearchCase ReadCaseFile(const std::string& path);
+SearchCase ReadCaseText(const std::string& text, const std::string& name);
+
+}  // namespace morv

@@ -1,0 +1,83 @@
+#include "search/circle_evaluation.h"
+
+#include "core/fellenius_forces.h"
+#include "core/slice_geometry.h"
+#include "console/failure.h"
+#include "core/real.h"
+
+namespace morv {
+
+namespace {
+
+// The dialogue's slices of the circle, with the review's water table and load on each.
+// Returns false when a slice lies above the ground.
+bool BuildSlicesOf(const SearchSlope& search, const TrialCircle& circle, SliceTable& slices) {
+  slices.n = search.n;
+  slices.dX = SliceWidth(circle, search.slope, search.n);
+  for (float j = 1; j <= slices.n; j = NextNumber(j)) {
+    BuildSliceColumn(slices, j, circle, search.slope);
+    const int slot = Slot(j);
+    if (slices.z[slot] < 0) return false;
+    slices.h[slot] = search.h;
+    slices.q[slot] = search.q;
+  }
+  return true;
+}
+
+CircleOutcome Solve(const SearchSlope& search, TrialCircle& circle, SliceTable& slices) {
+  if (!RadiusAccepted(circle, circle.R)) return {CircleVerdict::RadiusTooSmall, 0};
+  FitCircle(circle, search.slope);
+  if (!BuildSlicesOf(search, circle, slices)) return {CircleVerdict::AboveGround, 0};
+  if (ComputeForces(slices, circle, search.C) != CoefficientOutcome::Computed ||
+      !(slices.sumFs > 0))
+    return {CircleVerdict::NoDrivingForce, 0};
+  return {CircleVerdict::Admissible, slices.k};
+}
+
+}  // namespace
+
+CircleEnds MeasureCircleEnds(const SearchSlope& search, float b1, float b2) {
+  CircleEnds ends;
+  ends.circle.b1 = b1;
+  ends.circle.b2 = b2;
+  try {
+    MeasureChord(ends.circle, search.slope);
+    if (ends.circle.span == 0) return ends;
+    AddRadiusMargin(ends.circle);
+    ends.verdict = CircleVerdict::Admissible;
+  } catch (const Failure&) {
+    ends.verdict = CircleVerdict::ArithmeticFailure;
+  }
+  return ends;
+}
+
+CircleOutcome EvaluateCircle(const SearchSlope& search, const CircleEnds& ends, float R) {
+  if (ends.verdict != CircleVerdict::Admissible) return {ends.verdict, 0};
+  TrialCircle circle = ends.circle;
+  circle.R = R;
+  SliceTable slices;
+  try {
+    return Solve(search, circle, slices);
+  } catch (const Failure&) {
+    return {CircleVerdict::ArithmeticFailure, 0};
+  }
+}
+
+EvaluatedCircle EvaluateCircleFully(const SearchSlope& search, float b1, float b2, float R) {
+  const CircleEnds ends = MeasureCircleEnds(search, b1, b2);
+  EvaluatedCircle evaluated;
+  evaluated.circle = ends.circle;
+  evaluated.circle.R = R;
+  if (ends.verdict != CircleVerdict::Admissible) {
+    evaluated.outcome = {ends.verdict, 0};
+    return evaluated;
+  }
+  try {
+    evaluated.outcome = Solve(search, evaluated.circle, evaluated.slices);
+  } catch (const Failure&) {
+    evaluated.outcome = {CircleVerdict::ArithmeticFailure, 0};
+  }
+  return evaluated;
+}
+
+}  // namespace morv

@@ -1,0 +1,312 @@
+#include "search/search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <tuple>
+#include <unordered_map>
+
+#include "search/parallel.h"
+
+namespace morv {
+
+namespace {
+
+constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+
+// How many circles were admissible and how many failed, added up over the workers. Sums of
+// whole numbers do not depend on the order of their terms.
+struct Tally {
+  std::atomic<std::uint64_t> admissible{0};
+  std::atomic<std::uint64_t> failures{0};
+  void Add(std::uint64_t moreAdmissible, std::uint64_t moreFailures) {
+    admissible += moreAdmissible;
+    failures += moreFailures;
+  }
+};
+
+void Advance(const SearchSettings& settings) {
+  if (settings.progress != nullptr) ++settings.progress->done;
+}
+
+// --- The coarse grid ------------------------------------------------------------------------
+
+struct CoarseGrid {
+  GridAxis b1, b2, R;
+  // k of every grid circle, NaN where it is not admissible: index ((b2 * b1.count) + b1) *
+  // R.count + R.
+  std::vector<float> k;
+  std::size_t Index(int b1Index, int b2Index, int RIndex) const {
+    return (static_cast<std::size_t>(b2Index) * b1.count + b1Index) * R.count + RIndex;
+  }
+};
+
+// All radii of the grid on one pair of ends, into that pair's own stretch of the grid.
+void EvaluatePair(const SearchSlope& slope, const SearchSpace& space, CoarseGrid& grid,
+                  std::size_t pair, Tally& tally) {
+  const int b1Index = static_cast<int>(pair % grid.b1.count);
+  const int b2Index = static_cast<int>(pair / grid.b1.count);
+  const CircleEnds ends = MeasureCircleEnds(slope, space.b1.ValueAt(grid.b1.At(b1Index)),
+                                            space.b2.ValueAt(grid.b2.At(b2Index)));
+  std::uint64_t admissible = 0, failures = 0;
+  for (int RIndex = 0; RIndex < grid.R.count; ++RIndex) {
+    const CircleOutcome outcome = EvaluateCircle(slope, ends, space.R.ValueAt(grid.R.At(RIndex)));
+    float& k = grid.k[grid.Index(b1Index, b2Index, RIndex)];
+    if (outcome.verdict == CircleVerdict::Admissible) {
+      k = outcome.k;
+      ++admissible;
+    } else if (outcome.verdict == CircleVerdict::ArithmeticFailure) {
+      ++failures;
+    }
+  }
+  tally.Add(admissible, failures);
+}
+
+CoarseGrid EvaluateGrid(const SearchSlope& slope, const SearchSpace& space,
+                        const SearchSettings& settings, Tally& tally) {
+  CoarseGrid grid;
+  grid.b1 = CoarseAxis(space.b1, settings.b1Points);
+  grid.b2 = CoarseAxis(space.b2, settings.b2Points);
+  grid.R = CoarseAxis(space.R, settings.RPoints);
+  grid.k.assign(static_cast<std::size_t>(grid.b1.count) * grid.b2.count * grid.R.count, kNone);
+  const std::size_t pairs = static_cast<std::size_t>(grid.b1.count) * grid.b2.count;
+  // One unit for each pair of ends of the grid and one for each refinement.
+  if (settings.progress != nullptr) settings.progress->total = pairs + settings.starts;
+  ForEachItem(pairs, settings.threads, [&](std::size_t pair) {
+    EvaluatePair(slope, space, grid, pair, tally);
+    Advance(settings);
+  });
+  return grid;
+}
+
+FoundCircle GridCircle(const CoarseGrid& grid, int b1Index, int b2Index, int RIndex) {
+  return {{grid.b1.At(b1Index), grid.b2.At(b2Index), grid.R.At(RIndex)},
+          grid.k[grid.Index(b1Index, b2Index, RIndex)]};
+}
+
+// True when no admissible neighbour of the grid circle, diagonals included, has a smaller k.
+bool IsLocalMinimum(const CoarseGrid& grid, int b1Index, int b2Index, int RIndex) {
+  const float k = grid.k[grid.Index(b1Index, b2Index, RIndex)];
+  for (int d1 = -1; d1 <= 1; ++d1)
+    for (int d2 = -1; d2 <= 1; ++d2)
+      for (int dR = -1; dR <= 1; ++dR) {
+        const int i1 = b1Index + d1, i2 = b2Index + d2, iR = RIndex + dR;
+        if (i1 < 0 || i2 < 0 || iR < 0 || i1 >= grid.b1.count || i2 >= grid.b2.count ||
+            iR >= grid.R.count)
+          continue;
+        if (grid.k[grid.Index(i1, i2, iR)] < k) return false;
+      }
+  return true;
+}
+
+// The rows of b2 are looked through on all threads, each into its own list; the lists are
+// joined in the order of the rows and sorted, whatever thread made them.
+std::vector<FoundCircle> LocalMinima(const CoarseGrid& grid, unsigned threads) {
+  std::vector<std::vector<FoundCircle>> rows(grid.b2.count);
+  ForEachItem(rows.size(), threads, [&](std::size_t row) {
+    const int i2 = static_cast<int>(row);
+    for (int i1 = 0; i1 < grid.b1.count; ++i1)
+      for (int iR = 0; iR < grid.R.count; ++iR)
+        if (!std::isnan(grid.k[grid.Index(i1, i2, iR)]) && IsLocalMinimum(grid, i1, i2, iR))
+          rows[row].push_back(GridCircle(grid, i1, i2, iR));
+  });
+  std::vector<FoundCircle> minima;
+  for (const std::vector<FoundCircle>& row : rows)
+    minima.insert(minima.end(), row.begin(), row.end());
+  std::sort(minima.begin(), minima.end(), ComesBefore);
+  return minima;
+}
+
+// Two circles are told apart when one of their values differs by more than `reach` cm.
+bool FarApart(const LatticePoint& first, const LatticePoint& second, int reach1, int reach2,
+              int reachR) {
+  return std::abs(first.b1 - second.b1) > reach1 || std::abs(first.b2 - second.b2) > reach2 ||
+         std::abs(first.R - second.R) > reachR;
+}
+
+// The best circles of `sorted` (already in the stated order), each far from those before it.
+std::vector<FoundCircle> Distinct(const std::vector<FoundCircle>& sorted, std::size_t most,
+                                  int reach1, int reach2, int reachR) {
+  std::vector<FoundCircle> kept;
+  for (const FoundCircle& candidate : sorted) {
+    if (kept.size() == most) break;
+    const bool apart = std::all_of(kept.begin(), kept.end(), [&](const FoundCircle& other) {
+      return FarApart(candidate.at, other.at, reach1, reach2, reachR);
+    });
+    if (apart) kept.push_back(candidate);
+  }
+  return kept;
+}
+
+SearchMap MapOf(const CoarseGrid& grid) {
+  SearchMap map{grid.b1, grid.b2, {}};
+  map.leastK.assign(static_cast<std::size_t>(grid.b1.count) * grid.b2.count, kNone);
+  for (int i2 = 0; i2 < grid.b2.count; ++i2)
+    for (int i1 = 0; i1 < grid.b1.count; ++i1) {
+      float& least = map.leastK[static_cast<std::size_t>(i2) * grid.b1.count + i1];
+      for (int iR = 0; iR < grid.R.count; ++iR) {
+        const float k = grid.k[grid.Index(i1, i2, iR)];
+        if (!std::isnan(k) && !(least <= k)) least = k;
+      }
+    }
+  return map;
+}
+
+// --- The refinement -------------------------------------------------------------------------
+
+// One pattern search on the lattice, in the manner of Hooke and Jeeves. The neighbours at the
+// current steps, diagonals included, are explored and the best of them taken while it lowers
+// k. After such a move the same move is made again from the new circle and its neighbours
+// explored there; the moves so add up to the direction of a valley, which is then followed
+// however slantwise it runs across the lattice. When no neighbour is better the steps are
+// halved; at steps of 1 cm the neighbours reach two steps out.
+class PatternSearch {
+ public:
+  PatternSearch(const SearchSlope& slope, const SearchSpace& space)
+      : slope_(slope), space_(space) {}
+
+  FoundCircle Run(FoundCircle start, int step1, int step2, int stepR) {
+    FoundCircle base = start;
+    known_[Key(start.at)] = start.k;
+    for (;;) {
+      const int reach = step1 == 1 && step2 == 1 && stepR == 1 ? 2 : 1;
+      const Steps steps{step1, step2, stepR, reach};
+      const FoundCircle next = Explore(base, steps);
+      if (ComesBefore(next, base)) {
+        base = FollowPattern(base, next, steps);
+        continue;
+      }
+      if (reach == 2) return base;
+      step1 = (step1 + 1) / 2;
+      step2 = (step2 + 1) / 2;
+      stepR = (stepR + 1) / 2;
+    }
+  }
+
+  std::uint64_t admissible() const { return admissible_; }
+  std::uint64_t failures() const { return failures_; }
+
+ private:
+  struct Steps {
+    int b1, b2, R, reach;
+  };
+
+  // The best of the circle and its neighbours at the steps.
+  FoundCircle Explore(const FoundCircle& centre, const Steps& steps) {
+    FoundCircle best = centre;
+    for (int d1 = -steps.reach; d1 <= steps.reach; ++d1)
+      for (int d2 = -steps.reach; d2 <= steps.reach; ++d2)
+        for (int dR = -steps.reach; dR <= steps.reach; ++dR)
+          Try({centre.at.b1 + d1 * steps.b1, centre.at.b2 + d2 * steps.b2,
+               centre.at.R + dR * steps.R},
+              best);
+    return best;
+  }
+
+  // From `base` to the better `next`: the same move again, explored round its end, for as
+  // long as that lowers k. Returns the last circle that did.
+  FoundCircle FollowPattern(FoundCircle base, FoundCircle next, const Steps& steps) {
+    for (;;) {
+      const LatticePoint ahead{2 * next.at.b1 - base.at.b1, 2 * next.at.b2 - base.at.b2,
+                               2 * next.at.R - base.at.R};
+      base = next;
+      FoundCircle explored{ahead, std::numeric_limits<float>::infinity()};
+      Try(ahead, explored);
+      explored = Explore(explored, steps);
+      if (!ComesBefore(explored, base)) return base;
+      next = explored;
+    }
+  }
+
+  // Takes the circle at `at` as the best when it is admissible and comes before it.
+  void Try(const LatticePoint& at, FoundCircle& best) {
+    if (!space_.b1.Contains(at.b1) || !space_.b2.Contains(at.b2) || !space_.R.Contains(at.R))
+      return;
+    const float k = KOf(at);
+    if (std::isnan(k)) return;
+    const FoundCircle candidate{at, k};
+    if (ComesBefore(candidate, best)) best = candidate;
+  }
+
+  // k of a lattice circle, each circle computed once; NaN when it is not admissible.
+  float KOf(const LatticePoint& at) {
+    const auto [place, isNew] = known_.try_emplace(Key(at), kNone);
+    if (!isNew) return place->second;
+    const CircleEnds ends =
+        MeasureCircleEnds(slope_, space_.b1.ValueAt(at.b1), space_.b2.ValueAt(at.b2));
+    const CircleOutcome outcome = EvaluateCircle(slope_, ends, space_.R.ValueAt(at.R));
+    if (outcome.verdict == CircleVerdict::Admissible) {
+      place->second = outcome.k;
+      ++admissible_;
+    } else if (outcome.verdict == CircleVerdict::ArithmeticFailure) {
+      ++failures_;
+    }
+    return place->second;
+  }
+
+  static std::uint64_t Key(const LatticePoint& at) {
+    // Each value fits in 21 bits once offset: the ranges are limited to +-1000 m.
+    constexpr std::uint64_t kOffset = 1 << 20;
+    return ((at.b1 + kOffset) << 42) | ((at.b2 + kOffset) << 21) | (at.R + kOffset);
+  }
+
+  const SearchSlope& slope_;
+  const SearchSpace& space_;
+  std::unordered_map<std::uint64_t, float> known_;
+  std::uint64_t admissible_ = 0, failures_ = 0;
+};
+
+std::vector<FoundCircle> Refine(const SearchSlope& slope, const SearchSpace& space,
+                                const CoarseGrid& grid, const std::vector<FoundCircle>& starts,
+                                const SearchSettings& settings, Tally& tally) {
+  std::vector<FoundCircle> refined(starts.size());
+  ForEachItem(starts.size(), settings.threads, [&](std::size_t index) {
+    PatternSearch search(slope, space);
+    refined[index] = search.Run(starts[index], grid.b1.step, grid.b2.step, grid.R.step);
+    tally.Add(search.admissible(), search.failures());
+    Advance(settings);
+  });
+  std::sort(refined.begin(), refined.end(), ComesBefore);
+  return refined;
+}
+
+}  // namespace
+
+bool ComesBefore(const FoundCircle& first, const FoundCircle& second) {
+  return std::tie(first.k, first.at.b1, first.at.b2, first.at.R) <
+         std::tie(second.k, second.at.b1, second.at.b2, second.at.R);
+}
+
+GridAxis CoarseAxis(const LatticeAxis& axis, int points) {
+  if (axis.empty()) return {axis.first(), 1, 0};
+  const int span = axis.last() - axis.first();
+  const int step = std::max(1, (span + points - 2) / std::max(1, points - 1));
+  return {axis.first(), step, span / step + 1};
+}
+
+SearchResult FindCriticalCircle(const SearchSlope& slope, const SearchSpace& space,
+                                const SearchSettings& settings) {
+  SearchResult result;
+  Tally tally;
+  const CoarseGrid grid = EvaluateGrid(slope, space, settings, tally);
+  result.map = MapOf(grid);
+  const std::vector<FoundCircle> minima = LocalMinima(grid, settings.threads);
+  if (!minima.empty()) {
+    result.gridBest = minima.front();
+    // Minima closer than two grid steps belong to one valley and need one start only.
+    const std::vector<FoundCircle> starts =
+        Distinct(minima, settings.starts, 2 * grid.b1.step, 2 * grid.b2.step, 2 * grid.R.step);
+    const std::vector<FoundCircle> refined = Refine(slope, space, grid, starts, settings, tally);
+    // Valleys that lead to one circle, or to circles a few centimetres apart, are reported once.
+    result.best = Distinct(refined, settings.reported, 25, 25, 25);
+  }
+  if (settings.progress != nullptr) settings.progress->done = settings.progress->total.load();
+  result.admissible = tally.admissible;
+  result.failures = tally.failures;
+  return result;
+}
+
+unsigned DefaultThreadCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+}  // namespace morv

@@ -1,0 +1,15 @@
+#pragma once
+
+// The data of the search's pictures, for the drawing module: the map of the least k over the
+// grid, and the critical circle with its slices.
+
+#include "drawing/drawing.h"
+#include "search/case_file.h"
+#include "search/search.h"
+
+namespace morv {
+
+SearchMapDrawing MapDrawing(const SearchCase& found, const SearchResult& result);
+CircularDrawing CriticalDrawing(const SearchCase& found, const FoundCircle& critical);
+
+}  // namespace morv

@@ -1,0 +1,57 @@
+// The options of the dialogue as the command line reads them: repeated options, values glued
+// with "=", and the refusals, each with its Italian message and exit code 64.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/files.h"
+#include "support/temp_directory.h"
+
+namespace {
+
+using morv::testing::ReadBytes;
+
+class OptionsTest : public morv::testing::TempDirectoryTest {
+ protected:
+  // Exit code and standard error of the program with these arguments and no answers.
+  std::pair<int, std::string> Run(const std::string& arguments) {
+    const std::string command = "cd '" + directory_.string() + "' && '" MORV_BINARY "' " +
+                                arguments + " < /dev/null > output.txt 2> errors.txt";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(directory_ / "errors.txt")};
+  }
+};
+
+TEST_F(OptionsTest, RefusalsExit64WithTheirReason) {
+  const struct {
+    const char* arguments;
+    const char* reason;
+  } cases[] = {
+      {"--bogus", "opzione sconosciuta: --bogus"},
+      {"argomento", "opzione sconosciuta: argomento"},
+      {"--screens", "--screens vuole il nome di una cartella"},
+      {"--batch --terminal", "scegliere una sola modalita' fra --batch, --window e --terminal"},
+      {"--window --screens here", "--screens vale solo con --batch"},
+      {"--batch=1", "--batch non vuole un valore"},
+  };
+  for (const auto& row : cases) {
+    const auto [code, errors] = Run(row.arguments);
+    EXPECT_EQ(code, 64) << row.arguments;
+    EXPECT_EQ(errors, std::string("morv: ") + row.reason + "\nProvare: morv --help\n")
+        << row.arguments;
+  }
+}
+
+TEST_F(OptionsTest, RepeatedAndGluedOptionsAreTaken) {
+  // With no answers the dialogue ends as the interrupt does, after the first screen.
+  EXPECT_EQ(Run("--batch --batch").first, 2);
+  EXPECT_EQ(Run("--screens=first --screens second").first, 2);
+  EXPECT_TRUE(std::filesystem::exists(directory_ / "second" / "0001.txt"));
+  EXPECT_FALSE(std::filesystem::exists(directory_ / "first"));
+  EXPECT_EQ(Run("-h").first, 0);
+}
+
+}  // namespace

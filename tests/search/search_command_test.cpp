@@ -1,0 +1,184 @@
+// `morv search` as a user runs it: the outputs, the replay of the critical circle through the
+// dialogue, and the refusals of the command line with their exit codes.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/files.h"
+#include "support/temp_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using morv::testing::ReadBytes;
+
+struct Outcome {
+  int code = -1;
+  std::string output;
+  std::string errors;
+};
+
+constexpr const char* kWorkedExampleSlope =
+    "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n";
+
+class SearchCommandTest : public morv::testing::TempDirectoryTest {
+ protected:
+  Outcome Run(const std::string& arguments, const std::string& input = "") {
+    std::ofstream(directory_ / "input.txt", std::ios::binary) << input;
+    const std::string command = "cd '" + directory_.string() + "' && '" MORV_BINARY "' " +
+                                arguments + " < input.txt > output.txt 2> errors.txt";
+    const int status = std::system(command.c_str());
+    Outcome outcome;
+    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.output = ReadBytes(directory_ / "output.txt");
+    outcome.errors = ReadBytes(directory_ / "errors.txt");
+    return outcome;
+  }
+
+  void WriteCase(const std::string& text) {
+    std::ofstream(directory_ / "caso.toml", std::ios::binary) << text;
+  }
+
+  // The pictures need the drawing module, which the program looks for in lib/morv beside it
+  // in the build tree; a build may lack it.
+  static bool HasDrawingModule() {
+    return fs::exists(fs::path(MORV_BINARY).parent_path() / "lib/morv/morv_drawing.so");
+  }
+};
+
+TEST_F(SearchCommandTest, CriticalAnswersReplayedGiveTheSameKAndAFullReport) {
+  WriteCase(std::string(kWorkedExampleSlope) +
+            "description = \"Pendio, prova\"\n[search]\nn = 5\nh = 2\nq = 500\n"
+            "archive = \"CRITICO.ARC\"\n");
+  const Outcome search = Run("search caso.toml --json --out uscita");
+  ASSERT_EQ(search.code, HasDrawingModule() ? 0 : 69) << search.errors;
+  const nlohmann::json result = nlohmann::json::parse(search.output);
+  for (const char* key : {"k", "b1", "b2", "R", "n", "circles", "best"})
+    EXPECT_TRUE(result.contains(key)) << key;
+  EXPECT_EQ(result["n"], 5);
+  EXPECT_GT(result["circles"].get<long>(), 1000);
+  EXPECT_EQ(result["best"][0]["k"], result["k"]);
+
+  const fs::path out = directory_ / "uscita";
+  const std::string answers = ReadBytes(out / "critical-answers.txt");
+  EXPECT_TRUE(
+      answers.starts_with("CRITICO.ARC\n\"Pendio, prova\"\n0.07\n1\n10\n5\n18000\n30\n10000\n" +
+                          result["b1"].get<std::string>() + "\n" + result["b2"].get<std::string>() +
+                          "\n" + result["R"].get<std::string>() + "\n5\n1\n\n\n\n2\n\n500\n"))
+      << answers;
+  EXPECT_TRUE(answers.ends_with("5\n\n\n\n2\n\n500\n-1\nN\n")) << answers;
+
+  const std::string command =
+      "cd '" + out.string() + "' && '" MORV_BINARY "' --batch < critical-answers.txt > screen.txt";
+  ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+  const std::string screen = ReadBytes(out / "screen.txt");
+  EXPECT_NE(screen.find("Coeff. di stabilit\xc3\xa0...... =  " + result["k"].get<std::string>() +
+                        "  (C.amm = 1.3)"),
+            std::string::npos)
+      << screen;
+  const std::string report = ReadBytes(out / "CRITICO.ARC");
+  EXPECT_NE(report.find("FILE:CRITICO.ARC"), std::string::npos);
+  EXPECT_NE(report.find("LAVORO:Pendio, prova"), std::string::npos);
+  EXPECT_NE(report.find("Coefficiente di stabilita' del pendio = "), std::string::npos);
+
+  if (HasDrawingModule()) {
+    for (const char* picture : {"map.png", "critical.png", "critical.svg"})
+      EXPECT_TRUE(fs::exists(out / picture)) << picture;
+  } else {
+    EXPECT_NE(search.errors.find("map.png, critical.png e critical.svg non scritti"),
+              std::string::npos)
+        << search.errors;
+  }
+  // Nothing of a temporary name is left.
+  for (const auto& entry : fs::directory_iterator(out))
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(SearchCommandTest, TableNamesTheBestCirclesTheCountAndTheTime) {
+  WriteCase(kWorkedExampleSlope);
+  const Outcome search = Run("search caso.toml --threads 2");
+  ASSERT_EQ(search.code, 0) << search.errors;
+  EXPECT_NE(
+      search.output.find("     b1(m)     b2(m)      R(m)            k  verifica\n"
+                         "         1         1      8.36     1.886666  sufficiente (k >= 1.3)\n"),
+      std::string::npos)
+      << search.output;
+  EXPECT_NE(search.output.find("Cerchi ammissibili valutati: "), std::string::npos);
+  EXPECT_NE(search.output.find("Tempo: "), std::string::npos);
+  // Standard error is no terminal here: no progress bar.
+  EXPECT_EQ(search.errors, "");
+}
+
+TEST_F(SearchCommandTest, BadCaseFilesAndEmptySearchesExit65WritingNothing) {
+  WriteCase("C = 0.07\nL = 10\nH = 12\nYt = 18000\nf = 30\nc = 10000\n");
+  Outcome search = Run("search caso.toml --out uscita");
+  EXPECT_EQ(search.code, 65);
+  EXPECT_EQ(search.errors, "morv: caso.toml:3:5: H: dislivello max ammesso = 10 m\n");
+  EXPECT_FALSE(fs::exists(directory_ / "uscita"));
+
+  WriteCase(std::string(kWorkedExampleSlope) + "[search]\nR = [0, 5]\n");
+  search = Run("search caso.toml --out uscita");
+  EXPECT_EQ(search.code, 65);
+  EXPECT_EQ(search.errors,
+            "morv: caso.toml: nessun cerchio ammissibile negli intervalli di b1, b2 e R\n");
+  EXPECT_TRUE(fs::is_empty(directory_ / "uscita"));
+}
+
+TEST_F(SearchCommandTest, AnOutputDirectoryThatCannotBeMadeExits73) {
+  WriteCase(kWorkedExampleSlope);
+  std::ofstream(directory_ / "file") << "not a directory";
+  const Outcome search = Run("search caso.toml --out file/uscita");
+  EXPECT_EQ(search.code, 73);
+  EXPECT_NE(search.errors.find("morv: cartella file/uscita"), std::string::npos) << search.errors;
+  EXPECT_EQ(search.output, "");
+}
+
+TEST_F(SearchCommandTest, CommandLineErrorsExit64InItalian) {
+  WriteCase(kWorkedExampleSlope);
+  const struct {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"search", "search vuole il nome del file del caso"},
+      {"--batch search caso.toml",
+       "le modalita' --batch, --window, --terminal e --screens non "
+       "valgono con search"},
+      {"search caso.toml --window",
+       "le modalita' --batch, --window, --terminal e --screens non "
+       "valgono con search"},
+      {"search caso.toml --screens x",
+       "le modalita' --batch, --window, --terminal e --screens "
+       "non valgono con search"},
+      {"search caso.toml --threads 0", "--threads vuole un numero intero da 1 a 1024"},
+      {"search caso.toml --threads due", "--threads vuole un numero intero da 1 a 1024"},
+      {"search caso.toml --threads", "--threads vuole il numero dei thread"},
+      {"search caso.toml --out", "--out vuole il nome di una cartella"},
+      {"search caso.toml --bogus", "opzione sconosciuta: --bogus"},
+      {"search caso.toml altro.toml", "opzione sconosciuta: altro.toml"},
+  };
+  for (const auto& row : cases) {
+    const Outcome outcome = Run(row.arguments);
+    EXPECT_EQ(outcome.code, 64) << row.arguments;
+    EXPECT_EQ(outcome.errors, std::string("morv: ") + row.message + "\nProvare: morv --help\n")
+        << row.arguments;
+    EXPECT_EQ(outcome.output, "") << row.arguments;
+  }
+}
+
+TEST_F(SearchCommandTest, HelpExplainsTheCaseFileAndTheDefaultRanges) {
+  const Outcome help = Run("search --help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* part :
+       {"Uso: morv search CASO [--out DIR] [--json] [--threads N]", "C  = 0.07", "[search]",
+        "b1 = [0, 20]", "B = L + 2 H", "R da 0 a 5 B", "critical-answers.txt"})
+    EXPECT_NE(help.output.find(part), std::string::npos) << part;
+  EXPECT_NE(Run("--help").output.find("morv search CASO"), std::string::npos);
+}
+
+}  // namespace
