@@ -1,10 +1,12 @@
 #include "drawing/canvas.h"
 
 #include <cairo-svg.h>
+#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -13,7 +15,20 @@ namespace morv::draw {
 
 namespace {
 
+// Cairo and fontconfig keep the fonts they have looked up until the process ends. They are
+// given back at its end, so that a leak checker sees only what the program itself keeps.
+void ReleaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+void ReleaseFontCachesAtExit() {
+  static const bool registered = std::atexit(ReleaseFontCaches) == 0;
+  (void)registered;
+}
+
 void UseUnhintedGlyphs(cairo_t* cr) {
+  ReleaseFontCachesAtExit();
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);

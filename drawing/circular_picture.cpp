@@ -231,7 +231,8 @@ class CircularPainter {
       Line(cr, left - 0.6 * halfWidth, Y(bottom), left + 2.6 * halfWidth, Y(bottom));
     }
     UseFont(cr, 20, FontWeight::Bold);
-    const double numberDepth = std::isnan(circleDepth) ? bottom : std::max(bottom, circleDepth);
+    // Under the column and the circle, and under the ground where the circle runs above it.
+    const double numberDepth = std::max({top, bottom, std::isnan(circleDepth) ? bottom : circleDepth});
     LabelAt(cr, X(slice.X), Y(numberDepth) + 14, std::to_string(index + 1), Horizontal::Centre,
             Vertical::Top, colours::kInk);
     if (slice.zCorrected) {

@@ -166,6 +166,12 @@ class GeneralPainter {
       if (index + 1 < Sections().size() && Sections()[index + 1].q > 0) {
         const SectionDrawing& next = Sections()[index + 1];
         Line(cr, X(section.x), Y(section.za + LoadLength()), X(next.x), Y(next.za + LoadLength()));
+        for (const double along : {1.0 / 3, 2.0 / 3}) {
+          const double x = section.x + (next.x - section.x) * along;
+          const double ground = section.za + (next.za - section.za) * along;
+          Line(cr, X(x), Y(ground + LoadLength()), X(x), Y(ground) - 4);
+          ArrowHead(cr, X(x), Y(ground) - 2, 0, 1, 12);
+        }
       }
     }
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -21,10 +22,11 @@ using namespace draw;
 constexpr int kMapWidth = 1600, kMapHeight = 1150;
 constexpr PixelBox kMapBox = {130, 130, 1230, 900};
 constexpr double kScaleLeft = 1400, kScaleWidth = 36;
-// The colour scale spans this much of k above its least value: the map is read near its
-// minimum, and the few very safe circles would otherwise wash the rest out.
-constexpr double kScaleSpan = 1.5;
 constexpr float kUnitCoefficient = 1, kAdmissibleCoefficient = 1.3f;
+// The colour scale reaches at least from just below k = 1 to well above 1.3, so that a colour
+// always means the same safety, and ends this far above the least k found: the very safe
+// circles far from the critical one would otherwise take most of the scale.
+constexpr double kScaleBottom = 0.9, kScaleTop = 1.6, kScaleReach = 2;
 
 struct Axis {
   double first, step;
@@ -43,29 +45,34 @@ struct Range {
 };
 
 Range RangeOf(const std::vector<float>& k) {
-  double low = std::numeric_limits<double>::infinity(), high = -low;
+  double least = std::numeric_limits<double>::infinity(), most = -least;
   for (const float value : k) {
     if (std::isnan(value)) continue;
-    low = std::min(low, static_cast<double>(value));
-    high = std::max(high, static_cast<double>(value));
+    least = std::min(least, static_cast<double>(value));
+    most = std::max(most, static_cast<double>(value));
   }
-  if (!std::isfinite(low)) return {0, 1, false};
-  const bool clipped = high > low + kScaleSpan;
-  high = std::min(high, low + kScaleSpan);
-  if (high - low < 0.05) high = low + 0.05;
-  return {low, high, clipped};
+  if (!std::isfinite(least)) return {kScaleBottom, kScaleTop, false};
+  const double high = std::max(kScaleTop, std::min(most, std::max(least, 1.3) + kScaleReach));
+  return {std::min(kScaleBottom, least), high, most > high};
 }
 
-// From red for the least k through yellow to green for the safest.
-Colour ColourAt(double fraction) {
-  static const Colour stops[] = {FromHex(0xa50026), FromHex(0xf46d43), FromHex(0xfee08b),
-                                 FromHex(0xa6d96a), FromHex(0x1a9850)};
-  const double position = fraction * 4;
-  const int index = std::min(3, static_cast<int>(position));
-  const double t = position - index;
-  const Colour &a = stops[index], &b = stops[index + 1];
-  return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t,
-          a.blue + (b.blue - a.blue) * t, 1};
+// A colour for each k, the same on every map: red below 1, orange to yellow up to 1.3, green
+// above, darker the safer.
+Colour ColourOf(double k) {
+  static const struct {
+    double k;
+    Colour colour;
+  } stops[] = {{0.5, FromHex(0xa50026)}, {1.0, FromHex(0xf46d43)}, {1.3, FromHex(0xfee08b)},
+               {2.0, FromHex(0xa6d96a)}, {3.0, FromHex(0x1a9850)}};
+  if (k <= stops[0].k) return stops[0].colour;
+  for (std::size_t index = 1; index < std::size(stops); ++index) {
+    if (k > stops[index].k) continue;
+    const double t = (k - stops[index - 1].k) / (stops[index].k - stops[index - 1].k);
+    const Colour &a = stops[index - 1].colour, &b = stops[index].colour;
+    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t,
+            a.blue + (b.blue - a.blue) * t, 1};
+  }
+  return std::end(stops)[-1].colour;
 }
 
 class MapPainter {
@@ -101,7 +108,7 @@ class MapPainter {
     for (int row = 0; row < b2_.count; ++row) {
       for (int column = 0; column < b1_.count; ++column) {
         const float k = K(row, column);
-        SetColour(cr, std::isnan(k) ? colours::kNoValue : ColourAt(range_.FractionOf(k)));
+        SetColour(cr, std::isnan(k) ? colours::kNoValue : ColourOf(std::min<double>(k, range_.high)));
         const double left = X(b1_.At(column) - b1_.step / 2), right = X(b1_.At(column) + b1_.step / 2);
         const double top = Y(b2_.At(row) + b2_.step / 2), bottom = Y(b2_.At(row) - b2_.step / 2);
         // Half a pixel more on each side, so that no seam shows between neighbouring cells.
@@ -157,7 +164,8 @@ class MapPainter {
     constexpr int kBands = 240;
     for (int band = 0; band < kBands; ++band) {
       const double top = kMapBox.top + kMapBox.height * band / kBands;
-      SetColour(cr, ColourAt(1 - (band + 0.5) / kBands));
+      const double fraction = 1 - (band + 0.5) / kBands;
+      SetColour(cr, ColourOf(range_.low + (range_.high - range_.low) * fraction));
       cairo_rectangle(cr, kScaleLeft, top, kScaleWidth, kMapBox.height / kBands + 0.5);
       cairo_fill(cr);
     }
