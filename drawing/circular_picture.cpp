@@ -342,8 +342,10 @@ class CircularPainter {
     ArrowHead(cr, x1, y1, x1 - x2, y1 - y2, 12);
     ArrowHead(cr, x2, y2, x2 - x1, y2 - y1, 12);
     UseFont(cr, 19);
-    LabelAt(cr, (x1 + x2) / 2, (y1 + y2) / 2, text, Horizontal::Centre, Vertical::Middle,
-            colours::kInk);
+    // A text longer than a level dimension stands above it, leaving its arrows in sight.
+    const bool above = y1 == y2 && TextWidth(cr, text) + 30 > std::fabs(x2 - x1);
+    LabelAt(cr, (x1 + x2) / 2, (y1 + y2) / 2 - (above ? 14 : 0), text, Horizontal::Centre,
+            above ? Vertical::Bottom : Vertical::Middle, colours::kInk);
   }
 
   void ExtensionLine(cairo_t* cr, double x1, double y1, double x2, double y2) const {
