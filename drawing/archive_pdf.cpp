@@ -107,8 +107,7 @@ class PdfWriter {
     const double width = cairo_image_surface_get_width(picture.get());
     const double height = cairo_image_surface_get_height(picture.get());
     const double top = kMargin + 2 * kLineHeight;
-    const double scale =
-        std::min(kTextWidth / width, (kSheetHeight - kMargin - top) / height);
+    const double scale = std::min(kTextWidth / width, (kSheetHeight - kMargin - top) / height);
     cairo_set_source_rgb(cr_.get(), 0, 0, 0);
     UseMonospaceFont(cr_.get(), kFontSize);
     cairo_move_to(cr_.get(), kMargin, kMargin + kFontSize);
@@ -176,6 +175,11 @@ int PrintArchive(const PrintRequest& request, std::ostream& err) {
         << std::error_code(errno, std::generic_category()).message() << "\n";
     return kCannotCreate;
   }
+  std::error_code missing;
+  if (!request.plotsDirectory.empty() &&
+      !std::filesystem::is_directory(request.plotsDirectory, missing))
+    err << "morv: " << request.plotsDirectory << ": cartella dei disegni non trovata, "
+        << "il PDF non avra' disegni\n";
   PdfWriter pdf(temporary);
   pdf.SetTitle(Utf8FromCp437(reading.archive.reports.front().jobDescription));
   for (const ArchivePage& page : reading.archive.leadingPages) pdf.AddPage(page);
@@ -191,7 +195,8 @@ int PrintArchive(const PrintRequest& request, std::ostream& err) {
   if (status != CAIRO_STATUS_SUCCESS || error) {
     RemoveQuietly(temporary);
     err << "morv: " << request.outputPath << ": "
-        << (error ? error.message() : std::string("errore di cairo: ") + cairo_status_to_string(status))
+        << (error ? error.message()
+                  : std::string("errore di cairo: ") + cairo_status_to_string(status))
         << "\n";
     return kCannotCreate;
   }

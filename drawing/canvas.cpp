@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -94,16 +94,15 @@ void SetColour(cairo_t* cr, Colour colour) {
 }
 
 void UseFont(cairo_t* cr, double size, FontWeight weight) {
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                         weight == FontWeight::Bold ? CAIRO_FONT_WEIGHT_BOLD
-                                                    : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_select_font_face(
+      cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+      weight == FontWeight::Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
   UseUnhintedGlyphs(cr);
 }
 
 void UseMonospaceFont(cairo_t* cr, double size) {
-  cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
-                         CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
   UseUnhintedGlyphs(cr);
 }
@@ -115,8 +114,8 @@ double TextWidth(cairo_t* cr, std::string_view text) {
   return extents.x_advance;
 }
 
-void TextAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
-            Horizontal horizontal, Vertical vertical) {
+void TextAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text, Horizontal horizontal,
+            Vertical vertical) {
   const std::string copy(text);
   cairo_font_extents_t font;
   cairo_font_extents(cr, &font);
@@ -190,8 +189,8 @@ bool WritePng(const std::string& path, int width, int height, const Painter& pai
     why = path + ": " + std::error_code(errno, std::generic_category()).message();
     return false;
   }
-  const bool written = PaintPng(temporary, width, height, paint, why) &&
-                       RenameInto(temporary, path, why);
+  const bool written =
+      PaintPng(temporary, width, height, paint, why) && RenameInto(temporary, path, why);
   if (!written) RemoveQuietly(temporary);
   return written;
 }

@@ -85,8 +85,7 @@ CircleShape CircleOf(const CircularDrawing& drawing, const SlopeShape& slope) {
 // Lengths that scale with the slope, so that the drawing keeps its proportions.
 double UnitOf(const SlopeShape& slope) { return std::max(slope.span, 1.0) / 20; }
 
-Extent WorldOf(const CircularDrawing& drawing, const SlopeShape& slope,
-               const CircleShape& circle) {
+Extent WorldOf(const CircularDrawing& drawing, const SlopeShape& slope, const CircleShape& circle) {
   const double unit = UnitOf(slope);
   Extent world{0, 0, 0, 0};
   world.Include(slope.span, slope.H);
@@ -151,8 +150,9 @@ class CircularPainter {
   double Y(double y) const { return frame_.PixelY(y); }
 
   bool AnyCorrection() const {
-    return std::any_of(d_.slices.begin(), d_.slices.end(),
-                       [](const SliceDrawing& slice) { return slice.zCorrected || slice.hCorrected; });
+    return std::any_of(d_.slices.begin(), d_.slices.end(), [](const SliceDrawing& slice) {
+      return slice.zCorrected || slice.hCorrected;
+    });
   }
 
   // The ground from one side of the frame to the other.
@@ -232,7 +232,8 @@ class CircularPainter {
     }
     UseFont(cr, 20, FontWeight::Bold);
     // Under the column and the circle, and under the ground where the circle runs above it.
-    const double numberDepth = std::max({top, bottom, std::isnan(circleDepth) ? bottom : circleDepth});
+    const double numberDepth =
+        std::max({top, bottom, std::isnan(circleDepth) ? bottom : circleDepth});
     LabelAt(cr, X(slice.X), Y(numberDepth) + 14, std::to_string(index + 1), Horizontal::Centre,
             Vertical::Top, colours::kInk);
     if (slice.zCorrected) {
@@ -253,7 +254,8 @@ class CircularPainter {
       cairo_line_to(cr, X(corner), Y(slope_.GroundDepth(corner) + slice.h));
     cairo_line_to(cr, X(right), Y(slope_.GroundDepth(right) + slice.h));
     cairo_stroke(cr);
-    const double tipX = X(slice.X + d_.dX / 4), tipY = Y(slope_.GroundDepth(slice.X + d_.dX / 4) + slice.h);
+    const double tipX = X(slice.X + d_.dX / 4),
+                 tipY = Y(slope_.GroundDepth(slice.X + d_.dX / 4) + slice.h);
     cairo_move_to(cr, tipX, tipY - 2);
     cairo_line_to(cr, tipX - 8, tipY - 15);
     cairo_line_to(cr, tipX + 8, tipY - 15);
@@ -285,7 +287,8 @@ class CircularPainter {
   // its middle, labelled with the radius the user typed.
   void DrawRadius(cairo_t* cr) const {
     const double below = M_PI / 2;
-    const bool belowOnArc = Turn(below - circle_.startAngle) <= circle_.endAngle - circle_.startAngle;
+    const bool belowOnArc =
+        Turn(below - circle_.startAngle) <= circle_.endAngle - circle_.startAngle;
     const double angle = belowOnArc ? below : circle_.AngleAt(0.5);
     const double arcX = circle_.XAt(angle), arcY = circle_.YAt(angle);
     SetColour(cr, colours::kSlipSurface);
@@ -295,8 +298,10 @@ class CircularPainter {
     Line(cr, X(circle_.centreX), Y(circle_.centreY), X(arcX), Y(arcY));
     cairo_set_dash(cr, nullptr, 0, 0);
     cairo_set_line_width(cr, 2.5);
-    Line(cr, X(circle_.centreX) - 10, Y(circle_.centreY), X(circle_.centreX) + 10, Y(circle_.centreY));
-    Line(cr, X(circle_.centreX), Y(circle_.centreY) - 10, X(circle_.centreX), Y(circle_.centreY) + 10);
+    Line(cr, X(circle_.centreX) - 10, Y(circle_.centreY), X(circle_.centreX) + 10,
+         Y(circle_.centreY));
+    Line(cr, X(circle_.centreX), Y(circle_.centreY) - 10, X(circle_.centreX),
+         Y(circle_.centreY) + 10);
     // Halfway along the radius, or lower when the centre lies far above the frame.
     const double visibleTop = frame_.World().yMin + unit_;
     double fraction = 0.6;
@@ -320,16 +325,18 @@ class CircularPainter {
       Line(cr, X(x), Y(ground - length), X(x), Y(ground) - 4);
       ArrowHead(cr, X(x), Y(ground) - 2, 0, 1, 12);
     }
-    cairo_move_to(cr, X(slice.X + offsets[0]), Y(slope_.GroundDepth(slice.X + offsets[0]) - length));
+    cairo_move_to(cr, X(slice.X + offsets[0]),
+                  Y(slope_.GroundDepth(slice.X + offsets[0]) - length));
     cairo_line_to(cr, X(slice.X), Y(slope_.GroundDepth(slice.X) - length));
-    cairo_line_to(cr, X(slice.X + offsets[2]), Y(slope_.GroundDepth(slice.X + offsets[2]) - length));
+    cairo_line_to(cr, X(slice.X + offsets[2]),
+                  Y(slope_.GroundDepth(slice.X + offsets[2]) - length));
     cairo_stroke(cr);
     UseFont(cr, 17);
     const double highestTail = std::min(slope_.GroundDepth(slice.X + offsets[0]),
-                                        slope_.GroundDepth(slice.X + offsets[2])) - length;
-    LabelAt(cr, X(slice.X), Y(highestTail) - 8,
-            "q = " + TypedText(slice.q) + " N/m", Horizontal::Centre, Vertical::Bottom,
-            colours::kLoad);
+                                        slope_.GroundDepth(slice.X + offsets[2])) -
+                               length;
+    LabelAt(cr, X(slice.X), Y(highestTail) - 8, "q = " + TypedText(slice.q) + " N/m",
+            Horizontal::Centre, Vertical::Bottom, colours::kLoad);
   }
 
   // A dimension line between two points, with arrows at both ends and its text in the middle.
@@ -407,9 +414,9 @@ bool WriteCircularDrawing(const CircularDrawing& drawing, const std::string& pat
     return false;
   }
   const PictureLayout layout = LayoutFor(WorldOf(drawing, slope, circle));
-  return WriteSvgAndPng(pathStem, layout.width, layout.height,
-                        [&](cairo_t* cr) { CircularPainter(drawing, slope, circle, layout).Paint(cr); },
-                        why);
+  return WriteSvgAndPng(
+      pathStem, layout.width, layout.height,
+      [&](cairo_t* cr) { CircularPainter(drawing, slope, circle, layout).Paint(cr); }, why);
 }
 
 }  // namespace morv

@@ -42,19 +42,32 @@ struct EdgePairs {
 
 EdgePairs PairsOf(int index, bool centreAbove) {
   switch (index) {
-    case 1: case 14: return {1, {{kTop, kLeft}}};
-    case 2: case 13: return {1, {{kTop, kRight}}};
-    case 3: case 12: return {1, {{kLeft, kRight}}};
-    case 4: case 11: return {1, {{kRight, kBottom}}};
-    case 6: case 9: return {1, {{kTop, kBottom}}};
-    case 7: case 8: return {1, {{kLeft, kBottom}}};
+    case 1:
+    case 14:
+      return {1, {{kTop, kLeft}}};
+    case 2:
+    case 13:
+      return {1, {{kTop, kRight}}};
+    case 3:
+    case 12:
+      return {1, {{kLeft, kRight}}};
+    case 4:
+    case 11:
+      return {1, {{kRight, kBottom}}};
+    case 6:
+    case 9:
+      return {1, {{kTop, kBottom}}};
+    case 7:
+    case 8:
+      return {1, {{kLeft, kBottom}}};
     case 5:
       return centreAbove ? EdgePairs{2, {{kTop, kRight}, {kLeft, kBottom}}}
                          : EdgePairs{2, {{kTop, kLeft}, {kRight, kBottom}}};
     case 10:
       return centreAbove ? EdgePairs{2, {{kTop, kLeft}, {kRight, kBottom}}}
                          : EdgePairs{2, {{kTop, kRight}, {kLeft, kBottom}}};
-    default: return {0, {}};
+    default:
+      return {0, {}};
   }
 }
 
@@ -68,7 +81,11 @@ std::vector<GridSegment> ContourSegments(const std::vector<float>& values, int c
   };
   for (int row = 0; row + 1 < rows; ++row) {
     for (int column = 0; column + 1 < columns; ++column) {
-      const Cell cell{row, column, at(row, column), at(row, column + 1), at(row + 1, column + 1),
+      const Cell cell{row,
+                      column,
+                      at(row, column),
+                      at(row, column + 1),
+                      at(row + 1, column + 1),
                       at(row + 1, column)};
       const double corners[] = {cell.topLeft, cell.topRight, cell.bottomRight, cell.bottomLeft};
       int index = 0;

@@ -38,7 +38,7 @@ struct SectionDrawing {
 };
 
 struct GeneralDrawing {
-  std::string title;  // the job description, UTF-8
+  std::string title;                     // the job description, UTF-8
   std::vector<SectionDrawing> sections;  // in the order of their numbers
   float k = 0;
 };
@@ -68,8 +68,7 @@ struct DrawingModule {
   bool (*writeGeneral)(const GeneralDrawing& drawing, const std::string& pathStem,
                        std::string& why);
   // A PNG picture.
-  bool (*writeSearchMap)(const SearchMapDrawing& map, const std::string& pngPath,
-                         std::string& why);
+  bool (*writeSearchMap)(const SearchMapDrawing& map, const std::string& pngPath, std::string& why);
   // The archive as a PDF; the messages go to `err`. Returns the exit code: 0, or 65 for a
   // file that is no archive, 66 for an archive that cannot be read, 73 for an OUT.pdf that
   // cannot be written.

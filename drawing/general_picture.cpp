@@ -195,8 +195,8 @@ class GeneralPainter {
       if (section.q > 0) {
         UseFont(cr, 17);
         above = Y(section.za + LoadLength()) - 8;
-        LabelAt(cr, X(section.x), above, "q = " + TypedText(section.q) + " N/m",
-                Horizontal::Centre, Vertical::Bottom, colours::kLoad);
+        LabelAt(cr, X(section.x), above, "q = " + TypedText(section.q) + " N/m", Horizontal::Centre,
+                Vertical::Bottom, colours::kLoad);
         above -= 30;
       }
       UseFont(cr, 19);
@@ -220,8 +220,9 @@ bool WriteGeneralDrawing(const GeneralDrawing& drawing, const std::string& pathS
     return false;
   }
   const PictureLayout layout = LayoutFor(WorldOf(drawing.sections));
-  return WriteSvgAndPng(pathStem, layout.width, layout.height,
-                        [&](cairo_t* cr) { GeneralPainter(drawing, layout).Paint(cr); }, why);
+  return WriteSvgAndPng(
+      pathStem, layout.width, layout.height,
+      [&](cairo_t* cr) { GeneralPainter(drawing, layout).Paint(cr); }, why);
 }
 
 }  // namespace morv

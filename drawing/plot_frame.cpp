@@ -49,8 +49,8 @@ PlotFrame::PlotFrame(const Extent& world, const PixelBox& box, YAxis yAxis)
 
 PlotFrame PlotFrame::EqualScales(const Extent& world, const PixelBox& box, YAxis yAxis) {
   Extent widened = world;
-  const double scale = std::min(box.width / (world.xMax - world.xMin),
-                                box.height / (world.yMax - world.yMin));
+  const double scale =
+      std::min(box.width / (world.xMax - world.xMin), box.height / (world.yMax - world.yMin));
   const double extraX = box.width / scale - (world.xMax - world.xMin);
   const double extraY = box.height / scale - (world.yMax - world.yMin);
   widened.Pad(extraX / 2, extraY / 2);

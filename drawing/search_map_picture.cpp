@@ -62,8 +62,11 @@ Colour ColourOf(double k) {
   static const struct {
     double k;
     Colour colour;
-  } stops[] = {{0.5, FromHex(0xa50026)}, {1.0, FromHex(0xf46d43)}, {1.3, FromHex(0xfee08b)},
-               {2.0, FromHex(0xa6d96a)}, {3.0, FromHex(0x1a9850)}};
+  } stops[] = {{0.5, FromHex(0xa50026)},
+               {1.0, FromHex(0xf46d43)},
+               {1.3, FromHex(0xfee08b)},
+               {2.0, FromHex(0xa6d96a)},
+               {3.0, FromHex(0x1a9850)}};
   if (k <= stops[0].k) return stops[0].colour;
   for (std::size_t index = 1; index < std::size(stops); ++index) {
     if (k > stops[index].k) continue;
@@ -108,8 +111,10 @@ class MapPainter {
     for (int row = 0; row < b2_.count; ++row) {
       for (int column = 0; column < b1_.count; ++column) {
         const float k = K(row, column);
-        SetColour(cr, std::isnan(k) ? colours::kNoValue : ColourOf(std::min<double>(k, range_.high)));
-        const double left = X(b1_.At(column) - b1_.step / 2), right = X(b1_.At(column) + b1_.step / 2);
+        SetColour(cr,
+                  std::isnan(k) ? colours::kNoValue : ColourOf(std::min<double>(k, range_.high)));
+        const double left = X(b1_.At(column) - b1_.step / 2),
+                     right = X(b1_.At(column) + b1_.step / 2);
         const double top = Y(b2_.At(row) + b2_.step / 2), bottom = Y(b2_.At(row) - b2_.step / 2);
         // Half a pixel more on each side, so that no seam shows between neighbouring cells.
         cairo_rectangle(cr, left - 0.5, top - 0.5, right - left + 1, bottom - top + 1);
@@ -152,8 +157,8 @@ class MapPainter {
     const bool onRight = x < kMapBox.left + kMapBox.width * 0.6;
     const bool above = y > kMapBox.top + 40;
     LabelAt(cr, x + (onRight ? 22 : -22), y + (above ? -22 : 22), text,
-            onRight ? Horizontal::Left : Horizontal::Right, above ? Vertical::Bottom : Vertical::Top,
-            colours::kInk);
+            onRight ? Horizontal::Left : Horizontal::Right,
+            above ? Vertical::Bottom : Vertical::Top, colours::kInk);
   }
 
   double ScaleY(double k) const {
@@ -181,8 +186,8 @@ class MapPainter {
       TextAt(cr, kScaleLeft + kScaleWidth + 12, y, FixedText(index * step, step < 0.1 ? 2 : 1),
              Horizontal::Left, Vertical::Middle);
     }
-    for (const double level : {static_cast<double>(kUnitCoefficient),
-                               static_cast<double>(kAdmissibleCoefficient)}) {
+    for (const double level :
+         {static_cast<double>(kUnitCoefficient), static_cast<double>(kAdmissibleCoefficient)}) {
       if (level < range_.low || level > range_.high) continue;
       cairo_set_line_width(cr, 3);
       Line(cr, kScaleLeft - 6, ScaleY(level), kScaleLeft + kScaleWidth + 6, ScaleY(level));
@@ -198,8 +203,9 @@ class MapPainter {
     std::string legend =
         "x: cerchio critico;  linea continua: k = 1.3;  tratteggio: k = 1;  grigio: nessun "
         "cerchio ammissibile";
-    if (range_.clipped) legend += ";  k oltre " + FixedText(range_.high, 2) + " nel colore di " +
-                                  FixedText(range_.high, 2);
+    if (range_.clipped)
+      legend +=
+          ";  k oltre " + FixedText(range_.high, 2) + " nel colore di " + FixedText(range_.high, 2);
     TextAt(cr, kMapBox.left, 88, legend);
   }
 
@@ -221,8 +227,8 @@ bool WriteSearchMap(const SearchMapDrawing& map, const std::string& pngPath, std
     why = "mappa della ricerca incompleta";
     return false;
   }
-  return WritePng(pngPath, kMapWidth, kMapHeight,
-                  [&](cairo_t* cr) { MapPainter(map).Paint(cr); }, why);
+  return WritePng(
+      pngPath, kMapWidth, kMapHeight, [&](cairo_t* cr) { MapPainter(map).Paint(cr); }, why);
 }
 
 }  // namespace morv

@@ -107,8 +107,8 @@ SearchMapDrawing SyntheticMap() {
   map.b2Count = 7;
   for (int row = 0; row < map.b2Count; ++row)
     for (int column = 0; column < map.b1Count; ++column)
-      map.k.push_back(row >= 5 && column >= 7 ? NAN
-                                              : 0.75f + 0.13f * std::hypot(column - 3.0f, row - 2.0f));
+      map.k.push_back(
+          row >= 5 && column >= 7 ? NAN : 0.75f + 0.13f * std::hypot(column - 3.0f, row - 2.0f));
   map.criticalB1 = 3;
   map.criticalB2 = 2;
   map.criticalK = 0.75f;

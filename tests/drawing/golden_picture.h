@@ -67,7 +67,8 @@ inline Pixels ReadPng(const std::filesystem::path& path) {
 inline int DifferingPixels(const Pixels& a, const Pixels& b) {
   if (a.width != b.width || a.height != b.height) return -1;
   int count = 0;
-  for (std::size_t index = 0; index < a.argb.size(); ++index) count += a.argb[index] != b.argb[index];
+  for (std::size_t index = 0; index < a.argb.size(); ++index)
+    count += a.argb[index] != b.argb[index];
   return count;
 }
 
@@ -85,7 +86,8 @@ inline void ExpectMatchesGolden(const std::filesystem::path& actual, const std::
     return;
   }
   std::filesystem::copy_file(actual, mismatch, std::filesystem::copy_options::overwrite_existing);
-  ADD_FAILURE() << name << ": " << (differing < 0 ? "size differs" : std::to_string(differing) + " pixels differ")
+  ADD_FAILURE() << name << ": "
+                << (differing < 0 ? "size differs" : std::to_string(differing) + " pixels differ")
                 << "; wrote " << mismatch;
 }
 

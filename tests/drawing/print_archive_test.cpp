@@ -28,8 +28,8 @@ std::string OutputOf(const std::string& command) {
 }
 
 bool HavePoppler() {
-  return std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") ==
-         0;
+  return std::system(
+             "command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
 }
 
 // The lines of a text that hold anything, each with its runs of blanks made one blank and no
@@ -41,10 +41,12 @@ std::vector<std::string> TextLines(const std::string& text) {
   while (std::getline(stream, line)) {
     std::string collapsed;
     for (const char character : line) {
-      const bool blank = character == ' ' || character == '\f' || character == '\r' ||
-                         character == '\t';
-      if (!blank) collapsed += character;
-      else if (!collapsed.empty() && collapsed.back() != ' ') collapsed += ' ';
+      const bool blank =
+          character == ' ' || character == '\f' || character == '\r' || character == '\t';
+      if (!blank)
+        collapsed += character;
+      else if (!collapsed.empty() && collapsed.back() != ' ')
+        collapsed += ' ';
     }
     if (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
     if (!collapsed.empty()) lines.push_back(collapsed);
@@ -72,7 +74,8 @@ class PrintArchiveTest : public TempDirectoryTest {
   // Only the archive, the drawings and OUT.pdf: no temporary file stays behind.
   std::size_t FilesInDirectory() const {
     std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory_)) ++count;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory_))
+      ++count;
     return count;
   }
 
@@ -137,7 +140,9 @@ TEST_F(PrintArchiveTest, WhatIsNoArchiveIsRefusedWithNothingWritten) {
     const char* name;
     std::string bytes;
   } cases[] = {
-      {"binary data", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10)},
+      {"binary data", std::string("\x7f"
+                                  "ELF\x02\x01\x01\0\0\0",
+                                  10)},
       {"text without a report heading", "Relazione geotecnica\r\n"},
   };
   for (const auto& row : cases) {

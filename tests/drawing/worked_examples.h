@@ -50,11 +50,9 @@ inline CircularDrawing CircularCorrectedExample() {
 inline GeneralDrawing GeneralWorkedExample() {
   GeneralDrawing drawing;
   drawing.title = "Verifica di prova";
-  drawing.sections = {{0, 10, 10, 10, 0},
-                      {5, 8, 4, 6, 0},
-                      {10, 5, 1, 3, 0},
-                      {15, 2, 1.5f, 2, 0},
-                      {18, 2, 2, 2, 0}};
+  drawing.sections = {
+      {0, 10, 10, 10, 0}, {5, 8, 4, 6, 0}, {10, 5, 1, 3, 0}, {15, 2, 1.5f, 2, 0}, {18, 2, 2, 2, 0},
+  };
   drawing.k = 1.412f;
   return drawing;
 }

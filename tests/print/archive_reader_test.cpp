@@ -39,10 +39,14 @@ TEST(ArchiveReaderTest, SplitsReportsAndPages) {
   const ReportShape shortCircular{2, ReportKind::Circular, "Pendio di prova", {3, 4}};
   const std::vector<ArchiveCase> cases = {
       {"one circular report", CircularReport(), 0, {circular}},
-      {"a general report after a circular one", CircularReport() + GeneralWaterReport(), 0,
+      {"a general report after a circular one",
+       CircularReport() + GeneralWaterReport(),
+       0,
        {circular, general}},
       {"two general reports", GeneralReport() + GeneralWaterReport(), 0, {general, general}},
-      {"a further trial circle's short report", CircularReport() + ShortCircularReport(), 0,
+      {"a further trial circle's short report",
+       CircularReport() + ShortCircularReport(),
+       0,
        {circular, shortCircular}},
       {"text the file held before", "Appunti\r\n\r\n" + CircularReport(), 1, {circular}},
       {"an end-of-file mark left after the report", CircularReport() + "\x1a", 0, {circular}},
@@ -92,8 +96,8 @@ TEST(ArchiveReaderTest, RefusesWhatIsNoArchive) {
       {"an empty file", "", ArchiveProblem::NoReport},
       {"text without a report heading", "Lettera\r\nal committente\r\n", ArchiveProblem::NoReport},
       {"binary data", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), ArchiveProblem::Binary},
-      {"a report with a zero byte inside", CircularReport() + std::string(1, '\0') + CircularReport(),
-       ArchiveProblem::Binary},
+      {"a report with a zero byte inside",
+       CircularReport() + std::string(1, '\0') + CircularReport(), ArchiveProblem::Binary},
       {"an end-of-file mark far from the end", "\x1a" + CircularReport(), ArchiveProblem::Binary},
   };
   for (const auto& row : cases) {
@@ -111,8 +115,8 @@ TEST_F(CountReportsTest, CountsFullAndShortReports) {
   EXPECT_EQ(CountReports(archive), 0);
   WriteBytes(archive, CircularReport());
   EXPECT_EQ(CountReports(archive), 1);
-  WriteBytes(archive, CircularReport() + ShortCircularReport() + ShortCircularReport() +
-                          GeneralReport());
+  WriteBytes(archive,
+             CircularReport() + ShortCircularReport() + ShortCircularReport() + GeneralReport());
   EXPECT_EQ(CountReports(archive), 4);
   WriteBytes(archive, "nessun rapporto\r\n");
   EXPECT_EQ(CountReports(archive), 0);
