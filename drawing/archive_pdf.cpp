@@ -169,6 +169,12 @@ int PrintArchive(const PrintRequest& request, std::ostream& err) {
     err << "morv: " << request.archivePath << ": " << reading.why << "\n";
     return reading.problem == ArchiveProblem::Unreadable ? kCannotRead : kNotAnArchive;
   }
+  // Renaming the PDF into place must never replace the archive it was made from.
+  std::error_code notSame;
+  if (std::filesystem::equivalent(request.archivePath, request.outputPath, notSame)) {
+    err << "morv: " << request.outputPath << ": e' l'archivio stesso, che non va cambiato\n";
+    return kCannotCreate;
+  }
   const std::string temporary = TemporaryNameBeside(request.outputPath);
   if (temporary.empty()) {
     err << "morv: " << request.outputPath << ": "

@@ -162,6 +162,8 @@ TEST_F(PrintArchiveTest, MissingArchiveAndUnwritableOutputHaveTheirOwnCodes) {
   std::ostringstream messages;
   EXPECT_EQ(PrintArchive({Path("ARCHIVIO.TXT"), "", Path("manca/OUT.pdf")}, messages), 73);
   EXPECT_FALSE(messages.str().empty());
+  EXPECT_EQ(PrintArchive({Path("ARCHIVIO.TXT"), "", Path("./ARCHIVIO.TXT")}, messages), 73);
+  EXPECT_EQ(ReadBytes(Path("ARCHIVIO.TXT")), CircularReport());
   EXPECT_EQ(FilesInDirectory(), 1u);
 }
 
