@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -133,6 +134,32 @@ TEST_F(PrintArchiveTest, LinesWiderThanThePageAreSetSmallerAndKeepTheirText) {
   for (const std::string& line : TextLines(archive)) expected += line;
   std::erase(expected, ' ');
   EXPECT_EQ(text, expected);
+}
+
+// The last page made 100 lines longer: 33 lines of page 4 and 100 more fill three sheets.
+TEST_F(PrintArchiveTest, APageLongerThanASheetGoesOnToTheNext) {
+  if (!HavePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext are not installed";
+  std::string archive = CircularReport();
+  for (int line = 1; line <= 100; ++line)
+    archive += "riga aggiunta " + std::to_string(line) + "\r\n";
+  WriteBytes(Path("ARCHIVIO.TXT"), archive);
+  ASSERT_EQ(Print("ARCHIVIO.TXT"), 0) << messages_.str();
+  EXPECT_EQ(InfoField(Info(), "Pages"), "7");
+  EXPECT_EQ(TextLines(Text()), TextLines(archive));
+}
+
+// Code page 437 as such: 0x85 is a-grave, in the text and in the title.
+TEST_F(PrintArchiveTest, CodePage437IsReadAsSuch) {
+  if (!HavePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext are not installed";
+  std::string archive = CircularReport();
+  for (std::size_t at = archive.find("LAVORO:"); at != std::string::npos;
+       at = archive.find("LAVORO:", at + 1))
+    archive.replace(at, 22, "LAVORO:Citt\x85 alta");
+  WriteBytes(Path("ARCHIVIO.TXT"), archive);
+  ASSERT_EQ(Print("ARCHIVIO.TXT"), 0) << messages_.str();
+  EXPECT_EQ(InfoField(Info(), "Title"), "Citt\u00e0 alta");
+  const std::vector<std::string> lines = TextLines(Text());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "LAVORO:Citt\u00e0 alta"), 5);
 }
 
 TEST_F(PrintArchiveTest, WhatIsNoArchiveIsRefusedWithNothingWritten) {
