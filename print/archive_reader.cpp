@@ -37,7 +37,8 @@ ArchiveReading Problem(ArchiveProblem problem, std::string why) {
 }
 
 std::string_view TextBeforeEndMark(std::string_view bytes) {
-  const std::size_t reachStart = bytes.size() > kEndOfFileReach ? bytes.size() - kEndOfFileReach : 0;
+  const std::size_t reachStart =
+      bytes.size() > kEndOfFileReach ? bytes.size() - kEndOfFileReach : 0;
   const std::size_t mark = bytes.find(kEndOfFileMark, reachStart);
   return mark == std::string_view::npos ? bytes : bytes.substr(0, mark);
 }
@@ -138,9 +139,9 @@ std::vector<Lines> SplitAtCovers(std::vector<Lines> pages) {
 }
 
 ReportKind KindOfDataPage(const ArchivePage& page) {
-  const auto title = std::find_if(page.lines.begin(), page.lines.end(), [](const std::string& line) {
-    return Trimmed(line).starts_with(kPagePrefix);
-  });
+  const auto title =
+      std::find_if(page.lines.begin(), page.lines.end(),
+                   [](const std::string& line) { return Trimmed(line).starts_with(kPagePrefix); });
   if (title == page.lines.end() || std::next(title) == page.lines.end()) return ReportKind::Unknown;
   if (*std::next(title) == kCircularDataTitle) return ReportKind::Circular;
   if (*std::next(title) == kGeneralDataTitle) return ReportKind::General;
