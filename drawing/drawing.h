@@ -4,6 +4,7 @@
 // are made with cairo inside the drawing module, which the program loads only when a drawing
 // is asked for; everything here is plain data, so the module needs nothing of the dialogue.
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ struct SliceDrawing {
 // A circular analysis: the slope, the circle x^2 + y^2 + D x + E y = 0 in the frame with its
 // origin at R and y downwards, and its slices.
 struct CircularDrawing {
-  std::string title;  // the job description, UTF-8
+  std::string title;    // the job description, UTF-8
+  std::string caption;  // a second line under the title, such as "Cerchio critico"; may be empty
   float L = 0, H = 0, b1 = 0, b2 = 0, R = 0, D = 0, E = 0;
   float dX = 0;
   std::vector<SliceDrawing> slices;
@@ -36,7 +38,7 @@ struct SectionDrawing {
 };
 
 struct GeneralDrawing {
-  std::string title;
+  std::string title;                     // the job description, UTF-8
   std::vector<SectionDrawing> sections;  // in the order of their numbers
   float k = 0;
 };
@@ -50,6 +52,13 @@ struct SearchMapDrawing {
   float criticalB1 = 0, criticalB2 = 0, criticalK = 0;
 };
 
+// `morv print ARCHIVE [--plots DIR] -o OUT.pdf`.
+struct PrintRequest {
+  std::string archivePath;
+  std::string plotsDirectory;  // empty: no drawings
+  std::string outputPath;
+};
+
 // What the drawing module offers. Each function writes its file(s) whole or not at all and
 // returns false with the reason, in Italian, in `why`.
 struct DrawingModule {
@@ -59,8 +68,11 @@ struct DrawingModule {
   bool (*writeGeneral)(const GeneralDrawing& drawing, const std::string& pathStem,
                        std::string& why);
   // A PNG picture.
-  bool (*writeSearchMap)(const SearchMapDrawing& map, const std::string& pngPath,
-                         std::string& why);
+  bool (*writeSearchMap)(const SearchMapDrawing& map, const std::string& pngPath, std::string& why);
+  // The archive as a PDF; the messages go to `err`. Returns the exit code: 0, or 65 for a
+  // file that is no archive, 66 for an archive that cannot be read, 73 for an OUT.pdf that
+  // cannot be written.
+  int (*printArchive)(const PrintRequest& request, std::ostream& err);
 };
 
 // The drawing module, loaded on the first call; nullptr with the reason in `why` when it

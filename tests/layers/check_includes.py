@@ -7,8 +7,9 @@ The layers, lowest first; a folder may include its own files and those of lower 
     console                    page, font, painter, number formats, line entry, endings
     report | presenters        the shared page frame of both reports | window, terminal, batch
     circular | general         each method's screens and report, neither seeing the other
-    drawing                    the drawings of an analysis, as plain data for the module
-    search | print | tools     programs built on the methods and the drawings
+    print                      the archive read back into its reports and pages
+    drawing                    the drawings of an analysis and the archive as a PDF
+    search | tools             programs built on the methods and the drawings
     flow                       start-up and the run; included by nobody
 
 The presenters stand beside the rest and see only console and core. The tests, the
@@ -30,11 +31,11 @@ LAYERS = {
     "presenters": 2,
     "circular": 3,
     "general": 3,
-    "drawing": 4,
-    "search": 5,
-    "print": 5,
-    "tools": 5,
-    "flow": 6,
+    "print": 4,
+    "drawing": 5,
+    "search": 6,
+    "tools": 6,
+    "flow": 7,
 }
 # What the presenters may see, whatever their rank.
 PRESENTER_SIGHT = {"core", "console"}

@@ -1,0 +1,215 @@
+#include "drawing/canvas.h"
+
+#include <cairo-svg.h>
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace morv::draw {
+
+namespace {
+
+// Cairo and fontconfig keep the fonts they have looked up until the process ends. They are
+// given back at its end, so that a leak checker sees only what the program itself keeps.
+void ReleaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+void ReleaseFontCachesAtExit() {
+  static const bool registered = std::atexit(ReleaseFontCaches) == 0;
+  (void)registered;
+}
+
+void UseUnhintedGlyphs(cairo_t* cr) {
+  ReleaseFontCachesAtExit();
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+}
+
+void PaintOnWhite(cairo_surface_t* surface, const Painter& paint) {
+  const Context cr(cairo_create(surface));
+  cairo_set_source_rgb(cr.get(), 1, 1, 1);
+  cairo_paint(cr.get());
+  paint(cr.get());
+}
+
+std::string CairoReason(cairo_status_t status) {
+  return std::string("errore di cairo: ") + cairo_status_to_string(status);
+}
+
+void RemoveQuietly(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
+bool PaintPng(const std::string& path, int width, int height, const Painter& paint,
+              std::string& why) {
+  const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  PaintOnWhite(surface.get(), paint);
+  const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
+  if (status == CAIRO_STATUS_SUCCESS) return true;
+  why = path + ": " + CairoReason(status);
+  return false;
+}
+
+bool PaintSvg(const std::string& path, int width, int height, const Painter& paint,
+              std::string& why) {
+  const Surface surface(cairo_svg_surface_create(path.c_str(), width, height));
+  cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
+  PaintOnWhite(surface.get(), paint);
+  cairo_surface_finish(surface.get());
+  const cairo_status_t status = cairo_surface_status(surface.get());
+  if (status == CAIRO_STATUS_SUCCESS) return true;
+  why = path + ": " + CairoReason(status);
+  return false;
+}
+
+bool RenameInto(const std::string& from, const std::string& to, std::string& why) {
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  if (!error) return true;
+  why = to + ": " + error.message();
+  return false;
+}
+
+}  // namespace
+
+Colour FromHex(unsigned rgb, double alpha) {
+  return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha};
+}
+
+void SetColour(cairo_t* cr, Colour colour) {
+  cairo_set_source_rgba(cr, colour.red, colour.green, colour.blue, colour.alpha);
+}
+
+void UseFont(cairo_t* cr, double size, FontWeight weight) {
+  cairo_select_font_face(
+      cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+      weight == FontWeight::Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  UseUnhintedGlyphs(cr);
+}
+
+void UseMonospaceFont(cairo_t* cr, double size) {
+  cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  UseUnhintedGlyphs(cr);
+}
+
+double TextWidth(cairo_t* cr, std::string_view text) {
+  const std::string copy(text);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, copy.c_str(), &extents);
+  return extents.x_advance;
+}
+
+void TextAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text, Horizontal horizontal,
+            Vertical vertical) {
+  const std::string copy(text);
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  const double width = TextWidth(cr, text);
+  double x = pixelX;
+  if (horizontal == Horizontal::Centre) x -= width / 2;
+  if (horizontal == Horizontal::Right) x -= width;
+  double y = pixelY;
+  // The middle of a line of capitals and digits, which is what the labels hold.
+  if (vertical == Vertical::Middle) y += font.ascent * 0.36;
+  if (vertical == Vertical::Top) y += font.ascent * 0.75;
+  if (vertical == Vertical::Bottom) y -= font.descent * 0.5;
+  cairo_move_to(cr, x, y);
+  cairo_show_text(cr, copy.c_str());
+  cairo_new_path(cr);
+}
+
+void LabelAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
+             Horizontal horizontal, Vertical vertical, Colour colour) {
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  const double width = TextWidth(cr, text);
+  const double height = font.ascent * 0.75;
+  double left = pixelX;
+  if (horizontal == Horizontal::Centre) left -= width / 2;
+  if (horizontal == Horizontal::Right) left -= width;
+  double top = pixelY - height;
+  if (vertical == Vertical::Middle) top = pixelY - height / 2;
+  if (vertical == Vertical::Top) top = pixelY;
+  const double pad = font.ascent * 0.2;
+  cairo_rectangle(cr, left - pad, top - pad, width + 2 * pad, height + 2 * pad);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+  cairo_fill(cr);
+  SetColour(cr, colour);
+  TextAt(cr, pixelX, pixelY, text, horizontal, vertical);
+}
+
+void Line(cairo_t* cr, double x1, double y1, double x2, double y2) {
+  cairo_move_to(cr, x1, y1);
+  cairo_line_to(cr, x2, y2);
+  cairo_stroke(cr);
+}
+
+void ArrowHead(cairo_t* cr, double tipX, double tipY, double directionX, double directionY,
+               double length) {
+  const double norm = std::hypot(directionX, directionY);
+  if (norm == 0) return;
+  const double ux = directionX / norm, uy = directionY / norm;
+  const double halfWidth = length * 0.4;
+  cairo_move_to(cr, tipX, tipY);
+  cairo_line_to(cr, tipX - ux * length - uy * halfWidth, tipY - uy * length + ux * halfWidth);
+  cairo_line_to(cr, tipX - ux * length + uy * halfWidth, tipY - uy * length - ux * halfWidth);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+std::string TemporaryNameBeside(const std::string& path) {
+  std::string pattern = path + ".tmp-XXXXXX";
+  const int descriptor = mkstemp(pattern.data());
+  if (descriptor < 0) return {};
+  // The picture is renamed into place and must be as readable as any file the user writes.
+  fchmod(descriptor, 0644);
+  close(descriptor);
+  return pattern;
+}
+
+bool WritePng(const std::string& path, int width, int height, const Painter& paint,
+              std::string& why) {
+  const std::string temporary = TemporaryNameBeside(path);
+  if (temporary.empty()) {
+    why = path + ": " + std::error_code(errno, std::generic_category()).message();
+    return false;
+  }
+  const bool written =
+      PaintPng(temporary, width, height, paint, why) && RenameInto(temporary, path, why);
+  if (!written) RemoveQuietly(temporary);
+  return written;
+}
+
+bool WriteSvgAndPng(const std::string& pathStem, int width, int height, const Painter& paint,
+                    std::string& why) {
+  const std::string svg = pathStem + ".svg", png = pathStem + ".png";
+  const std::string svgTemporary = TemporaryNameBeside(svg);
+  const std::string pngTemporary = svgTemporary.empty() ? "" : TemporaryNameBeside(png);
+  bool written = !pngTemporary.empty();
+  if (!written) why = pathStem + ": " + std::error_code(errno, std::generic_category()).message();
+  written = written && PaintSvg(svgTemporary, width, height, paint, why) &&
+            PaintPng(pngTemporary, width, height, paint, why) &&
+            RenameInto(svgTemporary, svg, why) && RenameInto(pngTemporary, png, why);
+  if (!written) {
+    if (!svgTemporary.empty()) RemoveQuietly(svgTemporary);
+    if (!pngTemporary.empty()) RemoveQuietly(pngTemporary);
+  }
+  return written;
+}
+
+}  // namespace morv::draw

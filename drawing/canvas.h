@@ -1,0 +1,78 @@
+#pragma once
+
+// What every drawing shares: cairo's objects held by RAII, the font, colours, text placed by an
+// anchor, and the writing of a picture's files whole or not at all.
+
+#include <cairo.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace morv::draw {
+
+struct SurfaceRelease {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextRelease {
+  void operator()(cairo_t* context) const { cairo_destroy(context); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
+using Context = std::unique_ptr<cairo_t, ContextRelease>;
+
+struct Colour {
+  double red = 0, green = 0, blue = 0, alpha = 1;
+};
+Colour FromHex(unsigned rgb, double alpha = 1);
+void SetColour(cairo_t* cr, Colour colour);
+
+namespace colours {
+inline const Colour kInk = FromHex(0x202020);
+inline const Colour kGrid = FromHex(0xdddddd);
+inline const Colour kSoil = FromHex(0xf1e6cc);
+inline const Colour kSlidingMass = FromHex(0xdcbf8a);
+inline const Colour kColumn = FromHex(0x8c5a2b);
+inline const Colour kCorrected = FromHex(0xe06a00);
+inline const Colour kSlipSurface = FromHex(0xc0392b);
+inline const Colour kWater = FromHex(0x1f6fd0);
+inline const Colour kWaterFill = FromHex(0x8fc1f2, 0.8);
+inline const Colour kLoad = FromHex(0x7b2d8e);
+inline const Colour kStable = FromHex(0x1a9641);
+inline const Colour kUnstable = FromHex(0xd7191c);
+inline const Colour kNoValue = FromHex(0xbdbdbd);
+}  // namespace colours
+
+enum class FontWeight { Normal, Bold };
+// DejaVu Sans, or DejaVu Sans Mono for the archive's text, found through fontconfig, without
+// hinting: the glyphs then sit where the outlines put them, the same at every size.
+void UseFont(cairo_t* cr, double size, FontWeight weight = FontWeight::Normal);
+void UseMonospaceFont(cairo_t* cr, double size);
+
+enum class Horizontal { Left, Centre, Right };
+enum class Vertical { Baseline, Middle, Top, Bottom };
+// Text with its anchor at (pixelX, pixelY), in the colour set before.
+void TextAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
+            Horizontal horizontal = Horizontal::Left, Vertical vertical = Vertical::Baseline);
+// The same on a white box, readable over lines and fills.
+void LabelAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
+             Horizontal horizontal, Vertical vertical, Colour colour);
+double TextWidth(cairo_t* cr, std::string_view text);
+
+void Line(cairo_t* cr, double x1, double y1, double x2, double y2);
+void ArrowHead(cairo_t* cr, double tipX, double tipY, double directionX, double directionY,
+               double length);
+
+using Painter = std::function<void(cairo_t*)>;
+
+// pathStem.svg and pathStem.png of the same picture, each written under a temporary name and
+// renamed once both are whole.
+bool WriteSvgAndPng(const std::string& pathStem, int width, int height, const Painter& paint,
+                    std::string& why);
+bool WritePng(const std::string& path, int width, int height, const Painter& paint,
+              std::string& why);
+
+// A name beside `path` for its temporary copy; empty when none can be made.
+std::string TemporaryNameBeside(const std::string& path);
+
+}  // namespace morv::draw

@@ -1,0 +1,422 @@
+// The circular analysis drawn to scale: the slope, the trial circle from its equation, the
+// slices as the analysis used them, their water tables and loads, and k with its verdict.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "drawing/canvas.h"
+#include "drawing/drawing_layout.h"
+#include "drawing/number_text.h"
+#include "drawing/pictures.h"
+#include "drawing/plot_frame.h"
+
+namespace morv {
+
+namespace {
+
+using namespace draw;
+
+// The depth of a slice that has no water table, m.
+constexpr float kNoWaterTable = 1000;
+// A column whose end lies this far from the circle, or farther, shows the gap.
+constexpr double kVisibleGapPixels = 2;
+
+// The frame has its origin at R, x towards P and y downwards, as in the analysis.
+struct SlopeShape {
+  double b1, L, H, span;
+
+  // Depth of the ground below the crest: 0 behind the crest, along the face, H beyond the toe.
+  double GroundDepth(double x) const {
+    if (x < b1) return 0;
+    if (x < b1 + L) return (x - b1) * H / L;
+    return H;
+  }
+  // The corners of the ground strictly between x1 and x2.
+  std::vector<double> CornersBetween(double x1, double x2) const {
+    std::vector<double> corners;
+    for (const double corner : {b1, b1 + L})
+      if (corner > std::min(x1, x2) && corner < std::max(x1, x2)) corners.push_back(corner);
+    if (x1 > x2) std::reverse(corners.begin(), corners.end());
+    return corners;
+  }
+};
+
+struct CircleShape {
+  double D, E, centreX, centreY, radius;
+  // The arc from R to P through the side of greater depth, as cairo's angles, increasing.
+  double startAngle, endAngle;
+  bool startsAtR;
+
+  // The deeper intersection of the vertical through x, as the analysis takes it; NaN where
+  // the vertical misses the circle.
+  double DepthAt(double x) const {
+    const double discriminant = E * E - (x * x + x * D) * 4;
+    return discriminant < 0 ? NAN : (-E + std::sqrt(discriminant)) * 0.5;
+  }
+  double AngleAt(double fraction) const { return startAngle + (endAngle - startAngle) * fraction; }
+  double XAt(double angle) const { return centreX + radius * std::cos(angle); }
+  double YAt(double angle) const { return centreY + radius * std::sin(angle); }
+};
+
+double Turn(double angle) {
+  const double full = 2 * M_PI;
+  return angle - full * std::floor(angle / full);
+}
+
+CircleShape CircleOf(const CircularDrawing& drawing, const SlopeShape& slope) {
+  CircleShape circle{};
+  circle.D = drawing.D;
+  circle.E = drawing.E;
+  circle.centreX = -circle.D / 2;
+  circle.centreY = -circle.E / 2;
+  circle.radius = std::hypot(circle.D, circle.E) / 2;
+  const double atR = std::atan2(-circle.centreY, -circle.centreX);
+  const double atP = std::atan2(slope.H - circle.centreY, slope.span - circle.centreX);
+  // The way from the chord towards depth, at right angles to it.
+  const double deep = std::atan2(slope.span, -slope.H);
+  const bool fromP = Turn(deep - atP) <= Turn(atR - atP);
+  circle.startsAtR = !fromP;
+  circle.startAngle = fromP ? atP : atR;
+  circle.endAngle = circle.startAngle + Turn((fromP ? atR : atP) - circle.startAngle);
+  return circle;
+}
+
+// Lengths that scale with the slope, so that the drawing keeps its proportions.
+double UnitOf(const SlopeShape& slope) { return std::max(slope.span, 1.0) / 20; }
+
+Extent WorldOf(const CircularDrawing& drawing, const SlopeShape& slope, const CircleShape& circle) {
+  const double unit = UnitOf(slope);
+  Extent world{0, 0, 0, 0};
+  world.Include(slope.span, slope.H);
+  world.Include(slope.b1, 0);
+  world.Include(slope.b1 + slope.L, slope.H);
+  for (int step = 0; step <= 64; ++step) {
+    const double angle = circle.AngleAt(step / 64.0);
+    world.Include(circle.XAt(angle), circle.YAt(angle));
+  }
+  for (const SliceDrawing& slice : drawing.slices) {
+    const double ground = slope.GroundDepth(slice.X);
+    world.Include(slice.X, ground + slice.z);
+    if (slice.h < kNoWaterTable) world.Include(slice.X, ground + slice.h);
+  }
+  // The centre when it is near enough to be shown without shrinking the slope.
+  if (circle.centreY > world.yMin - 0.8 * std::max(slope.span, std::fabs(slope.H)))
+    world.Include(circle.centreX, circle.centreY);
+  if (world.yMin < 0) world.yMin -= unit;
+  world.Include(world.xMax + 2.5 * unit, -4.2 * unit);
+  world.Pad(2.5 * unit, 0);
+  world.yMax += 1.2 * unit;
+  return world;
+}
+
+class CircularPainter {
+ public:
+  CircularPainter(const CircularDrawing& drawing, const SlopeShape& slope,
+                  const CircleShape& circle, const PictureLayout& layout)
+      : d_(drawing),
+        slope_(slope),
+        circle_(circle),
+        layout_(layout),
+        frame_(PlotFrame::EqualScales(layout.world, layout.box, YAxis::Downwards)),
+        unit_(UnitOf(slope)) {}
+
+  void Paint(cairo_t* cr) const {
+    frame_.DrawGrid(cr);
+    cairo_save(cr);
+    frame_.ClipToBox(cr);
+    FillSoil(cr);
+    FillSlidingMass(cr);
+    DrawSliceBoundaries(cr);
+    for (std::size_t index = 0; index < d_.slices.size(); ++index) DrawColumn(cr, index);
+    for (const SliceDrawing& slice : d_.slices) DrawWaterTable(cr, slice);
+    DrawArc(cr);
+    DrawGround(cr);
+    DrawRadius(cr);
+    for (const SliceDrawing& slice : d_.slices) DrawLoad(cr, slice);
+    DrawDimensions(cr);
+    DrawPoints(cr);
+    cairo_restore(cr);
+    frame_.DrawAxes(cr, "x (m), da R verso P", "y (m), profondita' dalla testa del pendio");
+    DrawHeader(cr, d_.title, d_.caption, d_.k, d_.kComputed);
+    if (AnyCorrection()) DrawFootnote(cr, layout_, kCorrectionNote);
+  }
+
+ private:
+  static constexpr const char* kCorrectionNote =
+      "* valore corretto nella revisione; tratteggio: tra la fine della striscia e il cerchio";
+
+  double X(double x) const { return frame_.PixelX(x); }
+  double Y(double y) const { return frame_.PixelY(y); }
+
+  bool AnyCorrection() const {
+    return std::any_of(d_.slices.begin(), d_.slices.end(), [](const SliceDrawing& slice) {
+      return slice.zCorrected || slice.hCorrected;
+    });
+  }
+
+  // The ground from one side of the frame to the other.
+  void GroundPath(cairo_t* cr) const {
+    const Extent& world = frame_.World();
+    cairo_move_to(cr, X(world.xMin), Y(slope_.GroundDepth(world.xMin)));
+    for (const double corner : slope_.CornersBetween(world.xMin, world.xMax))
+      cairo_line_to(cr, X(corner), Y(slope_.GroundDepth(corner)));
+    cairo_line_to(cr, X(world.xMax), Y(slope_.GroundDepth(world.xMax)));
+  }
+
+  void FillSoil(cairo_t* cr) const {
+    const Extent& world = frame_.World();
+    GroundPath(cr);
+    cairo_line_to(cr, X(world.xMax), Y(world.yMax));
+    cairo_line_to(cr, X(world.xMin), Y(world.yMax));
+    cairo_close_path(cr);
+    SetColour(cr, colours::kSoil);
+    cairo_fill(cr);
+  }
+
+  void FillSlidingMass(cairo_t* cr) const {
+    cairo_new_path(cr);
+    cairo_arc(cr, X(circle_.centreX), Y(circle_.centreY), circle_.radius * frame_.PixelsPerMetreX(),
+              circle_.startAngle, circle_.endAngle);
+    // Back along the ground from the arc's end to its start.
+    const double from = circle_.startsAtR ? slope_.span : 0;
+    const double to = circle_.startsAtR ? 0 : slope_.span;
+    for (const double corner : slope_.CornersBetween(from, to))
+      cairo_line_to(cr, X(corner), Y(slope_.GroundDepth(corner)));
+    cairo_line_to(cr, X(to), Y(slope_.GroundDepth(to)));
+    cairo_close_path(cr);
+    SetColour(cr, colours::kSlidingMass);
+    cairo_fill(cr);
+  }
+
+  void DrawSliceBoundaries(cairo_t* cr) const {
+    SetColour(cr, colours::kColumn);
+    cairo_set_line_width(cr, 1.5);
+    for (std::size_t index = 0; index <= d_.slices.size(); ++index) {
+      const double x = static_cast<double>(index) * d_.dX;
+      const double depth = circle_.DepthAt(x);
+      if (!std::isnan(depth)) Line(cr, X(x), Y(slope_.GroundDepth(x)), X(x), Y(depth));
+    }
+  }
+
+  // The column of soil the analysis used: from the ground down by z at the slice's mid-line.
+  // Where it ends short of the circle a dashed line carries on to the circle; where it reaches
+  // past the circle the part beyond is a dashed outline.
+  void DrawColumn(cairo_t* cr, std::size_t index) const {
+    const SliceDrawing& slice = d_.slices[index];
+    const double top = slope_.GroundDepth(slice.X), bottom = top + slice.z;
+    const double halfWidth = std::clamp(0.15 * d_.dX * frame_.PixelsPerMetreX(), 3.0, 18.0);
+    const double left = X(slice.X) - halfWidth;
+    const double circleDepth = circle_.DepthAt(slice.X);
+    const bool meetsCircle =
+        std::isnan(circleDepth) || std::fabs(Y(circleDepth) - Y(bottom)) < kVisibleGapPixels;
+    const bool pastCircle = !meetsCircle && bottom > circleDepth && circleDepth > top;
+    const double solidEnd = pastCircle ? circleDepth : bottom;
+    SetColour(cr, slice.zCorrected ? colours::kCorrected : colours::kColumn);
+    cairo_rectangle(cr, left, Y(std::min(top, solidEnd)), 2 * halfWidth,
+                    std::fabs(Y(solidEnd) - Y(top)));
+    cairo_fill(cr);
+    if (!meetsCircle) {
+      cairo_set_line_width(cr, 2.5);
+      const double dashes[] = {8, 5};
+      cairo_set_dash(cr, dashes, 2, 0);
+      if (pastCircle) {
+        cairo_rectangle(cr, left, Y(circleDepth), 2 * halfWidth, Y(bottom) - Y(circleDepth));
+      } else {
+        cairo_move_to(cr, X(slice.X), Y(bottom));
+        cairo_line_to(cr, X(slice.X), Y(circleDepth));
+      }
+      cairo_stroke(cr);
+      cairo_set_dash(cr, nullptr, 0, 0);
+      Line(cr, left - 0.6 * halfWidth, Y(bottom), left + 2.6 * halfWidth, Y(bottom));
+    }
+    UseFont(cr, 20, FontWeight::Bold);
+    // Under the column and the circle, and under the ground where the circle runs above it.
+    const double numberDepth =
+        std::max({top, bottom, std::isnan(circleDepth) ? bottom : circleDepth});
+    LabelAt(cr, X(slice.X), Y(numberDepth) + 14, std::to_string(index + 1), Horizontal::Centre,
+            Vertical::Top, colours::kInk);
+    if (slice.zCorrected) {
+      UseFont(cr, 18, FontWeight::Bold);
+      LabelAt(cr, X(slice.X) + halfWidth + 6, Y((top + solidEnd) / 2),
+              "z* = " + FixedText(slice.z, 2), Horizontal::Left, Vertical::Middle,
+              colours::kCorrected);
+    }
+  }
+
+  void DrawWaterTable(cairo_t* cr, const SliceDrawing& slice) const {
+    if (slice.h >= kNoWaterTable) return;
+    const double left = slice.X - d_.dX / 2, right = slice.X + d_.dX / 2;
+    SetColour(cr, colours::kWater);
+    cairo_set_line_width(cr, 3);
+    cairo_move_to(cr, X(left), Y(slope_.GroundDepth(left) + slice.h));
+    for (const double corner : slope_.CornersBetween(left, right))
+      cairo_line_to(cr, X(corner), Y(slope_.GroundDepth(corner) + slice.h));
+    cairo_line_to(cr, X(right), Y(slope_.GroundDepth(right) + slice.h));
+    cairo_stroke(cr);
+    const double tipX = X(slice.X + d_.dX / 4),
+                 tipY = Y(slope_.GroundDepth(slice.X + d_.dX / 4) + slice.h);
+    cairo_move_to(cr, tipX, tipY - 2);
+    cairo_line_to(cr, tipX - 8, tipY - 15);
+    cairo_line_to(cr, tipX + 8, tipY - 15);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    UseFont(cr, 18, slice.hCorrected ? FontWeight::Bold : FontWeight::Normal);
+    LabelAt(cr, tipX + 12, tipY - 6, (slice.hCorrected ? "h* = " : "h = ") + FixedText(slice.h, 2),
+            Horizontal::Left, Vertical::Bottom,
+            slice.hCorrected ? colours::kCorrected : colours::kWater);
+  }
+
+  void DrawArc(cairo_t* cr) const {
+    SetColour(cr, colours::kSlipSurface);
+    cairo_set_line_width(cr, 4);
+    cairo_new_path(cr);
+    cairo_arc(cr, X(circle_.centreX), Y(circle_.centreY), circle_.radius * frame_.PixelsPerMetreX(),
+              circle_.startAngle, circle_.endAngle);
+    cairo_stroke(cr);
+  }
+
+  void DrawGround(cairo_t* cr) const {
+    SetColour(cr, colours::kInk);
+    cairo_set_line_width(cr, 3);
+    GroundPath(cr);
+    cairo_stroke(cr);
+  }
+
+  // The radius from the centre to the arc, where the arc passes below the centre or else at
+  // its middle, labelled with the radius the user typed.
+  void DrawRadius(cairo_t* cr) const {
+    const double below = M_PI / 2;
+    const bool belowOnArc =
+        Turn(below - circle_.startAngle) <= circle_.endAngle - circle_.startAngle;
+    const double angle = belowOnArc ? below : circle_.AngleAt(0.5);
+    const double arcX = circle_.XAt(angle), arcY = circle_.YAt(angle);
+    SetColour(cr, colours::kSlipSurface);
+    cairo_set_line_width(cr, 1.5);
+    const double dashes[] = {10, 6};
+    cairo_set_dash(cr, dashes, 2, 0);
+    Line(cr, X(circle_.centreX), Y(circle_.centreY), X(arcX), Y(arcY));
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_set_line_width(cr, 2.5);
+    Line(cr, X(circle_.centreX) - 10, Y(circle_.centreY), X(circle_.centreX) + 10,
+         Y(circle_.centreY));
+    Line(cr, X(circle_.centreX), Y(circle_.centreY) - 10, X(circle_.centreX),
+         Y(circle_.centreY) + 10);
+    // Halfway along the radius, or lower when the centre lies far above the frame.
+    const double visibleTop = frame_.World().yMin + unit_;
+    double fraction = 0.6;
+    if (circle_.centreY < visibleTop && arcY > circle_.centreY)
+      fraction = std::min(fraction, (arcY - visibleTop) / (arcY - circle_.centreY) * 0.8);
+    const double labelX = arcX + (circle_.centreX - arcX) * fraction;
+    const double labelY = arcY + (circle_.centreY - arcY) * fraction;
+    UseFont(cr, 20, FontWeight::Bold);
+    LabelAt(cr, X(labelX) + 10, Y(labelY), "R = " + TypedText(d_.R) + " m", Horizontal::Left,
+            Vertical::Middle, colours::kSlipSurface);
+  }
+
+  void DrawLoad(cairo_t* cr, const SliceDrawing& slice) const {
+    if (slice.q <= 0) return;
+    const double length = 1.2 * unit_;
+    SetColour(cr, colours::kLoad);
+    cairo_set_line_width(cr, 2);
+    const double offsets[] = {-d_.dX / 3, 0, d_.dX / 3};
+    for (const double offset : offsets) {
+      const double x = slice.X + offset, ground = slope_.GroundDepth(x);
+      Line(cr, X(x), Y(ground - length), X(x), Y(ground) - 4);
+      ArrowHead(cr, X(x), Y(ground) - 2, 0, 1, 12);
+    }
+    cairo_move_to(cr, X(slice.X + offsets[0]),
+                  Y(slope_.GroundDepth(slice.X + offsets[0]) - length));
+    cairo_line_to(cr, X(slice.X), Y(slope_.GroundDepth(slice.X) - length));
+    cairo_line_to(cr, X(slice.X + offsets[2]),
+                  Y(slope_.GroundDepth(slice.X + offsets[2]) - length));
+    cairo_stroke(cr);
+    UseFont(cr, 17);
+    const double highestTail = std::min(slope_.GroundDepth(slice.X + offsets[0]),
+                                        slope_.GroundDepth(slice.X + offsets[2])) -
+                               length;
+    LabelAt(cr, X(slice.X), Y(highestTail) - 8, "q = " + TypedText(slice.q) + " N/m",
+            Horizontal::Centre, Vertical::Bottom, colours::kLoad);
+  }
+
+  // A dimension line between two points, with arrows at both ends and its text in the middle.
+  static void Dimension(cairo_t* cr, double x1, double y1, double x2, double y2,
+                        const std::string& text) {
+    if (std::hypot(x2 - x1, y2 - y1) < 1) return;
+    SetColour(cr, colours::kInk);
+    cairo_set_line_width(cr, 1.5);
+    Line(cr, x1, y1, x2, y2);
+    ArrowHead(cr, x1, y1, x1 - x2, y1 - y2, 12);
+    ArrowHead(cr, x2, y2, x2 - x1, y2 - y1, 12);
+    UseFont(cr, 19);
+    // A text longer than a level dimension stands above it, leaving its arrows in sight.
+    const bool above = y1 == y2 && TextWidth(cr, text) + 30 > std::fabs(x2 - x1);
+    LabelAt(cr, (x1 + x2) / 2, (y1 + y2) / 2 - (above ? 14 : 0), text, Horizontal::Centre,
+            above ? Vertical::Bottom : Vertical::Middle, colours::kInk);
+  }
+
+  void ExtensionLine(cairo_t* cr, double x1, double y1, double x2, double y2) const {
+    SetColour(cr, colours::kInk);
+    cairo_set_line_width(cr, 1);
+    const double dashes[] = {3, 4};
+    cairo_set_dash(cr, dashes, 2, 0);
+    Line(cr, X(x1), Y(y1), X(x2), Y(y2));
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
+
+  void DrawDimensions(cairo_t* cr) const {
+    const double row = -3 * unit_, toe = slope_.b1 + slope_.L;
+    for (const double x : {0.0, slope_.b1, toe, slope_.span})
+      ExtensionLine(cr, x, slope_.GroundDepth(x), x, row - 0.4 * unit_);
+    Dimension(cr, X(0), Y(row), X(slope_.b1), Y(row), "b1 = " + TypedText(d_.b1) + " m");
+    Dimension(cr, X(slope_.b1), Y(row), X(toe), Y(row), "L = " + TypedText(d_.L) + " m");
+    Dimension(cr, X(toe), Y(row), X(slope_.span), Y(row), "b2 = " + TypedText(d_.b2) + " m");
+    const double column = std::max(slope_.span, toe) + 1.5 * unit_;
+    ExtensionLine(cr, slope_.b1, 0, column + 0.4 * unit_, 0);
+    ExtensionLine(cr, slope_.span, slope_.H, column + 0.4 * unit_, slope_.H);
+    Dimension(cr, X(column), Y(0), X(column), Y(slope_.H), "H = " + TypedText(d_.H) + " m");
+  }
+
+  void DrawPoints(cairo_t* cr) const {
+    UseFont(cr, 24, FontWeight::Bold);
+    const struct {
+      double x, y;
+      const char* name;
+      Horizontal side;
+    } points[] = {{0, 0, "R", Horizontal::Right}, {slope_.span, slope_.H, "P", Horizontal::Left}};
+    for (const auto& point : points) {
+      SetColour(cr, colours::kInk);
+      cairo_arc(cr, X(point.x), Y(point.y), 7, 0, 2 * M_PI);
+      cairo_fill(cr);
+      const double offset = point.side == Horizontal::Right ? -12 : 12;
+      LabelAt(cr, X(point.x) + offset, Y(point.y) - 12, point.name, point.side, Vertical::Bottom,
+              colours::kInk);
+    }
+  }
+
+  const CircularDrawing& d_;
+  SlopeShape slope_;
+  CircleShape circle_;
+  const PictureLayout& layout_;
+  PlotFrame frame_;
+  double unit_;
+};
+
+}  // namespace
+
+bool WriteCircularDrawing(const CircularDrawing& drawing, const std::string& pathStem,
+                          std::string& why) {
+  const SlopeShape slope{drawing.b1, drawing.L, drawing.H,
+                         static_cast<double>(drawing.b1) + drawing.b2 + drawing.L};
+  const CircleShape circle = CircleOf(drawing, slope);
+  if (!(slope.span > 0) || !std::isfinite(circle.radius) || circle.radius <= 0) {
+    why = "cerchio non disegnabile";
+    return false;
+  }
+  const PictureLayout layout = LayoutFor(WorldOf(drawing, slope, circle));
+  return WriteSvgAndPng(
+      pathStem, layout.width, layout.height,
+      [&](cairo_t* cr) { CircularPainter(drawing, slope, circle, layout).Paint(cr); }, why);
+}
+
+}  // namespace morv

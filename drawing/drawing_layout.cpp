@@ -1,0 +1,60 @@
+#include "drawing/drawing_layout.h"
+
+#include <algorithm>
+
+#include "drawing/canvas.h"
+#include "drawing/number_text.h"
+
+namespace morv::draw {
+
+namespace {
+
+constexpr double kLeftMargin = 130, kRightMargin = 50, kTopMargin = 120, kBottomMargin = 110;
+constexpr double kLeastPlotHeight = 480, kGreatestPlotHeight = 1300;
+// The coefficient a slope must reach to be called stable, as on the screens and in the reports.
+constexpr float kAdmissibleCoefficient = 1.3f;
+
+}  // namespace
+
+PictureLayout LayoutFor(const Extent& world) {
+  PictureLayout layout;
+  layout.world = world;
+  const double plotWidth = kPictureWidth - kLeftMargin - kRightMargin;
+  const double proportional = plotWidth * (world.yMax - world.yMin) / (world.xMax - world.xMin);
+  const double plotHeight = std::clamp(proportional, kLeastPlotHeight, kGreatestPlotHeight);
+  layout.box = {kLeftMargin, kTopMargin, plotWidth, plotHeight};
+  layout.height = static_cast<int>(kTopMargin + plotHeight + kBottomMargin);
+  return layout;
+}
+
+void DrawHeader(cairo_t* cr, const std::string& title, const std::string& caption, float k,
+                bool kComputed) {
+  SetColour(cr, colours::kInk);
+  UseFont(cr, 30, FontWeight::Bold);
+  TextAt(cr, kLeftMargin, 50, title);
+  if (!caption.empty()) {
+    UseFont(cr, 22);
+    TextAt(cr, kLeftMargin, 88, caption);
+  }
+  UseFont(cr, 30, FontWeight::Bold);
+  const double right = kPictureWidth - kRightMargin;
+  if (!kComputed) {
+    SetColour(cr, colours::kNoValue);
+    TextAt(cr, right, 50, "k non calcolato", Horizontal::Right);
+    return;
+  }
+  const bool stable = k >= kAdmissibleCoefficient;
+  SetColour(cr, stable ? colours::kStable : colours::kUnstable);
+  TextAt(cr, right, 50, "k = " + CoefficientText(k) + (stable ? "  STABILE" : "  INSTABILE"),
+         Horizontal::Right);
+  UseFont(cr, 20);
+  TextAt(cr, right, 88, stable ? "k >= 1.3" : "k < 1.3", Horizontal::Right);
+}
+
+void DrawFootnote(cairo_t* cr, const PictureLayout& layout, const std::string& text) {
+  SetColour(cr, colours::kInk);
+  UseFont(cr, 17);
+  TextAt(cr, kLeftMargin, layout.height - 14, text);
+}
+
+}  // namespace morv::draw
