@@ -7,7 +7,9 @@ namespace morv {
 
 const std::string_view kUsage =
     "Uso: morv [--batch [--screens DIR] | --window | --terminal] [--record FILE]\n"
+    "          [--plots DIR]\n"
     "     morv search CASO [--out DIR] [--json] [--threads N]\n"
+    "     morv print ARCHIVIO [--plots DIR] -o FILE.pdf\n"
     "\n"
     "  --batch        senza schermo: le risposte, una per riga, da standard input;\n"
     "                 alla fine il testo dell'ultima schermata su standard output\n"
@@ -16,14 +18,33 @@ const std::string_view kUsage =
     "  --terminal     nel terminale\n"
     "  --record FILE  ogni risposta data anche in FILE, una per riga, da rigiocare\n"
     "                 con morv --batch < FILE\n"
+    "  --plots DIR    il disegno in scala di ogni relazione scritta nell'archivio,\n"
+    "                 DIR/001-circolare.svg e .png, DIR/002-generale.svg e .png, ...\n"
     "  --help         questo testo\n"
     "  --version      la versione\n"
     "  search         ricerca del cerchio critico di un caso (morv search --help)\n"
+    "  print          l'archivio come relazione di calcolo in PDF (morv print --help)\n"
     "\n"
     "Codici di uscita: 0 fine normale, 2 interruzione (anche fine dell'input),\n"
     "3 arresto per errore, 64 opzioni errate, 65 file del caso errato (search),\n"
-    "69 modalita' non disponibile, 73 cartella delle schermate o file delle risposte\n"
-    "non creabile.\n";
+    "69 modalita' o modulo dei disegni non disponibile, 73 cartella delle schermate\n"
+    "o dei disegni o file delle risposte non creabile.\n";
+
+const std::string_view kPrintUsage =
+    "Uso: morv print ARCHIVIO [--plots DIR] -o FILE.pdf\n"
+    "\n"
+    "Compone l'archivio in PDF su fogli A4, una pagina dell'archivio per foglio, in\n"
+    "un carattere a spaziatura fissa; l'archivio non viene mai modificato.\n"
+    "\n"
+    "  ARCHIVIO       il file di archivio delle relazioni\n"
+    "  --plots DIR    dopo l'ultima pagina di ogni relazione, il suo disegno\n"
+    "                 (DIR/NNN-circolare.png o DIR/NNN-generale.png, come li scrive\n"
+    "                 morv --plots DIR)\n"
+    "  -o FILE.pdf    il PDF, scritto per intero o per niente\n"
+    "\n"
+    "Codici di uscita: 0 PDF scritto, 64 opzioni errate, 65 file che non e' un\n"
+    "archivio, 66 archivio non leggibile, 69 modulo dei disegni non disponibile,\n"
+    "73 PDF non scrivibile.\n";
 
 namespace {
 
@@ -33,11 +54,14 @@ struct Arguments {
   bool help = false, version = false;
   std::optional<std::string> screens;
   std::optional<std::string> record;
+  std::optional<std::string> plots;
   bool searchHelp = false;
+  bool printHelp = false;
   std::optional<std::string> threads;
 };
 
-void DefineOptions(CLI::App& app, CLI::App& search, Arguments& given, CommandLine& line) {
+void DefineOptions(CLI::App& app, CLI::App& search, CLI::App& print, Arguments& given,
+                   CommandLine& line) {
   // CLI11's own help and messages are English: the program writes its own.
   app.set_help_flag();
   app.allow_extras();
@@ -50,6 +74,7 @@ void DefineOptions(CLI::App& app, CLI::App& search, Arguments& given, CommandLin
   // A value given twice is taken from its last time, as the dialogue's options always were.
   app.add_option("--screens", given.screens)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_option("--record", given.record)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--plots", given.plots)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   search.set_help_flag();
   search.allow_extras();
   // The options of the dialogue are recognised after `search` too, to be refused by name.
@@ -61,6 +86,16 @@ void DefineOptions(CLI::App& app, CLI::App& search, Arguments& given, CommandLin
   search.add_flag("--json", line.search.json)->disable_flag_override();
   search.add_option("--threads", given.threads)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  print.set_help_flag();
+  print.allow_extras();
+  print.fallthrough();
+  print.add_flag("-h,--help", given.printHelp)->disable_flag_override();
+  print.add_option("ARCHIVE", line.print.archivePath);
+  // Its own --plots: the drawings placed in the PDF, not the ones a dialogue writes.
+  print.add_option("--plots", line.print.plotsDirectory)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  print.add_option("-o,--output", line.print.outputPath)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 // The Italian reason of an error found by CLI11, by the option it names.
@@ -68,6 +103,9 @@ std::string ReasonOf(const CLI::ParseError& error) {
   const std::string_view text = error.what();
   if (text.starts_with("--screens")) return "--screens vuole il nome di una cartella";
   if (text.starts_with("--record")) return "--record vuole il nome di un file";
+  if (text.starts_with("--plots")) return "--plots vuole il nome di una cartella";
+  if (text.starts_with("-o") || text.starts_with("--output"))
+    return "-o vuole il nome del file PDF";
   if (text.starts_with("--out")) return "--out vuole il nome di una cartella";
   if (text.starts_with("--threads")) return "--threads vuole il numero dei thread";
   // CLI11 names a flag without its dashes when it refuses a value given to it.
@@ -84,6 +122,7 @@ std::optional<std::string> CheckMode(const Arguments& given, CommandLine& line) 
   if (given.window > 0) line.options.mode = PresenterMode::Window;
   if (given.terminal > 0) line.options.mode = PresenterMode::Terminal;
   if (given.record) line.recordFile = *given.record;
+  if (given.plots) line.plotsDirectory = *given.plots;
   if (given.screens) {
     line.options.screensDirectory = *given.screens;
     // Pictures of the screens are a matter of the batch mode, which they choose by themselves.
@@ -96,7 +135,8 @@ std::optional<std::string> CheckMode(const Arguments& given, CommandLine& line) 
 std::optional<std::string> CheckSearch(const Arguments& given, CommandLine& line) {
   if (given.batch + given.window + given.terminal > 0 || given.screens)
     return "le modalita' --batch, --window, --terminal e --screens non valgono con search";
-  if (given.record) return "--record vale solo per il dialogo, non con search";
+  if (given.record || given.plots)
+    return "--record e --plots valgono solo per il dialogo, non con search";
   if (given.searchHelp) {
     line.command = Command::SearchHelp;
     return std::nullopt;
@@ -114,19 +154,34 @@ std::optional<std::string> CheckSearch(const Arguments& given, CommandLine& line
   return std::nullopt;
 }
 
+std::optional<std::string> CheckPrint(const Arguments& given, CommandLine& line) {
+  if (given.batch + given.window + given.terminal > 0 || given.screens)
+    return "le modalita' --batch, --window, --terminal e --screens non valgono con print";
+  if (given.record) return "--record vale solo per il dialogo, non con print";
+  if (given.printHelp) {
+    line.command = Command::PrintHelp;
+    return std::nullopt;
+  }
+  if (line.print.archivePath.empty()) return "print vuole il nome del file di archivio";
+  if (line.print.outputPath.empty()) return "print vuole il file PDF da scrivere: -o FILE.pdf";
+  line.command = Command::Print;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ParseCommandLine(int argc, char** argv, CommandLine& line) {
   CLI::App app("", "morv");
   CLI::App& search = *app.add_subcommand("search");
+  CLI::App& print = *app.add_subcommand("print");
   Arguments given;
-  DefineOptions(app, search, given, line);
+  DefineOptions(app, search, print, given, line);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     return ReasonOf(error);
   }
-  for (const CLI::App* part : {&app, &search}) {
+  for (const CLI::App* part : {&app, &search, &print}) {
     const std::vector<std::string> extra = part->remaining();
     if (!extra.empty()) return "opzione sconosciuta: " + extra.front();
   }
@@ -139,6 +194,7 @@ std::optional<std::string> ParseCommandLine(int argc, char** argv, CommandLine& 
     return std::nullopt;
   }
   if (search.parsed()) return CheckSearch(given, line);
+  if (print.parsed()) return CheckPrint(given, line);
   return CheckMode(given, line);
 }
 

@@ -17,7 +17,7 @@ inline constexpr int kDataError = 65;
 inline constexpr int kUnavailable = 69;
 inline constexpr int kCannotCreate = 73;
 
-enum class Command { Dialogue, Help, Version, Search, SearchHelp };
+enum class Command { Dialogue, Help, Version, Search, SearchHelp, Print, PrintHelp };
 
 struct SearchRequest {
   std::string casePath;
@@ -26,12 +26,23 @@ struct SearchRequest {
   unsigned threads = 0;  // 0: one for each core
 };
 
+struct PrintCommand {
+  std::string archivePath;
+  std::string plotsDirectory;  // empty: no drawings
+  std::string outputPath;
+};
+
 struct CommandLine {
   Command command = Command::Dialogue;
   PresenterOptions options;
-  std::string recordFile;  // every answer given is also written there
+  std::string recordFile;      // every answer given is also written there
+  std::string plotsDirectory;  // the drawing of every report is written there
   SearchRequest search;
+  PrintCommand print;
 };
+
+// The text of `morv print --help`.
+extern const std::string_view kPrintUsage;
 
 // Returns the reason, in Italian, when the arguments cannot be used.
 std::optional<std::string> ParseCommandLine(int argc, char** argv, CommandLine& line);

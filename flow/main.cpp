@@ -1,15 +1,18 @@
 // The program's entry: the command line chooses between the dialogue, in one of the ways its
-// page reaches the user, and the search of the critical circle.
+// page reaches the user, the search of the critical circle and the archive as a PDF.
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
-#include <system_error>
 
 #include "console/console.h"
 #include "console/ending.h"
+#include "drawing/drawing.h"
+#include "drawing/report_plots.h"
 #include "flow/command_line.h"
+#include "flow/output_directory.h"
+#include "flow/print_command.h"
 #include "flow/run.h"
 #include "flow/search_command.h"
 #include "flow/startup.h"
@@ -18,18 +21,31 @@
 
 namespace {
 
-int RunDialogue(const morv::PresenterOptions& options, const std::string& recordFile) {
-  if (!options.screensDirectory.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(options.screensDirectory, error);
-    if (error) {
-      std::cerr << "morv: cartella " << options.screensDirectory << ": " << error.message() << "\n";
-      return morv::kCannotCreate;
-    }
+// The drawings of --plots, with their folder made and the drawing module loaded before the
+// dialogue starts, so that neither can fail once the user is typing.
+std::optional<int> PreparePlots(const std::string& directory,
+                                std::optional<morv::ReportPlots>& plots) {
+  if (directory.empty()) return std::nullopt;
+  if (!morv::MakeOutputDirectory(directory)) return morv::kCannotCreate;
+  std::string why;
+  const morv::DrawingModule* module = morv::LoadDrawingModule(why);
+  if (module == nullptr) {
+    std::cerr << "morv: --plots: " << why << "\n";
+    return morv::kUnavailable;
   }
+  plots.emplace(*module, directory);
+  return std::nullopt;
+}
+
+int RunDialogue(const morv::CommandLine& line) {
+  const morv::PresenterOptions& options = line.options;
+  if (!options.screensDirectory.empty() && !morv::MakeOutputDirectory(options.screensDirectory))
+    return morv::kCannotCreate;
+  std::optional<morv::ReportPlots> plots;
+  if (const std::optional<int> failed = PreparePlots(line.plotsDirectory, plots)) return *failed;
   std::string why;
   std::unique_ptr<morv::AnswerRecord> record;
-  if (!recordFile.empty() && !(record = morv::AnswerRecord::Create(recordFile, why))) {
+  if (!line.recordFile.empty() && !(record = morv::AnswerRecord::Create(line.recordFile, why))) {
     std::cerr << "morv: " << why << "\n";
     return morv::kCannotCreate;
   }
@@ -39,9 +55,19 @@ int RunDialogue(const morv::PresenterOptions& options, const std::string& record
     return morv::kUnavailable;
   }
   if (record) presenter = morv::MakeRecordingPresenter(std::move(presenter), std::move(record));
-  morv::Console console(*presenter);
-  morv::Run run(console);
-  return morv::RunToEnd(console, [&] { morv::RunMorv(run); });
+  int exitCode = 0;
+  {
+    morv::Console console(*presenter);
+    morv::Run run(console);
+    if (plots) run.reportObserver = &*plots;
+    exitCode = morv::RunToEnd(console, [&] { morv::RunMorv(run); });
+  }
+  // The screen is given back by now, so the reasons cannot spoil it.
+  if (plots) {
+    for (const std::string& failure : plots->Failures())
+      std::cerr << "morv: disegno non scritto: " << failure << "\n";
+  }
+  return exitCode;
 }
 
 }  // namespace
@@ -65,8 +91,13 @@ int main(int argc, char** argv) {
       return 0;
     case morv::Command::Search:
       return morv::RunSearchCommand(line.search);
+    case morv::Command::PrintHelp:
+      std::cout << morv::kPrintUsage;
+      return 0;
+    case morv::Command::Print:
+      return morv::RunPrintCommand(line.print);
     case morv::Command::Dialogue:
       break;
   }
-  return RunDialogue(line.options, line.recordFile);
+  return RunDialogue(line);
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "drawing/drawing.h"
+#include "flow/output_directory.h"
 #include "search/case_file.h"
 #include "search/critical_answers.h"
 #include "search/parallel.h"
@@ -62,14 +63,6 @@ class ProgressBar {
   std::jthread drawer_;
 };
 
-bool MakeDirectory(const std::string& directory) {
-  std::error_code error;
-  fs::create_directories(directory, error);
-  if (!error) return true;
-  std::cerr << "morv: cartella " << directory << ": " << error.message() << "\n";
-  return false;
-}
-
 // The pictures through the drawing module, which may be missing from this installation.
 int WritePictures(const fs::path& directory, const SearchCase& found, const SearchResult& result) {
   std::string why;
@@ -107,7 +100,8 @@ int RunSearchCommand(const SearchRequest& request) {
     std::cerr << "morv: " << error.what() << "\n";
     return kDataError;
   }
-  if (!request.outDirectory.empty() && !MakeDirectory(request.outDirectory)) return kCannotCreate;
+  if (!request.outDirectory.empty() && !MakeOutputDirectory(request.outDirectory))
+    return kCannotCreate;
 
   SearchProgress progress;
   SearchSettings settings;

@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using morv::testing::ReadBytes;
+using morv::testing::WriteBytes;
 
 struct Outcome {
   int code = -1;
@@ -246,6 +247,52 @@ TEST_F(CommandLineTest, HelpVersionAndUnknownOptions) {
   EXPECT_EQ(Run("--screens").code, 64);
   EXPECT_EQ(Run("--batch --window").code, 64);
   EXPECT_EQ(Run("--terminal --screens here").code, 64);
+}
+
+// The drawing module is built only where cairo is found.
+bool HaveDrawingModule() {
+  return fs::exists(fs::path(MORV_BINARY).parent_path() / "lib" / "morv" / "morv_drawing.so");
+}
+
+TEST_F(CommandLineTest, PlotsAreNumberedByTheReportsTheArchiveHolds) {
+  if (!HaveDrawingModule()) GTEST_SKIP() << "built without the drawing module";
+  std::vector<std::string> answers = CircularRun("PENDIO.ARC");
+  answers.push_back("n");
+  // Two runs append to one archive: the second run's report is the archive's second.
+  for (int run = 0; run < 2; ++run) ASSERT_EQ(Run("--batch --plots plots", answers).code, 0);
+  for (const char* name : {"001-circolare.svg", "001-circolare.png", "002-circolare.svg",
+                           "002-circolare.png"})
+    EXPECT_TRUE(fs::exists(directory_ / "plots" / name)) << name;
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory_ / "plots"), {}), 4);
+
+  // An analysis that ends before its report draws nothing.
+  answers.resize(answers.size() - 3);
+  EXPECT_EQ(Run("--batch --plots more", answers).code, 2);
+  EXPECT_TRUE(fs::is_empty(directory_ / "more"));
+}
+
+TEST_F(CommandLineTest, PlotsFolderThatCannotBeMadeStopsBeforeTheRun) {
+  WriteBytes(directory_ / "file", "not a folder");
+  const Outcome outcome = Run("--batch --plots file/plots", CircularRun("PENDIO.ARC"));
+  EXPECT_EQ(outcome.code, 73);
+  EXPECT_NE(outcome.errors.find("file/plots"), std::string::npos) << outcome.errors;
+  EXPECT_FALSE(fs::exists(directory_ / "PENDIO.ARC"));
+}
+
+TEST_F(CommandLineTest, PrintSetsAnArchiveAndRefusesAnythingElse) {
+  if (!HaveDrawingModule()) GTEST_SKIP() << "built without the drawing module";
+  std::vector<std::string> answers = CircularRun("PENDIO.ARC");
+  answers.push_back("n");
+  ASSERT_EQ(Run("--batch --plots plots", answers).code, 0);
+  const std::string archive = ReadBytes(directory_ / "PENDIO.ARC");
+
+  EXPECT_EQ(Run("print PENDIO.ARC --plots plots -o relazione.pdf").code, 0);
+  EXPECT_EQ(ReadBytes(directory_ / "relazione.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(ReadBytes(directory_ / "PENDIO.ARC"), archive);
+
+  const Outcome refused = Run("print answers.txt -o other.pdf");
+  EXPECT_EQ(refused.code, 65) << refused.errors;
+  EXPECT_FALSE(fs::exists(directory_ / "other.pdf"));
 }
 
 }  // namespace

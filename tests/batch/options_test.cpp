@@ -36,6 +36,14 @@ TEST_F(OptionsTest, RefusalsExit64WithTheirReason) {
       {"--batch --terminal", "scegliere una sola modalita' fra --batch, --window e --terminal"},
       {"--window --screens here", "--screens vale solo con --batch"},
       {"--batch=1", "--batch non vuole un valore"},
+      {"--plots", "--plots vuole il nome di una cartella"},
+      {"print", "print vuole il nome del file di archivio"},
+      {"print archivio.txt", "print vuole il file PDF da scrivere: -o FILE.pdf"},
+      {"print archivio.txt -o", "-o vuole il nome del file PDF"},
+      {"print archivio.txt -o a.pdf --batch",
+       "le modalita' --batch, --window, --terminal e --screens non valgono con print"},
+      {"search caso.toml --plots here",
+       "--record e --plots valgono solo per il dialogo, non con search"},
   };
   for (const auto& row : cases) {
     const auto [code, errors] = Run(row.arguments);

@@ -171,8 +171,10 @@ TEST_F(WindowRun, CtrlBreakInterruptsAndAKeyEndsTheProgram) {
 
 TEST_F(WindowRun, CtrlCDuringAnEntryInterrupts) {
   Xdotool("type --delay 5 'prova'");
-  Xdotool("key ctrl+c");
-  PressUntilTheEnd("Return");
+  // Ctrl+C goes with every Return: on a busy machine the first may still fall within the
+  // pause in which keys typed ahead of the title screen are dropped. Whichever entry it then
+  // reaches, it ends the program as the interrupt, and a Return ends its key wait.
+  PressUntilTheEnd("ctrl+c Return");
   EXPECT_EQ(morv_->WaitForExit(), 2) << ReadBytes(directory_ / "window.log");
 }
 
