@@ -1,7 +1,10 @@
 #include "search/search_drawings.h"
 
-#include "core/real.h"
+#include <utility>
+
+#include "drawing/analysis_drawings.h"
 #include "search/circle_evaluation.h"
+#include "search/lattice.h"
 
 namespace morv {
 
@@ -23,28 +26,17 @@ SearchMapDrawing MapDrawing(const SearchCase& found, const SearchResult& result)
 }
 
 CircularDrawing CriticalDrawing(const SearchCase& found, const FoundCircle& critical) {
-  const EvaluatedCircle evaluated = EvaluateCircleFully(
-      found.Slope(), found.space.b1.ValueAt(critical.at.b1), found.space.b2.ValueAt(critical.at.b2),
-      found.space.R.ValueAt(critical.at.R));
-  CircularDrawing drawing;
-  drawing.title = found.description;
-  drawing.L = found.L.value;
-  drawing.H = found.H.value;
-  drawing.b1 = evaluated.circle.b1;
-  drawing.b2 = evaluated.circle.b2;
-  drawing.R = evaluated.circle.R;
-  drawing.D = evaluated.circle.D;
-  drawing.E = evaluated.circle.E;
-  drawing.dX = evaluated.slices.dX;
-  for (float j = 1; j <= evaluated.slices.n; j = NextNumber(j)) {
-    const int slot = Slot(j);
-    // The answers file gives the slices their water table through the review; z is never
-    // corrected.
-    drawing.slices.push_back({evaluated.slices.X[slot], evaluated.slices.z[slot],
-                              evaluated.slices.h[slot], evaluated.slices.q[slot], false,
-                              found.h.value != kNoWaterTable});
-  }
-  drawing.k = evaluated.slices.k;
+  const SearchSlope slope = found.Slope();
+  EvaluatedCircle evaluated = EvaluateCircleFully(slope, found.space.b1.ValueAt(critical.at.b1),
+                                                  found.space.b2.ValueAt(critical.at.b2),
+                                                  found.space.R.ValueAt(critical.at.R));
+  // The answers file gives the slices their water table through the review, so it shows as
+  // a corrected value, as it will in the drawing of the dialogue's report.
+  CircularDrawing drawing = CircularDrawingOf(
+      found.description, {slope.slope, evaluated.circle, std::move(evaluated.slices)});
+  drawing.caption = "Cerchio critico della ricerca: b1 = " + CentimetreText(critical.at.b1) +
+                    " m, b2 = " + CentimetreText(critical.at.b2) +
+                    " m, R = " + CentimetreText(critical.at.R) + " m";
   drawing.kComputed = evaluated.outcome.verdict == CircleVerdict::Admissible;
   return drawing;
 }
