@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
-#include "child_process.h"
+#include "presenters/child_process.h"
 #include "console/keys.h"
 
 namespace morv::testing {
@@ -131,8 +132,24 @@ class WindowRun : public ::testing::Test {
   std::string window_;
 };
 
-TEST_F(WindowRun, F12SavesThePagePixelForPixelAsTheBatchModeShowsIt) {
+// The window with its answers recorded: an answer is in the record once its entry has taken
+// it, so a key pressed after that reaches the screen that follows it, however far behind the
+// typing the program runs on a busy machine.
+class RecordedWindowRun : public WindowRun {
+ protected:
+  std::vector<std::string> Command() const override {
+    return {MORV_BINARY, "--window", "--record", (directory_ / "record.txt").string()};
+  }
+  std::size_t AnswersTaken() const {
+    const std::string record = ReadBytes(directory_ / "record.txt");
+    return static_cast<std::size_t>(std::count(record.begin(), record.end(), '\n'));
+  }
+};
+
+TEST_F(RecordedWindowRun, F12SavesThePagePixelForPixelAsTheBatchModeShowsIt) {
   for (const std::string& answer : kAnswers) TypeLine(answer);
+  ASSERT_TRUE(WaitUntil([&] { return AnswersTaken() == kAnswers.size(); }))
+      << ReadBytes(directory_ / "window.log");
   Xdotool("key F12");
   ASSERT_TRUE(WaitUntil([&] { return SavedPictures().size() == 1; }))
       << ReadBytes(directory_ / "window.log");
