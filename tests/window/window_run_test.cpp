@@ -165,11 +165,13 @@ TEST_F(RecordedWindowRun, F12SavesThePagePixelForPixelAsTheBatchModeShowsIt) {
       << "the window's picture differs from the batch picture";
 }
 
-TEST_F(WindowRun, EditingKeysChangeTheEntry) {
+TEST_F(RecordedWindowRun, EditingKeysChangeTheEntry) {
   // "provx", Backspace, "a", Home, Delete, "P", End, ".arc": "Prova.arc".
   Xdotool("type --delay 5 'provx'");
   Xdotool("key BackSpace a Home Delete P End");
   TypeLine(".arc");
+  ASSERT_TRUE(WaitUntil([&] { return AnswersTaken() == 1; }));
+  EXPECT_EQ(ReadBytes(directory_ / "record.txt"), "Prova.arc\n");
   Xdotool("key F12");
   ASSERT_TRUE(WaitUntil([&] { return SavedPictures().size() == 1; }));
   std::string saved = SettledPicture();
