@@ -35,6 +35,10 @@ class PlotFrame {
     return yAxis_ == YAxis::Downwards ? box_.top + (y - world_.yMin) * scaleY_
                                       : box_.top + (world_.yMax - y) * scaleY_;
   }
+  // The frame's edge on the side of depth: the lowest level, or the greatest depth.
+  double BottomPixelY() const {
+    return PixelY(yAxis_ == YAxis::Downwards ? world_.yMax : world_.yMin);
+  }
   // Metres of `pixels` along x.
   double Metres(double pixels) const { return pixels / scaleX_; }
   double PixelsPerMetreX() const { return scaleX_; }
