@@ -60,42 +60,48 @@ struct Arguments {
   std::optional<std::string> threads;
 };
 
+// A flag takes no value: "--batch=1" is refused as before.
+template <typename Target>
+void AddFlag(CLI::App& app, const std::string& names, Target& target) {
+  app.add_flag(names, target)->disable_flag_override();
+}
+
+// A value given twice is taken from its last time, as the dialogue's options always were.
+template <typename Target>
+void AddValue(CLI::App& app, const std::string& names, Target& target) {
+  app.add_option(names, target)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
 void DefineOptions(CLI::App& app, CLI::App& search, CLI::App& print, Arguments& given,
                    CommandLine& line) {
   // CLI11's own help and messages are English: the program writes its own.
   app.set_help_flag();
   app.allow_extras();
-  // A flag takes no value: "--batch=1" is refused as before.
-  app.add_flag("-h,--help", given.help)->disable_flag_override();
-  app.add_flag("--version", given.version)->disable_flag_override();
-  app.add_flag("--batch", given.batch)->disable_flag_override();
-  app.add_flag("--window", given.window)->disable_flag_override();
-  app.add_flag("--terminal", given.terminal)->disable_flag_override();
-  // A value given twice is taken from its last time, as the dialogue's options always were.
-  app.add_option("--screens", given.screens)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--record", given.record)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--plots", given.plots)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  AddFlag(app, "-h,--help", given.help);
+  AddFlag(app, "--version", given.version);
+  AddFlag(app, "--batch", given.batch);
+  AddFlag(app, "--window", given.window);
+  AddFlag(app, "--terminal", given.terminal);
+  AddValue(app, "--screens", given.screens);
+  AddValue(app, "--record", given.record);
+  AddValue(app, "--plots", given.plots);
   search.set_help_flag();
   search.allow_extras();
   // The options of the dialogue are recognised after `search` too, to be refused by name.
   search.fallthrough();
-  search.add_flag("-h,--help", given.searchHelp)->disable_flag_override();
+  AddFlag(search, "-h,--help", given.searchHelp);
   search.add_option("CASE", line.search.casePath);
-  search.add_option("--out", line.search.outDirectory)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  search.add_flag("--json", line.search.json)->disable_flag_override();
-  search.add_option("--threads", given.threads)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  AddValue(search, "--out", line.search.outDirectory);
+  AddFlag(search, "--json", line.search.json);
+  AddValue(search, "--threads", given.threads);
   print.set_help_flag();
   print.allow_extras();
   print.fallthrough();
-  print.add_flag("-h,--help", given.printHelp)->disable_flag_override();
+  AddFlag(print, "-h,--help", given.printHelp);
   print.add_option("ARCHIVE", line.print.archivePath);
   // Its own --plots: the drawings placed in the PDF, not the ones a dialogue writes.
-  print.add_option("--plots", line.print.plotsDirectory)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  print.add_option("-o,--output", line.print.outputPath)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  AddValue(print, "--plots", line.print.plotsDirectory);
+  AddValue(print, "-o,--output", line.print.outputPath);
 }
 
 // The Italian reason of an error found by CLI11, by the option it names.
