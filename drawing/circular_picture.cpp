@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/constants.h"
 #include "drawing/canvas.h"
 #include "drawing/drawing_layout.h"
 #include "drawing/number_text.h"
@@ -18,8 +19,6 @@ namespace {
 
 using namespace draw;
 
-// The depth of a slice that has no water table, m.
-constexpr float kNoWaterTable = 1000;
 // A column whose end lies this far from the circle, or farther, shows the gap.
 constexpr double kVisibleGapPixels = 2;
 
