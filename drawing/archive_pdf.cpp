@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "console/cp437.h"
 #include "drawing/canvas.h"
 #include "drawing/pictures.h"
+#include "drawing/plot_names.h"
 #include "print/archive_reader.h"
 
 namespace morv {
@@ -133,14 +133,12 @@ class PdfWriter {
   Context cr_;
 };
 
-// DIR/NNN-circolare.png or DIR/NNN-generale.png, NNN the report's ordinal in the archive.
+// The drawing of the report in DIR; of either method when the report's kind is unknown.
 std::vector<std::filesystem::path> PictureNames(const std::string& directory, int ordinal,
                                                 ReportKind kind) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%03d", ordinal);
   const std::filesystem::path base(directory);
-  const auto circular = base / (std::string(number) + "-circolare.png");
-  const auto general = base / (std::string(number) + "-generale.png");
+  const auto circular = base / (PlotName(ordinal, ReportKind::Circular) + ".png");
+  const auto general = base / (PlotName(ordinal, ReportKind::General) + ".png");
   if (kind == ReportKind::Circular) return {circular};
   if (kind == ReportKind::General) return {general};
   return {circular, general};
