@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/failure.h"
 #include "drawing/canvas.h"
 #include "drawing/pictures.h"
 #include "drawing/plot_names.h"
@@ -22,10 +23,6 @@ namespace morv {
 namespace {
 
 using namespace draw;
-
-constexpr int kNotAnArchive = 65;
-constexpr int kCannotRead = 66;
-constexpr int kCannotCreate = 73;
 
 // A4 in points, with margins of 1.8 cm.
 constexpr double kSheetWidth = 595.28, kSheetHeight = 841.89, kMargin = 51;
@@ -165,7 +162,7 @@ int PrintArchive(const PrintRequest& request, std::ostream& err) {
   const ArchiveReading reading = ReadArchive(request.archivePath);
   if (reading.problem != ArchiveProblem::None) {
     err << "morv: " << request.archivePath << ": " << reading.why << "\n";
-    return reading.problem == ArchiveProblem::Unreadable ? kCannotRead : kNotAnArchive;
+    return reading.problem == ArchiveProblem::Unreadable ? kCannotRead : kDataError;
   }
   // Renaming the PDF into place must never replace the archive it was made from.
   std::error_code notSame;
