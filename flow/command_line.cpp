@@ -138,9 +138,15 @@ std::optional<std::string> CheckMode(const Arguments& given, CommandLine& line) 
   return std::nullopt;
 }
 
-std::optional<std::string> CheckSearch(const Arguments& given, CommandLine& line) {
+// The ways the dialogue's page reaches the user mean nothing to a command.
+std::optional<std::string> RefuseModes(const Arguments& given, const std::string& command) {
   if (given.batch + given.window + given.terminal > 0 || given.screens)
-    return "le modalita' --batch, --window, --terminal e --screens non valgono con search";
+    return "le modalita' --batch, --window, --terminal e --screens non valgono con " + command;
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckSearch(const Arguments& given, CommandLine& line) {
+  if (auto refused = RefuseModes(given, "search")) return refused;
   if (given.record || given.plots)
     return "--record e --plots valgono solo per il dialogo, non con search";
   if (given.searchHelp) {
@@ -161,8 +167,7 @@ std::optional<std::string> CheckSearch(const Arguments& given, CommandLine& line
 }
 
 std::optional<std::string> CheckPrint(const Arguments& given, CommandLine& line) {
-  if (given.batch + given.window + given.terminal > 0 || given.screens)
-    return "le modalita' --batch, --window, --terminal e --screens non valgono con print";
+  if (auto refused = RefuseModes(given, "print")) return refused;
   if (given.record) return "--record vale solo per il dialogo, non con print";
   if (given.printHelp) {
     line.command = Command::PrintHelp;
