@@ -39,11 +39,8 @@ class PlotFrame {
   double BottomPixelY() const {
     return PixelY(yAxis_ == YAxis::Downwards ? world_.yMax : world_.yMin);
   }
-  // Metres of `pixels` along x.
-  double Metres(double pixels) const { return pixels / scaleX_; }
   double PixelsPerMetreX() const { return scaleX_; }
   const Extent& World() const { return world_; }
-  const PixelBox& Box() const { return box_; }
 
   void ClipToBox(cairo_t* cr) const;
   // Grid lines at the ticks, drawn first, under everything else.
