@@ -151,11 +151,6 @@ void AddPictureOf(PdfWriter& pdf, const PrintRequest& request, int ordinal, Repo
   }
 }
 
-void RemoveQuietly(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-}
-
 }  // namespace
 
 int PrintArchive(const PrintRequest& request, std::ostream& err) {
@@ -191,14 +186,10 @@ int PrintArchive(const PrintRequest& request, std::ostream& err) {
     if (!request.plotsDirectory.empty()) AddPictureOf(pdf, request, ordinal, report.kind, err);
   }
   const cairo_status_t status = pdf.Finish();
-  std::error_code error;
-  if (status == CAIRO_STATUS_SUCCESS) std::filesystem::rename(temporary, request.outputPath, error);
-  if (status != CAIRO_STATUS_SUCCESS || error) {
+  std::string why = request.outputPath + ": " + CairoReason(status);
+  if (status != CAIRO_STATUS_SUCCESS || !RenameInto(temporary, request.outputPath, why)) {
     RemoveQuietly(temporary);
-    err << "morv: " << request.outputPath << ": "
-        << (error ? error.message()
-                  : std::string("errore di cairo: ") + cairo_status_to_string(status))
-        << "\n";
+    err << "morv: " << why << "\n";
     return kCannotCreate;
   }
   return 0;
