@@ -52,7 +52,6 @@ class GeneralPainter {
  public:
   GeneralPainter(const GeneralDrawing& drawing, const PictureLayout& layout)
       : d_(drawing),
-        layout_(layout),
         frame_(PlotFrame::EqualScales(layout.world, layout.box, YAxis::Upwards)),
         ground_(GroundAcross(frame_.World())),
         unit_(UnitOf(drawing.sections)) {}
@@ -181,7 +180,6 @@ class GeneralPainter {
   }
 
   const GeneralDrawing& d_;
-  const PictureLayout& layout_;
   PlotFrame frame_;
   GroundLine ground_;
   double unit_;
