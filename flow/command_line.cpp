@@ -72,6 +72,15 @@ void AddValue(CLI::App& app, const std::string& names, Target& target) {
   app.add_option(names, target)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
+// A command's own help, and the options of the dialogue recognised after it too, so that they
+// are refused by name.
+void DefineCommand(CLI::App& command, bool& help) {
+  command.set_help_flag();
+  command.allow_extras();
+  command.fallthrough();
+  AddFlag(command, "-h,--help", help);
+}
+
 void DefineOptions(CLI::App& app, CLI::App& search, CLI::App& print, Arguments& given,
                    CommandLine& line) {
   // CLI11's own help and messages are English: the program writes its own.
@@ -85,19 +94,12 @@ void DefineOptions(CLI::App& app, CLI::App& search, CLI::App& print, Arguments& 
   AddValue(app, "--screens", given.screens);
   AddValue(app, "--record", given.record);
   AddValue(app, "--plots", given.plots);
-  search.set_help_flag();
-  search.allow_extras();
-  // The options of the dialogue are recognised after `search` too, to be refused by name.
-  search.fallthrough();
-  AddFlag(search, "-h,--help", given.searchHelp);
+  DefineCommand(search, given.searchHelp);
   search.add_option("CASE", line.search.casePath);
   AddValue(search, "--out", line.search.outDirectory);
   AddFlag(search, "--json", line.search.json);
   AddValue(search, "--threads", given.threads);
-  print.set_help_flag();
-  print.allow_extras();
-  print.fallthrough();
-  AddFlag(print, "-h,--help", given.printHelp);
+  DefineCommand(print, given.printHelp);
   print.add_option("ARCHIVE", line.print.archivePath);
   // Its own --plots: the drawings placed in the PDF, not the ones a dialogue writes.
   AddValue(print, "--plots", line.print.plotsDirectory);
