@@ -7,6 +7,7 @@
 #include "core/job_header.h"
 #include "core/real.h"
 #include "core/shown_values.h"
+#include "report/page_frame.h"
 #include "report/report_channel.h"
 #include "report/report_text.h"
 
@@ -54,7 +55,7 @@ void WriteHypotheses(ReportChannel& channel, const JobHeader& job) {
 
 void WriteData(ReportChannel& channel, const JobHeader& job, const CircularAnalysis& analysis) {
   const SliceTable& slices = analysis.slices;
-  StartPage(channel, job, 2, 3, "D A T I   D E L   C A L C O L O");
+  StartPage(channel, job, 2, 3, kCircularDataTitle);
   WriteLines(channel, {"", "", "Nel caso in esame si verifica per:", ""});
   WriteLabelled(channel,
                 "Lunghezza del pendio ............................  L = ", analysis.slope.L);

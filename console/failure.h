@@ -24,4 +24,12 @@ struct ProgramEnd {
 // Exit codes of the program: 0 for the normal end, 2 for the interrupt, 3 for the error stop.
 int ExitCodeOf(EndKind kind);
 
+// Exit codes of a run that never reached the dialogue, and of the commands, in the manner of
+// sysexits.h.
+inline constexpr int kUsageError = 64;
+inline constexpr int kDataError = 65;
+inline constexpr int kCannotRead = 66;
+inline constexpr int kUnavailable = 69;
+inline constexpr int kCannotCreate = 73;
+
 }  // namespace morv

@@ -14,9 +14,6 @@ namespace {
 
 constexpr std::string_view kStartAgain = "Ricominciare da capo";
 
-// The longest entry: a line of the archive file, and room for a long path or job description.
-constexpr std::size_t kLongestEntry = 255;
-
 // One line being typed after its prompt. The entry starts where the prompt ended and runs on
 // to the following rows when it passes column 80, scrolling the screen as any text does; a
 // full entry takes no more characters and sounds the bell instead. Typed characters are
@@ -178,8 +175,7 @@ void RefuseValue(Console& console, std::string_view message, int messageColour, 
   console.SetColors(colourAfter);
 }
 
-void WarnAndWait(Console& console, std::string_view message, int messageColour,
-                 int colourAfter) {
+void WarnAndWait(Console& console, std::string_view message, int messageColour, int colourAfter) {
   console.SetColors(messageColour);
   WritePrompt(console, message);
   const Key key = console.NextKey(Wait::AnyKey);

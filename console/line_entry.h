@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,10 @@
 namespace morv {
 
 class Console;
+
+// The longest entry, in characters: a line of the archive file, and room for a long path or
+// job description.
+inline constexpr std::size_t kLongestEntry = 255;
 
 // Reads one line after the prompt, with echo in the foreground colour, and returns it as a
 // number; an invalid entry is refused with "Ricominciare da capo" and asked again. An empty

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -13,8 +12,10 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/failure.h"
 #include "drawing/canvas.h"
 #include "drawing/pictures.h"
+#include "drawing/plot_names.h"
 #include "print/archive_reader.h"
 
 namespace morv {
@@ -22,10 +23,6 @@ namespace morv {
 namespace {
 
 using namespace draw;
-
-constexpr int kNotAnArchive = 65;
-constexpr int kCannotRead = 66;
-constexpr int kCannotCreate = 73;
 
 // A4 in points, with margins of 1.8 cm.
 constexpr double kSheetWidth = 595.28, kSheetHeight = 841.89, kMargin = 51;
@@ -133,14 +130,12 @@ class PdfWriter {
   Context cr_;
 };
 
-// DIR/NNN-circolare.png or DIR/NNN-generale.png, NNN the report's ordinal in the archive.
+// The drawing of the report in DIR; of either method when the report's kind is unknown.
 std::vector<std::filesystem::path> PictureNames(const std::string& directory, int ordinal,
                                                 ReportKind kind) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%03d", ordinal);
   const std::filesystem::path base(directory);
-  const auto circular = base / (std::string(number) + "-circolare.png");
-  const auto general = base / (std::string(number) + "-generale.png");
+  const auto circular = base / (PlotName(ordinal, ReportKind::Circular) + ".png");
+  const auto general = base / (PlotName(ordinal, ReportKind::General) + ".png");
   if (kind == ReportKind::Circular) return {circular};
   if (kind == ReportKind::General) return {general};
   return {circular, general};
@@ -156,18 +151,13 @@ void AddPictureOf(PdfWriter& pdf, const PrintRequest& request, int ordinal, Repo
   }
 }
 
-void RemoveQuietly(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-}
-
 }  // namespace
 
 int PrintArchive(const PrintRequest& request, std::ostream& err) {
   const ArchiveReading reading = ReadArchive(request.archivePath);
   if (reading.problem != ArchiveProblem::None) {
     err << "morv: " << request.archivePath << ": " << reading.why << "\n";
-    return reading.problem == ArchiveProblem::Unreadable ? kCannotRead : kNotAnArchive;
+    return reading.problem == ArchiveProblem::Unreadable ? kCannotRead : kDataError;
   }
   // Renaming the PDF into place must never replace the archive it was made from.
   std::error_code notSame;
@@ -196,14 +186,10 @@ int PrintArchive(const PrintRequest& request, std::ostream& err) {
     if (!request.plotsDirectory.empty()) AddPictureOf(pdf, request, ordinal, report.kind, err);
   }
   const cairo_status_t status = pdf.Finish();
-  std::error_code error;
-  if (status == CAIRO_STATUS_SUCCESS) std::filesystem::rename(temporary, request.outputPath, error);
-  if (status != CAIRO_STATUS_SUCCESS || error) {
+  std::string why = request.outputPath + ": " + CairoReason(status);
+  if (status != CAIRO_STATUS_SUCCESS || !RenameInto(temporary, request.outputPath, why)) {
     RemoveQuietly(temporary);
-    err << "morv: " << request.outputPath << ": "
-        << (error ? error.message()
-                  : std::string("errore di cairo: ") + cairo_status_to_string(status))
-        << "\n";
+    err << "morv: " << why << "\n";
     return kCannotCreate;
   }
   return 0;

@@ -44,15 +44,6 @@ void PaintOnWhite(cairo_surface_t* surface, const Painter& paint) {
   paint(cr.get());
 }
 
-std::string CairoReason(cairo_status_t status) {
-  return std::string("errore di cairo: ") + cairo_status_to_string(status);
-}
-
-void RemoveQuietly(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-}
-
 bool PaintPng(const std::string& path, int width, int height, const Painter& paint,
               std::string& why) {
   const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
@@ -75,6 +66,17 @@ bool PaintSvg(const std::string& path, int width, int height, const Painter& pai
   return false;
 }
 
+}  // namespace
+
+std::string CairoReason(cairo_status_t status) {
+  return std::string("errore di cairo: ") + cairo_status_to_string(status);
+}
+
+void RemoveQuietly(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
 bool RenameInto(const std::string& from, const std::string& to, std::string& why) {
   std::error_code error;
   std::filesystem::rename(from, to, error);
@@ -82,8 +84,6 @@ bool RenameInto(const std::string& from, const std::string& to, std::string& why
   why = to + ": " + error.message();
   return false;
 }
-
-}  // namespace
 
 Colour FromHex(unsigned rgb, double alpha) {
   return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha};

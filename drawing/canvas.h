@@ -74,5 +74,10 @@ bool WritePng(const std::string& path, int width, int height, const Painter& pai
 
 // A name beside `path` for its temporary copy; empty when none can be made.
 std::string TemporaryNameBeside(const std::string& path);
+// Puts the finished temporary copy in place; false with the reason in `why`.
+bool RenameInto(const std::string& from, const std::string& to, std::string& why);
+// Removes a temporary copy that will not be put in place, if it is there at all.
+void RemoveQuietly(const std::string& path);
+std::string CairoReason(cairo_status_t status);
 
 }  // namespace morv::draw

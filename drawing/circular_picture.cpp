@@ -5,11 +5,13 @@
 #include <cmath>
 #include <vector>
 
+#include "core/constants.h"
 #include "drawing/canvas.h"
 #include "drawing/drawing_layout.h"
 #include "drawing/number_text.h"
 #include "drawing/pictures.h"
 #include "drawing/plot_frame.h"
+#include "drawing/slope_marks.h"
 
 namespace morv {
 
@@ -17,8 +19,6 @@ namespace {
 
 using namespace draw;
 
-// The depth of a slice that has no water table, m.
-constexpr float kNoWaterTable = 1000;
 // A column whose end lies this far from the circle, or farther, shows the gap.
 constexpr double kVisibleGapPixels = 2;
 
@@ -119,19 +119,20 @@ class CircularPainter {
         circle_(circle),
         layout_(layout),
         frame_(PlotFrame::EqualScales(layout.world, layout.box, YAxis::Downwards)),
+        ground_(GroundAcross(frame_.World())),
         unit_(UnitOf(slope)) {}
 
   void Paint(cairo_t* cr) const {
     frame_.DrawGrid(cr);
     cairo_save(cr);
     frame_.ClipToBox(cr);
-    FillSoil(cr);
+    FillSoil(cr, frame_, ground_);
     FillSlidingMass(cr);
     DrawSliceBoundaries(cr);
     for (std::size_t index = 0; index < d_.slices.size(); ++index) DrawColumn(cr, index);
     for (const SliceDrawing& slice : d_.slices) DrawWaterTable(cr, slice);
     DrawArc(cr);
-    DrawGround(cr);
+    DrawGround(cr, frame_, ground_);
     DrawRadius(cr);
     for (const SliceDrawing& slice : d_.slices) DrawLoad(cr, slice);
     DrawDimensions(cr);
@@ -155,23 +156,12 @@ class CircularPainter {
     });
   }
 
-  // The ground from one side of the frame to the other.
-  void GroundPath(cairo_t* cr) const {
-    const Extent& world = frame_.World();
-    cairo_move_to(cr, X(world.xMin), Y(slope_.GroundDepth(world.xMin)));
+  GroundLine GroundAcross(const Extent& world) const {
+    GroundLine ground{{world.xMin, slope_.GroundDepth(world.xMin)}};
     for (const double corner : slope_.CornersBetween(world.xMin, world.xMax))
-      cairo_line_to(cr, X(corner), Y(slope_.GroundDepth(corner)));
-    cairo_line_to(cr, X(world.xMax), Y(slope_.GroundDepth(world.xMax)));
-  }
-
-  void FillSoil(cairo_t* cr) const {
-    const Extent& world = frame_.World();
-    GroundPath(cr);
-    cairo_line_to(cr, X(world.xMax), Y(world.yMax));
-    cairo_line_to(cr, X(world.xMin), Y(world.yMax));
-    cairo_close_path(cr);
-    SetColour(cr, colours::kSoil);
-    cairo_fill(cr);
+      ground.push_back({corner, slope_.GroundDepth(corner)});
+    ground.push_back({world.xMax, slope_.GroundDepth(world.xMax)});
+    return ground;
   }
 
   void FillSlidingMass(cairo_t* cr) const {
@@ -256,11 +246,7 @@ class CircularPainter {
     cairo_stroke(cr);
     const double tipX = X(slice.X + d_.dX / 4),
                  tipY = Y(slope_.GroundDepth(slice.X + d_.dX / 4) + slice.h);
-    cairo_move_to(cr, tipX, tipY - 2);
-    cairo_line_to(cr, tipX - 8, tipY - 15);
-    cairo_line_to(cr, tipX + 8, tipY - 15);
-    cairo_close_path(cr);
-    cairo_fill(cr);
+    WaterSign(cr, tipX, tipY);
     UseFont(cr, 18, slice.hCorrected ? FontWeight::Bold : FontWeight::Normal);
     LabelAt(cr, tipX + 12, tipY - 6, (slice.hCorrected ? "h* = " : "h = ") + FixedText(slice.h, 2),
             Horizontal::Left, Vertical::Bottom,
@@ -273,13 +259,6 @@ class CircularPainter {
     cairo_new_path(cr);
     cairo_arc(cr, X(circle_.centreX), Y(circle_.centreY), circle_.radius * frame_.PixelsPerMetreX(),
               circle_.startAngle, circle_.endAngle);
-    cairo_stroke(cr);
-  }
-
-  void DrawGround(cairo_t* cr) const {
-    SetColour(cr, colours::kInk);
-    cairo_set_line_width(cr, 3);
-    GroundPath(cr);
     cairo_stroke(cr);
   }
 
@@ -322,8 +301,7 @@ class CircularPainter {
     const double offsets[] = {-d_.dX / 3, 0, d_.dX / 3};
     for (const double offset : offsets) {
       const double x = slice.X + offset, ground = slope_.GroundDepth(x);
-      Line(cr, X(x), Y(ground - length), X(x), Y(ground) - 4);
-      ArrowHead(cr, X(x), Y(ground) - 2, 0, 1, 12);
+      LoadArrow(cr, X(x), Y(ground - length), Y(ground));
     }
     cairo_move_to(cr, X(slice.X + offsets[0]),
                   Y(slope_.GroundDepth(slice.X + offsets[0]) - length));
@@ -331,12 +309,10 @@ class CircularPainter {
     cairo_line_to(cr, X(slice.X + offsets[2]),
                   Y(slope_.GroundDepth(slice.X + offsets[2]) - length));
     cairo_stroke(cr);
-    UseFont(cr, 17);
     const double highestTail = std::min(slope_.GroundDepth(slice.X + offsets[0]),
                                         slope_.GroundDepth(slice.X + offsets[2])) -
                                length;
-    LabelAt(cr, X(slice.X), Y(highestTail) - 8, "q = " + TypedText(slice.q) + " N/m",
-            Horizontal::Centre, Vertical::Bottom, colours::kLoad);
+    LoadLabel(cr, X(slice.X), Y(highestTail), slice.q);
   }
 
   // A dimension line between two points, with arrows at both ends and its text in the middle.
@@ -399,6 +375,7 @@ class CircularPainter {
   CircleShape circle_;
   const PictureLayout& layout_;
   PlotFrame frame_;
+  GroundLine ground_;
   double unit_;
 };
 

@@ -11,6 +11,7 @@
 #include "drawing/number_text.h"
 #include "drawing/pictures.h"
 #include "drawing/plot_frame.h"
+#include "drawing/slope_marks.h"
 
 namespace morv {
 
@@ -51,20 +52,20 @@ class GeneralPainter {
  public:
   GeneralPainter(const GeneralDrawing& drawing, const PictureLayout& layout)
       : d_(drawing),
-        layout_(layout),
         frame_(PlotFrame::EqualScales(layout.world, layout.box, YAxis::Upwards)),
+        ground_(GroundAcross(frame_.World())),
         unit_(UnitOf(drawing.sections)) {}
 
   void Paint(cairo_t* cr) const {
     frame_.DrawGrid(cr);
     cairo_save(cr);
     frame_.ClipToBox(cr);
-    FillSoil(cr);
+    FillSoil(cr, frame_, ground_);
     FillSlidingMass(cr);
     DrawWater(cr);
     DrawSections(cr);
     DrawSlipSurface(cr);
-    DrawGround(cr);
+    DrawGround(cr, frame_, ground_);
     DrawLoads(cr);
     NumberStrips(cr);
     LabelSections(cr);
@@ -79,21 +80,11 @@ class GeneralPainter {
   const std::vector<SectionDrawing>& Sections() const { return d_.sections; }
 
   // The ground over the sections, carried on level to both sides of the frame.
-  void GroundPath(cairo_t* cr) const {
-    const Extent& world = frame_.World();
-    cairo_move_to(cr, X(world.xMin), Y(Sections().front().za));
-    for (const SectionDrawing& section : Sections()) cairo_line_to(cr, X(section.x), Y(section.za));
-    cairo_line_to(cr, X(world.xMax), Y(Sections().back().za));
-  }
-
-  void FillSoil(cairo_t* cr) const {
-    const Extent& world = frame_.World();
-    GroundPath(cr);
-    cairo_line_to(cr, X(world.xMax), Y(world.yMin));
-    cairo_line_to(cr, X(world.xMin), Y(world.yMin));
-    cairo_close_path(cr);
-    SetColour(cr, colours::kSoil);
-    cairo_fill(cr);
+  GroundLine GroundAcross(const Extent& world) const {
+    GroundLine ground{{world.xMin, Sections().front().za}};
+    for (const SectionDrawing& section : Sections()) ground.push_back({section.x, section.za});
+    ground.push_back({world.xMax, Sections().back().za});
+    return ground;
   }
 
   void FillSlidingMass(cairo_t* cr) const {
@@ -120,13 +111,7 @@ class GeneralPainter {
       cairo_set_line_width(cr, 3);
       Line(cr, X(from.x), Y(from.zu), X(to.x), Y(to.zu));
       // The water's sign a quarter along the strip, clear of the strip's number.
-      const double middleX = (3 * X(from.x) + X(to.x)) / 4;
-      const double middleY = (3 * Y(from.zu) + Y(to.zu)) / 4;
-      cairo_move_to(cr, middleX, middleY - 2);
-      cairo_line_to(cr, middleX - 8, middleY - 15);
-      cairo_line_to(cr, middleX + 8, middleY - 15);
-      cairo_close_path(cr);
-      cairo_fill(cr);
+      WaterSign(cr, (3 * X(from.x) + X(to.x)) / 4, (3 * Y(from.zu) + Y(to.zu)) / 4);
     }
   }
 
@@ -144,13 +129,6 @@ class GeneralPainter {
     cairo_stroke(cr);
   }
 
-  void DrawGround(cairo_t* cr) const {
-    SetColour(cr, colours::kInk);
-    cairo_set_line_width(cr, 3);
-    GroundPath(cr);
-    cairo_stroke(cr);
-  }
-
   double LoadLength() const { return 1.2 * unit_; }
 
   // Each section's load as an arrow onto the ground; a strip between two loaded sections
@@ -161,16 +139,14 @@ class GeneralPainter {
     for (std::size_t index = 0; index < Sections().size(); ++index) {
       const SectionDrawing& section = Sections()[index];
       if (section.q <= 0) continue;
-      Line(cr, X(section.x), Y(section.za + LoadLength()), X(section.x), Y(section.za) - 4);
-      ArrowHead(cr, X(section.x), Y(section.za) - 2, 0, 1, 12);
+      LoadArrow(cr, X(section.x), Y(section.za + LoadLength()), Y(section.za));
       if (index + 1 < Sections().size() && Sections()[index + 1].q > 0) {
         const SectionDrawing& next = Sections()[index + 1];
         Line(cr, X(section.x), Y(section.za + LoadLength()), X(next.x), Y(next.za + LoadLength()));
         for (const double along : {1.0 / 3, 2.0 / 3}) {
           const double x = section.x + (next.x - section.x) * along;
           const double ground = section.za + (next.za - section.za) * along;
-          Line(cr, X(x), Y(ground + LoadLength()), X(x), Y(ground) - 4);
-          ArrowHead(cr, X(x), Y(ground) - 2, 0, 1, 12);
+          LoadArrow(cr, X(x), Y(ground + LoadLength()), Y(ground));
         }
       }
     }
@@ -193,11 +169,9 @@ class GeneralPainter {
       const SectionDrawing& section = Sections()[index];
       double above = Y(section.za) - 18;
       if (section.q > 0) {
-        UseFont(cr, 17);
-        above = Y(section.za + LoadLength()) - 8;
-        LabelAt(cr, X(section.x), above, "q = " + TypedText(section.q) + " N/m", Horizontal::Centre,
-                Vertical::Bottom, colours::kLoad);
-        above -= 30;
+        const double tail = Y(section.za + LoadLength());
+        LoadLabel(cr, X(section.x), tail, section.q);
+        above = tail - 8 - 30;
       }
       UseFont(cr, 19);
       LabelAt(cr, X(section.x), above, "sez. " + std::to_string(index + 1), Horizontal::Centre,
@@ -206,8 +180,8 @@ class GeneralPainter {
   }
 
   const GeneralDrawing& d_;
-  const PictureLayout& layout_;
   PlotFrame frame_;
+  GroundLine ground_;
   double unit_;
 };
 

@@ -35,11 +35,12 @@ class PlotFrame {
     return yAxis_ == YAxis::Downwards ? box_.top + (y - world_.yMin) * scaleY_
                                       : box_.top + (world_.yMax - y) * scaleY_;
   }
-  // Metres of `pixels` along x.
-  double Metres(double pixels) const { return pixels / scaleX_; }
+  // The frame's edge on the side of depth: the lowest level, or the greatest depth.
+  double BottomPixelY() const {
+    return PixelY(yAxis_ == YAxis::Downwards ? world_.yMax : world_.yMin);
+  }
   double PixelsPerMetreX() const { return scaleX_; }
   const Extent& World() const { return world_; }
-  const PixelBox& Box() const { return box_; }
 
   void ClipToBox(cairo_t* cr) const;
   // Grid lines at the ticks, drawn first, under everything else.

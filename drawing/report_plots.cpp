@@ -1,11 +1,11 @@
 #include "drawing/report_plots.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "console/cp437.h"
 #include "core/job_header.h"
 #include "drawing/analysis_drawings.h"
+#include "drawing/plot_names.h"
 #include "print/archive_reader.h"
 
 namespace morv {
@@ -13,19 +13,17 @@ namespace morv {
 ReportPlots::ReportPlots(const DrawingModule& module, std::filesystem::path directory)
     : module_(module), directory_(std::move(directory)) {}
 
-std::string ReportPlots::PathStem(const JobHeader& job, const char* kind) {
+std::string ReportPlots::PathStem(const JobHeader& job, ReportKind kind) {
   ++reportsThisRun_;
   // An archive that keeps nothing to count (a device such as the null device) numbers the
   // drawings by the reports of this run.
   int ordinal = CountReports(Utf8FromCp437(job.archiveFileName));
   if (ordinal == 0) ordinal = reportsThisRun_;
-  char name[32];
-  std::snprintf(name, sizeof name, "%03d-%s", ordinal, kind);
-  return (directory_ / name).string();
+  return (directory_ / PlotName(ordinal, kind)).string();
 }
 
 void ReportPlots::CircularReportWritten(const JobHeader& job, const CircularAnalysis& analysis) {
-  const std::string stem = PathStem(job, "circolare");
+  const std::string stem = PathStem(job, ReportKind::Circular);
   std::string why;
   if (!module_.writeCircular(CircularDrawingOf(Utf8FromCp437(job.jobDescription), analysis), stem,
                              why))
@@ -33,7 +31,7 @@ void ReportPlots::CircularReportWritten(const JobHeader& job, const CircularAnal
 }
 
 void ReportPlots::GeneralReportWritten(const JobHeader& job, const SectionTable& sections) {
-  const std::string stem = PathStem(job, "generale");
+  const std::string stem = PathStem(job, ReportKind::General);
   std::string why;
   if (!module_.writeGeneral(GeneralDrawingOf(Utf8FromCp437(job.jobDescription), sections), stem,
                             why))

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing/drawing.h"
+#include "print/archive_reader.h"
 #include "report/report_observer.h"
 
 namespace morv {
@@ -25,8 +26,9 @@ class ReportPlots final : public ReportObserver {
   const std::vector<std::string>& Failures() const { return failures_; }
 
  private:
-  // DIR/NNN-kind, NNN the number of reports the archive holds now.
-  std::string PathStem(const JobHeader& job, const char* kind);
+  // The drawing's path without its ending, named by the number of reports the archive holds
+  // now.
+  std::string PathStem(const JobHeader& job, ReportKind kind);
 
   const DrawingModule& module_;
   std::filesystem::path directory_;

@@ -60,42 +60,50 @@ struct Arguments {
   std::optional<std::string> threads;
 };
 
+// A flag takes no value: "--batch=1" is refused as before.
+template <typename Target>
+void AddFlag(CLI::App& app, const std::string& names, Target& target) {
+  app.add_flag(names, target)->disable_flag_override();
+}
+
+// A value given twice is taken from its last time, as the dialogue's options always were.
+template <typename Target>
+void AddValue(CLI::App& app, const std::string& names, Target& target) {
+  app.add_option(names, target)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+// A command's own help, and the options of the dialogue recognised after it too, so that they
+// are refused by name.
+void DefineCommand(CLI::App& command, bool& help) {
+  command.set_help_flag();
+  command.allow_extras();
+  command.fallthrough();
+  AddFlag(command, "-h,--help", help);
+}
+
 void DefineOptions(CLI::App& app, CLI::App& search, CLI::App& print, Arguments& given,
                    CommandLine& line) {
   // CLI11's own help and messages are English: the program writes its own.
   app.set_help_flag();
   app.allow_extras();
-  // A flag takes no value: "--batch=1" is refused as before.
-  app.add_flag("-h,--help", given.help)->disable_flag_override();
-  app.add_flag("--version", given.version)->disable_flag_override();
-  app.add_flag("--batch", given.batch)->disable_flag_override();
-  app.add_flag("--window", given.window)->disable_flag_override();
-  app.add_flag("--terminal", given.terminal)->disable_flag_override();
-  // A value given twice is taken from its last time, as the dialogue's options always were.
-  app.add_option("--screens", given.screens)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--record", given.record)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--plots", given.plots)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  search.set_help_flag();
-  search.allow_extras();
-  // The options of the dialogue are recognised after `search` too, to be refused by name.
-  search.fallthrough();
-  search.add_flag("-h,--help", given.searchHelp)->disable_flag_override();
+  AddFlag(app, "-h,--help", given.help);
+  AddFlag(app, "--version", given.version);
+  AddFlag(app, "--batch", given.batch);
+  AddFlag(app, "--window", given.window);
+  AddFlag(app, "--terminal", given.terminal);
+  AddValue(app, "--screens", given.screens);
+  AddValue(app, "--record", given.record);
+  AddValue(app, "--plots", given.plots);
+  DefineCommand(search, given.searchHelp);
   search.add_option("CASE", line.search.casePath);
-  search.add_option("--out", line.search.outDirectory)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  search.add_flag("--json", line.search.json)->disable_flag_override();
-  search.add_option("--threads", given.threads)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  print.set_help_flag();
-  print.allow_extras();
-  print.fallthrough();
-  print.add_flag("-h,--help", given.printHelp)->disable_flag_override();
+  AddValue(search, "--out", line.search.outDirectory);
+  AddFlag(search, "--json", line.search.json);
+  AddValue(search, "--threads", given.threads);
+  DefineCommand(print, given.printHelp);
   print.add_option("ARCHIVE", line.print.archivePath);
   // Its own --plots: the drawings placed in the PDF, not the ones a dialogue writes.
-  print.add_option("--plots", line.print.plotsDirectory)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  print.add_option("-o,--output", line.print.outputPath)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  AddValue(print, "--plots", line.print.plotsDirectory);
+  AddValue(print, "-o,--output", line.print.outputPath);
 }
 
 // The Italian reason of an error found by CLI11, by the option it names.
@@ -132,9 +140,15 @@ std::optional<std::string> CheckMode(const Arguments& given, CommandLine& line) 
   return std::nullopt;
 }
 
-std::optional<std::string> CheckSearch(const Arguments& given, CommandLine& line) {
+// The ways the dialogue's page reaches the user mean nothing to a command.
+std::optional<std::string> RefuseModes(const Arguments& given, const std::string& command) {
   if (given.batch + given.window + given.terminal > 0 || given.screens)
-    return "le modalita' --batch, --window, --terminal e --screens non valgono con search";
+    return "le modalita' --batch, --window, --terminal e --screens non valgono con " + command;
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckSearch(const Arguments& given, CommandLine& line) {
+  if (auto refused = RefuseModes(given, "search")) return refused;
   if (given.record || given.plots)
     return "--record e --plots valgono solo per il dialogo, non con search";
   if (given.searchHelp) {
@@ -155,8 +169,7 @@ std::optional<std::string> CheckSearch(const Arguments& given, CommandLine& line
 }
 
 std::optional<std::string> CheckPrint(const Arguments& given, CommandLine& line) {
-  if (given.batch + given.window + given.terminal > 0 || given.screens)
-    return "le modalita' --batch, --window, --terminal e --screens non valgono con print";
+  if (auto refused = RefuseModes(given, "print")) return refused;
   if (given.record) return "--record vale solo per il dialogo, non con print";
   if (given.printHelp) {
     line.command = Command::PrintHelp;

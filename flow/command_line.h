@@ -7,15 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "console/failure.h"
+#include "drawing/drawing.h"
 #include "presenters/presenter_choice.h"
 
 namespace morv {
-
-// Exit codes of a run that never reached the dialogue, in the manner of sysexits.h.
-inline constexpr int kUsageError = 64;
-inline constexpr int kDataError = 65;
-inline constexpr int kUnavailable = 69;
-inline constexpr int kCannotCreate = 73;
 
 enum class Command { Dialogue, Help, Version, Search, SearchHelp, Print, PrintHelp };
 
@@ -26,19 +22,13 @@ struct SearchRequest {
   unsigned threads = 0;  // 0: one for each core
 };
 
-struct PrintCommand {
-  std::string archivePath;
-  std::string plotsDirectory;  // empty: no drawings
-  std::string outputPath;
-};
-
 struct CommandLine {
   Command command = Command::Dialogue;
   PresenterOptions options;
   std::string recordFile;      // every answer given is also written there
   std::string plotsDirectory;  // the drawing of every report is written there
   SearchRequest search;
-  PrintCommand print;
+  PrintRequest print;
 };
 
 // The text of `morv print --help`.

@@ -7,15 +7,14 @@
 
 namespace morv {
 
-int RunPrintCommand(const PrintCommand& command) {
+int RunPrintCommand(const PrintRequest& request) {
   std::string why;
   const DrawingModule* module = LoadDrawingModule(why);
   if (module == nullptr) {
-    std::cerr << "morv: " << command.outputPath << " non scritto: " << why << "\n";
+    std::cerr << "morv: " << request.outputPath << " non scritto: " << why << "\n";
     return kUnavailable;
   }
-  return module->printArchive({command.archivePath, command.plotsDirectory, command.outputPath},
-                              std::cerr);
+  return module->printArchive(request, std::cerr);
 }
 
 }  // namespace morv

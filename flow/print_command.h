@@ -5,6 +5,6 @@
 namespace morv {
 
 // `morv print`: the archive set as a PDF by the drawing module. Returns the exit code.
-int RunPrintCommand(const PrintCommand& command);
+int RunPrintCommand(const PrintRequest& request);
 
 }  // namespace morv

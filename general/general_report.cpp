@@ -5,6 +5,7 @@
 #include "core/real.h"
 #include "core/section_table.h"
 #include "core/shown_values.h"
+#include "report/page_frame.h"
 #include "report/report_channel.h"
 #include "report/report_text.h"
 
@@ -65,7 +66,7 @@ void WriteSectionRows(ReportChannel& channel, const SectionTable& t) {
 }
 
 void WriteData(ReportChannel& channel, const JobHeader& job, const SectionTable& t) {
-  StartPage(channel, job, kLinesUnderHeading, 3, "D A T I   D I   C A L C O L O");
+  StartPage(channel, job, kLinesUnderHeading, 3, kGeneralDataTitle);
   WriteLines(channel,
              {"", "Nel caso in esame si verifica per:", "",
               " X     = posizione della sezione nel sistema di riferimento",

@@ -7,25 +7,15 @@
 #include <iterator>
 #include <optional>
 
+#include "circular/circular_report.h"
+#include "general/general_report.h"
+#include "report/page_frame.h"
+#include "report/report_channel.h"
+#include "report/report_text.h"
+
 namespace morv {
 
 namespace {
-
-constexpr std::string_view kProgramLine = "PROGRAMMA:MORV/VERIFICA DI STABILITA' DEL PENDIO";
-constexpr std::string_view kFilePrefix = "FILE:";
-constexpr std::string_view kJobPrefix = "LAVORO:";
-constexpr std::string_view kPagePrefix = "pag. ";
-constexpr std::string_view kCircularDataTitle = "D A T I   D E L   C A L C O L O";
-constexpr std::string_view kGeneralDataTitle = "D A T I   D I   C A L C O L O";
-constexpr int kHeadingLines = 5;
-// A full report opens with this many empty lines before the heading of its cover.
-constexpr std::size_t kCoverEmptyLines = 20;
-// The report writer overwrites an end-of-file mark among the last bytes of the file; one that
-// is still there ends the text, as it did for the programs that put it there, and only more
-// such marks may follow it.
-constexpr char kEndOfFileMark = 26;
-constexpr std::size_t kEndOfFileReach = 128;
-constexpr char kFormFeed = 12;
 
 using Lines = std::vector<std::string>;
 
@@ -36,6 +26,8 @@ ArchiveReading Problem(ArchiveProblem problem, std::string why) {
   return reading;
 }
 
+// An end-of-file mark still among the last bytes ends the text, as it did for the programs
+// that put it there, and only more such marks may follow it.
 std::string_view TextBeforeEndMark(std::string_view bytes) {
   const std::size_t reachStart =
       bytes.size() > kEndOfFileReach ? bytes.size() - kEndOfFileReach : 0;
@@ -83,9 +75,9 @@ std::vector<Lines> SplitAtFormFeeds(const Lines& lines) {
 
 // The credit line is not compared: its wording belongs to the edition that wrote the report.
 bool IsHeadingAt(const Lines& lines, std::size_t index) {
-  if (index + kHeadingLines > lines.size()) return false;
-  return lines[index + 1] == kProgramLine && lines[index + 2].empty() &&
-         lines[index + 3].starts_with(kFilePrefix) && lines[index + 4].starts_with(kJobPrefix);
+  if (index + kPageHeadingLines > lines.size()) return false;
+  return lines[index + 1] == kReportProgramLine && lines[index + 2].empty() &&
+         lines[index + 3].starts_with(kFileLabel) && lines[index + 4].starts_with(kJobLabel);
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -97,11 +89,11 @@ std::string_view Trimmed(std::string_view text) {
 // The N of the "pag. N" line that follows the heading at `heading`, after its empty lines;
 // 0 when none follows, as on a cover.
 int PageNumberAfterHeading(const Lines& lines, std::size_t heading) {
-  std::size_t index = heading + kHeadingLines;
+  std::size_t index = heading + kPageHeadingLines;
   while (index < lines.size() && lines[index].empty()) ++index;
   if (index == lines.size()) return 0;
   const std::string_view text = Trimmed(lines[index]);
-  if (!text.starts_with(kPagePrefix) || text.size() != kPagePrefix.size() + 1) return 0;
+  if (!text.starts_with(kPageNumberLabel) || text.size() != kPageNumberLabel.size() + 1) return 0;
   const char digit = text.back();
   return digit >= '1' && digit <= '9' ? digit - '0' : 0;
 }
@@ -139,9 +131,9 @@ std::vector<Lines> SplitAtCovers(std::vector<Lines> pages) {
 }
 
 ReportKind KindOfDataPage(const ArchivePage& page) {
-  const auto title =
-      std::find_if(page.lines.begin(), page.lines.end(),
-                   [](const std::string& line) { return Trimmed(line).starts_with(kPagePrefix); });
+  const auto title = std::find_if(
+      page.lines.begin(), page.lines.end(),
+      [](const std::string& line) { return Trimmed(line).starts_with(kPageNumberLabel); });
   if (title == page.lines.end() || std::next(title) == page.lines.end()) return ReportKind::Unknown;
   if (*std::next(title) == kCircularDataTitle) return ReportKind::Circular;
   if (*std::next(title) == kGeneralDataTitle) return ReportKind::General;
@@ -150,7 +142,7 @@ ReportKind KindOfDataPage(const ArchivePage& page) {
 
 ArchiveReport StartReport(const Lines& lines, std::size_t heading) {
   ArchiveReport report;
-  report.jobDescription = lines[heading + 4].substr(kJobPrefix.size());
+  report.jobDescription = lines[heading + 4].substr(kJobLabel.size());
   return report;
 }
 

@@ -40,10 +40,7 @@ constexpr std::string_view kPathAccessError = "Errore di accesso al percorso di 
 constexpr std::string_view kPermissionDenied = "Permesso negato";
 constexpr std::string_view kDiskFull = "Disco pieno";
 
-constexpr char kEndOfFileMark = 26;
-// Only the last 128 bytes are searched for the end-of-file mark: a file that ends in a
-// mark was written in records of that size, and an earlier 26 is the text's own.
-constexpr off_t kMarkSearchLength = 128;
+constexpr off_t kMarkSearchLength = static_cast<off_t>(kEndOfFileReach);
 
 // The message of a system error met while opening or writing the file. Errors that no
 // condition of the program describes get the message of an unknown error.
@@ -267,7 +264,7 @@ void ReportChannel::CloseChannel() {
 void SetArchiveWriteForTesting(ArchiveWrite write) { archiveWrite = write; }
 
 void ReportChannel::FormFeed() {
-  PutChar(12);
+  PutChar(kFormFeed);
   EndLine();
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,7 +12,13 @@
 
 namespace morv {
 
-struct JobHeader;
+// A file that ends in the end-of-file mark was written in records of 128 bytes, so only its
+// last 128 bytes are searched for the mark: an earlier 26 is the text's own. A report
+// appended to such a file overwrites the mark.
+inline constexpr char kEndOfFileMark = 26;
+inline constexpr std::size_t kEndOfFileReach = 128;
+// The byte of a page break, on a line of its own.
+inline constexpr char kFormFeed = 12;
 
 // The archive file as an output channel, 255 columns wide, CR LF line ends. A report is
 // gathered while it is written and reaches the file at CloseChannel, flushed to the disk; if
@@ -48,10 +55,5 @@ class ReportChannel final : public TextSink {
 // append cut short put their own in; the program never changes it.
 using ArchiveWrite = bool (*)(int fd, std::string_view bytes, off_t offset);
 void SetArchiveWriteForTesting(ArchiveWrite write);
-
-// The page frame shared by the two reports.
-void WritePageHeading(ReportChannel& channel, const JobHeader& job);
-void WritePageBreak(ReportChannel& channel);
-void WritePageNumber(ReportChannel& channel, int page);
 
 }  // namespace morv

@@ -7,6 +7,7 @@
 #include "core/limit_text.h"
 #include "core/real.h"
 #include "core/shown_values.h"
+#include "report/page_frame.h"
 #include "report/report_channel.h"
 
 namespace morv {
@@ -33,7 +34,7 @@ void StartPage(ReportChannel& channel, const JobHeader& job, int emptyLines, int
 }
 
 void WriteCover(ReportChannel& channel, const JobHeader& job) {
-  WriteEmptyLines(channel, 20);
+  WriteEmptyLines(channel, kCoverEmptyLines);
   WritePageHeading(channel, job);
   WritePageBreak(channel);
 }

@@ -18,7 +18,8 @@ void WriteLabelled(ReportChannel& channel, std::string_view label, float value);
 // The heading of a numbered page, the empty lines under it, the page number and the title.
 void StartPage(ReportChannel& channel, const JobHeader& job, int emptyLines, int page,
                std::string_view title);
-// The cover: the page heading low on an otherwise empty page.
+// The cover: the page heading low on an otherwise empty page, under this many empty lines.
+inline constexpr int kCoverEmptyLines = 20;
 void WriteCover(ReportChannel& channel, const JobHeader& job);
 // The coefficient of the forces, the empty line and whether the slope is stable.
 void WriteCoefficientAndVerdict(ReportChannel& channel, float sumFr, float sumFs);

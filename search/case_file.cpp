@@ -8,22 +8,17 @@
 #include <sstream>
 #include <string_view>
 
-#include "core/circular_tables.h"
 #include "console/line_entry.h"
-#include "core/real.h"
+#include "core/circular_tables.h"
 #include "core/constants.h"
+#include "core/real.h"
 
 namespace morv {
 
 namespace {
 
-// The tallest slope the dialogue accepts, and the most slices it builds.
-constexpr float kHighestSlope = 10;
-constexpr float kMostSlices = 6;
 // Ranges reach this far from R and P at most, m: far beyond any slope the program is for.
 constexpr float kFarthest = 1000;
-// The longest answer the line entry takes.
-constexpr std::size_t kLongestAnswer = 255;
 
 // Characters, not bytes, count towards the longest answer.
 std::size_t Characters(const std::string& utf8) {
@@ -150,7 +145,7 @@ class CaseReader {
       Refuse(*node,
              std::string(key) +
                  ": un testo con virgole o spazi agli estremi non puo' contenere virgolette");
-    if (Characters(value) + (AnswerNeedsQuotes(value) ? 2 : 0) > kLongestAnswer)
+    if (Characters(value) + (AnswerNeedsQuotes(value) ? 2 : 0) > kLongestEntry)
       Refuse(*node, std::string(key) + ": al massimo 255 caratteri");
     return value;
   }

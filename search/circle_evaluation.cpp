@@ -1,9 +1,9 @@
 #include "search/circle_evaluation.h"
 
-#include "core/fellenius_forces.h"
-#include "core/slice_geometry.h"
 #include "console/failure.h"
+#include "core/fellenius_forces.h"
 #include "core/real.h"
+#include "core/slice_geometry.h"
 
 namespace morv {
 
@@ -34,6 +34,17 @@ CircleOutcome Solve(const SearchSlope& search, TrialCircle& circle, SliceTable& 
   return {CircleVerdict::Admissible, slices.k};
 }
 
+// The circle on the ends, its radius already set, solved into `circle` and `slices`.
+CircleOutcome SolveOnEnds(const SearchSlope& search, const CircleEnds& ends, TrialCircle& circle,
+                          SliceTable& slices) {
+  if (ends.verdict != CircleVerdict::Admissible) return {ends.verdict, 0};
+  try {
+    return Solve(search, circle, slices);
+  } catch (const Failure&) {
+    return {CircleVerdict::ArithmeticFailure, 0};
+  }
+}
+
 }  // namespace
 
 CircleEnds MeasureCircleEnds(const SearchSlope& search, float b1, float b2) {
@@ -52,15 +63,10 @@ CircleEnds MeasureCircleEnds(const SearchSlope& search, float b1, float b2) {
 }
 
 CircleOutcome EvaluateCircle(const SearchSlope& search, const CircleEnds& ends, float R) {
-  if (ends.verdict != CircleVerdict::Admissible) return {ends.verdict, 0};
   TrialCircle circle = ends.circle;
   circle.R = R;
   SliceTable slices;
-  try {
-    return Solve(search, circle, slices);
-  } catch (const Failure&) {
-    return {CircleVerdict::ArithmeticFailure, 0};
-  }
+  return SolveOnEnds(search, ends, circle, slices);
 }
 
 EvaluatedCircle EvaluateCircleFully(const SearchSlope& search, float b1, float b2, float R) {
@@ -68,15 +74,7 @@ EvaluatedCircle EvaluateCircleFully(const SearchSlope& search, float b1, float b
   EvaluatedCircle evaluated;
   evaluated.circle = ends.circle;
   evaluated.circle.R = R;
-  if (ends.verdict != CircleVerdict::Admissible) {
-    evaluated.outcome = {ends.verdict, 0};
-    return evaluated;
-  }
-  try {
-    evaluated.outcome = Solve(search, evaluated.circle, evaluated.slices);
-  } catch (const Failure&) {
-    evaluated.outcome = {CircleVerdict::ArithmeticFailure, 0};
-  }
+  evaluated.outcome = SolveOnEnds(search, ends, evaluated.circle, evaluated.slices);
   return evaluated;
 }
 

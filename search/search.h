@@ -32,7 +32,7 @@ struct FoundCircle {
   float k = 0;
 };
 
-// The stated order of circles: the smaller k first, then the smaller b1, b2 and R.
+// The order of the circles found: the smaller k first, then the smaller b1, b2 and R.
 bool ComesBefore(const FoundCircle& first, const FoundCircle& second);
 
 // Evenly spaced centimetres: first, first + step, ..., count of them.

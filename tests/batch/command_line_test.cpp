@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/program_run.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -28,25 +29,14 @@ namespace fs = std::filesystem;
 using morv::testing::ReadBytes;
 using morv::testing::WriteBytes;
 
-struct Outcome {
-  int code = -1;
-  std::string output;
-  std::string errors;
-};
+using Outcome = morv::testing::ProgramOutcome;
+using morv::testing::RunProgram;
 
 class CommandLineTest : public morv::testing::TempDirectoryTest {
  protected:
   // Runs the program in the test's directory with these answers, one per line.
   Outcome Run(const std::string& arguments, const std::vector<std::string>& answers = {}) {
-    std::ofstream(directory_ / "answers.txt", std::ios::binary) << Lines(answers);
-    const std::string command = "cd '" + directory_.string() + "' && '" MORV_BINARY "' " +
-                                arguments + " < answers.txt > output.txt 2> errors.txt";
-    const int status = std::system(command.c_str());
-    Outcome outcome;
-    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.output = ReadBytes(directory_ / "output.txt");
-    outcome.errors = ReadBytes(directory_ / "errors.txt");
-    return outcome;
+    return RunProgram(directory_, arguments, Lines(answers));
   }
 
   static std::string Lines(const std::vector<std::string>& answers) {
@@ -106,12 +96,10 @@ TEST_F(CommandLineTest, ErrorStopReturnsThreeAfterTakingOneLineAsTheKey) {
 }
 
 TEST_F(CommandLineTest, AnswersWithCrLfAndUtf8AreTyped) {
-  std::ofstream(directory_ / "answers.txt", std::ios::binary) << "A.ARC\r\nCittà\r\n";
-  const std::string command =
-      "cd '" + directory_.string() + "' && '" MORV_BINARY "' --batch < answers.txt > output.txt";
-  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
-  const std::string output = ReadBytes(directory_ / "output.txt");
-  EXPECT_TRUE(std::regex_search(output, std::regex("Lavoro\\.+  Città\n"))) << output;
+  const Outcome outcome = RunProgram(directory_, "--batch", "A.ARC\r\nCittà\r\n");
+  EXPECT_EQ(outcome.code, 2);
+  EXPECT_TRUE(std::regex_search(outcome.output, std::regex("Lavoro\\.+  Città\n")))
+      << outcome.output;
 }
 
 // Starts the batch mode in `directory` with the given descriptors as its input and output.
@@ -169,15 +157,9 @@ TEST_F(CommandLineTest, EndSignalsEndTheRunAsTheInterrupt) {
 TEST_F(CommandLineTest, FileSizeLimitStopsWithDiskFull) {
   std::vector<std::string> answers = CircularRun("PENDIO.ARC");
   answers.push_back("the key");
-  std::ofstream(directory_ / "answers.txt", std::ios::binary) << Lines(answers);
-  const std::string command = "cd '" + directory_.string() +
-                              "' && ulimit -f 2 && '" MORV_BINARY
-                              "' --batch < answers.txt > output.txt 2> errors.txt";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 3);
-  EXPECT_NE(ReadBytes(directory_ / "output.txt").find("Disco pieno nel modulo"), std::string::npos)
-      << ReadBytes(directory_ / "output.txt");
+  const Outcome outcome = RunProgram(directory_, "--batch", Lines(answers), "ulimit -f 2");
+  EXPECT_EQ(outcome.code, 3);
+  EXPECT_NE(outcome.output.find("Disco pieno nel modulo"), std::string::npos) << outcome.output;
   EXPECT_FALSE(fs::exists(directory_ / "PENDIO.ARC"));
 }
 
@@ -260,8 +242,8 @@ TEST_F(CommandLineTest, PlotsAreNumberedByTheReportsTheArchiveHolds) {
   answers.push_back("n");
   // Two runs append to one archive: the second run's report is the archive's second.
   for (int run = 0; run < 2; ++run) ASSERT_EQ(Run("--batch --plots plots", answers).code, 0);
-  for (const char* name : {"001-circolare.svg", "001-circolare.png", "002-circolare.svg",
-                           "002-circolare.png"})
+  for (const char* name :
+       {"001-circolare.svg", "001-circolare.png", "002-circolare.svg", "002-circolare.png"})
     EXPECT_TRUE(fs::exists(directory_ / "plots" / name)) << name;
   EXPECT_EQ(std::distance(fs::directory_iterator(directory_ / "plots"), {}), 4);
 
@@ -290,7 +272,8 @@ TEST_F(CommandLineTest, PrintSetsAnArchiveAndRefusesAnythingElse) {
   EXPECT_EQ(ReadBytes(directory_ / "relazione.pdf").substr(0, 5), "%PDF-");
   EXPECT_EQ(ReadBytes(directory_ / "PENDIO.ARC"), archive);
 
-  const Outcome refused = Run("print answers.txt -o other.pdf");
+  WriteBytes(directory_ / "note.txt", "Non e' un archivio.\r\n");
+  const Outcome refused = Run("print note.txt -o other.pdf");
   EXPECT_EQ(refused.code, 65) << refused.errors;
   EXPECT_FALSE(fs::exists(directory_ / "other.pdf"));
 }

@@ -2,26 +2,21 @@
 // with "=", and the refusals, each with its Italian message and exit code 64.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
+#include <utility>
 
-#include "support/files.h"
+#include "support/program_run.h"
 #include "support/temp_directory.h"
 
 namespace {
-
-using morv::testing::ReadBytes;
 
 class OptionsTest : public morv::testing::TempDirectoryTest {
  protected:
   // Exit code and standard error of the program with these arguments and no answers.
   std::pair<int, std::string> Run(const std::string& arguments) {
-    const std::string command = "cd '" + directory_.string() + "' && '" MORV_BINARY "' " +
-                                arguments + " < /dev/null > output.txt 2> errors.txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(directory_ / "errors.txt")};
+    const morv::testing::ProgramOutcome outcome = morv::testing::RunProgram(directory_, arguments);
+    return {outcome.code, outcome.errors};
   }
 };
 

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "circular_dialogue.h"
+#include "support/program_run.h"
 
 namespace morv::testing {
 namespace {
@@ -94,18 +92,13 @@ TEST_F(WorkedExampleTest, ArchiveHoldsTheFullReportByteForByte) {
 }
 
 TEST_F(WorkedExampleTest, BatchModeOfTheProgramWritesTheSameArchive) {
-  {
-    std::ofstream answers("answers.txt", std::ios::binary);
-    for (const std::string& line : Join({JobLines(), SlopeLines(), CircleLines(), {"-1", "n"}})) {
-      answers << line << "\n";
-    }
-  }
-  const int status =
-      std::system("'" MORV_BINARY "' --batch < answers.txt > screen.txt 2> errors.txt");
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string answers;
+  for (const std::string& line : Join({JobLines(), SlopeLines(), CircleLines(), {"-1", "n"}}))
+    answers += line + "\n";
+  const ProgramOutcome outcome = RunProgram(directory_, "--batch", answers);
+  EXPECT_EQ(outcome.code, 0) << outcome.errors;
   EXPECT_EQ(Archive(), Golden("worked_example.txt"));
-  const std::string screen = ReadBytes("screen.txt");
+  const std::string& screen = outcome.output;
   EXPECT_NE(screen.find("Coeff. di stabilità...... =  1.999857  (C.amm = 1.3)\n"),
             std::string::npos)
       << screen;

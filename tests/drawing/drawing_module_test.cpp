@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -10,6 +9,7 @@
 #include "drawing/drawing.h"
 #include "drawing/worked_examples.h"
 #include "support/files.h"
+#include "support/shell_command.h"
 #include "support/temp_directory.h"
 
 namespace morv::testing {
@@ -18,15 +18,10 @@ namespace {
 // The program's symbols that a shared object leaves undefined, or that it defines.
 std::set<std::string> ProgramSymbols(const std::string& file, const char* which) {
   std::set<std::string> symbols;
-  const std::string command = std::string("nm -D ") + which + " '" + file + "' 2>/dev/null";
-  if (std::FILE* pipe = popen(command.c_str(), "r")) {
-    char line[1024];
-    while (std::fgets(line, sizeof line, pipe)) {
-      std::string text(line);
-      const std::size_t name = text.find("_ZN4morv");
-      if (name != std::string::npos) symbols.insert(text.substr(name, text.find('\n') - name));
-    }
-    pclose(pipe);
+  std::istringstream lines(Output(std::string("nm -D ") + which + " '" + file + "' 2>/dev/null"));
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t name = line.find("_ZN4morv");
+    if (name != std::string::npos) symbols.insert(line.substr(name));
   }
   return symbols;
 }
@@ -54,7 +49,7 @@ TEST_F(DrawingModuleTest, LoadsAndDrawsThroughItsTable) {
 TEST(DrawingModuleSymbolsTest, TheProgramExportsWhatTheModuleNeeds) {
   const std::string module = ModuleDirectory() + "/morv_drawing.so";
   const std::string program = MORV_BINARY;
-  if (std::system("command -v nm >/dev/null 2>&1") != 0) GTEST_SKIP() << "nm is not installed";
+  if (!HaveTool("nm")) GTEST_SKIP() << "nm is not installed";
   const std::set<std::string> needed = ProgramSymbols(module, "--undefined-only");
   const std::set<std::string> exported = ProgramSymbols(program, "--defined-only");
   ASSERT_FALSE(exported.empty()) << program << " exports nothing of the program";

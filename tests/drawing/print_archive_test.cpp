@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -11,27 +10,13 @@
 #include "drawing/worked_examples.h"
 #include "support/files.h"
 #include "support/golden_reports.h"
+#include "support/shell_command.h"
 #include "support/temp_directory.h"
 
 namespace morv::testing {
 namespace {
 
-// The standard output of a command, "" when it cannot be run.
-std::string OutputOf(const std::string& command) {
-  std::string output;
-  if (std::FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-    pclose(pipe);
-  }
-  return output;
-}
-
-bool HavePoppler() {
-  return std::system(
-             "command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") == 0;
-}
+bool HavePoppler() { return HaveTool("pdfinfo") && HaveTool("pdftotext"); }
 
 // The lines of a text that hold anything, each with its runs of blanks made one blank and no
 // blank at either end; form feeds count as blanks.
@@ -70,8 +55,10 @@ class PrintArchiveTest : public TempDirectoryTest {
     messages_.str("");
     return PrintArchive({Path(archive), plots, Path("OUT.pdf")}, messages_);
   }
-  std::string Info() const { return OutputOf("pdfinfo '" + Path("OUT.pdf") + "'"); }
-  std::string Text() const { return OutputOf("pdftotext -layout '" + Path("OUT.pdf") + "' -"); }
+  std::string Info() const { return Output("pdfinfo '" + Path("OUT.pdf") + "' 2>/dev/null"); }
+  std::string Text() const {
+    return Output("pdftotext -layout '" + Path("OUT.pdf") + "' - 2>/dev/null");
+  }
   // Only the archive, the drawings and OUT.pdf: no temporary file stays behind.
   std::size_t FilesInDirectory() const {
     std::size_t count = 0;

@@ -18,24 +18,9 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/shell_command.h"
 
 namespace morv::testing {
-
-inline bool HaveTool(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Runs a shell command and returns what it printed on its standard output.
-inline std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, count);
-    pclose(pipe);
-  }
-  return out;
-}
 
 // Asks again and again, for at most `seconds`, until the condition holds.
 inline bool WaitUntil(const std::function<bool()>& condition, double seconds = 20) {

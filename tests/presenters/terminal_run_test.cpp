@@ -9,6 +9,7 @@
 #include "child_process.h"
 #include "console/keys.h"
 #include "console/utf8.h"
+#include "support/program_run.h"
 
 namespace morv::testing {
 namespace {
@@ -139,8 +140,7 @@ TEST_F(TerminalRun, PromptsAndFigureStandInTheirCells) {
 
   std::string input;
   for (const std::string& answer : kAnswers) input += answer + "\n";
-  Output("cd " + directory_.string() + " && printf '" + input + "' | " + MORV_BINARY +
-         " --batch --screens batch >/dev/null 2>&1");
+  RunProgram(directory_, "--batch --screens batch", input);
   std::vector<std::string> batch = Lines(ReadBytes(directory_ / "batch/0005.txt"));
   ASSERT_EQ(batch.size(), 25u);
 
@@ -302,8 +302,7 @@ TEST_F(RecordedRun, TheRecordReplayedInTheBatchModeMakesTheSameArchive) {
   EXPECT_EQ(ReadBytes(directory_ / "risposte.txt"), expected);
 
   fs::create_directory(directory_ / "replay");
-  Output("cd " + (directory_ / "replay").string() + " && " + MORV_BINARY +
-         " --batch < ../risposte.txt > /dev/null 2>&1");
+  RunProgram(directory_ / "replay", "--batch", ReadBytes(directory_ / "risposte.txt"));
   const std::string archive = ReadBytes(directory_ / "prova.arc");
   EXPECT_NE(archive.find("PROGRAMMA:MORV"), std::string::npos);
   EXPECT_TRUE(archive == ReadBytes(directory_ / "replay" / "prova.arc"))

@@ -1,3 +1,5 @@
+#include "report/page_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

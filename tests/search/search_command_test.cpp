@@ -2,15 +2,14 @@
 // dialogue, and the refusals of the command line with their exit codes.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/files.h"
+#include "support/program_run.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -18,28 +17,15 @@ namespace {
 namespace fs = std::filesystem;
 using morv::testing::ReadBytes;
 
-struct Outcome {
-  int code = -1;
-  std::string output;
-  std::string errors;
-};
+using Outcome = morv::testing::ProgramOutcome;
+using morv::testing::RunProgram;
 
 constexpr const char* kWorkedExampleSlope =
     "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n";
 
 class SearchCommandTest : public morv::testing::TempDirectoryTest {
  protected:
-  Outcome Run(const std::string& arguments, const std::string& input = "") {
-    std::ofstream(directory_ / "input.txt", std::ios::binary) << input;
-    const std::string command = "cd '" + directory_.string() + "' && '" MORV_BINARY "' " +
-                                arguments + " < input.txt > output.txt 2> errors.txt";
-    const int status = std::system(command.c_str());
-    Outcome outcome;
-    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.output = ReadBytes(directory_ / "output.txt");
-    outcome.errors = ReadBytes(directory_ / "errors.txt");
-    return outcome;
-  }
+  Outcome Run(const std::string& arguments) { return RunProgram(directory_, arguments); }
 
   void WriteCase(const std::string& text) {
     std::ofstream(directory_ / "caso.toml", std::ios::binary) << text;
@@ -74,10 +60,9 @@ TEST_F(SearchCommandTest, CriticalAnswersReplayedGiveTheSameKAndAFullReport) {
       << answers;
   EXPECT_TRUE(answers.ends_with("5\n\n\n\n2\n\n500\n-1\nN\n")) << answers;
 
-  const std::string command =
-      "cd '" + out.string() + "' && '" MORV_BINARY "' --batch < critical-answers.txt > screen.txt";
-  ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
-  const std::string screen = ReadBytes(out / "screen.txt");
+  const Outcome replay = RunProgram(out, "--batch", answers);
+  ASSERT_EQ(replay.code, 0) << replay.errors;
+  const std::string& screen = replay.output;
   EXPECT_NE(screen.find("Coeff. di stabilit\xc3\xa0...... =  " + result["k"].get<std::string>() +
                         "  (C.amm = 1.3)"),
             std::string::npos)

@@ -9,6 +9,7 @@
 
 #include "presenters/child_process.h"
 #include "console/keys.h"
+#include "support/program_run.h"
 
 namespace morv::testing {
 namespace {
@@ -157,8 +158,7 @@ TEST_F(RecordedWindowRun, F12SavesThePagePixelForPixelAsTheBatchModeShowsIt) {
 
   std::string input;
   for (const std::string& answer : kAnswers) input += answer + "\n";
-  Output("cd " + directory_.string() + " && printf '" + input + "' | " + MORV_BINARY +
-         " --batch --screens batch >/dev/null 2>&1");
+  RunProgram(directory_, "--batch --screens batch", input);
   // Picture 1 is the first prompt, so the screen after four answers is picture 5.
   ASSERT_TRUE(ReadBytes(directory_ / "batch/0005.txt").find("L(m) =") != std::string::npos);
   EXPECT_TRUE(saved == ReadBytes(directory_ / "batch/0005.png"))
@@ -175,8 +175,7 @@ TEST_F(RecordedWindowRun, EditingKeysChangeTheEntry) {
   Xdotool("key F12");
   ASSERT_TRUE(WaitUntil([&] { return SavedPictures().size() == 1; }));
   std::string saved = SettledPicture();
-  Output("cd " + directory_.string() + " && printf 'Prova.arc\\n' | " + MORV_BINARY +
-         " --batch --screens batch >/dev/null 2>&1");
+  RunProgram(directory_, "--batch --screens batch", "Prova.arc\n");
   EXPECT_TRUE(saved == ReadBytes(directory_ / "batch/0002.png"))
       << "the window's entry differs from \"Prova.arc\"";
 }
