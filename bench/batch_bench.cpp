@@ -4,7 +4,6 @@
 // cannot go below.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -42,8 +41,8 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 // The worked example's slope and circle, answered `circles` times with no correction.
 std::string CircularScript(const std::string& archive, int circles) {
-  std::vector<std::string> lines = {archive, "Pendio di prova", "0.07", "1",
-                                    "10",    "5",               "18000", "30", "10000"};
+  std::vector<std::string> lines = {archive, "Pendio di prova", "0.07", "1",    "10",
+                                    "5",     "18000",           "30",   "10000"};
   for (int circle = 1; circle <= circles; ++circle) {
     for (const char* answer : {"2", "3", "12", "5", "-1"}) lines.push_back(answer);
     lines.push_back(circle < circles ? "s" : "n");

@@ -2,7 +2,6 @@
 // lines and arcs, the work the program does for every screen it shows.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>

@@ -61,16 +61,14 @@ TEST(TerminalPicture, PixelsThatLookLikeTheBackgroundStayBlank) {
 TEST(TerminalPicture, AnIntactCharacterShowsAsItself) {
   Page page;
   page.SetBackground(7);
-  Cell& cell = page.MutableCellAt(16, 3);
-  cell.character = 138;  // è
-  cell.colour = 8;
-  cell.written = cell.intact = true;
+  page.PutGlyph(16, 3, 138, 8);  // è
   TerminalCell shown = DrawCell(page, page.Palette(), 16, 3, CellGlyphs::Braille);
   EXPECT_EQ(shown.glyph, U'è');
   EXPECT_EQ(shown.foreground, page.Colour(8));
   EXPECT_EQ(shown.background, page.Colour(0));
-  // Drawn over, the cell shows its pixels instead.
-  cell.intact = false;
+  // Drawn over, the cell shows its pixels instead: here all of them blank.
+  const PixelPoint corner{2 * kCellWidth, 15 * kCellHeight};
+  page.Fill(corner, {corner.x + kCellWidth - 1, corner.y + kCellHeight - 1}, 0);
   EXPECT_EQ(DrawCell(page, page.Palette(), 16, 3, CellGlyphs::Braille).glyph, U' ');
 }
 

@@ -62,8 +62,7 @@ TEST(WindowGeometry, TheCursorUnderlinesItsCellInTheTextColour) {
   Page page;
   page.SetCursor(16, 52);
   EXPECT_EQ(CursorColourIndex(page), 15);  // nothing written near it
-  Cell& before = page.MutableCellAt(16, 51);
-  before.written = true, before.colour = 8;
+  page.PutGlyph(16, 51, ' ', 8);
   EXPECT_EQ(CursorColourIndex(page), 8);
 }
 
