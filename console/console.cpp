@@ -15,8 +15,6 @@ constexpr long double kFullTurn = 2 * std::numbers::pi_v<long double>;
 // The largest angle a caller can pass: 2 pi rounded to single precision lies a little above
 // 2 pi itself and must still count as a full turn.
 constexpr float kLargestAngle = static_cast<float>(kFullTurn);
-// The last row a line end reaches; row 25 lies below the scrolling part of the screen.
-constexpr int kLastScrollingRow = kRows - 1;
 
 // A colour index of the drawing operations and of the text. Anything else is a call the
 // display could not carry out.

@@ -59,11 +59,6 @@ const std::uint8_t* Page::Pixels() const {
   return pixels_.data();
 }
 
-void Page::SetPixel(int pixelX, int pixelY, std::uint8_t colour) {
-  const PixelPoint point{static_cast<long double>(pixelX), static_cast<long double>(pixelY)};
-  DrawLine(point, point, colour);
-}
-
 void Page::DrawLine(PixelPoint from, PixelPoint to, std::uint8_t colour) {
   const CellSet before = intact_;
   painter::StrikeLine(intact_, from, to);

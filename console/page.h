@@ -91,7 +91,6 @@ class Page {
   std::uint8_t Pixel(int pixelX, int pixelY) const {
     return Pixels()[pixelY * kPageWidth + pixelX];
   }
-  void SetPixel(int pixelX, int pixelY, std::uint8_t colour);  // ignores points off the page
 
   // row 1 to 25, column 1 to 80
   const Cell& CellAt(int row, int column) const {

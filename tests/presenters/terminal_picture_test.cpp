@@ -7,13 +7,17 @@
 namespace morv {
 namespace {
 
-// A page whose cell (row, column) has the given pixels set, as rows of '#' and '.'.
+// A page whose cell (row, column) has the given pixels set, as rows of '#' and '.'; each pixel
+// is drawn as a line of one pixel.
 void Paint(Page& page, int row, int column, const std::array<const char*, 14>& rows,
            std::uint8_t colour) {
   for (int y = 0; y < kCellHeight; ++y)
     for (int x = 0; x < kCellWidth; ++x)
-      if (rows[y][x] == '#')
-        page.SetPixel((column - 1) * kCellWidth + x, (row - 1) * kCellHeight + y, colour);
+      if (rows[y][x] == '#') {
+        const long double pixelX = (column - 1) * kCellWidth + x;
+        const long double pixelY = (row - 1) * kCellHeight + y;
+        page.DrawLine({pixelX, pixelY}, {pixelX, pixelY}, colour);
+      }
 }
 
 TEST(TerminalPicture, BrailleSetsADotForAnyPixelOfItsPart) {

@@ -43,8 +43,8 @@ TEST(WindowGeometry, TheFirstWindowFitsTheDesktop) {
 
 TEST(WindowGeometry, ColourZeroShowsTheBackground) {
   Page page;
-  page.SetPixel(0, 0, 12);
-  page.SetPixel(639, 349, 0);
+  page.DrawLine({0, 0}, {0, 0}, 12);
+  page.DrawLine({639, 349}, {639, 349}, 0);
   page.SetBackground(7);
   std::vector<std::uint32_t> argb(kPageWidth * kPageHeight);
   PageToArgb(page, argb.data(), kPageWidth);
