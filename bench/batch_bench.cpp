@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "console/ending.h"
 #include "console/real.h"
+#include "flow/constants.h"
 #include "flow/run.h"
 #include "flow/startup.h"
 #include "presenters/batch_presenter.h"
@@ -110,6 +111,16 @@ void SolveCircle(CircularState& circular, float C) {
     BuildSliceColumn(slices, j, circle, circular.slope);
   benchmark::DoNotOptimize(ComputeForces(slices, circle, C));
 }
+
+// The circles' arithmetic alone, with the slope of the worked example.
+void Arithmetic(benchmark::State& state) {
+  CircularState circular;
+  circular.slope = {10, 5, 18000, 30, Store(Ext(kDegreesToRadians) * 30), 10000};
+  for (auto _ : state) {
+    for (int circle = 1; circle <= kTrialCircles; ++circle) SolveCircle(circular, 0.07f);
+  }
+}
+BENCHMARK(Arithmetic)->Unit(benchmark::kMillisecond);
 
 // The same circles with no screen at all: only their arithmetic and their reports.
 void ArithmeticAndReports(benchmark::State& state) {
