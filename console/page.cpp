@@ -52,7 +52,19 @@ void CellSet::ScrollUp() {
   rows_[kLastScrollingRow - 1] = {};
 }
 
-Page::Page() { cells_.fill(Cell{}); }
+void TextGrid::ScrollUp() {
+  std::copy(cells_.begin() + kColumns, cells_.begin() + (kLastScrollingRow * kColumns),
+            cells_.begin());
+  std::fill_n(cells_.begin() + (kLastScrollingRow - 1) * kColumns, kColumns, Cell{});
+  intact_.ScrollUp();
+}
+
+void TextGrid::Clear() {
+  cells_.fill(Cell{});
+  intact_.ClearAll();
+}
+
+Page::Page() = default;
 
 const std::uint8_t* Page::Pixels() const {
   CatchUp();
@@ -60,9 +72,7 @@ const std::uint8_t* Page::Pixels() const {
 }
 
 void Page::DrawLine(PixelPoint from, PixelPoint to, std::uint8_t colour) {
-  const CellSet before = intact_;
-  painter::StrikeLine(intact_, from, to);
-  MarkDrawnOver(before);
+  painter::StrikeLine(text_, from, to);
   Record(Kind::Line, colour, Shape{from, to});
 }
 
@@ -75,38 +85,29 @@ void Page::DrawOutline(PixelPoint corner, PixelPoint opposite, std::uint8_t colo
 }
 
 void Page::Fill(PixelPoint corner, PixelPoint opposite, std::uint8_t colour) {
-  const CellSet before = intact_;
-  painter::StrikeFill(intact_, corner, opposite);
-  MarkDrawnOver(before);
+  painter::StrikeFill(text_, corner, opposite);
   Record(Kind::Fill, colour, Shape{corner, opposite});
 }
 
 void Page::DrawEllipse(PixelPoint centre, long double rx, long double ry, long double start,
                        long double span, std::uint8_t colour) {
-  const CellSet before = intact_;
-  painter::StrikeEllipse(intact_, centre, rx, ry, start, span);
-  MarkDrawnOver(before);
+  painter::StrikeEllipse(text_, centre, rx, ry, start, span);
   Record(Kind::Ellipse, colour, Shape{centre, {}, rx, ry, start, span});
 }
 
 void Page::PutGlyph(int row, int column, std::uint8_t character, std::uint8_t colour) {
-  cells_[(row - 1) * kColumns + column - 1] = Cell{character, colour, true, true};
-  intact_.Add(row - 1, column - 1);
+  text_.Write(row - 1, column - 1, Cell{character, colour, true, true});
   Record(Step{Kind::Glyph, colour, character, static_cast<std::uint8_t>(row),
               static_cast<std::uint8_t>(column), 0});
 }
 
 void Page::ScrollUp() {
-  std::copy(cells_.begin() + kColumns, cells_.begin() + (kLastScrollingRow * kColumns),
-            cells_.begin());
-  std::fill_n(cells_.begin() + (kLastScrollingRow - 1) * kColumns, kColumns, Cell{});
-  intact_.ScrollUp();
+  text_.ScrollUp();
   Record(Step{Kind::Scroll, 0, 0, 0, 0, 0});
 }
 
 void Page::Clear() {
-  cells_.fill(Cell{});
-  intact_.ClearAll();
+  text_.Clear();
   // Whatever was drawn before is wiped out, so it need never be drawn.
   pending_.clear();
   shapes_.clear();
@@ -126,12 +127,6 @@ void Page::Record(const Step& step) {
   // without end; past this many they are carried out on the pixels.
   constexpr std::size_t kMostPending = 1 << 16;
   if (pending_.size() >= kMostPending) CatchUp();
-}
-
-void Page::MarkDrawnOver(const CellSet& before) {
-  if (before == intact_) return;
-  before.ForEachMissingFrom(
-      intact_, [this](int row, int column) { cells_[row * kColumns + column].intact = false; });
 }
 
 void Page::CatchUp() const {

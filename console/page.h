@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -57,22 +56,38 @@ class CellSet {
   void ScrollUp();
   bool operator==(const CellSet&) const = default;
 
-  // Calls visit(row, column) for every cell of this set that `other` does not hold.
-  template <class Visit>
-  void ForEachMissingFrom(const CellSet& other, Visit visit) const {
-    for (int row = 0; row < kRows; ++row) {
-      for (int word = 0; word < 2; ++word) {
-        for (std::uint64_t bits = rows_[row][word] & ~other.rows_[row][word]; bits != 0;
-             bits &= bits - 1) {
-          visit(row, word * 64 + std::countr_zero(bits));
-        }
-      }
-    }
-  }
-
  private:
   static std::uint64_t Bit(int column) { return std::uint64_t{1} << (column % 64); }
   std::array<std::array<std::uint64_t, 2>, kRows> rows_{};
+};
+
+// The 80 x 25 text cells of a page, row and column counted from 0. The intact ones are also
+// kept in a set, so that a drawing can skip the work of finding the cells it covers when none
+// of them is intact.
+class TextGrid {
+ public:
+  const Cell& At(int row, int column) const { return cells_[row * kColumns + column]; }
+  // A character written: the cell shows it alone.
+  void Write(int row, int column, Cell cell) {
+    cells_[row * kColumns + column] = cell;
+    intact_.Add(row, column);
+  }
+  // A pixel of a drawing fell in the cell.
+  void DrawnOver(int row, int column) {
+    if (!intact_.Has(row, column)) return;
+    intact_.Remove(row, column);
+    cells_[row * kColumns + column].intact = false;
+  }
+  bool AnyIntactIn(int firstRow, int firstColumn, int lastRow, int lastColumn) const {
+    return intact_.AnyIn(firstRow, firstColumn, lastRow, lastColumn);
+  }
+  // Rows 1 to 23 move up by one and row 23 is blanked; row 24 stays.
+  void ScrollUp();
+  void Clear();
+
+ private:
+  std::array<Cell, kRows * kColumns> cells_{};
+  CellSet intact_;
 };
 
 // The graphics page: 640 x 350 pixels of colour indices 0 to 15 under the standard EGA
@@ -93,9 +108,7 @@ class Page {
   }
 
   // row 1 to 25, column 1 to 80
-  const Cell& CellAt(int row, int column) const {
-    return cells_[(row - 1) * kColumns + column - 1];
-  }
+  const Cell& CellAt(int row, int column) const { return text_.At(row - 1, column - 1); }
 
   // The drawing calls, in pixels of the page. A line has both end pixels and the parts off the
   // page are not drawn; a rectangle is given by two opposite corners.
@@ -154,14 +167,9 @@ class Page {
 
   void Record(Kind kind, std::uint8_t colour, const Shape& shape);
   void Record(const Step& step);
-  // The cells `before` held as intact and `intact_` no longer holds were drawn over.
-  void MarkDrawnOver(const CellSet& before);
   void CatchUp() const;
 
-  std::array<Cell, kRows * kColumns> cells_{};
-  // The cells whose `intact` is set, kept beside them so that a drawing can skip the work of
-  // finding the cells it covers when none of them is intact.
-  CellSet intact_;
+  TextGrid text_;
   mutable std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_{};
   mutable bool clearPending_ = false;
   mutable std::vector<Step> pending_;

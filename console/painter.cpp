@@ -96,17 +96,17 @@ class Ink {
 
 class Striker {
  public:
-  explicit Striker(CellSet& cells) : cells_(cells) {}
+  explicit Striker(TextGrid& cells) : cells_(cells) {}
   void Plot(int pixelX, int pixelY) {
     if (pixelX < 0 || pixelX >= kPageWidth || pixelY < 0 || pixelY >= kPageHeight) return;
-    cells_.Remove(pixelY / kCellHeight, pixelX / kCellWidth);
+    cells_.DrawnOver(pixelY / kCellHeight, pixelX / kCellWidth);
   }
   // The pixels from (left, top) to (right, bottom), both included, may be off the page.
   bool Touches(int left, int top, int right, int bottom) const {
     if (right < 0 || bottom < 0 || left >= kPageWidth || top >= kPageHeight) return false;
-    return cells_.AnyIn(std::max(top, 0) / kCellHeight, std::max(left, 0) / kCellWidth,
-                        std::min(bottom, kPageHeight - 1) / kCellHeight,
-                        std::min(right, kPageWidth - 1) / kCellWidth);
+    return cells_.AnyIntactIn(std::max(top, 0) / kCellHeight, std::max(left, 0) / kCellWidth,
+                              std::min(bottom, kPageHeight - 1) / kCellHeight,
+                              std::min(right, kPageWidth - 1) / kCellWidth);
   }
   bool Touches(PixelPoint centre, long double rx, long double ry, long double start,
                long double span) const;
@@ -120,13 +120,13 @@ class Striker {
               bottom = std::min(std::max(y0, y1), kPageHeight - 1);
     for (int row = top / kCellHeight; row <= bottom / kCellHeight; ++row) {
       for (int column = left / kCellWidth; column <= right / kCellWidth; ++column)
-        cells_.Remove(row, column);
+        cells_.DrawnOver(row, column);
     }
     return true;
   }
 
  private:
-  CellSet& cells_;
+  TextGrid& cells_;
 };
 
 // Bresenham's line between two pixels, both included.
@@ -160,8 +160,10 @@ template <class Target>
 void LineOn(Target& target, PixelPoint from, PixelPoint to) {
   if (!IsFinite(from) || !IsFinite(to)) return;
   if ((!IsNear(from) || !IsNear(to)) && !CutToPage(from, to)) return;
-  const int x0 = static_cast<int>(from.x), y0 = static_cast<int>(from.y);
-  const int x1 = static_cast<int>(to.x), y1 = static_cast<int>(to.y);
+  // The ends are whole pixels, so rounding them to int is exact, and it spares the slow change
+  // of rounding mode that a truncating conversion of a long double costs.
+  const int x0 = static_cast<int>(std::lrint(from.x)), y0 = static_cast<int>(std::lrint(from.y));
+  const int x1 = static_cast<int>(std::lrint(to.x)), y1 = static_cast<int>(std::lrint(to.y));
   if (!target.Touches(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)))
     return;
   if (!target.StraightLine(x0, y0, x1, y1)) StepLine(target, x0, y0, x1, y1);
@@ -364,21 +366,21 @@ void ScrollUp(Raster& pixels) {
   std::memset(pixels.data() + (kLastScrollingRow - 1) * kRowBytes, 0, kRowBytes);
 }
 
-void StrikeLine(CellSet& cells, PixelPoint from, PixelPoint to) {
+void StrikeLine(TextGrid& cells, PixelPoint from, PixelPoint to) {
   Striker striker(cells);
   LineOn(striker, from, to);
 }
 
-void StrikeFill(CellSet& cells, PixelPoint corner, PixelPoint opposite) {
+void StrikeFill(TextGrid& cells, PixelPoint corner, PixelPoint opposite) {
   const std::optional<PixelBlock> block = FillBlock(corner, opposite);
   if (!block) return;
   for (int row = block->top / kCellHeight; row <= block->bottom / kCellHeight; ++row) {
     for (int column = block->left / kCellWidth; column <= block->right / kCellWidth; ++column)
-      cells.Remove(row, column);
+      cells.DrawnOver(row, column);
   }
 }
 
-void StrikeEllipse(CellSet& cells, PixelPoint centre, long double rx, long double ry,
+void StrikeEllipse(TextGrid& cells, PixelPoint centre, long double rx, long double ry,
                    long double start, long double span) {
   Striker striker(cells);
   EllipseOn(striker, centre, rx, ry, start, span);

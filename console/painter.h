@@ -23,10 +23,10 @@ void Glyph(Raster& pixels, int row, int column, std::uint8_t character, std::uin
 // Moves the pixels of text rows 2 to 24 up by one row and blanks row 24.
 void ScrollUp(Raster& pixels);
 
-// Each takes out of `cells` every cell the same drawing call puts a pixel in.
-void StrikeLine(CellSet& cells, PixelPoint from, PixelPoint to);
-void StrikeFill(CellSet& cells, PixelPoint corner, PixelPoint opposite);
-void StrikeEllipse(CellSet& cells, PixelPoint centre, long double rx, long double ry,
+// Each marks as drawn over every cell of the grid the same drawing call puts a pixel in.
+void StrikeLine(TextGrid& cells, PixelPoint from, PixelPoint to);
+void StrikeFill(TextGrid& cells, PixelPoint corner, PixelPoint opposite);
+void StrikeEllipse(TextGrid& cells, PixelPoint centre, long double rx, long double ry,
                    long double start, long double span);
 
 }  // namespace morv::painter
