@@ -160,10 +160,11 @@ template <class Target>
 void LineOn(Target& target, PixelPoint from, PixelPoint to) {
   if (!IsFinite(from) || !IsFinite(to)) return;
   if ((!IsNear(from) || !IsNear(to)) && !CutToPage(from, to)) return;
-  // The ends are whole pixels, so rounding them to int is exact, and it spares the slow change
-  // of rounding mode that a truncating conversion of a long double costs.
-  const int x0 = static_cast<int>(std::lrint(from.x)), y0 = static_cast<int>(std::lrint(from.y));
-  const int x1 = static_cast<int>(std::lrint(to.x)), y1 = static_cast<int>(std::lrint(to.y));
+  // The ends are whole pixels within a little more than the page's reach, so they pass through
+  // a double exactly; that spares the slow change of rounding mode a long double costs on its
+  // way to an int.
+  const auto whole = [](long double pixel) { return static_cast<int>(static_cast<double>(pixel)); };
+  const int x0 = whole(from.x), y0 = whole(from.y), x1 = whole(to.x), y1 = whole(to.y);
   if (!target.Touches(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)))
     return;
   if (!target.StraightLine(x0, y0, x1, y1)) StepLine(target, x0, y0, x1, y1);
