@@ -54,7 +54,6 @@ class CellSet {
   void ClearAll() { rows_ = {}; }
   // Rows 1 to 23 take the place of rows 0 to 22, and row 23 is left empty.
   void ScrollUp();
-  bool operator==(const CellSet&) const = default;
 
  private:
   static std::uint64_t Bit(int column) { return std::uint64_t{1} << (column % 64); }
