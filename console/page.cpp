@@ -66,11 +66,6 @@ void TextGrid::Clear() {
 
 Page::Page() = default;
 
-const std::uint8_t* Page::Pixels() const {
-  CatchUp();
-  return pixels_.data();
-}
-
 void Page::DrawLine(PixelPoint from, PixelPoint to, std::uint8_t colour) {
   painter::StrikeLine(text_, from, to);
   Record(Kind::Line, colour, Shape{from, to});

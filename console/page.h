@@ -101,7 +101,10 @@ class Page {
   Page();
 
   // All the pixels as they stand after every drawing call so far, row by row.
-  const std::uint8_t* Pixels() const;
+  const std::uint8_t* Pixels() const {
+    if (clearPending_ || !pending_.empty()) CatchUp();
+    return pixels_.data();
+  }
   std::uint8_t Pixel(int pixelX, int pixelY) const {
     return Pixels()[pixelY * kPageWidth + pixelX];
   }
