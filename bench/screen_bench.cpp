@@ -2,11 +2,14 @@
 // lines and arcs, the work the program does for every screen it shows.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "console/console.h"
 #include "console/presenter.h"
+#include "console/screen_picture.h"
 #include "console/writers.h"
 
 namespace morv {
@@ -90,6 +93,20 @@ void ScrollingLineEnd(benchmark::State& state) {
   }
 }
 BENCHMARK(ScrollingLineEnd)->Unit(benchmark::kMicrosecond);
+
+// A picture of a full screen as --screens and F12 write it, on tmpfs.
+void PictureOfAScreen(benchmark::State& state) {
+  Console& console = BenchConsole();
+  console.ClearScreen();
+  WriteFullPage(console);
+  DrawFigure(console);
+  const std::string path = "/dev/shm/morv-bench-" + std::to_string(::getpid()) + ".png";
+  for (auto _ : state) {
+    if (!WritePng(console.page(), path)) state.SkipWithError("no picture written");
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(PictureOfAScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace morv

@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "console/failure.h"
-#include "console/painter.h"
 #include "console/presenter.h"
 #include "core/real.h"
 
@@ -16,8 +15,6 @@ constexpr long double kFullTurn = 2 * std::numbers::pi_v<long double>;
 // The largest angle a caller can pass: 2 pi rounded to single precision lies a little above
 // 2 pi itself and must still count as a full turn.
 constexpr float kLargestAngle = static_cast<float>(kFullTurn);
-// The last row a line end reaches; row 25 lies below the scrolling part of the screen.
-constexpr int kLastScrollingRow = kRows - 1;
 
 // A colour index of the drawing operations and of the text. Anything else is a call the
 // display could not carry out.
@@ -35,7 +32,7 @@ void CheckAngle(float angle) {
 void NextRow(Page& page, int& row, int& column) {
   column = 1;
   if (row >= kLastScrollingRow) {
-    painter::ScrollUp(page);
+    page.ScrollUp();
     row = kLastScrollingRow;
   } else {
     ++row;
@@ -51,7 +48,7 @@ struct Window {
 // The pixel a window point falls on: the nearest whole pixel, halves to the even one. rint
 // rounds so in the default rounding mode, and costs far less than nearbyint because it need
 // not keep the inexact flag clear.
-painter::PixelPoint PixelOf(const Window& window, float x, float y) {
+PixelPoint PixelOf(const Window& window, float x, float y) {
   const long double column =
       Divide((Ext(x) - window.x1) * (kPageWidth - 1), Ext(window.x2) - window.x1);
   const long double row =
@@ -68,7 +65,7 @@ void DrawCurve(Page& page, const Window& window, float x, float y, float r, int 
   const std::uint8_t ink = CheckedColour(colour);
   const long double rx = std::rint(Divide(Ext(r) * (kPageWidth - 1), Ext(window.x2) - window.x1));
   const long double ry = rx * 187 / 256;
-  painter::Ellipse(page, PixelOf(window, x, y), rx, ry, start, span, ink);
+  page.DrawEllipse(PixelOf(window, x, y), rx, ry, start, span, ink);
 }
 
 }  // namespace
@@ -76,7 +73,7 @@ void DrawCurve(Page& page, const Window& window, float x, float y, float r, int 
 Console::Console(Presenter& presenter) : presenter_(presenter) {}
 
 void Console::InitScreen() {
-  painter::Clear(page_);
+  page_.Clear();
   page_.SetBackground(0);
   foreground_ = 15;
   row_ = 1;
@@ -94,7 +91,7 @@ void Console::SetWindow(float x1, float y1, float x2, float y2) {
 }
 
 void Console::ClearScreen() {
-  painter::Clear(page_);
+  page_.Clear();
   row_ = 1;
   column_ = 1;
 }
@@ -127,17 +124,17 @@ void Console::DrawLine(float x1, float y1, float x2, float y2) {
 
 void Console::DrawLine(float x1, float y1, float x2, float y2, int colour) {
   const Window window{windowX1_, windowY1_, windowX2_, windowY2_};
-  painter::Line(page_, PixelOf(window, x1, y1), PixelOf(window, x2, y2), CheckedColour(colour));
+  page_.DrawLine(PixelOf(window, x1, y1), PixelOf(window, x2, y2), CheckedColour(colour));
 }
 
 void Console::DrawBox(float x1, float y1, float x2, float y2, int colour) {
   const Window window{windowX1_, windowY1_, windowX2_, windowY2_};
-  painter::Outline(page_, PixelOf(window, x1, y1), PixelOf(window, x2, y2), CheckedColour(colour));
+  page_.DrawOutline(PixelOf(window, x1, y1), PixelOf(window, x2, y2), CheckedColour(colour));
 }
 
 void Console::FillBox(float x1, float y1, float x2, float y2, int colour) {
   const Window window{windowX1_, windowY1_, windowX2_, windowY2_};
-  painter::Fill(page_, PixelOf(window, x1, y1), PixelOf(window, x2, y2), CheckedColour(colour));
+  page_.Fill(PixelOf(window, x1, y1), PixelOf(window, x2, y2), CheckedColour(colour));
 }
 
 void Console::DrawCircle(float x, float y, float r, int colour) {
@@ -158,9 +155,7 @@ void Console::DrawArc(float x, float y, float r, int colour, float start, float 
 void Console::PutChar(std::uint8_t character) {
   // The pending column after column 80: the character opens the next row first.
   if (column_ > kColumns) NextRow(page_, row_, column_);
-  painter::Glyph(page_, row_, column_, character, static_cast<std::uint8_t>(foreground_));
-  page_.MutableCellAt(row_, column_) =
-      Cell{character, static_cast<std::uint8_t>(foreground_), true, true};
+  page_.PutGlyph(row_, column_, character, static_cast<std::uint8_t>(foreground_));
   ++column_;
 }
 

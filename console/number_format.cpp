@@ -1,70 +1,82 @@
 #include "console/number_format.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace morv {
 namespace {
 
-// The exact value of a float's magnitude as a whole number of decimal digits and a scale:
-// |value| = digits x 10^-scale. Every float is a 24-bit integer times a power of two, and a
-// negative power of two 2^-k is 5^k x 10^-k, so a little multiplication of a decimal number
-// by 2 or by 5 gives all the digits without any rounding.
-struct ExactDecimal {
-  std::string digits;  // no leading zeros; "0" for zero
-  int scale = 0;
-};
+// A whole number as wide as the largest float: (2^24 - 1) x 2^104 fits 128 bits.
+__extension__ typedef unsigned __int128 Wide;
 
-// A natural number in base 10^9, least significant limb first.
-class BigNatural {
+// The decimal digits of a whole number, "" for zero.
+std::string WholeDigits(Wide number) {
+  constexpr std::uint64_t kChunk = 10'000'000'000'000'000'000u;  // 19 digits
+  char text[40];
+  char* end = text + sizeof text;
+  char* first = end;
+  while (number > ~std::uint64_t{0}) {
+    auto chunk = static_cast<std::uint64_t>(number % kChunk);
+    number /= kChunk;
+    for (int digit = 0; digit < 19; ++digit, chunk /= 10)
+      *--first = static_cast<char>('0' + chunk % 10);
+  }
+  for (auto low = static_cast<std::uint64_t>(number); low != 0; low /= 10)
+    *--first = static_cast<char>('0' + low % 10);
+  return std::string(first, end);
+}
+
+// The exact value of a float's magnitude, split at the point: the whole part, and the fraction
+// as a fixed-point number of 192 bits from which the decimal digits are multiplied out one at
+// a time. Every float is a 24-bit integer times a power of two no smaller than 2^-172 (the
+// frexp form of the smallest subnormal), so both parts hold it without any rounding.
+class ExactParts {
  public:
-  explicit BigNatural(std::uint32_t value) : limbs_{value % kBase, value / kBase} { Trim(); }
-
-  void MultiplyBy(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (auto& limb : limbs_) {
-      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-      limb = static_cast<std::uint32_t>(product % kBase);
-      carry = product / kBase;
+  explicit ExactParts(float value) {
+    int binaryExponent = 0;
+    const float fraction = std::frexp(std::fabs(value), &binaryExponent);
+    // fraction x 2^24 is the float's whole significand, so |value| = significand x 2^(e - 24).
+    const auto significand = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
+    const int power = binaryExponent - 24;
+    if (power >= 0) {
+      whole_ = Wide{significand} << power;
+      return;
     }
-    if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+    const int fractionBits = -power;
+    whole_ = fractionBits >= 24 ? 0 : significand >> fractionBits;
+    const std::uint64_t below =
+        fractionBits >= 24 ? significand : significand & ((1u << fractionBits) - 1);
+    // The fraction's bits go right under the point, at the top of the 192 bits.
+    const int shift = 192 - fractionBits;
+    const int word = shift / 64, bit = shift % 64;
+    fraction_[word] = below << bit;
+    if (bit != 0 && word + 1 < 3) fraction_[word + 1] = below >> (64 - bit);
   }
 
-  std::string Digits() const {
-    std::string text = std::to_string(limbs_.back());
-    for (auto limb = limbs_.rbegin() + 1; limb != limbs_.rend(); ++limb) {
-      const std::string part = std::to_string(*limb);
-      text += std::string(9 - part.size(), '0') + part;
+  Wide Whole() const { return whole_; }
+  bool FractionIsZero() const { return (fraction_[0] | fraction_[1] | fraction_[2]) == 0; }
+  // The next decimal digit of the fraction; the fraction keeps what is left after it.
+  int NextFractionDigit() {
+    Wide carry = 0;
+    for (std::uint64_t& word : fraction_) {
+      const Wide product = Wide{word} * 10 + carry;
+      word = static_cast<std::uint64_t>(product);
+      carry = product >> 64;
     }
-    return text;
+    return static_cast<int>(carry);
   }
+  // What is left of the fraction is half a unit of the last digit taken or more: the next
+  // digit would be 5 or above.
+  bool RestFromHalf() const { return fraction_[2] >> 63; }
 
  private:
-  static constexpr std::uint32_t kBase = 1'000'000'000;
-  void Trim() {
-    while (limbs_.size() > 1 && limbs_.back() == 0) limbs_.pop_back();
-  }
-  std::vector<std::uint32_t> limbs_;
+  Wide whole_ = 0;
+  std::array<std::uint64_t, 3> fraction_{};  // least significant word first
 };
-
-ExactDecimal ExactMagnitude(float value) {
-  int binaryExponent = 0;
-  const float fraction = std::frexp(std::fabs(value), &binaryExponent);
-  // fraction x 2^24 is the float's whole significand, so |value| = significand x 2^(e - 24).
-  const auto significand = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
-  int power = binaryExponent - 24;
-  BigNatural number(significand);
-  ExactDecimal exact;
-  for (; power > 0; --power) number.MultiplyBy(2);
-  for (; power < 0; ++power) {
-    number.MultiplyBy(5);
-    ++exact.scale;
-  }
-  exact.digits = number.Digits();
-  return exact;
-}
 
 // Adds one to the last digit of a digit string, carrying to the left; "999" becomes "1000".
 void IncrementDigits(std::string& digits) {
@@ -86,26 +98,33 @@ struct Significant {
 };
 
 Significant RoundToSignificant(float value, int count) {
-  const ExactDecimal exact = ExactMagnitude(value);
-  if (exact.digits == "0") return {"0", 0};
+  ExactParts exact(value);
+  // The significant digits from the first, and the power of ten of that first one.
+  std::string digits = WholeDigits(exact.Whole());
+  int leading = static_cast<int>(digits.size()) - 1;
+  if (digits.empty()) {
+    if (exact.FractionIsZero()) return {"0", 0};
+    int digit = exact.NextFractionDigit();
+    for (leading = -1; digit == 0; --leading) digit = exact.NextFractionDigit();
+    digits.push_back(static_cast<char>('0' + digit));
+  }
+  // The digits kept and the one after them, which decides: half up on the exact expansion.
+  while (static_cast<int>(digits.size()) <= count)
+    digits.push_back(static_cast<char>('0' + exact.NextFractionDigit()));
+  const bool up = digits[count] >= '5';
+  digits.resize(count);
   Significant result;
-  // The power of ten of the last digit kept.
-  result.power = static_cast<int>(exact.digits.size()) - exact.scale - count;
-  result.digits = exact.digits.substr(0, count);
-  if (static_cast<int>(exact.digits.size()) > count) {
-    // Half up on the exact expansion: the first digit dropped decides.
-    if (exact.digits[count] >= '5') IncrementDigits(result.digits);
-  } else {
-    result.power += count - static_cast<int>(exact.digits.size());
-  }
-  if (static_cast<int>(result.digits.size()) > count) {  // a carry made one digit more
-    result.digits.pop_back();
+  result.power = leading - count + 1;  // the power of ten of the last digit kept
+  if (up) IncrementDigits(digits);
+  if (static_cast<int>(digits.size()) > count) {  // a carry made one digit more
+    digits.pop_back();
     ++result.power;
   }
-  while (result.digits.size() > 1 && result.digits.back() == '0') {
-    result.digits.pop_back();
+  while (digits.size() > 1 && digits.back() == '0') {
+    digits.pop_back();
     ++result.power;
   }
+  result.digits = std::move(digits);
   return result;
 }
 
@@ -189,20 +208,22 @@ struct FixedDigits {
 };
 
 FixedDigits RoundToDecimals(float value, int decimals) {
-  const ExactDecimal exact = ExactMagnitude(value);
-  std::string all = exact.digits;
-  // Enough leading zeros that the integer part has at least one digit.
-  if (static_cast<int>(all.size()) <= exact.scale)
-    all.insert(0, exact.scale - static_cast<int>(all.size()) + 1, '0');
-  const int integerLength = static_cast<int>(all.size()) - exact.scale;
-  all.append(decimals + 1, '0');  // room for the digits kept and the one that decides
-  std::string kept = all.substr(0, integerLength + decimals);
-  if (all[integerLength + decimals] >= '5') IncrementDigits(kept);
+  ExactParts exact(value);
   FixedDigits result;
-  result.fraction = kept.substr(kept.size() - decimals);
-  result.integer = kept.substr(0, kept.size() - decimals);
-  // Leading zeros go, so a value below one has no integer digits at all.
-  result.integer.erase(0, result.integer.find_first_not_of('0'));
+  result.fraction.resize(decimals);
+  for (char& digit : result.fraction) digit = static_cast<char>('0' + exact.NextFractionDigit());
+  Wide whole = exact.Whole();
+  // Half up on the exact expansion: the first digit dropped decides.
+  if (exact.RestFromHalf()) {
+    IncrementDigits(result.fraction);
+    // A carry out of every decimal ("99" became "100") goes on into the whole part.
+    if (static_cast<int>(result.fraction.size()) > decimals) {
+      result.fraction.erase(0, 1);
+      ++whole;
+    }
+  }
+  // A value below one has no integer digits at all.
+  result.integer = WholeDigits(whole);
   return result;
 }
 

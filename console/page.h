@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace morv {
 
@@ -11,6 +12,8 @@ inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 inline constexpr int kCellWidth = 8;
 inline constexpr int kCellHeight = 14;
+// The last row a line end reaches: row 25 lies below the scrolling part of the screen.
+inline constexpr int kLastScrollingRow = kRows - 1;
 
 struct Rgb {
   std::uint8_t red = 0;
@@ -32,21 +35,101 @@ struct Cell {
   bool intact = false;
 };
 
+// A point in whole pixels held as a real number, because a mapped point may lie so far off
+// the page that it fits no int.
+struct PixelPoint {
+  long double x = 0;
+  long double y = 0;
+};
+
+// A set of text cells, one bit each, row and column counted from 0. It lets a drawing
+// find out at once whether any cell it might cover still shows its character alone.
+class CellSet {
+ public:
+  void Add(int row, int column) { rows_[row][column / 64] |= Bit(column); }
+  void Remove(int row, int column) { rows_[row][column / 64] &= ~Bit(column); }
+  bool Has(int row, int column) const { return rows_[row][column / 64] & Bit(column); }
+  // Whether the set holds a cell of the block between the two corners, both included.
+  bool AnyIn(int firstRow, int firstColumn, int lastRow, int lastColumn) const;
+  void ClearAll() { rows_ = {}; }
+  // Rows 1 to 23 take the place of rows 0 to 22, and row 23 is left empty.
+  void ScrollUp();
+
+ private:
+  static std::uint64_t Bit(int column) { return std::uint64_t{1} << (column % 64); }
+  std::array<std::array<std::uint64_t, 2>, kRows> rows_{};
+};
+
+// The 80 x 25 text cells of a page, row and column counted from 0. The intact ones are also
+// kept in a set, so that a drawing can skip the work of finding the cells it covers when none
+// of them is intact.
+class TextGrid {
+ public:
+  const Cell& At(int row, int column) const { return cells_[row * kColumns + column]; }
+  // A character written: the cell shows it alone.
+  void Write(int row, int column, Cell cell) {
+    cells_[row * kColumns + column] = cell;
+    intact_.Add(row, column);
+  }
+  // A pixel of a drawing fell in the cell.
+  void DrawnOver(int row, int column) {
+    if (!intact_.Has(row, column)) return;
+    intact_.Remove(row, column);
+    cells_[row * kColumns + column].intact = false;
+  }
+  bool AnyIntactIn(int firstRow, int firstColumn, int lastRow, int lastColumn) const {
+    return intact_.AnyIn(firstRow, firstColumn, lastRow, lastColumn);
+  }
+  // Rows 1 to 23 move up by one and row 23 is blanked; row 24 stays.
+  void ScrollUp();
+  void Clear();
+
+ private:
+  std::array<Cell, kRows * kColumns> cells_{};
+  CellSet intact_;
+};
+
 // The graphics page: 640 x 350 pixels of colour indices 0 to 15 under the standard EGA
 // default palette, and the 80 x 25 grid of text cells laid over it. Colour 0 shows the
 // background colour, so changing the background recolours every colour-0 pixel at once.
+//
+// The cells are kept up to date at every call. The pixels are made only when somebody looks
+// at them: the drawing calls since the last clear are kept in order and carried out on the
+// pixels at the next look, so a run that shows nothing draws nothing.
 class Page {
  public:
   Page();
 
-  std::uint8_t Pixel(int pixelX, int pixelY) const { return pixels_[pixelY * kPageWidth + pixelX]; }
-  void SetPixel(int pixelX, int pixelY, std::uint8_t colour);  // ignores points off the page
-  const std::uint8_t* Pixels() const { return pixels_.data(); }
-  std::uint8_t* MutablePixels() { return pixels_.data(); }
+  // All the pixels as they stand after every drawing call so far, row by row.
+  const std::uint8_t* Pixels() const {
+    if (clearPending_ || !pending_.empty()) CatchUp();
+    return pixels_.data();
+  }
+  std::uint8_t Pixel(int pixelX, int pixelY) const {
+    return Pixels()[pixelY * kPageWidth + pixelX];
+  }
 
   // row 1 to 25, column 1 to 80
-  const Cell& CellAt(int row, int column) const { return cells_[(row - 1) * kColumns + column - 1]; }
-  Cell& MutableCellAt(int row, int column) { return cells_[(row - 1) * kColumns + column - 1]; }
+  const Cell& CellAt(int row, int column) const { return text_.At(row - 1, column - 1); }
+
+  // The drawing calls, in pixels of the page. A line has both end pixels and the parts off the
+  // page are not drawn; a rectangle is given by two opposite corners.
+  void DrawLine(PixelPoint from, PixelPoint to, std::uint8_t colour);
+  // The four sides of the rectangle.
+  void DrawOutline(PixelPoint corner, PixelPoint opposite, std::uint8_t colour);
+  // Every pixel of the rectangle, sides included.
+  void Fill(PixelPoint corner, PixelPoint opposite, std::uint8_t colour);
+  // The points (centre.x + rx cos t, centre.y - ry sin t) for t from start to start + span,
+  // joined into a connected curve whose first and last pixels are the exact end points.
+  void DrawEllipse(PixelPoint centre, long double rx, long double ry, long double start,
+                   long double span, std::uint8_t colour);
+  // A character into its whole cell: glyph pixels in the colour, the rest colour 0. The cell
+  // holds it, written and intact. row 1 to 25, column 1 to 80.
+  void PutGlyph(int row, int column, std::uint8_t character, std::uint8_t colour);
+  // Moves text rows 2 to 24 up by one row, pixels and cells, and blanks row 24.
+  void ScrollUp();
+  // Every pixel colour 0 and every cell blank and unwritten.
+  void Clear();
 
   // The EGA colour (0 to 63) that colour index 0 shows.
   int Background() const { return background_; }
@@ -68,8 +151,31 @@ class Page {
   void Touch() { ++generation_; }
 
  private:
-  std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_{};
-  std::array<Cell, kRows * kColumns> cells_{};
+  // One drawing call waiting for the pixels. The points and radii of lines, rectangles and
+  // curves are kept beside, in `shapes_`; a glyph, the most frequent call, needs none.
+  enum class Kind : std::uint8_t { Line, Fill, Ellipse, Glyph, Scroll };
+  struct Step {
+    Kind kind;
+    std::uint8_t colour;
+    std::uint8_t character;
+    std::uint8_t row;
+    std::uint8_t column;
+    std::uint32_t shape;
+  };
+  struct Shape {
+    PixelPoint first, second;  // the ends of a line, the corners of a fill, a curve's centre
+    long double rx = 0, ry = 0, start = 0, span = 0;
+  };
+
+  void Record(Kind kind, std::uint8_t colour, const Shape& shape);
+  void Record(const Step& step);
+  void CatchUp() const;
+
+  TextGrid text_;
+  mutable std::array<std::uint8_t, kPageWidth * kPageHeight> pixels_{};
+  mutable bool clearPending_ = false;
+  mutable std::vector<Step> pending_;
+  mutable std::vector<Shape> shapes_;
   int background_ = 0;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
+#include <optional>
+#include <utility>
 
 #include "console/font.h"
 #include "core/real.h"
@@ -70,16 +73,65 @@ bool CutToPage(PixelPoint& from, PixelPoint& to) {
   return true;
 }
 
-// One pixel of a line or curve. The cell under it no longer shows its character alone; the
-// caller counts the change on the page once for the whole figure.
-inline void Plot(Page& page, int pixelX, int pixelY, std::uint8_t colour) {
-  if (pixelX < 0 || pixelX >= kPageWidth || pixelY < 0 || pixelY >= kPageHeight) return;
-  page.MutablePixels()[pixelY * kPageWidth + pixelX] = colour;
-  page.MutableCellAt(pixelY / kCellHeight + 1, pixelX / kCellWidth + 1).intact = false;
-}
+// Where the pixels of a line or curve go. Ink puts them on the raster; a Striker only takes
+// the cells they fall in out of a set. Each also tells whether a drawing within a block of
+// pixels can matter to it at all, so that a striker skips a drawing far from every cell it holds.
+class Ink {
+ public:
+  Ink(Raster& pixels, std::uint8_t colour) : pixels_(pixels), colour_(colour) {}
+  void Plot(int pixelX, int pixelY) {
+    if (pixelX < 0 || pixelX >= kPageWidth || pixelY < 0 || pixelY >= kPageHeight) return;
+    pixels_[pixelY * kPageWidth + pixelX] = colour_;
+  }
+  bool Touches(int, int, int, int) const { return true; }
+  bool Touches(PixelPoint, long double, long double, long double, long double) const {
+    return true;
+  }
+  bool StraightLine(int, int, int, int) { return false; }
+
+ private:
+  Raster& pixels_;
+  std::uint8_t colour_;
+};
+
+class Striker {
+ public:
+  explicit Striker(TextGrid& cells) : cells_(cells) {}
+  void Plot(int pixelX, int pixelY) {
+    if (pixelX < 0 || pixelX >= kPageWidth || pixelY < 0 || pixelY >= kPageHeight) return;
+    cells_.DrawnOver(pixelY / kCellHeight, pixelX / kCellWidth);
+  }
+  // The pixels from (left, top) to (right, bottom), both included, may be off the page.
+  bool Touches(int left, int top, int right, int bottom) const {
+    if (right < 0 || bottom < 0 || left >= kPageWidth || top >= kPageHeight) return false;
+    return cells_.AnyIntactIn(std::max(top, 0) / kCellHeight, std::max(left, 0) / kCellWidth,
+                              std::min(bottom, kPageHeight - 1) / kCellHeight,
+                              std::min(right, kPageWidth - 1) / kCellWidth);
+  }
+  bool Touches(PixelPoint centre, long double rx, long double ry, long double start,
+               long double span) const;
+  // A level or upright line covers a run of cells in one row or column, found without
+  // stepping through its pixels. False for a slanting line.
+  bool StraightLine(int x0, int y0, int x1, int y1) {
+    if (x0 != x1 && y0 != y1) return false;
+    const int left = std::max(std::min(x0, x1), 0),
+              right = std::min(std::max(x0, x1), kPageWidth - 1);
+    const int top = std::max(std::min(y0, y1), 0),
+              bottom = std::min(std::max(y0, y1), kPageHeight - 1);
+    for (int row = top / kCellHeight; row <= bottom / kCellHeight; ++row) {
+      for (int column = left / kCellWidth; column <= right / kCellWidth; ++column)
+        cells_.DrawnOver(row, column);
+    }
+    return true;
+  }
+
+ private:
+  TextGrid& cells_;
+};
 
 // Bresenham's line between two pixels, both included.
-void StepLine(Page& page, int x0, int y0, int x1, int y1, std::uint8_t colour) {
+template <class Target>
+void StepLine(Target& target, int x0, int y0, int x1, int y1) {
   // Always stepping from the left end (the upper one on a vertical line) makes a line the
   // same pixels whichever end the caller names first.
   if (x1 < x0 || (x1 == x0 && y1 < y0)) {
@@ -90,7 +142,7 @@ void StepLine(Page& page, int x0, int y0, int x1, int y1, std::uint8_t colour) {
   const int stepY = y0 < y1 ? 1 : -1;
   int error = dx + dy;
   for (;;) {
-    Plot(page, x0, y0, colour);
+    target.Plot(x0, y0);
     if (x0 == x1 && y0 == y1) return;
     const int twice = 2 * error;
     if (twice >= dy) {
@@ -102,6 +154,20 @@ void StepLine(Page& page, int x0, int y0, int x1, int y1, std::uint8_t colour) {
       y0 += stepY;
     }
   }
+}
+
+template <class Target>
+void LineOn(Target& target, PixelPoint from, PixelPoint to) {
+  if (!IsFinite(from) || !IsFinite(to)) return;
+  if ((!IsNear(from) || !IsNear(to)) && !CutToPage(from, to)) return;
+  // The ends are whole pixels within a little more than the page's reach, so they pass through
+  // a double exactly; that spares the slow change of rounding mode a long double costs on its
+  // way to an int.
+  const auto whole = [](long double pixel) { return static_cast<int>(static_cast<double>(pixel)); };
+  const int x0 = whole(from.x), y0 = whole(from.y), x1 = whole(to.x), y1 = whole(to.y);
+  if (!target.Touches(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)))
+    return;
+  if (!target.StraightLine(x0, y0, x1, y1)) StepLine(target, x0, y0, x1, y1);
 }
 
 int Clamp(long double value, int low, int high) {
@@ -127,11 +193,11 @@ constexpr std::array<RowMask, 256> kRowMasks = MakeRowMasks();
 // Joins the rounded points of a curve, as they come, into a connected line one pixel thin.
 // A point whose neighbours already touch each other is the corner of a stair step; it is
 // left out. The first and the last point always stay.
+template <class Target>
 class CurveJoiner {
  public:
-  CurveJoiner(Page& page, std::uint8_t colour, PixelPoint first)
-      : page_(page), colour_(colour), kept_(first), candidate_(first) {
-    Line(page_, first, first, colour_);
+  CurveJoiner(Target& target, PixelPoint first) : target_(target), kept_(first), candidate_(first) {
+    LineOn(target_, first, first);
   }
 
   void Add(PixelPoint point) {
@@ -155,12 +221,11 @@ class CurveJoiner {
     return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y));
   }
   void Keep() {
-    Line(page_, kept_, candidate_, colour_);
+    LineOn(target_, kept_, candidate_);
     kept_ = candidate_;
   }
 
-  Page& page_;
-  std::uint8_t colour_;
+  Target& target_;
   PixelPoint kept_;
   PixelPoint candidate_;
 };
@@ -170,44 +235,57 @@ PixelPoint CurvePoint(PixelPoint centre, long double rx, long double ry, long do
   return {std::rint(centre.x + rx * Cosine(angle)), std::rint(centre.y - ry * Sine(angle))};
 }
 
-}  // namespace
-
-void Line(Page& page, PixelPoint from, PixelPoint to, std::uint8_t colour) {
-  if (!IsFinite(from) || !IsFinite(to)) return;
-  if ((!IsNear(from) || !IsNear(to)) && !CutToPage(from, to)) return;
-  StepLine(page, static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(to.x),
-           static_cast<int>(to.y), colour);
-  page.Touch();
+// Whether the angle, or the angle a whole number of turns away, lies between start and end.
+bool Passes(long double angle, long double start, long double end) {
+  constexpr long double kTurn = 2 * std::numbers::pi_v<long double>;
+  const long double turns = std::ceil((start - angle) / kTurn);
+  return angle + turns * kTurn <= end;
 }
 
-void Outline(Page& page, PixelPoint corner, PixelPoint opposite, std::uint8_t colour) {
-  const PixelPoint other{opposite.x, corner.y}, last{corner.x, opposite.y};
-  Line(page, corner, other, colour);
-  Line(page, other, opposite, colour);
-  Line(page, opposite, last, colour);
-  Line(page, last, corner, colour);
+// The extremes of a cosine (or a sine, given a quarter turn less) between two angles: at the
+// ends, or at a top or a bottom of the wave passed on the way.
+std::pair<long double, long double> WaveRange(long double start, long double end,
+                                              long double shift) {
+  // Double precision is plenty for a bound with a margin of pixels.
+  const long double atStart = std::cos(static_cast<double>(start - shift));
+  const long double atEnd = std::cos(static_cast<double>(end - shift));
+  long double low = std::min(atStart, atEnd), high = std::max(atStart, atEnd);
+  if (Passes(shift, start, end)) high = 1;
+  if (Passes(shift + std::numbers::pi_v<long double>, start, end)) low = -1;
+  return {low, high};
 }
 
-void Fill(Page& page, PixelPoint corner, PixelPoint opposite, std::uint8_t colour) {
-  if (!IsFinite(corner) || !IsFinite(opposite)) return;
-  const long double left = std::min(corner.x, opposite.x), right = std::max(corner.x, opposite.x);
-  const long double top = std::min(corner.y, opposite.y), bottom = std::max(corner.y, opposite.y);
-  if (right < 0 || bottom < 0 || left >= kPageWidth || top >= kPageHeight) return;
-  const int x0 = Clamp(left, 0, kPageWidth - 1), x1 = Clamp(right, 0, kPageWidth - 1);
-  const int y0 = Clamp(top, 0, kPageHeight - 1), y1 = Clamp(bottom, 0, kPageHeight - 1);
-  std::uint8_t* pixels = page.MutablePixels();
-  for (int y = y0; y <= y1; ++y) std::memset(pixels + y * kPageWidth + x0, colour, x1 - x0 + 1);
-  for (int row = y0 / kCellHeight; row <= y1 / kCellHeight; ++row) {
-    for (int column = x0 / kCellWidth; column <= x1 / kCellWidth; ++column) {
-      page.MutableCellAt(row + 1, column + 1).intact = false;
-    }
-  }
-  page.Touch();
+// Whether the arc can put a pixel among the target's cells at all. The samples stay within a
+// few pixels of the exact arc: half a pixel of rounding, and the tiny drift of the turned sine
+// and cosine, which the margin covers many times over.
+template <class Target>
+bool ArcTouches(const Target& target, PixelPoint centre, long double rx, long double ry,
+                long double start, long double span) {
+  const long double margin = 2 + std::max(rx, ry) / 1e6L;
+  const auto [lowCosine, highCosine] = WaveRange(start, start + span, 0);
+  const auto [lowSine, highSine] =
+      WaveRange(start, start + span, std::numbers::pi_v<long double> / 2);
+  const long double left = centre.x + rx * lowCosine - margin;
+  const long double top = centre.y - ry * highSine - margin;
+  const long double right = centre.x + rx * highCosine + margin;
+  const long double bottom = centre.y - ry * lowSine + margin;
+  // Far edges are brought near the page first, so that they fit an int.
+  const auto near = [](long double pixel) {
+    return static_cast<int>(std::clamp<long double>(pixel, -2, kPageWidth + 2));
+  };
+  return target.Touches(near(left), near(top), near(right), near(bottom));
 }
 
-void Ellipse(Page& page, PixelPoint centre, long double rx, long double ry, long double start,
-             long double span, std::uint8_t colour) {
+bool Striker::Touches(PixelPoint centre, long double rx, long double ry, long double start,
+                      long double span) const {
+  return ArcTouches(*this, centre, rx, ry, start, span);
+}
+
+template <class Target>
+void EllipseOn(Target& target, PixelPoint centre, long double rx, long double ry, long double start,
+               long double span) {
   if (!IsFinite(centre)) return;
+  if (!target.Touches(centre, rx, ry, start, span)) return;
   // Samples at most one pixel of arc length apart leave no gap wider than a pixel. Between
   // the two ends each sample turns the previous one by a fixed step, in double precision:
   // calling the sine and cosine in extended precision at every step would cost most of a
@@ -222,7 +300,7 @@ void Ellipse(Page& page, PixelPoint centre, long double rx, long double ry, long
   const double centreX = static_cast<double>(centre.x), centreY = static_cast<double>(centre.y);
   const double radiusX = static_cast<double>(rx), radiusY = static_cast<double>(ry);
 
-  CurveJoiner joiner(page, colour, CurvePoint(centre, rx, ry, start));
+  CurveJoiner<Target> joiner(target, CurvePoint(centre, rx, ry, start));
   for (int step = 1; step < count; ++step) {
     const double turned = cosine * stepCosine - sine * stepSine;
     sine = sine * stepCosine + cosine * stepSine;
@@ -233,10 +311,46 @@ void Ellipse(Page& page, PixelPoint centre, long double rx, long double ry, long
   joiner.Finish();
 }
 
-void Glyph(Page& page, int row, int column, std::uint8_t character, std::uint8_t colour) {
+// The pixels of a filled rectangle that lie on the page, both corners included.
+struct PixelBlock {
+  int left, top, right, bottom;
+};
+
+std::optional<PixelBlock> FillBlock(PixelPoint corner, PixelPoint opposite) {
+  if (!IsFinite(corner) || !IsFinite(opposite)) return std::nullopt;
+  const long double left = std::min(corner.x, opposite.x), right = std::max(corner.x, opposite.x);
+  const long double top = std::min(corner.y, opposite.y), bottom = std::max(corner.y, opposite.y);
+  if (right < 0 || bottom < 0 || left >= kPageWidth || top >= kPageHeight) return std::nullopt;
+  return PixelBlock{Clamp(left, 0, kPageWidth - 1), Clamp(top, 0, kPageHeight - 1),
+                    Clamp(right, 0, kPageWidth - 1), Clamp(bottom, 0, kPageHeight - 1)};
+}
+
+}  // namespace
+
+void Line(Raster& pixels, PixelPoint from, PixelPoint to, std::uint8_t colour) {
+  Ink ink(pixels, colour);
+  LineOn(ink, from, to);
+}
+
+void Fill(Raster& pixels, PixelPoint corner, PixelPoint opposite, std::uint8_t colour) {
+  const std::optional<PixelBlock> block = FillBlock(corner, opposite);
+  if (!block) return;
+  for (int y = block->top; y <= block->bottom; ++y) {
+    std::memset(pixels.data() + y * kPageWidth + block->left, colour,
+                block->right - block->left + 1);
+  }
+}
+
+void Ellipse(Raster& pixels, PixelPoint centre, long double rx, long double ry, long double start,
+             long double span, std::uint8_t colour) {
+  Ink ink(pixels, colour);
+  EllipseOn(ink, centre, rx, ry, start, span);
+}
+
+void Glyph(Raster& pixels, int row, int column, std::uint8_t character, std::uint8_t colour) {
   const morv::Glyph& glyph = GlyphOf(character);
   std::uint8_t* origin =
-      page.MutablePixels() + (row - 1) * kCellHeight * kPageWidth + (column - 1) * kCellWidth;
+      pixels.data() + (row - 1) * kCellHeight * kPageWidth + (column - 1) * kCellWidth;
   std::uint64_t ink;
   std::memset(&ink, colour, sizeof ink);
   for (int y = 0; y < kCellHeight; ++y) {
@@ -245,31 +359,32 @@ void Glyph(Page& page, int row, int column, std::uint8_t character, std::uint8_t
     const std::uint64_t row8 = mask & ink;
     std::memcpy(origin + y * kPageWidth, &row8, sizeof row8);
   }
-  page.Touch();
 }
 
-void ScrollUp(Page& page) {
+void ScrollUp(Raster& pixels) {
   constexpr int kRowBytes = kCellHeight * kPageWidth;
-  constexpr int kLastScrolling = kRows - 1;
-  std::uint8_t* pixels = page.MutablePixels();
-  std::memmove(pixels, pixels + kRowBytes, (kLastScrolling - 1) * kRowBytes);
-  std::memset(pixels + (kLastScrolling - 1) * kRowBytes, 0, kRowBytes);
-  for (int row = 1; row < kLastScrolling; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      page.MutableCellAt(row, column) = page.CellAt(row + 1, column);
-    }
-  }
-  for (int column = 1; column <= kColumns; ++column)
-    page.MutableCellAt(kLastScrolling, column) = Cell{};
-  page.Touch();
+  std::memmove(pixels.data(), pixels.data() + kRowBytes, (kLastScrollingRow - 1) * kRowBytes);
+  std::memset(pixels.data() + (kLastScrollingRow - 1) * kRowBytes, 0, kRowBytes);
 }
 
-void Clear(Page& page) {
-  std::memset(page.MutablePixels(), 0, kPageWidth * kPageHeight);
-  for (int row = 1; row <= kRows; ++row) {
-    for (int column = 1; column <= kColumns; ++column) page.MutableCellAt(row, column) = Cell{};
+void StrikeLine(TextGrid& cells, PixelPoint from, PixelPoint to) {
+  Striker striker(cells);
+  LineOn(striker, from, to);
+}
+
+void StrikeFill(TextGrid& cells, PixelPoint corner, PixelPoint opposite) {
+  const std::optional<PixelBlock> block = FillBlock(corner, opposite);
+  if (!block) return;
+  for (int row = block->top / kCellHeight; row <= block->bottom / kCellHeight; ++row) {
+    for (int column = block->left / kCellWidth; column <= block->right / kCellWidth; ++column)
+      cells.DrawnOver(row, column);
   }
-  page.Touch();
+}
+
+void StrikeEllipse(TextGrid& cells, PixelPoint centre, long double rx, long double ry,
+                   long double start, long double span) {
+  Striker striker(cells);
+  EllipseOn(striker, centre, rx, ry, start, span);
 }
 
 }  // namespace morv::painter

@@ -1,39 +1,32 @@
 #pragma once
 
-// The raster work behind the console's drawing and text operations: lines, rectangles,
-// ellipse arcs, glyphs into cells and the scrolling of the text rows. Everything here is in
-// pixels of the page; the window mapping is the console's business.
+// The raster work behind the page's drawing calls: lines, rectangles, ellipse arcs, glyphs
+// into cells and the scrolling of the text rows, on the 640 x 350 pixels of a page. For the
+// drawings that may cover text it also finds the cells they put a pixel in, without drawing,
+// so that the cells stay exact while the pixels wait.
 
+#include <array>
 #include <cstdint>
 
 #include "console/page.h"
 
 namespace morv::painter {
 
-// A point in whole pixels held as a real number, because a mapped point may lie so far off
-// the page that it fits no int.
-struct PixelPoint {
-  long double x = 0;
-  long double y = 0;
-};
+using Raster = std::array<std::uint8_t, kPageWidth * kPageHeight>;
 
-// A straight line with both end pixels; the parts off the page are not drawn.
-void Line(Page& page, PixelPoint from, PixelPoint to, std::uint8_t colour);
-// The four sides of the rectangle between two opposite corners.
-void Outline(Page& page, PixelPoint corner, PixelPoint opposite, std::uint8_t colour);
-// Every pixel of the rectangle between two opposite corners, sides included.
-void Fill(Page& page, PixelPoint corner, PixelPoint opposite, std::uint8_t colour);
-// The points (centre.x + rx cos t, centre.y - ry sin t) for t from start to start + span,
-// joined into a connected curve whose first and last pixels are the exact end points.
-void Ellipse(Page& page, PixelPoint centre, long double rx, long double ry, long double start,
+void Line(Raster& pixels, PixelPoint from, PixelPoint to, std::uint8_t colour);
+void Fill(Raster& pixels, PixelPoint corner, PixelPoint opposite, std::uint8_t colour);
+void Ellipse(Raster& pixels, PixelPoint centre, long double rx, long double ry, long double start,
              long double span, std::uint8_t colour);
-
-// Draws a character into its whole cell: glyph pixels in the colour, the rest colour 0.
 // row 1 to 25, column 1 to 80.
-void Glyph(Page& page, int row, int column, std::uint8_t character, std::uint8_t colour);
-// Moves text rows 2 to 24 up by one row, pixels and cells, and blanks row 24.
-void ScrollUp(Page& page);
-// Every pixel colour 0 and every cell blank and unwritten.
-void Clear(Page& page);
+void Glyph(Raster& pixels, int row, int column, std::uint8_t character, std::uint8_t colour);
+// Moves the pixels of text rows 2 to 24 up by one row and blanks row 24.
+void ScrollUp(Raster& pixels);
+
+// Each marks as drawn over every cell of the grid the same drawing call puts a pixel in.
+void StrikeLine(TextGrid& cells, PixelPoint from, PixelPoint to);
+void StrikeFill(TextGrid& cells, PixelPoint corner, PixelPoint opposite);
+void StrikeEllipse(TextGrid& cells, PixelPoint centre, long double rx, long double ry,
+                   long double start, long double span);
 
 }  // namespace morv::painter

@@ -7,6 +7,7 @@
 
 #ifdef MORV_HAVE_PNG
 #include <png.h>
+#include <zlib.h>
 #endif
 
 namespace morv {
@@ -47,6 +48,10 @@ bool WriteIndexedPng(const Page& page, std::FILE* file) {
     return false;
   }
   png_init_io(png, file);
+  // A screen is mostly long runs of one colour: run-length matching at the fastest level
+  // writes it several times sooner than the thorough search, for about a quarter more bytes.
+  png_set_compression_level(png, 1);
+  png_set_compression_strategy(png, Z_RLE);
   png_set_IHDR(png, info, kPageWidth, kPageHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];

@@ -7,13 +7,17 @@
 namespace morv {
 namespace {
 
-// A page whose cell (row, column) has the given pixels set, as rows of '#' and '.'.
+// A page whose cell (row, column) has the given pixels set, as rows of '#' and '.'; each pixel
+// is drawn as a line of one pixel.
 void Paint(Page& page, int row, int column, const std::array<const char*, 14>& rows,
            std::uint8_t colour) {
   for (int y = 0; y < kCellHeight; ++y)
     for (int x = 0; x < kCellWidth; ++x)
-      if (rows[y][x] == '#')
-        page.SetPixel((column - 1) * kCellWidth + x, (row - 1) * kCellHeight + y, colour);
+      if (rows[y][x] == '#') {
+        const long double pixelX = (column - 1) * kCellWidth + x;
+        const long double pixelY = (row - 1) * kCellHeight + y;
+        page.DrawLine({pixelX, pixelY}, {pixelX, pixelY}, colour);
+      }
 }
 
 TEST(TerminalPicture, BrailleSetsADotForAnyPixelOfItsPart) {
@@ -61,21 +65,17 @@ TEST(TerminalPicture, PixelsThatLookLikeTheBackgroundStayBlank) {
 TEST(TerminalPicture, AWrittenCharacterShowsAsItselfEvenWhenDrawnOver) {
   Page page;
   page.SetBackground(7);
-  Cell& cell = page.MutableCellAt(16, 3);
-  cell.character = 138;  // è
-  cell.colour = 8;
-  cell.written = cell.intact = true;
+  page.PutGlyph(16, 3, 138, 8);  // è
   TerminalCell shown = DrawCell(page, page.Palette(), 16, 3, CellGlyphs::Braille);
   EXPECT_EQ(shown.glyph, U'è');
   EXPECT_EQ(shown.foreground, page.Colour(8));
   EXPECT_EQ(shown.background, page.Colour(0));
-  // A line drawn across it later gives way to the character.
-  for (int pixelX = 16; pixelX < 24; ++pixelX) page.SetPixel(pixelX, 15 * kCellHeight + 6, 14);
-  cell.intact = false;
+  // A line drawn across it later gives way to the character; in the next cell, never
+  // written, the same line shows as its pixels.
+  const long double lineY = 15 * kCellHeight + 6;
+  page.DrawLine({2 * kCellWidth, lineY}, {4 * kCellWidth - 1, lineY}, 14);
   EXPECT_EQ(DrawCell(page, page.Palette(), 16, 3, CellGlyphs::Braille).glyph, U'è');
-  // A cell never written shows its pixels.
-  cell.written = false;
-  EXPECT_EQ(DrawCell(page, page.Palette(), 16, 3, CellGlyphs::Braille).glyph, BrailleOf(0b1100));
+  EXPECT_EQ(DrawCell(page, page.Palette(), 16, 4, CellGlyphs::Braille).glyph, BrailleOf(0b1100));
 }
 
 TEST(TerminalPicture, SextantsCoverTheCellInThreeRows) {

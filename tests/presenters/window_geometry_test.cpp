@@ -43,8 +43,8 @@ TEST(WindowGeometry, TheFirstWindowFitsTheDesktop) {
 
 TEST(WindowGeometry, ColourZeroShowsTheBackground) {
   Page page;
-  page.SetPixel(0, 0, 12);
-  page.SetPixel(639, 349, 0);
+  page.DrawLine({0, 0}, {0, 0}, 12);
+  page.DrawLine({639, 349}, {639, 349}, 0);
   page.SetBackground(7);
   std::vector<std::uint32_t> argb(kPageWidth * kPageHeight);
   PageToArgb(page, argb.data(), kPageWidth);
@@ -62,8 +62,7 @@ TEST(WindowGeometry, TheCursorUnderlinesItsCellInTheTextColour) {
   Page page;
   page.SetCursor(16, 52);
   EXPECT_EQ(CursorColourIndex(page), 15);  // nothing written near it
-  Cell& before = page.MutableCellAt(16, 51);
-  before.written = true, before.colour = 8;
+  page.PutGlyph(16, 51, ' ', 8);
   EXPECT_EQ(CursorColourIndex(page), 8);
 }
 
