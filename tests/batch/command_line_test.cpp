@@ -242,10 +242,20 @@ TEST_F(CommandLineTest, PlotsAreNumberedByTheReportsTheArchiveHolds) {
   answers.push_back("n");
   // Two runs append to one archive: the second run's report is the archive's second.
   for (int run = 0; run < 2; ++run) ASSERT_EQ(Run("--batch --plots plots", answers).code, 0);
-  for (const char* name :
-       {"001-circolare.svg", "001-circolare.png", "002-circolare.svg", "002-circolare.png"})
+  // A general analysis of three sections, accepted, into the same archive: its third report.
+  std::vector<std::string> general = {"PENDIO.ARC", "Pendio di prova", "0.07", "2", "3"};
+  for (const std::vector<std::string>& section : {std::vector<std::string>{"1", "0", "10", "10"},
+                                                  {"2", "5", "8", "4"},
+                                                  {"3", "10", "5", "1"}}) {
+    general.insert(general.end(), section.begin(), section.end());
+    general.insert(general.end(), {"", "20000", "30", "10000", "0"});
+  }
+  general.insert(general.end(), {"0", "n", "n"});
+  ASSERT_EQ(Run("--batch --plots plots", general).code, 0);
+  for (const char* name : {"001-circolare.svg", "001-circolare.png", "002-circolare.svg",
+                           "002-circolare.png", "003-generale.svg", "003-generale.png"})
     EXPECT_TRUE(fs::exists(directory_ / "plots" / name)) << name;
-  EXPECT_EQ(std::distance(fs::directory_iterator(directory_ / "plots"), {}), 4);
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory_ / "plots"), {}), 6);
 
   // An analysis that ends before its report draws nothing.
   answers.resize(answers.size() - 3);
