@@ -16,8 +16,8 @@ bool BuildSlicesOf(const SearchSlope& search, const TrialCircle& circle, SliceTa
   slices.dX = SliceWidth(circle, search.slope, search.n);
   for (float j = 1; j <= slices.n; j = NextNumber(j)) {
     BuildSliceColumn(slices, j, circle, search.slope);
+    if (SliceAboveGround(slices, j)) return false;
     const int slot = Slot(j);
-    if (slices.z[slot] < 0) return false;
     slices.h[slot] = search.h;
     slices.q[slot] = search.q;
   }
@@ -53,7 +53,7 @@ CircleEnds MeasureCircleEnds(const SearchSlope& search, float b1, float b2) {
   ends.circle.b2 = b2;
   try {
     MeasureChord(ends.circle, search.slope);
-    if (ends.circle.span == 0) return ends;
+    if (!HasChord(ends.circle)) return ends;
     AddRadiusMargin(ends.circle);
     ends.verdict = CircleVerdict::Admissible;
   } catch (const Failure&) {
