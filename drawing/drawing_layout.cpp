@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/constants.h"
 #include "drawing/canvas.h"
 #include "drawing/number_text.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 constexpr double kLeftMargin = 130, kRightMargin = 50, kTopMargin = 120, kBottomMargin = 110;
 constexpr double kLeastPlotHeight = 480, kGreatestPlotHeight = 1300;
-// The coefficient a slope must reach to be called stable, as on the screens and in the reports.
-constexpr float kAdmissibleCoefficient = 1.3f;
 
 }  // namespace
 
@@ -48,7 +47,8 @@ void DrawHeader(cairo_t* cr, const std::string& title, const std::string& captio
   TextAt(cr, right, 50, "k = " + CoefficientText(k) + (stable ? "  STABILE" : "  INSTABILE"),
          Horizontal::Right);
   UseFont(cr, 20);
-  TextAt(cr, right, 88, stable ? "k >= 1.3" : "k < 1.3", Horizontal::Right);
+  const std::string admissible = TypedText(kAdmissibleCoefficient);
+  TextAt(cr, right, 88, (stable ? "k >= " : "k < ") + admissible, Horizontal::Right);
 }
 
 void DrawFootnote(cairo_t* cr, const PictureLayout& layout, const std::string& text) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "core/constants.h"
 #include "drawing/canvas.h"
 #include "drawing/contour.h"
 #include "drawing/number_text.h"
@@ -22,7 +23,8 @@ using namespace draw;
 constexpr int kMapWidth = 1600, kMapHeight = 1150;
 constexpr PixelBox kMapBox = {130, 130, 1230, 900};
 constexpr double kScaleLeft = 1400, kScaleWidth = 36;
-constexpr float kUnitCoefficient = 1, kAdmissibleCoefficient = 1.3f;
+// The contour below the admissible coefficient: the circles that would slide.
+constexpr float kUnitCoefficient = 1;
 // The colour scale reaches at least from just below k = 1 to well above 1.3, so that a colour
 // always means the same safety, and ends this far above the least k found: the very safe
 // circles far from the critical one would otherwise take most of the scale.
@@ -201,8 +203,9 @@ class MapPainter {
     TextAt(cr, kMapBox.left, 50, "k minimo al variare di R per ogni coppia (b1, b2)");
     UseFont(cr, 20);
     std::string legend =
-        "x: cerchio critico;  linea continua: k = 1.3;  tratteggio: k = 1;  grigio: nessun "
-        "cerchio ammissibile";
+        "x: cerchio critico;  linea continua: k = " + TypedText(kAdmissibleCoefficient) +
+        ";  tratteggio: k = " + TypedText(kUnitCoefficient) +
+        ";  grigio: nessun cerchio ammissibile";
     if (range_.clipped)
       legend +=
           ";  k oltre " + FixedText(range_.high, 2) + " nel colore di " + FixedText(range_.high, 2);

@@ -5,6 +5,7 @@
 
 #include "console/number_format.h"
 #include "core/constants.h"
+#include "core/limit_text.h"
 #include "search/lattice.h"
 
 namespace morv {
@@ -12,7 +13,9 @@ namespace morv {
 namespace {
 
 std::string Verdict(float k) {
-  return k >= kAdmissibleCoefficient ? "sufficiente (k >= 1.3)" : "insufficiente (k < 1.3)";
+  const std::string admissible = LimitText(kAdmissibleCoefficient, 1);
+  return k >= kAdmissibleCoefficient ? "sufficiente (k >= " + admissible + ")"
+                                     : "insufficiente (k < " + admissible + ")";
 }
 
 std::string RightAligned(const std::string& text, std::size_t width) {
