@@ -140,17 +140,19 @@ std::optional<std::string> CheckMode(const Arguments& given, CommandLine& line) 
   return std::nullopt;
 }
 
-// The ways the dialogue's page reaches the user mean nothing to a command.
-std::optional<std::string> RefuseModes(const Arguments& given, const std::string& command) {
+// The options of the dialogue, the ways its page reaches the user and what it keeps of a run,
+// mean nothing to a command.
+std::optional<std::string> RefuseDialogueOptions(const Arguments& given,
+                                                 const std::string& command) {
   if (given.batch + given.window + given.terminal > 0 || given.screens)
     return "le modalita' --batch, --window, --terminal e --screens non valgono con " + command;
+  if (given.record || given.plots)
+    return "--record e --plots valgono solo per il dialogo, non con " + command;
   return std::nullopt;
 }
 
 std::optional<std::string> CheckSearch(const Arguments& given, CommandLine& line) {
-  if (auto refused = RefuseModes(given, "search")) return refused;
-  if (given.record || given.plots)
-    return "--record e --plots valgono solo per il dialogo, non con search";
+  if (auto refused = RefuseDialogueOptions(given, "search")) return refused;
   if (given.searchHelp) {
     line.command = Command::SearchHelp;
     return std::nullopt;
@@ -169,8 +171,7 @@ std::optional<std::string> CheckSearch(const Arguments& given, CommandLine& line
 }
 
 std::optional<std::string> CheckPrint(const Arguments& given, CommandLine& line) {
-  if (auto refused = RefuseModes(given, "print")) return refused;
-  if (given.record) return "--record vale solo per il dialogo, non con print";
+  if (auto refused = RefuseDialogueOptions(given, "print")) return refused;
   if (given.printHelp) {
     line.command = Command::PrintHelp;
     return std::nullopt;

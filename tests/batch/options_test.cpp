@@ -39,6 +39,8 @@ TEST_F(OptionsTest, RefusalsExit64WithTheirReason) {
        "le modalita' --batch, --window, --terminal e --screens non valgono con print"},
       {"search caso.toml --plots here",
        "--record e --plots valgono solo per il dialogo, non con search"},
+      {"--record r.txt print archivio.txt -o a.pdf",
+       "--record e --plots valgono solo per il dialogo, non con print"},
   };
   for (const auto& row : cases) {
     const auto [code, errors] = Run(row.arguments);
