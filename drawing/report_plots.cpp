@@ -13,7 +13,7 @@ namespace morv {
 ReportPlots::ReportPlots(const DrawingModule& module, std::filesystem::path directory)
     : module_(module), directory_(std::move(directory)) {}
 
-std::string ReportPlots::PathStem(const JobHeader& job, ReportKind kind) {
+std::string ReportPlots::NextPathStem(const JobHeader& job, ReportKind kind) {
   ++reportsThisRun_;
   // An archive that keeps nothing to count (a device such as the null device) numbers the
   // drawings by the reports of this run.
@@ -23,7 +23,7 @@ std::string ReportPlots::PathStem(const JobHeader& job, ReportKind kind) {
 }
 
 void ReportPlots::CircularReportWritten(const JobHeader& job, const CircularAnalysis& analysis) {
-  const std::string stem = PathStem(job, ReportKind::Circular);
+  const std::string stem = NextPathStem(job, ReportKind::Circular);
   std::string why;
   if (!module_.writeCircular(CircularDrawingOf(Utf8FromCp437(job.jobDescription), analysis), stem,
                              why))
@@ -31,7 +31,7 @@ void ReportPlots::CircularReportWritten(const JobHeader& job, const CircularAnal
 }
 
 void ReportPlots::GeneralReportWritten(const JobHeader& job, const SectionTable& sections) {
-  const std::string stem = PathStem(job, ReportKind::General);
+  const std::string stem = NextPathStem(job, ReportKind::General);
   std::string why;
   if (!module_.writeGeneral(GeneralDrawingOf(Utf8FromCp437(job.jobDescription), sections), stem,
                             why))

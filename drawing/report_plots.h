@@ -26,9 +26,9 @@ class ReportPlots final : public ReportObserver {
   const std::vector<std::string>& Failures() const { return failures_; }
 
  private:
-  // The drawing's path without its ending, named by the number of reports the archive holds
-  // now.
-  std::string PathStem(const JobHeader& job, ReportKind kind);
+  // The path without its ending of the drawing of the report just written, named by the
+  // number of reports the archive holds now; the report counts among those of the run.
+  std::string NextPathStem(const JobHeader& job, ReportKind kind);
 
   const DrawingModule& module_;
   std::filesystem::path directory_;
