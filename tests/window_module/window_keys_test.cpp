@@ -1,12 +1,12 @@
 // Which key of the dialogue a key press of the window gives, decided on SDL events made up
 // here, as SDL queues them: a press, then the text it typed, if any.
 
+#include "presenters/window_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
-
-#include "presenters/window_keys.h"
 
 namespace morv {
 namespace {
@@ -44,7 +44,10 @@ const KeyCase kKeyCases[] = {
     // The keypad's digits typed as text, whatever SDL believes of Num Lock: no cursor move.
     {"keypad 7 typing 7", SDLK_KP_7, KMOD_NONE, {Text("7")}, std::nullopt},
     {"keypad 0 typing 0", SDLK_KP_0, KMOD_NONE, {Text("0")}, std::nullopt},
-    {"keypad point typing a point", SDLK_KP_PERIOD, KMOD_NONE, {KeyUp(SDLK_KP_PERIOD), Text(".")},
+    {"keypad point typing a point",
+     SDLK_KP_PERIOD,
+     KMOD_NONE,
+     {KeyUp(SDLK_KP_PERIOD), Text(".")},
      std::nullopt},
     {"keypad 4 typing 4 with Num Lock", SDLK_KP_4, KMOD_NUM, {Text("4")}, std::nullopt},
     // The keypad as cursor keys: no text comes, also where SDL believes Num Lock is on.
@@ -54,8 +57,7 @@ const KeyCase kKeyCases[] = {
     {"keypad 6 as Right", SDLK_KP_6, KMOD_NONE, {}, KeyCode::Right},
     {"keypad point as Delete", SDLK_KP_PERIOD, KMOD_NONE, {}, KeyCode::Delete},
     // Text after a later press is that press's own.
-    {"keypad 4, then a letter", SDLK_KP_4, KMOD_NONE, {KeyDown(SDLK_a), Text("a")},
-     KeyCode::Left},
+    {"keypad 4, then a letter", SDLK_KP_4, KMOD_NONE, {KeyDown(SDLK_a), Text("a")}, KeyCode::Left},
     // The other keys do not depend on the text.
     {"keypad Enter", SDLK_KP_ENTER, KMOD_NONE, {Text("\r")}, KeyCode::Enter},
     {"Return", SDLK_RETURN, KMOD_NONE, {}, KeyCode::Enter},

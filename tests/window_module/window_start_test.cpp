@@ -80,17 +80,41 @@ struct StartCase {
 };
 
 const StartCase kStartCases[] = {
-    {"a dead X display", Display::Dead, {}, {"--window"}, 69,
+    {"a dead X display",
+     Display::Dead,
+     {},
+     {"--window"},
+     69,
      "morv: la finestra non si apre: nessuno schermo risponde (DISPLAY=:"},
-    {"a Wayland display that is not there", Display::BadWayland, {}, {"--window"}, 69,
+    {"a Wayland display that is not there",
+     Display::BadWayland,
+     {},
+     {"--window"},
+     69,
      "morv: la finestra non si apre: nessuno schermo risponde (WAYLAND_DISPLAY=morv-none)"},
-    {"an X server that never answers", Display::SilentX11, {}, {"--window"}, 69,
+    {"an X server that never answers",
+     Display::SilentX11,
+     {},
+     {"--window"},
+     69,
      "morv: la finestra non si apre: lo schermo (DISPLAY=127.0.0.1:"},
-    {"a Wayland compositor that never answers", Display::SilentWayland, {}, {"--window"}, 69,
+    {"a Wayland compositor that never answers",
+     Display::SilentWayland,
+     {},
+     {"--window"},
+     69,
      "non ha risposto entro 5 secondi"},
-    {"the offscreen driver asked for", Display::Dead, {"SDL_VIDEODRIVER=offscreen"},
-     {"--window"}, 69, "il driver offscreen non mostra finestre"},
-    {"the dummy driver asked for", Display::Dead, {"SDL_VIDEODRIVER=dummy"}, {"--window"}, 69,
+    {"the offscreen driver asked for",
+     Display::Dead,
+     {"SDL_VIDEODRIVER=offscreen"},
+     {"--window"},
+     69,
+     "il driver offscreen non mostra finestre"},
+    {"the dummy driver asked for",
+     Display::Dead,
+     {"SDL_VIDEODRIVER=dummy"},
+     {"--window"},
+     69,
      "il driver dummy non mostra finestre"},
     // Started from a launcher with a dead display: no window, no terminal, so the batch
     // mode, whose input from the null device is over at once.
@@ -101,8 +125,14 @@ TEST(WindowStart, NoVisibleDisplayEndsTheStartWithTheReason) {
   const fs::path directory = FreshDirectory("morv-window-start");
   for (const StartCase& test : kStartCases) {
     SilentServer server;
-    std::vector<std::string> command = {"env",      "-u", "SDL_VIDEODRIVER", "-u", "DISPLAY",
-                                        "-u",       "WAYLAND_DISPLAY",       "SDL_AUDIODRIVER=dummy",
+    std::vector<std::string> command = {"env",
+                                        "-u",
+                                        "SDL_VIDEODRIVER",
+                                        "-u",
+                                        "DISPLAY",
+                                        "-u",
+                                        "WAYLAND_DISPLAY",
+                                        "SDL_AUDIODRIVER=dummy",
                                         "ASAN_OPTIONS=detect_leaks=0"};
     switch (test.display) {
       case Display::Dead:
@@ -136,8 +166,7 @@ TEST(WindowStart, NoVisibleDisplayEndsTheStartWithTheReason) {
     }
     const std::string errors = ReadBytes(log);
     EXPECT_EQ(code, test.expectedCode) << test.what << ":\n" << errors;
-    EXPECT_NE(errors.find(test.expectedMessage), std::string::npos) << test.what << ":\n"
-                                                                     << errors;
+    EXPECT_NE(errors.find(test.expectedMessage), std::string::npos) << test.what << ":\n" << errors;
   }
   fs::remove_all(directory);
 }
