@@ -4,7 +4,7 @@ namespace morv {
 
 namespace {
 
-// The keypad's cursor keys, when Num Lock leaves them cursor keys.
+// The keypad keys that move in the entry where they type no digit (Num Lock off).
 std::optional<KeyCode> KeypadKeyOf(SDL_Keycode sym) {
   switch (sym) {
     case SDLK_KP_4:
