@@ -4,14 +4,16 @@
 #include <deque>
 #include <filesystem>
 #include <iostream>
-#include <optional>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/page.h"
 #include "console/screen_picture.h"
 #include "presenters/window_bell.h"
 #include "presenters/window_geometry.h"
+#include "presenters/window_keys.h"
 #include "presenters/window_module.h"
+#include "presenters/window_start.h"
 
 namespace morv {
 
@@ -19,79 +21,6 @@ namespace {
 
 // How often a wait looks whether the bell's tone has played, to stop the sound then.
 constexpr int kBellCheckMs = 250;
-
-// Ctrl+Break is Ctrl+Pause on most keyboards; some layouts send Cancel for it.
-bool IsBreakKey(const SDL_Keysym& key) {
-  bool control = key.mod & KMOD_CTRL;
-  return key.sym == SDLK_CANCEL ||
-         (control && (key.sym == SDLK_PAUSE || key.scancode == SDL_SCANCODE_PAUSE));
-}
-
-bool IsModifierOnly(SDL_Keycode sym) {
-  switch (sym) {
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-    case SDLK_LALT:
-    case SDLK_RALT:
-    case SDLK_LGUI:
-    case SDLK_RGUI:
-    case SDLK_CAPSLOCK:
-    case SDLK_NUMLOCKCLEAR:
-    case SDLK_SCROLLLOCK:
-    case SDLK_MODE:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The keypad's cursor keys, when Num Lock leaves them cursor keys.
-std::optional<KeyCode> KeypadKeyOf(SDL_Keycode sym) {
-  switch (sym) {
-    case SDLK_KP_4:
-      return KeyCode::Left;
-    case SDLK_KP_6:
-      return KeyCode::Right;
-    case SDLK_KP_7:
-      return KeyCode::Home;
-    case SDLK_KP_1:
-      return KeyCode::End;
-    case SDLK_KP_PERIOD:
-      return KeyCode::Delete;
-    default:
-      return std::nullopt;
-  }
-}
-
-// The editing keys of the entry; letters and digits come as text input instead.
-std::optional<KeyCode> EditingKeyOf(const SDL_Keysym& key) {
-  if (!(key.mod & KMOD_NUM)) {
-    if (auto code = KeypadKeyOf(key.sym)) return code;
-  }
-  switch (key.sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return KeyCode::Enter;
-    case SDLK_BACKSPACE:
-      return KeyCode::Backspace;
-    case SDLK_DELETE:
-      return KeyCode::Delete;
-    case SDLK_LEFT:
-      return KeyCode::Left;
-    case SDLK_RIGHT:
-      return KeyCode::Right;
-    case SDLK_HOME:
-      return KeyCode::Home;
-    case SDLK_END:
-      return KeyCode::End;
-    case SDLK_ESCAPE:
-      return KeyCode::Escape;
-    default:
-      return std::nullopt;
-  }
-}
 
 std::string PictureFileName() {
   std::time_t now = std::time(nullptr);
@@ -204,6 +133,7 @@ class WindowPresenter final : public Presenter {
   void Handle(const SDL_Event& event, Wait wait);
   void HandleKey(const SDL_Keysym& key, bool repeat, Wait wait);
   void HandleText(const char* utf8);
+  std::vector<SDL_Event> EventsWaiting();
   // The last key of the program must be pressed after its last screen is up: the keys typed
   // before, and for a short pause after, are dropped. The break key and a closed window still
   // count.
@@ -259,11 +189,8 @@ bool WindowPresenter::Open(std::string& why) {
   // A dialogue window gains nothing from bypassing the desktop's compositor, and some
   // desktops flicker when it does.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // Only video: joysticks and sensors would make SDL poll for events instead of blocking.
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    why = std::string("la finestra non si apre: ") + SDL_GetError();
-    return false;
-  }
+  WindowStartDeadline deadline;
+  if (!StartVideo(why)) return false;
   SDL_Rect desktop{0, 0, 1280, 1024};
   SDL_GetDisplayUsableBounds(0, &desktop);
   PictureRect size = InitialWindowSize(desktop.w, desktop.h);
@@ -329,12 +256,22 @@ void WindowPresenter::HandleKey(const SDL_Keysym& key, bool repeat, Wait wait) {
   if (wait == Wait::AnyKey) {
     // One key press, whatever it is; the text it also types is not wanted.
     if (IsModifierOnly(key.sym)) return;
-    keys_.push_back(Key{EditingKeyOf(key).value_or(KeyCode::Enter)});
+    keys_.push_back(Key{EditingKeyOf(key, false).value_or(KeyCode::Enter)});
     SDL_FlushEvent(SDL_TEXTINPUT);
     std::erase_if(events_, [](const SDL_Event& e) { return e.type == SDL_TEXTINPUT; });
     return;
   }
-  if (auto code = EditingKeyOf(key)) keys_.push_back(Key{*code});
+  if (auto code = EditingKeyOf(key, PressTypesText(EventsWaiting()))) keys_.push_back(Key{*code});
+}
+
+// The events after the one in hand: those kept back between the program's steps come first,
+// then SDL's queue, which is only looked at, not emptied.
+std::vector<SDL_Event> WindowPresenter::EventsWaiting() {
+  std::vector<SDL_Event> waiting(events_.begin(), events_.end());
+  SDL_Event queued[32];
+  int count = SDL_PeepEvents(queued, 32, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  if (count > 0) waiting.insert(waiting.end(), queued, queued + count);
+  return waiting;
 }
 
 void WindowPresenter::HandleText(const char* utf8) {
