@@ -8,7 +8,7 @@
 #include "core/real.h"
 #include "core/shown_values.h"
 #include "report/page_frame.h"
-#include "report/report_channel.h"
+#include "archive/report_channel.h"
 #include "report/report_text.h"
 
 // The calculation report of one trial circle of the circular method.

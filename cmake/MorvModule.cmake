@@ -1,5 +1,5 @@
 # Modules of the program: shared objects that it loads with dlopen when it first needs them
-# (console/module_loader.h), so that the large libraries they pull in cost nothing to a run that
+# (modules/module_loader.h), so that the large libraries they pull in cost nothing to a run that
 # never uses them. A module is named after its target, without the "lib" prefix
 # (morv_window.so), built into ${MORV_MODULE_DIRECTORY} and installed into lib/morv, beside the
 # installed bin/, where the program looks for it.

@@ -6,7 +6,7 @@
 #include "core/job_header.h"
 #include "drawing/analysis_drawings.h"
 #include "drawing/plot_names.h"
-#include "print/archive_reader.h"
+#include "archive/archive_reader.h"
 
 namespace morv {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "drawing/drawing.h"
-#include "print/archive_reader.h"
+#include "archive/archive_reader.h"
 #include "report/report_observer.h"
 
 namespace morv {

@@ -6,7 +6,7 @@
 #include "core/section_table.h"
 #include "core/shown_values.h"
 #include "report/page_frame.h"
-#include "report/report_channel.h"
+#include "archive/report_channel.h"
 #include "report/report_text.h"
 
 namespace morv {

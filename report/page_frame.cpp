@@ -5,7 +5,7 @@
 #include "console/writers.h"
 #include "core/failure.h"
 #include "core/job_header.h"
-#include "report/report_channel.h"
+#include "archive/report_channel.h"
 
 namespace morv {
 

@@ -6,7 +6,7 @@
 #include "circular/circular_state.h"
 #include "circular_dialogue.h"
 #include "console/console.h"
-#include "flow/run.h"
+#include "dialogue/run.h"
 #include "support/files.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_directory.h"

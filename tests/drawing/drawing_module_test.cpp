@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/module_loader.h"
+#include "modules/module_loader.h"
 #include "drawing/drawing.h"
 #include "drawing/worked_examples.h"
 #include "support/files.h"

@@ -13,8 +13,8 @@
 
 #include "console/console.h"
 #include "console/ending.h"
-#include "flow/run.h"
-#include "flow/startup.h"
+#include "dialogue/run.h"
+#include "dialogue/startup.h"
 #include "support/files.h"
 #include "support/screen_text.h"
 #include "support/scripted_presenter.h"

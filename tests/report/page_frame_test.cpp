@@ -6,8 +6,8 @@
 
 #include "console/writers.h"
 #include "core/job_header.h"
-#include "report/report_channel.h"
-#include "report_file.h"
+#include "archive/report_channel.h"
+#include "support/report_file.h"
 
 namespace morv {
 namespace {
