@@ -7,11 +7,8 @@
 #include <iterator>
 #include <optional>
 
-#include "circular/circular_report.h"
-#include "general/general_report.h"
-#include "report/page_frame.h"
 #include "archive/report_channel.h"
-#include "report/report_text.h"
+#include "archive/report_headings.h"
 
 namespace morv {
 

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "modules/module_loader.h"
 #include "drawing/drawing.h"
 #include "drawing/worked_examples.h"
+#include "modules/module_loader.h"
 #include "support/files.h"
 #include "support/shell_command.h"
 #include "support/temp_directory.h"

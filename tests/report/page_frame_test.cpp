@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "archive/report_channel.h"
 #include "console/writers.h"
 #include "core/job_header.h"
-#include "archive/report_channel.h"
 #include "support/report_file.h"
 
 namespace morv {
