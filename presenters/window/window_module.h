@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/module_entry.h"
 #include "console/presenter.h"
 
 namespace morv {
@@ -14,6 +15,6 @@ inline constexpr const char* kWindowModuleEntry = "MorvOpenWindow";
 
 // Opens the window on the display named by the environment. Returns the presenter, owned by
 // the caller, or nullptr with the reason in `why`.
-extern "C" Presenter* MorvOpenWindow(std::string& why);
+MORV_MODULE_ENTRY Presenter* MorvOpenWindow(std::string& why);
 
 }  // namespace morv

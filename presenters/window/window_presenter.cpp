@@ -409,7 +409,7 @@ void WindowPresenter::Render() {
 
 // The program has found a display to open the window on before it loaded this module
 // (window_loader.cpp).
-extern "C" Presenter* MorvOpenWindow(std::string& why) {
+MORV_MODULE_ENTRY Presenter* MorvOpenWindow(std::string& why) {
   auto presenter = std::make_unique<WindowPresenter>();
   if (!presenter->Open(why)) return nullptr;
   return presenter.release();

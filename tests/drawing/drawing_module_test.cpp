@@ -47,7 +47,7 @@ TEST_F(DrawingModuleTest, LoadsAndDrawsThroughItsTable) {
 // The module takes the console from the program that loads it: everything of the program it
 // leaves undefined, the program must export.
 TEST(DrawingModuleSymbolsTest, TheProgramExportsWhatTheModuleNeeds) {
-  const std::string module = ModuleDirectory() + "/morv_drawing.so";
+  const std::string module = (ModuleDirectories().front() / "morv_drawing.so").string();
   const std::string program = MORV_BINARY;
   if (!HaveTool("nm")) GTEST_SKIP() << "nm is not installed";
   const std::set<std::string> needed = ProgramSymbols(module, "--undefined-only");
