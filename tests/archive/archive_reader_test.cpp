@@ -9,7 +9,7 @@
 #include "support/golden_reports.h"
 #include "support/temp_directory.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 struct ReportShape {
@@ -124,4 +124,4 @@ TEST_F(CountReportsTest, CountsFullAndShortReports) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

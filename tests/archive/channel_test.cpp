@@ -19,9 +19,9 @@
 namespace morv {
 namespace {
 
-using testing::ReadBytes;
-using testing::ReportFileTest;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::ReportFileTest;
+using test::WriteBytes;
 
 // A little report: two lines and a page break, as the reports end their pages.
 const std::string kReport = "prima riga\r\nseconda\r\n\x0c\r\n";

@@ -20,7 +20,7 @@
 #include "support/scripted_presenter.h"
 #include "support/temp_directory.h"
 
-namespace morv::testing {
+namespace morv::test {
 
 inline constexpr const char* kArchiveName = "PENDIO.ARC";
 
@@ -93,4 +93,4 @@ class CircularDialogueTest : public TempWorkingDirectoryTest {
   std::unique_ptr<morv::Run> run;
 };
 
-}  // namespace morv::testing
+}  // namespace morv::test

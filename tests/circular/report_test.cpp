@@ -11,7 +11,7 @@
 #include "support/scripted_presenter.h"
 #include "support/temp_directory.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 constexpr float kDegree = 0.01745f;
@@ -139,4 +139,4 @@ TEST_F(CircularReportTest, AFractionalSliceCountWritesTheWholeSlicesOnly) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

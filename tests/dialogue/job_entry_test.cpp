@@ -8,9 +8,9 @@
 namespace morv {
 namespace {
 
-using testing::ChoseCircular;
-using testing::RowOf;
-using testing::RunStartup;
+using test::ChoseCircular;
+using test::RowOf;
+using test::RunStartup;
 
 // Only the exact answer "2", blanks around it aside, chooses the general surface.
 TEST(SurfaceChoice, ExactTwoChoosesTheGeneralSurface) {

@@ -15,7 +15,7 @@
 #include "support/screen_text.h"
 #include "support/scripted_presenter.h"
 
-namespace morv::testing {
+namespace morv::test {
 
 struct StartupRun {
   int exitCode = -1;
@@ -55,4 +55,4 @@ inline bool ChoseCircular(const StartupRun& run) {
   return false;
 }
 
-}  // namespace morv::testing
+}  // namespace morv::test

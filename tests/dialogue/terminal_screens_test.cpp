@@ -18,7 +18,7 @@
 #include "support/scripted_presenter.h"
 #include "support/temp_directory.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 std::vector<std::string> Concatenate(std::initializer_list<std::vector<std::string>> parts) {
@@ -91,4 +91,4 @@ TEST_F(TerminalScreens, EveryWrittenCellShowsItsCharacter) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

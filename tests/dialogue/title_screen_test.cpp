@@ -10,8 +10,8 @@
 namespace morv {
 namespace {
 
-using testing::RowOf;
-using testing::RunStartup;
+using test::RowOf;
+using test::RunStartup;
 
 const std::vector<std::string> kGeneralAnswers = {"archivio.txt", "Muro di sostegno", "0.08", "2"};
 
@@ -94,7 +94,7 @@ TEST(TitleScreen, CircularStartScreenHeadsTheCircularAnalysis) {
   // The first screen after the job data, whatever the analysis then asks.
   const std::string& start = run.screens[4];
   EXPECT_EQ(RowOf(start, 1), kCreditLine);
-  EXPECT_EQ(RowOf(start, 2), testing::kCircularTitle);
+  EXPECT_EQ(RowOf(start, 2), test::kCircularTitle);
   EXPECT_EQ(RowOf(start, 3), std::string(80, '_'));
 }
 

@@ -9,7 +9,7 @@
 #include "support/files.h"
 #include "support/temp_directory.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 class DrawingModuleTest : public TempDirectoryTest {};
@@ -31,4 +31,4 @@ TEST_F(DrawingModuleTest, LoadsAndDrawsThroughItsTable) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -20,7 +20,7 @@
 #include "support/scripted_presenter.h"
 #include "support/temp_directory.h"
 
-namespace morv::testing {
+namespace morv::test {
 
 inline constexpr const char* kArchiveName = "BISHOP.TXT";
 
@@ -102,4 +102,4 @@ class GeneralRunTest : public TempWorkingDirectoryTest {
   bool ArchiveExists() const { return std::filesystem::exists(directory_ / kArchiveName); }
 };
 
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -12,7 +12,7 @@
 #include "support/shell_command.h"
 #include "support/temp_directory.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 // The program's symbols in the listing of `nm OPTIONS FILE`.
@@ -98,4 +98,4 @@ TEST_F(CopiedProgramTest, AModuleOfAnotherBuildIsRefusedWithItsReason) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -12,8 +12,8 @@
 namespace morv {
 namespace {
 
-using testing::ReadBytes;
-using testing::ReportFileTest;
+using test::ReadBytes;
+using test::ReportFileTest;
 
 const std::string kHeadingTop = std::string(kCreditLine) +
                                 "\r\n"

@@ -15,7 +15,7 @@
 #include "support/files.h"
 #include "support/temp_directory.h"
 
-namespace morv::testing {
+namespace morv::test {
 
 class ReportFileTest : public TempDirectoryTest {
  protected:
@@ -66,4 +66,4 @@ class ReportFileTest : public TempDirectoryTest {
   }
 };
 
-}  // namespace morv::testing
+}  // namespace morv::test

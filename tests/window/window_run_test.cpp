@@ -11,7 +11,7 @@
 #include "console/keys.h"
 #include "support/program_run.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -263,4 +263,4 @@ TEST_F(ClosedInputStart, ClosedInputOpensTheWindow) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test
