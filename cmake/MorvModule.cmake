@@ -35,6 +35,7 @@ endfunction()
 
 function(morv_add_module target)
   add_library(${target} MODULE ${ARGN} ${CMAKE_BINARY_DIR}/module_identity.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${MORV_MODULE_DIRECTORY})
