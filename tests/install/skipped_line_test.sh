@@ -13,7 +13,7 @@ if ! PKG_CONFIG_LIBDIR="$work/no-pkg-config" cmake -S "$source" -B "$work/build"
   cat "$work/configure.log"
   exit 1
 fi
-if ! grep -q "cairo not found" "$work/configure.log"; then
+if ! grep -A20 "features have been disabled" "$work/configure.log" | grep -q "^ \* drawings,"; then
   echo "FAILED: cairo could not be hidden from the configure:"
   cat "$work/configure.log"
   exit 1
