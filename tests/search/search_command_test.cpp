@@ -45,25 +45,38 @@ TEST_F(SearchCommandTest, CriticalAnswersReplayedGiveTheSameKAndAFullReport) {
   const Outcome search = Run("search caso.toml --json --out uscita");
   ASSERT_EQ(search.code, HasDrawingModule() ? 0 : 69) << search.errors;
   const nlohmann::json result = nlohmann::json::parse(search.output);
-  for (const char* key : {"k", "b1", "b2", "R", "n", "circles", "best"})
+  for (const char* key : {"kind", "method", "k", "k_text", "b1", "b1_text", "b2", "b2_text", "R",
+                          "R_text", "n", "C", "circles", "warnings", "best"})
     EXPECT_TRUE(result.contains(key)) << key;
+  EXPECT_EQ(result["kind"], "dialogue-slope");
   EXPECT_EQ(result["n"], 5);
   EXPECT_GT(result["circles"].get<long>(), 1000);
   EXPECT_EQ(result["best"][0]["k"], result["k"]);
+  // Each number is a JSON number, written as the float's shortest decimal: a typed value is
+  // the float its text reads as, and k is the float that the screen rounds to seven digits.
+  for (const char* key : {"b1", "b2", "R", "C"}) {
+    ASSERT_TRUE(result[key].is_number()) << key;
+    const std::string text = result[std::string(key) + "_text"].get<std::string>();
+    EXPECT_EQ(result[key].get<float>(), std::stof(text)) << key;
+  }
+  ASSERT_TRUE(result["k"].is_number());
+  EXPECT_NEAR(result["k"].get<double>(), std::stod(result["k_text"].get<std::string>()), 1e-6);
+  EXPECT_NE(search.output.find("\"C\": 0.07,\n"), std::string::npos) << search.output;
 
   const fs::path out = directory_ / "uscita";
   const std::string answers = ReadBytes(out / "critical-answers.txt");
   EXPECT_TRUE(
       answers.starts_with("CRITICO.ARC\n\"Pendio, prova\"\n0.07\n1\n10\n5\n18000\n30\n10000\n" +
-                          result["b1"].get<std::string>() + "\n" + result["b2"].get<std::string>() +
-                          "\n" + result["R"].get<std::string>() + "\n5\n1\n\n\n\n2\n\n500\n"))
+                          result["b1_text"].get<std::string>() + "\n" +
+                          result["b2_text"].get<std::string>() + "\n" +
+                          result["R_text"].get<std::string>() + "\n5\n1\n\n\n\n2\n\n500\n"))
       << answers;
   EXPECT_TRUE(answers.ends_with("5\n\n\n\n2\n\n500\n-1\nN\n")) << answers;
 
   const Outcome replay = RunProgram(out, "--batch", answers);
   ASSERT_EQ(replay.code, 0) << replay.errors;
   const std::string& screen = replay.output;
-  EXPECT_NE(screen.find("Coeff. di stabilit\xc3\xa0...... =  " + result["k"].get<std::string>() +
+  EXPECT_NE(screen.find("Coeff. di stabilit\xc3\xa0...... =  " + result["k_text"].get<std::string>() +
                         "  (C.amm = 1.3)"),
             std::string::npos)
       << screen;
