@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -87,9 +88,14 @@ class CaseReader {
     if (found.archive.empty()) Refuse(*table->get("archive"), "archive: nome del file vuoto");
     // The replayed dialogue would stop at its first report, with the analysis unwritten.
     const std::string_view refusal = ArchiveNameRefusal(Cp437FromUtf8(found.archive));
-    if (!refusal.empty())
-      Refuse(*table->get("archive"),
-             "archive: \"" + found.archive + "\": " + std::string(refusal));
+    if (!refusal.empty()) {
+      // A name with a control character is not repeated: it would garble the message.
+      const bool printable = std::none_of(found.archive.begin(), found.archive.end(),
+                                          [](unsigned char byte) { return byte < 32; });
+      Refuse(*table->get("archive"), "archive: " +
+                                         (printable ? "\"" + found.archive + "\": " : "") +
+                                         std::string(refusal));
+    }
     const DefaultRanges defaults = DefaultRangesFor(found.L.value, found.H.value);
     found.space.b1 = Range(*table, "b1", defaults.b1Low, defaults.b1High);
     found.space.b2 = Range(*table, "b2", defaults.b2Low, defaults.b2High);
