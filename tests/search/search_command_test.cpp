@@ -128,6 +128,48 @@ TEST_F(SearchCommandTest, BadCaseFilesAndEmptySearchesExit65WritingNothing) {
   EXPECT_TRUE(fs::is_empty(directory_ / "uscita"));
 }
 
+// Circles whose k means nothing are not ranked, even when no other circle is left.
+TEST_F(SearchCommandTest, NoCriticalCircleWhereNoCircleHasAMeaningfulK) {
+  const struct {
+    const char* what;
+    const char* text;
+  } cases[] = {
+      {"every driving force below 0", "C = -5\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n"},
+      {"every resisting force below 0",
+       "C = 0.07\nL = 10\nH = 5\nYt = 1000\nf = 30\nc = 0\n[search]\nh = 0.01\n"},
+  };
+  for (const auto& row : cases) {
+    WriteCase(row.text);
+    const Outcome search = Run("search caso.toml --json");
+    EXPECT_EQ(search.code, 65) << row.what;
+    EXPECT_EQ(search.errors,
+              "morv: caso.toml: nessun cerchio ammissibile negli intervalli di b1, b2 e R\n")
+        << row.what;
+    EXPECT_EQ(search.output, "") << row.what;
+  }
+}
+
+// A circle that stands only on slices that pull it back is reported with a warning beside
+// its k, in the table and in the JSON.
+TEST_F(SearchCommandTest, SlicesResistingNegativelyAreWarnedOf) {
+  WriteCase(
+      "C = 0.07\nL = 10\nH = 5\nYt = 19000\nf = 30\nc = 8000\n"
+      "[search]\nh = 0.5\nb1 = [1.25, 1.25]\nb2 = [3.75, 3.75]\nR = [8.29, 8.29]\n");
+  const Outcome table = Run("search caso.toml");
+  ASSERT_EQ(table.code, 0) << table.errors;
+  EXPECT_NE(table.output.find("      1.25      3.75      8.29     .9432624  insufficiente (k < 1.3)\n"
+                              "                                             attenzione: forza "
+                              "resistente negativa nella striscia 1 (pressione dell'acqua)\n"),
+            std::string::npos)
+      << table.output;
+  const Outcome json = Run("search caso.toml --json");
+  ASSERT_EQ(json.code, 0) << json.errors;
+  const nlohmann::json result = nlohmann::json::parse(json.output);
+  const nlohmann::json warning = {"forza resistente negativa nella striscia 1 (pressione dell'acqua)"};
+  EXPECT_EQ(result["warnings"], warning);
+  EXPECT_EQ(result["best"][0]["warnings"], warning);
+}
+
 TEST_F(SearchCommandTest, AnOutputDirectoryThatCannotBeMadeExits73) {
   WriteCase(kWorkedExampleSlope);
   std::ofstream(directory_ / "file") << "not a directory";
