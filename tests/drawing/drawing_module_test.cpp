@@ -50,8 +50,12 @@ TEST(DrawingModuleSymbolsTest, TheProgramExportsWhatTheModuleNeeds) {
   const std::string module = ModuleDirectory() + "/morv_drawing.so";
   const std::string program = MORV_BINARY;
   if (!HaveTool("nm")) GTEST_SKIP() << "nm is not installed";
+  ASSERT_TRUE(std::filesystem::is_regular_file(module)) << module << " is missing";
   const std::set<std::string> needed = ProgramSymbols(module, "--undefined-only");
   const std::set<std::string> exported = ProgramSymbols(program, "--defined-only");
+  // An empty list would check nothing: a module that nm cannot read, or one built with its
+  // own copy of the console, which would then keep a second page of its own.
+  ASSERT_FALSE(needed.empty()) << module << " takes nothing of the program";
   ASSERT_FALSE(exported.empty()) << program << " exports nothing of the program";
   for (const std::string& symbol : needed) EXPECT_TRUE(exported.contains(symbol)) << symbol;
 }
