@@ -5,6 +5,7 @@
 #include "drawing/analysis_drawings.h"
 #include "search/circle_evaluation.h"
 #include "search/lattice.h"
+#include "search/search_report.h"
 
 namespace morv {
 
@@ -39,6 +40,8 @@ CircularDrawing CriticalDrawing(const SearchCase& found, const FoundCircle& crit
                     " m, b2 = " + CentimetreText(critical.at.b2) +
                     " m, R = " + CentimetreText(critical.at.R) + " m";
   drawing.kComputed = evaluated.outcome.verdict == CircleVerdict::Admissible;
+  for (const std::string& warning : CircleWarnings(found, critical.at))
+    drawing.warning += (drawing.warning.empty() ? "attenzione: " : "; ") + warning;
   return drawing;
 }
 

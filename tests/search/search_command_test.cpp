@@ -120,6 +120,15 @@ TEST_F(SearchCommandTest, BadCaseFilesAndEmptySearchesExit65WritingNothing) {
   EXPECT_EQ(search.errors, "morv: caso.toml:3:5: H: dislivello max ammesso = 10 m\n");
   EXPECT_FALSE(fs::exists(directory_ / "uscita"));
 
+  // The weight and cohesion typed in kN, as many engineers would today.
+  WriteCase("C = 0.07\nL = 10\nH = 5\nYt = 19\nf = 30\nc = 8\n[search]\nh = 1\n");
+  search = Run("search caso.toml --out uscita");
+  EXPECT_EQ(search.code, 65);
+  EXPECT_EQ(search.errors,
+            "morv: caso.toml:4:6: Yt: 19 N/m3 e' troppo poco per un terreno: Yt va in N/m3 (19 "
+            "kN/m3 = 19000 N/m3)\n");
+  EXPECT_FALSE(fs::exists(directory_ / "uscita"));
+
   WriteCase(std::string(kWorkedExampleSlope) + "[search]\nR = [0, 5]\n");
   search = Run("search caso.toml --out uscita");
   EXPECT_EQ(search.code, 65);

@@ -183,6 +183,16 @@ TEST(SearchTest, TheCriticalDrawingMarksNothingAsCorrected) {
     EXPECT_FALSE(slice.zCorrected);
   }
   EXPECT_TRUE(drawing.kComputed);
+  EXPECT_EQ(drawing.warning, "");
+}
+
+TEST(SearchTest, TheCriticalDrawingCarriesTheWarningOfItsK) {
+  const SearchCase found = ReadCaseText(
+      "C = 0.07\nL = 10\nH = 5\nYt = 19000\nf = 30\nc = 8000\n[search]\nh = 0.5\n",
+      "caso.toml");
+  const CircularDrawing drawing = CriticalDrawing(found, {{125, 375, 829}, 0});
+  EXPECT_EQ(drawing.warning,
+            "attenzione: forza resistente negativa nella striscia 1 (pressione dell'acqua)");
 }
 
 TEST(SearchTest, NoAdmissibleCircleGivesNoBest) {
