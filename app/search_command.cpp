@@ -122,7 +122,8 @@ int RunSearchCommand(const SearchRequest& request) {
     std::cerr << "\n";
     return kDataError;
   }
-  std::cout << (request.json ? ResultJson(found, result, seconds) : ResultTable(result, seconds))
+  std::cout << (request.json ? ResultJson(found, result, seconds)
+                              : ResultTable(found, result, seconds))
             << std::flush;
   if (request.outDirectory.empty()) return 0;
   return WriteOutputs(request.outDirectory, found, result);

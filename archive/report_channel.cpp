@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "console/failure.h"
 #include "console/write_all.h"
 #include "archive/archive_journal.h"
+#include "archive/archive_name.h"
 
 // The archive file is only ever appended to, and a report reaches it whole or not at all.
 // The report is gathered in memory while it is written; CloseChannel writes it in one go at
@@ -34,7 +34,6 @@ ArchiveWrite archiveWrite = WriteAllAt;
 
 constexpr std::string_view kBadFileNumber = "Nome o numero di file errato";
 constexpr std::string_view kBadFileName = "Nome del file errato";
-constexpr std::string_view kDeviceUnavailable = "Periferica non disponibile";
 constexpr std::string_view kPathNotFound = "Percorso di ricerca non trovato";
 constexpr std::string_view kPathAccessError = "Errore di accesso al percorso di ricerca del file";
 constexpr std::string_view kPermissionDenied = "Permesso negato";
@@ -69,30 +68,12 @@ std::string_view MessageOfError(int error) {
   }
 }
 
-// The old device names: a name that opens with one of them and a colon meant the device,
-// which this program has none of.
-bool NamesDevice(std::string_view fileName) {
-  static constexpr std::array<std::string_view, 9> kDevices = {
-      "KYBD:", "SCRN:", "CONS:", "COM1:", "COM2:", "LPT1:", "LPT2:", "LPT3:", "PIPE:"};
-  return std::any_of(kDevices.begin(), kDevices.end(), [&](std::string_view device) {
-    if (fileName.size() < device.size()) return false;
-    for (std::size_t i = 0; i < device.size(); ++i) {
-      char typed = fileName[i];
-      if (typed >= 'a' && typed <= 'z') typed = static_cast<char>(typed - 'a' + 'A');
-      if (typed != device[i]) return false;
-    }
-    return true;
-  });
-}
-
 // The path in this system's own encoding, so that a name typed with accented letters
 // makes a name that reads the same in a file listing.
 std::string PathOf(std::string_view fileName) {
-  if (fileName.empty()) Fail(kBadFileNumber);
-  if (NamesDevice(fileName)) Fail(kDeviceUnavailable);
-  std::string path = Utf8FromCp437(fileName);
-  if (path.find('\0') != std::string::npos) Fail(kBadFileName);
-  return path;
+  const std::string_view refusal = ArchiveNameRefusal(fileName);
+  if (!refusal.empty()) Fail(refusal);
+  return Utf8FromCp437(fileName);
 }
 
 bool ReadAll(int fd, std::string& bytes, off_t offset) {

@@ -140,7 +140,9 @@ class CircularPainter {
     cairo_restore(cr);
     frame_.DrawAxes(cr, "x (m), da R verso P", "y (m), profondita' dalla testa del pendio");
     DrawHeader(cr, d_.title, d_.caption, d_.k, d_.kComputed);
-    if (AnyCorrection()) DrawFootnote(cr, layout_, kCorrectionNote);
+    std::string footnote = AnyCorrection() ? kCorrectionNote : "";
+    if (!d_.warning.empty()) footnote += (footnote.empty() ? "" : "; ") + d_.warning;
+    if (!footnote.empty()) DrawFootnote(cr, layout_, footnote);
   }
 
  private:

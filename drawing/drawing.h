@@ -30,6 +30,9 @@ struct CircularDrawing {
   std::vector<SliceDrawing> slices;
   float k = 0;
   bool kComputed = true;
+  // What the engineer must know beside k, such as a slice that resists negatively; may be
+  // empty. It is written at the foot of the picture.
+  std::string warning;
 };
 
 // One section of a general analysis.

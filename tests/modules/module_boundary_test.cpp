@@ -34,10 +34,17 @@ TEST(ModuleSymbolsTest, TheProgramExportsWhatEveryModuleNeeds) {
   const std::set<std::string> exported = ProgramSymbols(program, "-D --defined-only");
   ASSERT_FALSE(exported.empty()) << program << " exports nothing of the program";
   int modules = 0;
-  for (const char* name : {"morv_drawing", "morv_window"}) {
+  // A module this build makes must be there: a missing one would otherwise check nothing.
+  const struct {
+    const char* name;
+    bool built;
+  } modules_of_the_build[] = {{"morv_drawing", MORV_BUILDS_DRAWING_MODULE != 0},
+                              {"morv_window", MORV_BUILDS_WINDOW_MODULE != 0}};
+  for (const auto& [name, built] : modules_of_the_build) {
     SCOPED_TRACE(name);
     const std::filesystem::path module = ModuleDirectories().front() / (std::string(name) + ".so");
-    if (!std::filesystem::exists(module)) continue;
+    if (!built) continue;
+    ASSERT_TRUE(std::filesystem::is_regular_file(module)) << module << " is missing";
     ++modules;
     const std::set<std::string> needed = ProgramSymbols(module.string(), "-D --undefined-only");
     EXPECT_FALSE(needed.empty()) << module << " takes nothing from the program";
