@@ -40,6 +40,7 @@ class RecordingPresenter final : public Presenter {
       : shown_(std::move(shown)), record_(std::move(record)) {}
 
   Key NextKey(const Page& page, Wait wait) override { return shown_->NextKey(page, wait); }
+  void Display(const Page& page) override { shown_->Display(page); }
   void Bell() override { shown_->Bell(); }
   bool InterruptRequested() override { return shown_->InterruptRequested(); }
   void Answered(std::string_view line) override {
