@@ -62,7 +62,8 @@ std::unique_ptr<AnswerRecord> AnswerRecord::Create(const std::string& path, std:
     return nullptr;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  struct stat record {}, input {};
+  struct stat record {
+  }, input{};
   if (fstat(fd, &record) == 0 && fstat(STDIN_FILENO, &input) == 0 && SameFile(record, input)) {
     close(fd);
     why = "file delle risposte " + path +
@@ -85,7 +86,8 @@ void AnswerRecord::Write(std::string_view line) {
   if (fd_ < 0) return;
   if (!started_) {
     started_ = true;
-    struct stat record {}, archive {};
+    struct stat record {
+    }, archive{};
     if (fstat(fd_, &record) == 0 && stat(Utf8FromCp437(line).c_str(), &archive) == 0 &&
         SameFile(record, archive)) {
       // Nothing more goes into it, not even the key that ends the error stop.

@@ -292,21 +292,20 @@ ArchiveReading ReadArchive(const std::filesystem::path& path) {
     return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
   // Binary data at the start settle it, whatever follows; an end-of-file mark can only
   // stand among the last bytes.
-  const std::size_t decided = status.st_size > static_cast<off_t>(kFirstBytes + kEndOfFileReach)
-                                  ? bytes.size()
-                                  : 0;
+  const std::size_t decided =
+      status.st_size > static_cast<off_t>(kFirstBytes + kEndOfFileReach) ? bytes.size() : 0;
   if (LooksBinary(std::string_view(bytes).substr(0, decided)))
     return Problem(ArchiveProblem::Binary, std::string(kBinary));
   if (status.st_size > kLargestArchive)
-    return Problem(ArchiveProblem::Binary,
-                   "troppo grande per un archivio di MORV (oltre 64 MB)");
+    return Problem(ArchiveProblem::Binary, "troppo grande per un archivio di MORV (oltre 64 MB)");
   if (!LockShared(file.fd))
     return Problem(ArchiveProblem::Unreadable,
                    "in uso da un altro programma da oltre 30 secondi; riprovare piu' tardi");
   if (const std::optional<std::string> journal = PendingJournal(path))
     return Problem(ArchiveProblem::Unreadable,
                    "l'ultima aggiunta all'archivio e' rimasta in sospeso (c'e' il giornale " +
-                       *journal + "); la prossima esecuzione di MORV su questo archivio la "
+                       *journal +
+                       "); la prossima esecuzione di MORV su questo archivio la "
                        "sistema, poi si potra' stampare");
   // The size may have changed while the lock was awaited: read to the end, within the limit.
   if (lseek(file.fd, 0, SEEK_SET) != 0) return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
@@ -315,8 +314,7 @@ ArchiveReading ReadArchive(const std::filesystem::path& path) {
   if (!ReadRest(file.fd, bytes, static_cast<std::size_t>(kLargestArchive) + 1))
     return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
   if (bytes.size() > static_cast<std::size_t>(kLargestArchive))
-    return Problem(ArchiveProblem::Binary,
-                   "troppo grande per un archivio di MORV (oltre 64 MB)");
+    return Problem(ArchiveProblem::Binary, "troppo grande per un archivio di MORV (oltre 64 MB)");
   return ParseArchive(bytes);
 }
 

@@ -67,10 +67,10 @@ std::string Hex(std::uint32_t value) {
 
 std::string Text(const JournalEntry& entry) {
   return "start " + std::to_string(entry.writeStart) + "\nsize " +
-         std::to_string(entry.originalSize) + "\ncontext " + Hex(entry.contextCrc) +
-         "\ninode " + std::to_string(entry.inode) + "\nreport " +
-         std::to_string(entry.reportSize) + " " + Hex(entry.reportCrc) + "\nkept " +
-         std::to_string(entry.overwritten.size()) + "\n" + entry.overwritten + "\n";
+         std::to_string(entry.originalSize) + "\ncontext " + Hex(entry.contextCrc) + "\ninode " +
+         std::to_string(entry.inode) + "\nreport " + std::to_string(entry.reportSize) + " " +
+         Hex(entry.reportCrc) + "\nkept " + std::to_string(entry.overwritten.size()) + "\n" +
+         entry.overwritten + "\n";
 }
 
 // The whole journal: its first line counts every byte, itself included, so the count is
@@ -173,7 +173,8 @@ std::optional<std::uint32_t> CrcOfRange(int fd, off_t offset, off_t length) {
 std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
   const auto& table = CrcTable();
   crc = ~crc;
-  for (const char byte : bytes) crc = table[(crc ^ static_cast<std::uint8_t>(byte)) & 0xFF] ^ (crc >> 8);
+  for (const char byte : bytes)
+    crc = table[(crc ^ static_cast<std::uint8_t>(byte)) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }
 
@@ -259,8 +260,7 @@ void ArchiveJournal::Recover(int fd, const struct stat& archive) {
   if (!sameArchive) Stop(kMismatch, kCheckFirst);
   // The report whole after where it began: the append reached the disk, and only the
   // journal is left to go.
-  const std::optional<std::uint32_t> report =
-      CrcOfRange(fd, entry.writeStart, entry.reportSize);
+  const std::optional<std::uint32_t> report = CrcOfRange(fd, entry.writeStart, entry.reportSize);
   if (report && *report == entry.reportCrc) {
     RemoveOrStop();
     return;

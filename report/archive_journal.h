@@ -25,8 +25,8 @@ inline constexpr off_t kJournalContextLength = 4096;
 // The one append a journal protects: where it began, what it overwrote, what came before
 // it and what it wrote.
 struct JournalEntry {
-  off_t writeStart = 0;    // where the report begins: the old end, or the first end-of-file mark
-  off_t originalSize = 0;  // the archive's length before the report
+  off_t writeStart = 0;     // where the report begins: the old end, or the first end-of-file mark
+  off_t originalSize = 0;   // the archive's length before the report
   std::string overwritten;  // the bytes from writeStart to originalSize
   std::uint32_t contextCrc = 0;  // of the kJournalContextLength bytes before writeStart
   std::uint64_t inode = 0;       // a hint only, for an archive with no bytes before the report

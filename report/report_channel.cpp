@@ -111,8 +111,7 @@ constexpr std::chrono::milliseconds kLockPoll{50};
 
 constexpr std::string_view kWaitingMessage =
     "Archivio in uso da un altro programma: attesa (Ctrl+C per interrompere)";
-constexpr std::string_view kSeveralNames =
-    "L'archivio ha piu' di un nome (collegamenti fisici): ";
+constexpr std::string_view kSeveralNames = "L'archivio ha piu' di un nome (collegamenti fisici): ";
 constexpr std::string_view kCopyIt = "; farne una copia a se' e usare quella";
 constexpr std::string_view kGuarded = "L'archivio e' ";
 constexpr std::string_view kChooseAnother = "; scegliere un altro nome per l'archivio";
@@ -172,10 +171,10 @@ struct ReportChannel::OpenFile {
   int fd = -1;
   std::string path;
   std::optional<ArchiveJournal> journal;  // none for a device, or where the name is unsure
-  bool created = false;  // the file did not exist before this report
-  bool regular = false;  // only a regular file can be put back and flushed
-  bool written = false;  // the report has started to reach the file
-  JournalEntry entry;    // where the report goes and what it overwrites
+  bool created = false;                   // the file did not exist before this report
+  bool regular = false;                   // only a regular file can be put back and flushed
+  bool written = false;                   // the report has started to reach the file
+  JournalEntry entry;                     // where the report goes and what it overwrites
 
   ~OpenFile() {
     if (fd >= 0) close(fd);
@@ -214,8 +213,8 @@ struct ReportChannel::OpenFile {
     const off_t tailStart = std::max<off_t>(0, status.st_size - reach);
     std::string tail(static_cast<std::size_t>(status.st_size - tailStart), '\0');
     if (!ReadAt(fd, tail, tailStart)) FailAfterRestore(errno);
-    const std::size_t searchFrom =
-        static_cast<std::size_t>(std::max<off_t>(0, status.st_size - kMarkSearchLength - tailStart));
+    const std::size_t searchFrom = static_cast<std::size_t>(
+        std::max<off_t>(0, status.st_size - kMarkSearchLength - tailStart));
     const std::size_t mark = std::min(tail.find(kEndOfFileMark, searchFrom), tail.size());
     entry.originalSize = status.st_size;
     entry.writeStart = tailStart + static_cast<off_t>(mark);
@@ -295,7 +294,8 @@ void ReportChannel::OpenAppend(std::string_view fileName) {
   if (file->regular) {
     // Two names of one file in two directories would have two journals, each blind to the
     // other's append.
-    if (status.st_nlink > 1) Fail(std::string(kSeveralNames) + std::string(fileName) + std::string(kCopyIt));
+    if (status.st_nlink > 1)
+      Fail(std::string(kSeveralNames) + std::string(fileName) + std::string(kCopyIt));
     const std::string real = RealPathOf(path, status);
     if (!real.empty()) file->journal.emplace(real);
     // An append that a kill cut short is undone before this report follows the old text.

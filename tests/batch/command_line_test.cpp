@@ -241,6 +241,24 @@ TEST_F(CommandLineTest, RecordOntoTheArchiveOrTheAnswersIsRefusedBeforeItCutsThe
   }
 }
 
+// A crafted journal beside an archive of whole reports stops the batch run with the error
+// stop before it writes: the archive keeps every byte and the journal stays for the user.
+TEST_F(CommandLineTest, CraftedJournalStopsTheRunAndTheArchiveKeepsItsReports) {
+  std::vector<std::string> answers = CircularRun("PENDIO.ARC");
+  answers.push_back("n");
+  ASSERT_EQ(Run("--batch", answers).code, 0);
+  ASSERT_EQ(Run("--batch", answers).code, 0);
+  const std::string archive = ReadBytes(directory_ / "PENDIO.ARC");
+  const fs::path journal = fs::canonical(directory_ / "PENDIO.ARC").string() + "-journal";
+  WriteBytes(journal, "MORV journal 1\n100 0\n\nfine\n");
+  const Outcome outcome = Run("--batch", answers);
+  EXPECT_EQ(outcome.code, 3);
+  EXPECT_NE(outcome.output.find("Giornale dell'archivio danneggiato"), std::string::npos)
+      << outcome.output;
+  EXPECT_EQ(ReadBytes(directory_ / "PENDIO.ARC"), archive);
+  EXPECT_EQ(ReadBytes(journal), "MORV journal 1\n100 0\n\nfine\n");
+}
+
 TEST_F(CommandLineTest, HelpVersionAndUnknownOptions) {
   const Outcome version = Run("--version");
   EXPECT_EQ(version.code, 0);

@@ -35,7 +35,8 @@ TEST_F(ArchiveLimitsTest, RefusesWhatCannotBeAnArchiveBeforeReadingIt) {
       {"a pipe without a writer",
        [](const std::filesystem::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); },
        ArchiveProblem::Unreadable, "non e' un file normale"},
-      {"a directory", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+      {"a directory",
+       [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
        ArchiveProblem::Unreadable, "e' una cartella"},
       {"a missing file", [](const std::filesystem::path&) {}, ArchiveProblem::Unreadable,
        "file non trovato"},
@@ -85,8 +86,8 @@ TEST_F(ArchiveLimitsTest, HugeSparseFileIsRefusedWithinBoundedMemory) {
     const ArchiveReading reading = ReadArchive(path);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const bool refused = reading.problem == ArchiveProblem::Binary &&
-                         reading.why.find("64 MB") != std::string::npos;
+    const bool refused =
+        reading.problem == ArchiveProblem::Binary && reading.why.find("64 MB") != std::string::npos;
     // Peak resident memory in KB: far below the file's size.
     _exit(refused && usage.ru_maxrss < 512 * 1024 ? 0 : 1);
   }

@@ -1,6 +1,8 @@
 // The journal beside the archive: it undoes a torn append and nothing else, and any file at
 // its name that is not a journal of this archive stops the run before a byte is written.
 
+#include "report/archive_journal.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,7 +20,6 @@
 #include "console/failure.h"
 #include "console/guarded_files.h"
 #include "console/writers.h"
-#include "report/archive_journal.h"
 #include "report/report_channel.h"
 #include "report_file.h"
 
@@ -70,8 +71,8 @@ JournalEntry EntryFor(const std::string& old, off_t writeStart, const std::strin
   entry.originalSize = static_cast<off_t>(old.size());
   entry.overwritten = old.substr(static_cast<std::size_t>(writeStart));
   const off_t from = std::max<off_t>(0, writeStart - kJournalContextLength);
-  entry.contextCrc = Crc32(std::string_view(old).substr(static_cast<std::size_t>(from),
-                                                         static_cast<std::size_t>(writeStart - from)));
+  entry.contextCrc = Crc32(std::string_view(old).substr(
+      static_cast<std::size_t>(from), static_cast<std::size_t>(writeStart - from)));
   struct stat status {};
   stat(archive.c_str(), &status);
   entry.inode = status.st_ino;
@@ -117,8 +118,8 @@ TEST_F(ReportFileTest, JournalsThatDescribeNoTornAppendNeverCutTheArchive) {
        "Il giornale non corrisponde"},
       {"old length beyond the archive's end",
        [&](const std::string& archive, const std::string&) {
-         RecordJournal(archive, EntryFor(old + std::string(50, 'z'), static_cast<off_t>(old.size()) + 40,
-                                         "nuovo", archive));
+         RecordJournal(archive, EntryFor(old + std::string(50, 'z'),
+                                         static_cast<off_t>(old.size()) + 40, "nuovo", archive));
        },
        "Il giornale non corrisponde"},
       {"a torn append followed by more text",
