@@ -18,8 +18,28 @@
 #include "dialogue/startup.h"
 #include "presenters/answer_record.h"
 #include "presenters/presenter_choice.h"
+#include "archive/report_channel.h"
 
 namespace {
+
+// A wait for the archive's lock shows its message on the page's last row, and the break key
+// ends it as it ends any wait.
+class LockWaitOnScreen final : public morv::ArchiveWaitObserver {
+ public:
+  explicit LockWaitOnScreen(morv::Console& console) : console_(console) {
+    morv::SetArchiveWaitObserver(this);
+  }
+  ~LockWaitOnScreen() override { morv::SetArchiveWaitObserver(nullptr); }
+  LockWaitOnScreen(const LockWaitOnScreen&) = delete;
+  LockWaitOnScreen& operator=(const LockWaitOnScreen&) = delete;
+
+  void ShowWaiting(std::string_view message) override { console_.ShowNotice(message); }
+  void CheckInterrupt() override { console_.CheckInterrupt(); }
+  void WaitEnded() override { console_.EndNotice(); }
+
+ private:
+  morv::Console& console_;
+};
 
 // The drawings of --plots, with their folder made and the drawing module loaded before the
 // dialogue starts, so that neither can fail once the user is typing.
@@ -59,6 +79,7 @@ int RunDialogue(const morv::CommandLine& line) {
   {
     morv::Console console(*presenter);
     morv::Run run(console);
+    LockWaitOnScreen lockWait(console);
     if (plots) run.reportObserver = &*plots;
     exitCode = morv::RunToEnd(console, [&] { morv::RunMorv(run); });
   }

@@ -1,12 +1,19 @@
 #include "archive/archive_reader.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <chrono>
+#include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <thread>
 
+#include "archive/archive_journal.h"
 #include "archive/report_channel.h"
 #include "archive/report_headings.h"
 
@@ -15,6 +22,8 @@ namespace morv {
 namespace {
 
 using Lines = std::vector<std::string>;
+
+constexpr std::string_view kBinary = "non e' un archivio di MORV: contiene dati binari";
 
 ArchiveReading Problem(ArchiveProblem problem, std::string why) {
   ArchiveReading reading;
@@ -175,7 +184,7 @@ ArchiveReading ParseArchive(std::string_view bytes) {
   const std::string_view afterMark = bytes.substr(text.size());
   const bool onlyMarksAfter = afterMark.find_first_not_of(kEndOfFileMark) == std::string_view::npos;
   if (LooksBinary(text) || !onlyMarksAfter)
-    return Problem(ArchiveProblem::Binary, "non e' un archivio di MORV: contiene dati binari");
+    return Problem(ArchiveProblem::Binary, std::string(kBinary));
   ArchiveReading reading;
   reading.archive = GroupIntoReports(SplitAtCovers(SplitAtFormFeeds(SplitLines(text))));
   if (reading.archive.reports.empty())
@@ -184,14 +193,125 @@ ArchiveReading ParseArchive(std::string_view bytes) {
   return reading;
 }
 
+namespace {
+
+// Far above any real archive (a report is a few KB), and far below what would strain the
+// memory of the machine: the archive is read whole.
+constexpr off_t kLargestArchive = off_t{64} << 20;
+// The first bytes of a file that decide, when they hold binary data, that it is no archive
+// without reading further.
+constexpr std::size_t kFirstBytes = 4096;
+// How long a reader waits for a run that is writing its report, and between two tries.
+constexpr std::chrono::milliseconds kLockPatience{30000};
+constexpr std::chrono::milliseconds kLockPoll{50};
+
+std::string ReasonOf(int error) {
+  switch (error) {
+    case ENOENT:
+      return "file non trovato";
+    case ENOTDIR:
+      return "una parte del percorso non e' una cartella";
+    case EACCES:
+    case EPERM:
+      return "accesso negato";
+    case EISDIR:
+      return "e' una cartella, non un archivio";
+    case ELOOP:
+      return "troppi collegamenti simbolici";
+    case ENAMETOOLONG:
+      return "nome troppo lungo";
+    default:
+      return "errore di lettura (" + std::to_string(error) + ")";
+  }
+}
+
+// Reads the file from where it stands to its end, at most `limit` bytes more.
+bool ReadRest(int fd, std::string& bytes, std::size_t limit) {
+  const std::size_t start = bytes.size();
+  bytes.resize(start + limit);
+  std::size_t done = start;
+  while (done < bytes.size()) {
+    const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return true;
+}
+
+// The shared lock, so that the archive is never read while a run writes its report. A run
+// holds it for a moment only; a reader waits for it, trying without blocking.
+bool LockShared(int fd) {
+  const auto start = std::chrono::steady_clock::now();
+  while (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return true;  // a file system without locks is read as it is
+    if (std::chrono::steady_clock::now() - start >= kLockPatience) return false;
+    std::this_thread::sleep_for(kLockPoll);
+  }
+  return true;
+}
+
+// The journal of an append that has not been settled, beside the archive's real file.
+std::optional<std::string> PendingJournal(const std::filesystem::path& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return std::nullopt;
+  std::string journal = std::string(resolved) + std::string(kJournalSuffix);
+  std::free(resolved);
+  struct stat status {};
+  if (lstat(journal.c_str(), &status) != 0) return std::nullopt;
+  return journal;
+}
+
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+}  // namespace
+
 ArchiveReading ReadArchive(const std::filesystem::path& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error))
-    return Problem(ArchiveProblem::Unreadable, "e' una cartella, non un archivio");
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Problem(ArchiveProblem::Unreadable, std::strerror(errno));
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return Problem(ArchiveProblem::Unreadable, "errore di lettura");
+  // A pipe without a writer would block the open, and one with a writer would never end.
+  const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  if (file.fd < 0) return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
+  struct stat status {};
+  if (fstat(file.fd, &status) != 0) return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
+  if (S_ISDIR(status.st_mode)) return Problem(ArchiveProblem::Unreadable, ReasonOf(EISDIR));
+  if (!S_ISREG(status.st_mode))
+    return Problem(ArchiveProblem::Unreadable, "non e' un file normale, non un archivio");
+  std::string bytes;
+  bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(status.st_size), kFirstBytes));
+  if (!ReadRest(file.fd, bytes, kFirstBytes))
+    return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
+  // Binary data at the start settle it, whatever follows; an end-of-file mark can only
+  // stand among the last bytes.
+  const std::size_t decided =
+      status.st_size > static_cast<off_t>(kFirstBytes + kEndOfFileReach) ? bytes.size() : 0;
+  if (LooksBinary(std::string_view(bytes).substr(0, decided)))
+    return Problem(ArchiveProblem::Binary, std::string(kBinary));
+  if (status.st_size > kLargestArchive)
+    return Problem(ArchiveProblem::Binary, "troppo grande per un archivio di MORV (oltre 64 MB)");
+  if (!LockShared(file.fd))
+    return Problem(ArchiveProblem::Unreadable,
+                   "in uso da un altro programma da oltre 30 secondi; riprovare piu' tardi");
+  if (const std::optional<std::string> journal = PendingJournal(path))
+    return Problem(ArchiveProblem::Unreadable,
+                   "l'ultima aggiunta all'archivio e' rimasta in sospeso (c'e' il giornale " +
+                       *journal +
+                       "); la prossima esecuzione di MORV su questo archivio la "
+                       "sistema, poi si potra' stampare");
+  // The size may have changed while the lock was awaited: read to the end, within the limit.
+  if (lseek(file.fd, 0, SEEK_SET) != 0) return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
+  bytes.clear();
+  bytes.reserve(static_cast<std::size_t>(status.st_size));
+  if (!ReadRest(file.fd, bytes, static_cast<std::size_t>(kLargestArchive) + 1))
+    return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
+  if (bytes.size() > static_cast<std::size_t>(kLargestArchive))
+    return Problem(ArchiveProblem::Binary, "troppo grande per un archivio di MORV (oltre 64 MB)");
   return ParseArchive(bytes);
 }
 

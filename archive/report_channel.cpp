@@ -8,11 +8,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "console/cp437.h"
 #include "console/failure.h"
+#include "console/guarded_files.h"
 #include "console/write_all.h"
 #include "archive/archive_journal.h"
 #include "archive/archive_name.h"
@@ -23,8 +27,11 @@
 // file refuses any of that, the bytes the file held before are put back before the program
 // stops, so the file never holds part of a report. A kill or a power cut in the middle of
 // the write is undone at the next open, from the journal written beside the archive first.
-// An exclusive lock is held from the open to the close, so two runs on the same file cannot
-// mix their lines, and a journal found under the lock belongs to a run that has ended.
+// The commit point of an append is the archive's sync: once it has returned the report is on
+// the disk, and a journal that outlives it describes a complete append, which the next open
+// recognises and only removes. An exclusive lock is held from the open to the close, so two
+// runs on the same file cannot mix their lines, and a journal found under the lock belongs to
+// a run that has ended. A run that finds the lock held waits for it, so that runs queue.
 
 namespace morv {
 
@@ -76,38 +83,86 @@ std::string PathOf(std::string_view fileName) {
   return Utf8FromCp437(fileName);
 }
 
-bool ReadAll(int fd, std::string& bytes, off_t offset) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t got = pread(fd, bytes.data() + done, bytes.size() - done, offset + done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+ArchiveWaitObserver* waitObserver = nullptr;
+std::chrono::milliseconds noticeAfter{1000};
+std::chrono::milliseconds giveUpAfter{30000};
+// The pause between two tries for the lock: short beside the second after which the wait is
+// shown, and long enough that a wait costs no processor time to speak of.
+constexpr std::chrono::milliseconds kLockPoll{50};
+
+constexpr std::string_view kWaitingMessage =
+    "Archivio in uso da un altro programma: attesa (Ctrl+C per interrompere)";
+constexpr std::string_view kSeveralNames = "L'archivio ha piu' di un nome (collegamenti fisici): ";
+constexpr std::string_view kCopyIt = "; farne una copia a se' e usare quella";
+constexpr std::string_view kGuarded = "L'archivio e' ";
+constexpr std::string_view kChooseAnother = "; scegliere un altro nome per l'archivio";
+
+// Ends a wait for the observer however the wait ends, the interrupt included.
+class ShownWait {
+ public:
+  ~ShownWait() {
+    if (shown_ && waitObserver != nullptr) waitObserver->WaitEnded();
   }
-  bytes.resize(done);
-  return true;
+  void Show() {
+    if (shown_ || waitObserver == nullptr) return;
+    shown_ = true;
+    waitObserver->ShowWaiting(kWaitingMessage);
+  }
+
+ private:
+  bool shown_ = false;
+};
+
+// Takes the archive's exclusive lock, waiting while another process holds it. Each try asks
+// without blocking, so that the break key and SIGTERM still end the wait between tries.
+// Returns 0, or the error of a lock this platform cannot give.
+int LockWaiting(int fd) {
+  const auto start = std::chrono::steady_clock::now();
+  ShownWait shown;
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return errno;
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (waited >= giveUpAfter) Fail(kPermissionDenied);
+    if (waited >= noticeAfter) shown.Show();
+    if (waitObserver != nullptr) waitObserver->CheckInterrupt();
+    std::this_thread::sleep_for(kLockPoll);
+  }
+  return 0;
+}
+
+// The archive's real path, every link resolved, when it still names the open file.
+std::string RealPathOf(const std::string& path, const struct stat& opened) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return {};
+  std::string real = resolved;
+  std::free(resolved);
+  struct stat named {};
+  if (stat(real.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
+      named.st_ino != opened.st_ino)
+    return {};
+  return real;
 }
 
 }  // namespace
 
 struct ReportChannel::OpenFile {
-  explicit OpenFile(const std::string& archivePath) : path(archivePath), journal(archivePath) {}
+  explicit OpenFile(const std::string& archivePath) : path(archivePath) {}
 
   int fd = -1;
   std::string path;
-  ArchiveJournal journal;
-  bool created = false;  // the file did not exist before this report
-  bool regular = false;  // only a regular file can be put back and flushed
-  bool written = false;  // the report has started to reach the file
-  off_t originalSize = 0;
-  off_t writeStart = 0;     // where the report begins: the end, or the first mark
-  std::string overwritten;  // the bytes from writeStart to the end, kept to put back
+  std::optional<ArchiveJournal> journal;  // none for a device, or where the name is unsure
+  bool created = false;                   // the file did not exist before this report
+  bool regular = false;                   // only a regular file can be put back and flushed
+  bool written = false;                   // the report has started to reach the file
+  JournalEntry entry;                     // where the report goes and what it overwrites
 
   ~OpenFile() {
     if (fd >= 0) close(fd);
+  }
+
+  void RemoveJournal() {
+    if (journal) journal->Remove();
   }
 
   // Puts back what the file held before the report, so that a failure never leaves part of
@@ -116,20 +171,39 @@ struct ReportChannel::OpenFile {
   void Restore() {
     if (created) {
       unlink(path.c_str());
-      journal.Remove();
+      RemoveJournal();
       return;
     }
     if (!regular || !written) return;
     // The kept bytes are written before the size is cut back, because writing them over
     // blocks the file still holds needs no room on a full disk.
-    if (WriteAllAt(fd, overwritten, writeStart) && ftruncate(fd, originalSize) == 0 &&
-        fsync(fd) == 0)
-      journal.Remove();
+    if (WriteAllAt(fd, entry.overwritten, entry.writeStart) &&
+        ftruncate(fd, entry.originalSize) == 0 && ArchiveSyncCall(fd) == 0)
+      RemoveJournal();
   }
 
   [[noreturn]] void FailAfterRestore(int error) {
     Restore();
     Fail(MessageOfError(error));
+  }
+
+  // Notes where the report will begin and what identifies the archive before it: the first
+  // end-of-file mark among the last bytes, or the end, and the bytes before that point.
+  void NoteWriteStart(const struct stat& status) {
+    const off_t reach = kMarkSearchLength + kJournalContextLength;
+    const off_t tailStart = std::max<off_t>(0, status.st_size - reach);
+    std::string tail(static_cast<std::size_t>(status.st_size - tailStart), '\0');
+    if (!ReadAt(fd, tail, tailStart)) FailAfterRestore(errno);
+    const std::size_t searchFrom = static_cast<std::size_t>(
+        std::max<off_t>(0, status.st_size - kMarkSearchLength - tailStart));
+    const std::size_t mark = std::min(tail.find(kEndOfFileMark, searchFrom), tail.size());
+    entry.originalSize = status.st_size;
+    entry.writeStart = tailStart + static_cast<off_t>(mark);
+    entry.overwritten = tail.substr(mark);
+    const std::size_t contextStart = static_cast<std::size_t>(
+        std::max<off_t>(0, entry.writeStart - kJournalContextLength - tailStart));
+    entry.contextCrc = Crc32(std::string_view(tail).substr(contextStart, mark - contextStart));
+    entry.inode = static_cast<std::uint64_t>(status.st_ino);
   }
 };
 
@@ -189,28 +263,28 @@ void ReportChannel::OpenAppend(std::string_view fileName) {
   // A file made a moment ago that another run already holds is that run's now, so a lock
   // held elsewhere never removes the file; one this platform cannot give removes what this
   // report made.
-  if (flock(file->fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    if (error == EWOULDBLOCK) Fail(kPermissionDenied);
-    file->FailAfterRestore(error);
-  }
+  if (const int error = LockWaiting(file->fd)) file->FailAfterRestore(error);
   struct stat status {};
   if (fstat(file->fd, &status) != 0) file->FailAfterRestore(errno);
   file->regular = S_ISREG(status.st_mode);
   // A pipe or a socket is no file to append a report to; a device such as the null device
   // takes the report as it is.
   if (!file->regular && !S_ISCHR(status.st_mode)) file->FailAfterRestore(EACCES);
+  if (const auto guarded = GuardedFileAt(status.st_dev, status.st_ino))
+    Fail(std::string(kGuarded) + *guarded + std::string(kChooseAnother));
   if (file->regular) {
+    // Two names of one file in two directories would have two journals, each blind to the
+    // other's append.
+    if (status.st_nlink > 1)
+      Fail(std::string(kSeveralNames) + std::string(fileName) + std::string(kCopyIt));
+    const std::string real = RealPathOf(path, status);
+    if (!real.empty()) file->journal.emplace(real);
     // An append that a kill cut short is undone before this report follows the old text.
-    if (!file->journal.Recover(file->fd) || fstat(file->fd, &status) != 0)
-      file->FailAfterRestore(errno);
-    file->originalSize = status.st_size;
-    off_t tailStart = std::max<off_t>(0, status.st_size - kMarkSearchLength);
-    std::string tail(static_cast<std::size_t>(status.st_size - tailStart), '\0');
-    if (!ReadAll(file->fd, tail, tailStart)) file->FailAfterRestore(errno);
-    std::size_t mark = tail.find(kEndOfFileMark);
-    file->writeStart = mark == std::string::npos ? status.st_size : tailStart + off_t(mark);
-    if (mark != std::string::npos) file->overwritten = tail.substr(mark);
+    if (file->journal) {
+      file->journal->Recover(file->fd, status);
+      if (fstat(file->fd, &status) != 0) file->FailAfterRestore(errno);
+    }
+    file->NoteWriteStart(status);
   }
   file_ = std::move(owner);
   pending_.clear();
@@ -223,17 +297,24 @@ void ReportChannel::CloseChannel() {
   std::string report;
   report.swap(pending_);
   column_ = 1;
-  if (file->regular) file->journal.Record(file->originalSize, file->overwritten);
+  if (file->regular && file->journal) {
+    file->entry.reportSize = static_cast<off_t>(report.size());
+    file->entry.reportCrc = Crc32(report);
+    if (!file->journal->Record(file->entry)) file->journal.reset();
+  }
   file->written = true;
-  if (!archiveWrite(file->fd, report, file->writeStart)) file->FailAfterRestore(errno);
+  if (!archiveWrite(file->fd, report, file->entry.writeStart)) file->FailAfterRestore(errno);
   if (file->regular) {
     // After an overwritten mark the file ends with the report, never with what followed
     // the mark.
-    off_t end = file->writeStart + static_cast<off_t>(report.size());
-    if (end < file->originalSize && ftruncate(file->fd, end) != 0) file->FailAfterRestore(errno);
-    if (fsync(file->fd) != 0) file->FailAfterRestore(errno);
+    off_t end = file->entry.writeStart + static_cast<off_t>(report.size());
+    if (end < file->entry.originalSize && ftruncate(file->fd, end) != 0)
+      file->FailAfterRestore(errno);
+    // The commit point: once this sync has returned the report is on the disk, whole, and
+    // the journal only describes a complete append. Before it, the journal must stay.
+    if (ArchiveSyncCall(file->fd) != 0) file->FailAfterRestore(errno);
     if (file->created) SyncDirectoryOf(file->path);
-    file->journal.Remove();
+    file->RemoveJournal();
   }
   // Closing a second descriptor reports what the final close would, while the first one
   // still allows putting the file back.
@@ -243,6 +324,13 @@ void ReportChannel::CloseChannel() {
 }
 
 void SetArchiveWriteForTesting(ArchiveWrite write) { archiveWrite = write; }
+
+void SetArchiveWaitObserver(ArchiveWaitObserver* observer) { waitObserver = observer; }
+
+void SetLockPatienceForTesting(std::chrono::milliseconds notice, std::chrono::milliseconds giveUp) {
+  noticeAfter = notice;
+  giveUpAfter = giveUp;
+}
 
 void ReportChannel::FormFeed() {
   PutChar(kFormFeed);
@@ -254,6 +342,20 @@ void ReportChannel::PutChar(std::uint8_t character) {
   if (column_ > Width()) EndLine();
   pending_.push_back(static_cast<char>(character));
   ++column_;
+}
+
+// A whole text at once, line by line as PutChar would break it: the line that is full takes
+// its line end before the next character.
+void ReportChannel::PutText(std::string_view text) {
+  if (file_ == nullptr) Fail(kBadFileNumber);
+  while (!text.empty()) {
+    if (column_ > Width()) EndLine();
+    const std::size_t room = static_cast<std::size_t>(Width() + 1 - column_);
+    const std::string_view piece = text.substr(0, room);
+    pending_.append(piece);
+    column_ += static_cast<int>(piece.size());
+    text.remove_prefix(piece.size());
+  }
 }
 
 void ReportChannel::EndLine() {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,7 @@ class ReportChannel final : public TextSink {
   int Column() const override { return column_; }
   int Width() const override { return 255; }
   void PutChar(std::uint8_t character) override;
+  void PutText(std::string_view text) override;
   void EndLine() override;
 
  private:
@@ -50,6 +52,26 @@ class ReportChannel final : public TextSink {
   std::string pending_;
   int column_ = 1;
 };
+
+// What the program does while another process holds the archive's lock: the channel tries
+// again and again, with a pause between tries, shows that it waits after a second, and gives
+// up with the error stop after half a minute.
+class ArchiveWaitObserver {
+ public:
+  virtual ~ArchiveWaitObserver() = default;
+  // The wait has lasted a second: a message to show until it ends, code page 437.
+  virtual void ShowWaiting(std::string_view message) = 0;
+  // Between two tries: ends the program as the keyboard interrupt when it was asked for.
+  virtual void CheckInterrupt() = 0;
+  // The wait is over, whichever way it ended; what ShowWaiting showed goes.
+  virtual void WaitEnded() = 0;
+};
+// The observer of every later wait; nullptr for none.
+void SetArchiveWaitObserver(ArchiveWaitObserver* observer);
+
+// How long a wait for the lock lasts before its message, and before the error stop. Tests
+// shorten them; the program never changes them.
+void SetLockPatienceForTesting(std::chrono::milliseconds notice, std::chrono::milliseconds giveUp);
 
 // The write of a report's bytes into the archive, at a place in the file. Tests of an
 // append cut short put their own in; the program never changes it.

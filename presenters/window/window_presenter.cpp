@@ -48,6 +48,21 @@ class WindowPresenter final : public Presenter {
 
   bool Open(std::string& why);
 
+  // The page shown is not kept, so the next key's page is uploaded again whatever its
+  // generation.
+  void Display(const Page& page) override {
+    const Page* kept = page_;
+    const bool cursor = cursorShown_;
+    page_ = &page;
+    cursorShown_ = false;
+    uploaded_ = false;
+    Upload(page);
+    Render();
+    uploaded_ = false;
+    page_ = kept;
+    cursorShown_ = cursor;
+  }
+
   Key NextKey(const Page& page, Wait wait) override {
     page_ = &page;
     cursorShown_ = wait != Wait::AnyKey;

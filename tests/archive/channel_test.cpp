@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -278,8 +279,10 @@ void HoldAsAnotherRun(const std::string& path) {
   channel.OpenAppend(path);
 }
 
-// Another run holds the file while it writes its report: this one must not mix its lines in.
+// Another run holds the file while it writes its report: this one must not mix its lines in,
+// and once it has waited its patience out it stops.
 TEST_F(ReportFileTest, FileLockedByAnotherProcessIsRefused) {
+  SetLockPatienceForTesting(std::chrono::milliseconds(100), std::chrono::milliseconds(200));
   struct Case {
     const char* holder;
     void (*hold)(const std::string& path);
@@ -313,6 +316,7 @@ TEST_F(ReportFileTest, FileLockedByAnotherProcessIsRefused) {
     AppendReport(path);
     EXPECT_EQ(ReadBytes(path), "altrui\r\n" + kReport);
   }
+  SetLockPatienceForTesting(std::chrono::milliseconds(1000), std::chrono::milliseconds(30000));
 }
 
 // The write of a report as a kill in the middle of it leaves it: half of the bytes on the
@@ -367,7 +371,8 @@ TEST_F(ReportFileTest, AppendKilledHalfWayIsUndoneAtTheNextOpen) {
 }
 
 // A journal cut short was being made when the run ended, before the archive was touched:
-// it goes, and the archive stays. A file of the journal's name that is no journal stays too.
+// it goes, and the archive stays. A file of the journal's name that is no journal stays too,
+// and stops the run before it writes.
 TEST_F(ReportFileTest, JournalCutShortGoesAndAForeignFileStays) {
   struct Case {
     const char* what;
@@ -377,11 +382,9 @@ TEST_F(ReportFileTest, JournalCutShortGoesAndAForeignFileStays) {
   const Case cases[] = {
       {"empty", "", false},
       {"first line cut", "MORV jour", false},
-      {"kept bytes cut",
-       "MORV journal 1\n20 5\n\x1a"
-       "ab",
-       false},
-      {"last line missing", "MORV journal 1\n20 0\n", false},
+      {"length cut", "MORV journal 2 13", false},
+      {"values cut", "MORV journal 2 180\nstart 20\nsize 2", false},
+      {"last line missing", "MORV journal 2 180\nstart 20\nsize 20\ncontext 00000000\n", false},
       {"someone else's file", "appunti\r\n", true},
   };
   for (const Case& c : cases) {
@@ -389,8 +392,9 @@ TEST_F(ReportFileTest, JournalCutShortGoesAndAForeignFileStays) {
     const std::string path = PathOf("archivio.txt");
     WriteBytes(path, "vecchio\r\n");
     WriteBytes(path + "-journal", c.journal);
-    AppendReport(path);
-    EXPECT_EQ(ReadBytes(path), "vecchio\r\n" + kReport);
+    const std::string message = FailureOf([&] { AppendReport(path); });
+    EXPECT_EQ(ReadBytes(path), "vecchio\r\n" + (c.stays ? "" : kReport));
+    EXPECT_EQ(message.empty(), !c.stays) << message;
     EXPECT_EQ(Exists(path + "-journal"), c.stays);
     if (c.stays) {
       EXPECT_EQ(ReadBytes(path + "-journal"), c.journal);
