@@ -6,9 +6,9 @@
 
 extern "C" const morv::DrawingModule* MorvDrawingModule() {
   static const morv::DrawingModule module = {
-      &morv::WriteCircularDrawing,
-      &morv::WriteGeneralDrawing,
-      &morv::WriteSearchMap,
+      &morv::DrawCircular,
+      &morv::DrawGeneral,
+      &morv::DrawSearchMap,
       &morv::PrintArchive,
   };
   return &module;

@@ -199,8 +199,14 @@ ArchiveReading ReadArchive(const std::filesystem::path& path) {
 }
 
 int CountReports(const std::filesystem::path& path) {
-  const ArchiveReading reading = ReadArchive(path);
-  return static_cast<int>(reading.archive.reports.size());
+  // The reports are counted by their headings, whatever else the file holds: a stray byte
+  // makes it no archive to print, but the reports around it keep their numbers.
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return 0;
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::string_view text = TextBeforeEndMark(bytes);
+  return static_cast<int>(
+      GroupIntoReports(SplitAtCovers(SplitAtFormFeeds(SplitLines(text)))).reports.size());
 }
 
 }  // namespace morv
