@@ -83,9 +83,7 @@ EndSignalsHeld::EndSignalsHeld() {
   pthread_sigmask(SIG_BLOCK, &held, &saved_);
 }
 
-EndSignalsHeld::~EndSignalsHeld() {
-  pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
-}
+EndSignalsHeld::~EndSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
 
 int RegisterTemporary(const char* path) {
   const std::size_t length = std::strlen(path);

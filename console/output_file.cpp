@@ -44,8 +44,7 @@ mode_t NewFileMode() {
 
 // Follows the symbolic links at `path` to the name that is really written, with what is
 // there. False with errno set when the path cannot be followed.
-bool FollowLinks(const std::string& path, std::string& target, struct stat& status,
-                 bool& exists) {
+bool FollowLinks(const std::string& path, std::string& target, struct stat& status, bool& exists) {
   target = path;
   for (int links = 0; links <= kMostLinks; ++links) {
     if (lstat(target.c_str(), &status) != 0) {

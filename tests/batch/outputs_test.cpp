@@ -37,8 +37,8 @@ bool HaveDrawingModule() {
 // A whole circular analysis and the "no" that ends the program.
 std::string CircularRun(const std::string& archive) {
   std::string text;
-  for (const char* answer : {"Pendio di prova", "0.07", "1", "10", "5", "18000", "30", "10000",
-                             "2", "3", "12", "5", "-1", "n"})
+  for (const char* answer : {"Pendio di prova", "0.07", "1", "10", "5", "18000", "30", "10000", "2",
+                             "3", "12", "5", "-1", "n"})
     text += std::string(answer) + "\n";
   return archive + "\n" + text;
 }
@@ -48,10 +48,12 @@ std::string CircularRun(const std::string& archive) {
 bool Whole(const fs::path& file) {
   const std::string bytes = ReadBytes(file);
   const std::string ending = file.extension().string();
-  if (ending == ".png") return bytes.size() > 12 && bytes.ends_with(std::string("IEND\xae\x42\x60\x82"));
+  if (ending == ".png")
+    return bytes.size() > 12 && bytes.ends_with(std::string("IEND\xae\x42\x60\x82"));
   if (ending == ".svg") return bytes.ends_with("</svg>\n");
   if (ending == ".txt") return std::count(bytes.begin(), bytes.end(), '\n') == 25;
-  if (ending == ".pdf") return bytes.starts_with("%PDF-") && bytes.find("%%EOF") != std::string::npos;
+  if (ending == ".pdf")
+    return bytes.starts_with("%PDF-") && bytes.find("%%EOF") != std::string::npos;
   return false;
 }
 
@@ -200,8 +202,7 @@ TEST_F(OutputsTest, DrawingsNeverReplaceOneAnother) {
   EXPECT_EQ(ReadBytes(directory_ / "plots" / "001-circolare.svg"), first);
   EXPECT_TRUE(Whole(directory_ / "plots" / "001-circolare-2.svg"));
   EXPECT_TRUE(Whole(directory_ / "plots" / "001-circolare-2.png"));
-  EXPECT_NE(outcome.errors.find("plots/001-circolare-2.svg"), std::string::npos)
-      << outcome.errors;
+  EXPECT_NE(outcome.errors.find("plots/001-circolare-2.svg"), std::string::npos) << outcome.errors;
   EXPECT_EQ(std::distance(fs::directory_iterator(directory_ / "plots"), {}), 6);
 }
 

@@ -136,7 +136,8 @@ TEST_F(OutputFileTest, RefusalsNameTheFileInItalianAndChangeNothing) {
             NewFileResult::NameTaken);
   EXPECT_EQ(ReadBytes(directory_ / "taken.svg"), "another drawing");
   EXPECT_EQ(WriteNewFile((directory_ / "free.svg").string(), "mine", why), NewFileResult::Written);
-  EXPECT_EQ(Names(directory_), (std::vector<std::string>{"file", "folder", "free.svg", "taken.svg"}));
+  EXPECT_EQ(Names(directory_),
+            (std::vector<std::string>{"file", "folder", "free.svg", "taken.svg"}));
   EXPECT_TRUE(fs::is_empty(directory_ / "folder"));
 }
 

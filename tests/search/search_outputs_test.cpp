@@ -51,8 +51,8 @@ TEST_F(SearchOutputsTest, ALinkPlantedAtATemporaryNameRedirectsNothing) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(ReadBytes(directory_ / "victim.txt"), "someone else's file");
-  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(directory_ / "uscita" /
-                                                     "critical-answers.txt")));
+  EXPECT_TRUE(
+      fs::is_regular_file(fs::symlink_status(directory_ / "uscita" / "critical-answers.txt")));
 }
 
 TEST_F(SearchOutputsTest, AFullDiskExits73WithOnlyWholeFiles) {
