@@ -75,7 +75,7 @@ class PdfWriter {
  public:
   explicit PdfWriter(OutputFile& output)
       : surface_(cairo_pdf_surface_create_for_stream(WriteToOutputFile, &output, kSheetWidth,
-                                                      kSheetHeight)),
+                                                     kSheetHeight)),
         cr_(cairo_create(surface_.get())) {}
 
   void SetTitle(const std::string& utf8) {

@@ -49,19 +49,17 @@ cairo_status_t AppendToText(void* closure, const unsigned char* data, unsigned i
   return CAIRO_STATUS_SUCCESS;
 }
 
-bool RenderPng(int width, int height, const Painter& paint, std::string& bytes,
-               std::string& why) {
+bool RenderPng(int width, int height, const Painter& paint, std::string& bytes, std::string& why) {
   const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   PaintOnWhite(surface.get(), paint);
-  const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), AppendToText,
-                                                                  &bytes);
+  const cairo_status_t status =
+      cairo_surface_write_to_png_stream(surface.get(), AppendToText, &bytes);
   if (status == CAIRO_STATUS_SUCCESS) return true;
   why = CairoReason(status);
   return false;
 }
 
-bool RenderSvg(int width, int height, const Painter& paint, std::string& bytes,
-               std::string& why) {
+bool RenderSvg(int width, int height, const Painter& paint, std::string& bytes, std::string& why) {
   const Surface surface(cairo_svg_surface_create_for_stream(AppendToText, &bytes, width, height));
   cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
   PaintOnWhite(surface.get(), paint);

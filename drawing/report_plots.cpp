@@ -22,8 +22,7 @@ std::string ReportPlots::NextPathStem(const JobHeader& job, ReportKind kind) {
   return (directory_ / PlotName(ordinal, kind)).string();
 }
 
-void ReportPlots::Tell(DrawingOutcome outcome, const DrawingFiles& files,
-                       const std::string& stem) {
+void ReportPlots::Tell(DrawingOutcome outcome, const DrawingFiles& files, const std::string& stem) {
   const std::string name = std::filesystem::path(stem).filename().string();
   switch (outcome) {
     case DrawingOutcome::Written:
@@ -45,8 +44,8 @@ void ReportPlots::CircularReportWritten(const JobHeader& job, const CircularAnal
   const std::string stem = NextPathStem(job, ReportKind::Circular);
   // A drawing already there, of an earlier run or of another archive, is never replaced.
   DrawingFiles files{stem, ExistingOutput::Keep, {}};
-  const DrawingOutcome outcome = module_.drawCircular(
-      CircularDrawingOf(Utf8FromCp437(job.jobDescription), analysis), files);
+  const DrawingOutcome outcome =
+      module_.drawCircular(CircularDrawingOf(Utf8FromCp437(job.jobDescription), analysis), files);
   Tell(outcome, files, stem);
 }
 

@@ -14,8 +14,8 @@ bool MakeOutputDirectory(const std::string& directory) {
   std::filesystem::create_directories(directory, error);
   if (!error) return true;
   // The one name already taken is something that is not a folder.
-  const std::string reason = error.value() == EEXIST ? "esiste e non e' una cartella"
-                                                     : SystemReason(error.value());
+  const std::string reason =
+      error.value() == EEXIST ? "esiste e non e' una cartella" : SystemReason(error.value());
   std::cerr << "morv: cartella " << directory << ": " << reason << "\n";
   return false;
 }
