@@ -28,7 +28,8 @@ const std::string_view kUsage =
     "Codici di uscita: 0 fine normale, 2 interruzione (anche fine dell'input),\n"
     "3 arresto per errore, 64 opzioni errate, 65 file del caso errato (search),\n"
     "69 modalita' o modulo dei disegni non disponibile, 73 cartella delle schermate\n"
-    "o dei disegni o file delle risposte non creabile.\n";
+    "o dei disegni o file delle risposte non creabile, o schermata o disegno non\n"
+    "scritto.\n";
 
 const std::string_view kPrintUsage =
     "Uso: morv print ARCHIVIO [--plots DIR] -o FILE.pdf\n"

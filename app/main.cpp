@@ -17,6 +17,7 @@
 #include "app/search_command.h"
 #include "dialogue/startup.h"
 #include "presenters/answer_record.h"
+#include "presenters/batch_presenter.h"
 #include "presenters/presenter_choice.h"
 #include "archive/report_channel.h"
 
@@ -85,9 +86,13 @@ int RunDialogue(const morv::CommandLine& line) {
   }
   // The screen is given back by now, so the reasons cannot spoil it.
   if (plots) {
-    for (const std::string& failure : plots->Failures())
-      std::cerr << "morv: disegno non scritto: " << failure << "\n";
+    for (const std::string& message : plots->Messages()) std::cerr << "morv: " << message << "\n";
   }
+  // A lost screen or drawing is a lost output: the reports are in the archive, but the run
+  // did not give what was asked of it. The error stop keeps its own code.
+  const bool outputLost = morv::BatchScreensLost() || (plots && plots->AnyNotWritten());
+  if (outputLost && exitCode != morv::ExitCodeOf(morv::EndKind::ErrorStop))
+    return morv::kCannotCreate;
   return exitCode;
 }
 

@@ -1,8 +1,11 @@
 #include "app/output_directory.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+
+#include "console/system_reason.h"
 
 namespace morv {
 
@@ -10,7 +13,10 @@ bool MakeOutputDirectory(const std::string& directory) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (!error) return true;
-  std::cerr << "morv: cartella " << directory << ": " << error.message() << "\n";
+  // The one name already taken is something that is not a folder.
+  const std::string reason =
+      error.value() == EEXIST ? "esiste e non e' una cartella" : SystemReason(error.value());
+  std::cerr << "morv: cartella " << directory << ": " << reason << "\n";
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "console/output_file.h"
 #include "drawing/drawing.h"
 #include "app/output_directory.h"
 #include "search/case_file.h"
@@ -16,7 +17,6 @@
 #include "search/search.h"
 #include "search/search_drawings.h"
 #include "search/search_report.h"
-#include "search/whole_file.h"
 
 namespace morv {
 
@@ -63,7 +63,8 @@ class ProgressBar {
   std::jthread drawer_;
 };
 
-// The pictures through the drawing module, which may be missing from this installation.
+// The pictures through the drawing module, which may be missing from this installation. A
+// picture that the result cannot make is a warning: the text outputs stand.
 int WritePictures(const fs::path& directory, const SearchCase& found, const SearchResult& result) {
   std::string why;
   const DrawingModule* module = LoadDrawingModule(why);
@@ -71,18 +72,27 @@ int WritePictures(const fs::path& directory, const SearchCase& found, const Sear
     std::cerr << "morv: map.png, critical.png e critical.svg non scritti: " << why << "\n";
     return kUnavailable;
   }
-  if (!module->writeSearchMap(MapDrawing(found, result), (directory / "map.png").string(), why) ||
-      !module->writeCircular(CriticalDrawing(found, result.best.front()),
-                             (directory / "critical").string(), why)) {
-    std::cerr << "morv: " << why << "\n";
-    return kCannotCreate;
+  DrawingFiles map{(directory / "map").string(), ExistingOutput::Replace, {}};
+  DrawingFiles critical{(directory / "critical").string(), ExistingOutput::Replace, {}};
+  const DrawingOutcome outcomes[] = {
+      module->drawSearchMap(MapDrawing(found, result), map),
+      module->drawCircular(CriticalDrawing(found, result.best.front()), critical)};
+  const DrawingFiles* files[] = {&map, &critical};
+  const char* names[] = {"map.png", "critical.svg e critical.png"};
+  int code = 0;
+  for (int index = 0; index < 2; ++index) {
+    if (outcomes[index] == DrawingOutcome::NotDrawable)
+      std::cerr << "morv: " << names[index] << " non disegnato: " << files[index]->why << "\n";
+    if (outcomes[index] != DrawingOutcome::NotWritten) continue;
+    std::cerr << "morv: " << files[index]->why << "\n";
+    code = kCannotCreate;
   }
-  return 0;
+  return code;
 }
 
 int WriteOutputs(const fs::path& directory, const SearchCase& found, const SearchResult& result) {
   std::string why;
-  if (!WriteWholeFile(directory / "critical-answers.txt",
+  if (!WriteWholeFile((directory / "critical-answers.txt").string(),
                       CriticalAnswers(found, result.best.front().at), why)) {
     std::cerr << "morv: " << why << "\n";
     return kCannotCreate;

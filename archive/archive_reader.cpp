@@ -316,8 +316,20 @@ ArchiveReading ReadArchive(const std::filesystem::path& path) {
 }
 
 int CountReports(const std::filesystem::path& path) {
-  const ArchiveReading reading = ReadArchive(path);
-  return static_cast<int>(reading.archive.reports.size());
+  // The reports are counted by their headings, whatever else the file holds: a stray byte
+  // makes it no archive to print, but the reports around it keep their numbers. The read is
+  // bounded as the reader's is, and never waits on a pipe.
+  const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+  if (file.fd < 0) return 0;
+  struct stat status {};
+  if (fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  if (status.st_size > kLargestArchive) return 0;
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(status.st_size));
+  if (!ReadRest(file.fd, bytes, static_cast<std::size_t>(kLargestArchive))) return 0;
+  const std::string_view text = TextBeforeEndMark(bytes);
+  return static_cast<int>(
+      GroupIntoReports(SplitAtCovers(SplitAtFormFeeds(SplitLines(text)))).reports.size());
 }
 
 }  // namespace morv

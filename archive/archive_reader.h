@@ -43,8 +43,9 @@ struct ArchiveReading {
 ArchiveReading ParseArchive(std::string_view bytes);
 ArchiveReading ReadArchive(const std::filesystem::path& path);
 
-// How many reports the archive holds: the ordinal of the last report written. 0 for a file
-// that is missing, unreadable or no archive.
+// How many reports the archive holds: the ordinal of the last report written, counted by the
+// report headings even where other bytes make the file no archive. 0 for a file that is
+// missing or unreadable.
 int CountReports(const std::filesystem::path& path);
 
 }  // namespace morv

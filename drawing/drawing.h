@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "console/output_file.h"
+
 namespace morv {
 
 // One slice of a circular analysis, as the analysis used it (after the review's corrections).
@@ -62,16 +64,29 @@ struct PrintRequest {
   std::string outputPath;
 };
 
-// What the drawing module offers. Each function writes its file(s) whole or not at all and
-// returns false with the reason, in Italian, in `why`.
+enum class DrawingOutcome {
+  Written,
+  NotDrawable,  // the data make no drawing (a warning: the report or the search stands)
+  NotWritten,   // its files cannot be written
+};
+
+// Where the files of a drawing go.
+struct DrawingFiles {
+  // The path without its ending, to which ".svg" and ".png" are added. With
+  // ExistingOutput::Keep, the stem the files were written under: when a name is taken, the
+  // next free one, "-2", "-3" and so on added to the stem.
+  std::string pathStem;
+  ExistingOutput existing = ExistingOutput::Replace;
+  std::string why;  // in Italian, when the drawing is not written
+};
+
+// What the drawing module offers. Each function writes its file(s) whole or not at all.
 struct DrawingModule {
   // pathStem + ".svg" and pathStem + ".png".
-  bool (*writeCircular)(const CircularDrawing& drawing, const std::string& pathStem,
-                        std::string& why);
-  bool (*writeGeneral)(const GeneralDrawing& drawing, const std::string& pathStem,
-                       std::string& why);
-  // A PNG picture.
-  bool (*writeSearchMap)(const SearchMapDrawing& map, const std::string& pngPath, std::string& why);
+  DrawingOutcome (*drawCircular)(const CircularDrawing& drawing, DrawingFiles& files);
+  DrawingOutcome (*drawGeneral)(const GeneralDrawing& drawing, DrawingFiles& files);
+  // pathStem + ".png".
+  DrawingOutcome (*drawSearchMap)(const SearchMapDrawing& map, DrawingFiles& files);
   // The archive as a PDF; the messages go to `err`. Returns the exit code: 0, or 65 for a
   // file that is no archive, 66 for an archive that cannot be read, 73 for an OUT.pdf that
   // cannot be written.

@@ -7,9 +7,9 @@
 
 MORV_MODULE_ENTRY const morv::DrawingModule* MorvDrawingModule() {
   static const morv::DrawingModule module = {
-      &morv::WriteCircularDrawing,
-      &morv::WriteGeneralDrawing,
-      &morv::WriteSearchMap,
+      &morv::DrawCircular,
+      &morv::DrawGeneral,
+      &morv::DrawSearchMap,
       &morv::PrintArchive,
   };
   return &module;

@@ -4,7 +4,6 @@
 #include <cairo-pdf.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "console/cp437.h"
 #include "console/failure.h"
+#include "console/output_file.h"
 #include "drawing/canvas.h"
 #include "drawing/pictures.h"
 #include "drawing/plot_names.h"
@@ -73,8 +73,9 @@ std::vector<SetLine> SetLinesOf(const ArchivePage& page) {
 
 class PdfWriter {
  public:
-  explicit PdfWriter(const std::string& path)
-      : surface_(cairo_pdf_surface_create(path.c_str(), kSheetWidth, kSheetHeight)),
+  explicit PdfWriter(OutputFile& output)
+      : surface_(cairo_pdf_surface_create_for_stream(WriteToOutputFile, &output, kSheetWidth,
+                                                     kSheetHeight)),
         cr_(cairo_create(surface_.get())) {}
 
   void SetTitle(const std::string& utf8) {
@@ -165,10 +166,10 @@ int PrintArchive(const PrintRequest& request, std::ostream& err) {
     err << "morv: " << request.outputPath << ": e' l'archivio stesso, che non va cambiato\n";
     return kCannotCreate;
   }
-  const std::string temporary = TemporaryNameBeside(request.outputPath);
-  if (temporary.empty()) {
-    err << "morv: " << request.outputPath << ": "
-        << std::error_code(errno, std::generic_category()).message() << "\n";
+  OutputFile output;
+  std::string why;
+  if (!output.Open(request.outputPath, ExistingOutput::Replace, why)) {
+    err << "morv: " << why << "\n";
     return kCannotCreate;
   }
   std::error_code missing;
@@ -176,7 +177,7 @@ int PrintArchive(const PrintRequest& request, std::ostream& err) {
       !std::filesystem::is_directory(request.plotsDirectory, missing))
     err << "morv: " << request.plotsDirectory << ": cartella dei disegni non trovata, "
         << "il PDF non avra' disegni\n";
-  PdfWriter pdf(temporary);
+  PdfWriter pdf(output);
   pdf.SetTitle(Utf8FromCp437(reading.archive.reports.front().jobDescription));
   for (const ArchivePage& page : reading.archive.leadingPages) pdf.AddPage(page);
   int ordinal = 0;
@@ -186,9 +187,11 @@ int PrintArchive(const PrintRequest& request, std::ostream& err) {
     if (!request.plotsDirectory.empty()) AddPictureOf(pdf, request, ordinal, report.kind, err);
   }
   const cairo_status_t status = pdf.Finish();
-  std::string why = request.outputPath + ": " + CairoReason(status);
-  if (status != CAIRO_STATUS_SUCCESS || !RenameInto(temporary, request.outputPath, why)) {
-    RemoveQuietly(temporary);
+  // A write that failed is told by the output with its own reason; cairo only knows that it
+  // failed.
+  const bool made = status == CAIRO_STATUS_SUCCESS || status == CAIRO_STATUS_WRITE_ERROR;
+  if (!made) why = request.outputPath + ": " + CairoReason(status);
+  if (!made || !output.Commit(why)) {
     err << "morv: " << why << "\n";
     return kCannotCreate;
   }

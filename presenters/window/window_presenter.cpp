@@ -173,7 +173,8 @@ class WindowPresenter final : public Presenter {
   void SavePicture() {
     if (!page_) return;
     std::string path = PictureFileName();
-    if (!WritePng(*page_, path)) std::cerr << "morv: impossibile scrivere " << path << "\n";
+    std::string why;
+    if (!WritePng(*page_, path, why)) std::cerr << "morv: immagine non scritta: " << why << "\n";
   }
   void Upload(const Page& page);
   void Render();

@@ -20,7 +20,9 @@ TEST_F(DrawingModuleTest, LoadsAndDrawsThroughItsTable) {
   const DrawingModule* module = LoadDrawingModule(why);
   ASSERT_NE(module, nullptr) << why;
   const std::string stem = (directory_ / "001-circolare").string();
-  ASSERT_TRUE(module->writeCircular(CircularWorkedExample(), stem, why)) << why;
+  DrawingFiles files{stem, ExistingOutput::Replace, {}};
+  ASSERT_EQ(module->drawCircular(CircularWorkedExample(), files), DrawingOutcome::Written)
+      << files.why;
   EXPECT_TRUE(ReadBytes(stem + ".png").starts_with("\x89PNG"));
   WriteBytes(directory_ / "ALTRO.TXT", "niente\r\n");
   std::ostringstream messages;
