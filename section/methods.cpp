@@ -145,7 +145,7 @@ void SolveBishop(const SlicedSurface& sliced, const SolveSettings& settings, dou
     const Arms& arms = armsScratch[i];
     const double l = s.baseLength;
     bishopScratch[i] = {Vertical(s) - s.u * l * s.cosAlpha, s.c * l * s.sinAlpha, s.sinAlpha,
-                        s.cosAlpha, s.tanPhi, arms.R * s.c * l, arms.R * s.tanPhi, arms.D,
+                        s.cosAlpha, s.tanPhi, arms.R * (s.c * l), arms.R * s.tanPhi, arms.D,
                         arms.f, s.u * l};
     anyNormalArm = anyNormalArm || arms.f != 0;
   }
