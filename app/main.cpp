@@ -10,6 +10,7 @@
 #include "console/ending.h"
 #include "drawing/drawing.h"
 #include "drawing/report_plots.h"
+#include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/output_directory.h"
 #include "app/print_command.h"
@@ -122,6 +123,11 @@ int main(int argc, char** argv) {
       return 0;
     case morv::Command::Print:
       return morv::RunPrintCommand(line.print);
+    case morv::Command::CheckHelp:
+      std::cout << morv::CheckHelp();
+      return 0;
+    case morv::Command::Check:
+      return morv::RunCheckCommand(line.check);
     case morv::Command::Dialogue:
       break;
   }

@@ -11,6 +11,7 @@ MORV_MODULE_ENTRY const morv::DrawingModule* MorvDrawingModule() {
       &morv::DrawGeneral,
       &morv::DrawSearchMap,
       &morv::PrintArchive,
+      &morv::DrawCrossSection,
   };
   return &module;
 }

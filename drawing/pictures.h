@@ -22,5 +22,6 @@ bool WriteGeneralDrawing(const GeneralDrawing& drawing, const std::string& pathS
 // `pngPath` with its ending.
 bool WriteSearchMap(const SearchMapDrawing& map, const std::string& pngPath, std::string& why);
 int PrintArchive(const PrintRequest& request, std::ostream& err);
+DrawingOutcome DrawCrossSection(const CrossSectionDrawing& drawing, DrawingFiles& files);
 
 }  // namespace morv

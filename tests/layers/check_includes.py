@@ -4,13 +4,14 @@
 The layers, lowest first; a folder may include its own files and those of lower layers only:
 
     core | section             job data, constants, exact arithmetic, both methods' procedures |
-                               the cross-section engine, which sees only core
+                               the cross-section engine, which sees only core/constants.h
     console                    page, font, painter, number formats, line entry, endings
     archive | presenters       the archive file: channel, journal, reader | window, terminal, batch
     report                     the page frame and the texts both reports share
     circular | general         each method's screens and report, neither seeing the other
     dialogue | drawing         the dialogue's start and run | the drawings' plain data and plots
-    modules | pdf              the loaders of the program's modules | the archive as a PDF
+    modules | pdf | section_case   the loaders of the program's modules | the archive as a PDF |
+                               the cross-section case file
     search | tools             programs built on the methods and the drawings
     app | web                  the command line with main | the web build; included by nobody
 
@@ -40,6 +41,7 @@ LAYERS = {
     "drawing": 5,
     "modules": 6,
     "pdf": 6,
+    "section_case": 6,
     "search": 7,
     "tools": 7,
     "app": 8,
@@ -47,6 +49,8 @@ LAYERS = {
 }
 # What a folder may see whatever its rank, besides itself.
 SIGHT = {"presenters": {"core", "console"}, "section": {"core"}}
+# The one file of the core that the cross-section engine may include: the shared constants.
+SECTION_SIGHT = {"core/constants.h"}
 # The tops of the program, which nobody includes.
 TOPS = {"app", "web"}
 OUTSIDE = {"tests", "bench", "fuzz"}
@@ -56,8 +60,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def includes_of(root):
-    """Yields (file, line number, including folder, included folder) for every quoted include
-    that names a folder of the tree."""
+    """Yields (file, line number, including folder, included folder, included path) for every
+    quoted include that names a folder of the tree."""
     for folder in sorted(os.listdir(root)):
         path = os.path.join(root, folder)
         if not os.path.isdir(path) or folder in SKIPPED_FOLDERS or folder.startswith("build"):
@@ -73,13 +77,18 @@ def includes_of(root):
                         if match and "/" in match.group(1):
                             included = match.group(1).split("/")[0]
                             if os.path.isdir(os.path.join(root, included)):
-                                yield os.path.relpath(source, root), number, folder, included
+                                yield (os.path.relpath(source, root), number, folder, included,
+                                       match.group(1))
 
 
-def fault(folder, included):
-    """Why an include from folder into included breaks the layers, or None."""
+def fault(folder, included, path=""):
+    """Why an include from folder into included (the file path) breaks the layers, or None."""
     if folder == included or folder in OUTSIDE:
         return None
+    if folder == "section":
+        if path in SECTION_SIGHT:
+            return None
+        return "section/ sees only the shared constants of core/constants.h"
     for name in (folder, included):
         if name not in LAYERS:
             return f"the folder {name}/ has no layer: give it one in tests/layers/check_includes.py"
@@ -125,10 +134,10 @@ def check(root):
     """The faults of the tree under root, one line each."""
     faults = []
     edges = {}
-    for source, number, folder, included in includes_of(root):
+    for source, number, folder, included, path in includes_of(root):
         if folder != included:
             edges.setdefault(folder, set()).add(included)
-        why = fault(folder, included)
+        why = fault(folder, included, path)
         if why:
             faults.append(f"{source}:{number}: includes {included}/: {why}")
     cycle = cycle_of({k: v for k, v in edges.items() if k not in OUTSIDE})
@@ -142,7 +151,7 @@ def self_test():
     cases = [
         ("clean", {"console/a.cpp": "core/b.h", "circular/c.cpp": "report/d.h",
                    "report/e.cpp": "archive/f.h", "app/main.cpp": "dialogue/g.h",
-                   "modules/h.cpp": "presenters/window/i.h", "section/j.cpp": "core/k.h",
+                   "modules/h.cpp": "presenters/window/i.h", "section/j.cpp": "core/constants.h",
                    "tests/t.cpp": "app/run.h"}, False),
         ("lower includes higher", {"console/a.cpp": "circular/b.h"}, True),
         ("the archive includes the reports", {"archive/a.cpp": "report/b.h"}, True),
@@ -154,6 +163,9 @@ def self_test():
         ("section sees the console", {"section/a.cpp": "console/b.h"}, True),
         ("core sees the section", {"core/a.cpp": "section/b.h"}, True),
         ("folder without a layer", {"model/a.cpp": "core/b.h"}, True),
+        ("section sees the constants", {"section/a.cpp": "core/constants.h"}, False),
+        ("section sees more of core", {"section/a.cpp": "core/real.h"}, True),
+        ("section sees the console", {"section/a.cpp": "console/page.h"}, True),
     ]
     failed = 0
     for name, files, faulty in cases:

@@ -1,0 +1,91 @@
+#pragma once
+
+// The methods of slices over one sliced surface. Each is one function from the slices to a
+// result that says how it ended; none prints.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "section/slices.h"
+
+namespace morv::section {
+
+enum class Method {
+  Ordinary,                  // Fellenius: moments, no interslice forces
+  Bishop,                    // simplified: moments, horizontal interslice forces
+  Spencer,                   // forces and moments, interslice forces at one angle theta
+  MorgensternPrice,          // forces and moments, X = lambda f(x) E, f a half-sine
+  MorgensternPriceConstant,  // the same with f = 1, which is Spencer's assumption
+};
+
+// The name used in the case file and the JSON ("ordinary", "bishop", "spencer",
+// "morgenstern-price", "morgenstern-price-constant"), and the one shown in tables.
+std::string_view MethodKey(Method method);
+std::string_view MethodTitle(Method method);
+std::optional<Method> MethodFromKey(std::string_view key);
+
+enum class Ending {
+  Converged,       // k found, to 1e-6
+  Capped,          // the iterations reached their limit without settling
+  Diverged,        // the iteration left the physical range (k not positive, not finite)
+  NoDrivingForce,  // nothing drives the mass in its sliding direction
+  NoMomentCentre,  // Ordinary or Bishop on a straight polyline
+};
+
+enum class WarningKind {
+  LowMAlpha,       // m_alpha = cos(alpha) (1 + tan(alpha) tan(phi) / k) below 0.2
+  NegativeNormal,  // the effective normal force N' is negative
+};
+
+struct SliceWarning {
+  int slice = 0;  // 0-based index into the slices
+  WarningKind kind = WarningKind::LowMAlpha;
+  double value = 0;  // m_alpha or N'
+};
+
+// The forces a method found on one slice, at its k.
+struct SliceForces {
+  double NPrime = 0;  // effective normal force on the base
+  double S = 0;       // mobilised shear force on the base
+  double mAlpha = 0;  // cos(alpha) + sin(alpha) tan(phi) / k (1 for the Ordinary method)
+  // The interslice forces on the slice's face towards the toe, that is towards the next slice
+  // (rigorous methods only): E normal to it, X along it, upwards on this slice when positive.
+  double E = 0;
+  double X = 0;
+};
+
+struct MethodResult {
+  Method method = Method::Bishop;
+  std::optional<double> k;  // empty when not found
+  int iterations = 0;
+  Ending ending = Ending::Converged;
+  std::vector<SliceWarning> warnings;
+  // Morgenstern-Price's lambda; for Spencer, tan(theta), with theta in degrees beside it.
+  std::optional<double> lambda;
+  std::optional<double> thetaDegrees;
+  // Where Ordinary and Bishop took moments (the circle's centre or the circle through a
+  // polyline's ends and deepest point); empty for the full-equilibrium methods.
+  std::optional<Point> momentCentre;
+  std::vector<SliceForces> forces;  // one per slice, empty when k is not found
+};
+
+// Settings of the iterations.
+struct SolveSettings {
+  double tolerance = 1e-6;  // on k between two iterations
+  int maxIterations = 100;
+  double lowMAlpha = 0.2;
+};
+
+// One method on the slices. `out` is filled in whole; its vectors keep their capacity, so a
+// search can solve many surfaces without allocating.
+void Solve(Method method, const SlicedSurface& sliced, MethodResult& out,
+           const SolveSettings& settings = {});
+MethodResult Solve(Method method, const SlicedSurface& sliced,
+                   const SolveSettings& settings = {});
+
+// The Italian words for an ending and a warning: "convergenza", "massimo delle iterazioni",
+// "m_alpha < 0.2 nella striscia 3", ...
+std::string_view EndingText(Ending ending);
+
+}  // namespace morv::section

@@ -1,0 +1,131 @@
+#pragma once
+
+// The cross-section: ground, layers of soil, water, loads and the seismic action, as plain
+// data. A model is filled in by its reader and then passed once through BuildModel, which
+// refuses what cannot be analysed and prepares what every slicing needs; nothing downstream
+// checks it again.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace morv::section {
+
+// A point of the section: x to the right, z upwards, both in metres.
+struct Point {
+  double x = 0;
+  double z = 0;
+};
+
+// A polyline with x strictly increasing from one vertex to the next.
+using Polyline = std::vector<Point>;
+
+// The forces of a case are in kN (unit weights in kN/m3, pressures in kPa) or in N (N/m3 and
+// N/m2, as the dialogue types them). Lengths are metres and angles degrees in both.
+enum class UnitSystem { KiloNewton, Newton };
+
+// The shear strength of a soil: drained (c', phi') or undrained (cu, phi = 0).
+enum class Strength { Drained, Undrained };
+
+struct Soil {
+  std::string name;
+  double gamma = 0;     // unit weight above the water line
+  double gammaSat = 0;  // unit weight below the water line
+  Strength strength = Strength::Drained;
+  double c = 0;    // effective cohesion, or the undrained strength cu
+  double phi = 0;  // effective friction angle, degrees; 0 when undrained
+};
+
+// A layer and the soil it is made of. The first layer reaches up to the ground whatever its
+// top; a point below the ground belongs to the last listed layer whose top is above it.
+// Beyond its ends a top continues level.
+struct Layer {
+  int soil = 0;  // index into Model::soils
+  Polyline top;  // empty: the ground
+};
+
+// The actions of the design check; an analysis takes every load as it stands.
+enum class LoadKind { G1, G2, Q };
+
+// A vertical pressure on the ground over [x1, x2], varying linearly from q1 to q2.
+struct Load {
+  double x1 = 0, x2 = 0;
+  double q1 = 0, q2 = 0;
+  LoadKind kind = LoadKind::Q;
+  bool favourable = false;  // for the design check's partial factors
+};
+
+enum class WaterKind {
+  Dry,
+  Line,  // u = gamma_w * (z_line - z) where positive
+  Ru,    // u = ru * (vertical stress of the soil above)
+};
+
+struct Water {
+  WaterKind kind = WaterKind::Dry;
+  Polyline line;  // the piezometric line; beyond its ends it continues level
+  double ru = 0;
+};
+
+// The pseudo-static seismic action: kh * W horizontal, in each surface's sliding direction,
+// and kv * W vertical, downwards when positive.
+struct Seismic {
+  double kh = 0;
+  double kv = 0;
+  bool loadsTakeIt = false;  // the loads' pressures take kh and kv too
+};
+
+// The model of one cross-section. Fill in the public fields and pass it to BuildModel.
+struct Model {
+  std::string description;
+  UnitSystem units = UnitSystem::KiloNewton;
+  Polyline ground;
+  std::optional<double> base;  // no surface may go below it
+  double gammaW = 9.81;        // unit weight of water in the case's units
+  Water water;
+  Seismic seismic;
+  std::vector<Soil> soils;
+  std::vector<Layer> layers;  // from the top down; at least one
+  std::vector<Load> loads;
+
+  // Prepared by BuildModel: every abscissa where the ground, a layer top, the water line or a
+  // load has a vertex, an end or a crossing with another of them, sorted and without repeats.
+  // Slice edges fall on each of them.
+  std::vector<double> breaks;
+  std::vector<double> tanPhi;  // of each soil, 0 when undrained
+  bool built = false;
+};
+
+// The part of a model a fault lies in, so that a reader can point at its own text.
+enum class ModelPart { Ground, Base, Water, Seismic, Soil, Layer, Load };
+
+// Why a model cannot be analysed, in Italian, with the part and the index of the soil, layer
+// or load (0 for the others) and of the vertex when it lies in one (-1 otherwise).
+class ModelError : public std::runtime_error {
+ public:
+  ModelError(ModelPart part, int index, int vertex, const std::string& reason)
+      : std::runtime_error(reason), part(part), index(index), vertex(vertex) {}
+  ModelPart part;
+  int index;
+  int vertex;
+};
+
+// Checks the model and prepares it: throws ModelError for ground with fewer than two
+// vertices or not increasing in x, a top or water line not increasing in x, a layer naming
+// no soil, a water line above the ground, a soil with phi outside 0 to 60 degrees or a
+// negative gamma or c, a load with x2 <= x1 or a negative pressure, an ru outside [0, 1).
+Model BuildModel(Model model);
+
+// The height of a polyline at x, continued level beyond its ends.
+double HeightAt(const Polyline& line, double x);
+
+// "kN" or "N", and the units of a force, a unit weight and a pressure in that system.
+const char* UnitsName(UnitSystem units);
+const char* ForceUnit(UnitSystem units);         // "kN/m" or "N/m": forces per metre of depth
+const char* UnitWeightUnit(UnitSystem units);    // "kN/m3" or "N/m3"
+const char* PressureUnit(UnitSystem units);      // "kPa" or "N/m2"
+// The unit weight of water by default: 9.81 kN/m3 or 9810 N/m3.
+double DefaultGammaW(UnitSystem units);
+
+}  // namespace morv::section

@@ -1,0 +1,76 @@
+#pragma once
+
+// The slices of one surface through a model. Slicing is a function from (model, surface,
+// requested count) to the slices; it allocates nothing once the output has grown to size, so
+// a search can reuse one SlicedSurface for every surface it tries.
+
+#include <vector>
+
+#include "section/model.h"
+#include "section/surface.h"
+
+namespace morv::section {
+
+// One vertical slice. Every force is per metre of depth, in the model's units. Angles are in
+// radians and horizontal components are positive in the sliding direction, so the methods
+// never ask which way the slope faces.
+struct Slice {
+  double xLeft = 0, xRight = 0;  // edges, in the section's own x
+  double x = 0;                  // mid-line
+  double width = 0;
+  double zTop = 0;        // ground at the mid-line
+  double zBase = 0;       // middle of the base
+  double alpha = 0;       // base angle: positive where the base descends in the sliding direction
+  double sinAlpha = 0, cosAlpha = 1;
+  double baseLength = 0;  // width / cos(alpha)
+  double W = 0;           // weight of the soil of every layer crossed
+  double zCentroid = 0;   // level of the weight's centroid, where kh*W and kv*W act
+  double u = 0;           // pore-water pressure at the middle of the base
+  int soil = 0;           // soil of the base (index into Model::soils)
+  double c = 0;           // strength of the base soil: c' or cu
+  double tanPhi = 0;      // tan(phi') of the base soil; 0 when undrained
+  double P = 0;           // vertical force of the loads on the top
+  double xLoad = 0;       // where P acts, on the ground
+  double zLoad = 0;       // the ground's level there
+  double kh = 0, kv = 0;  // the seismic coefficients this slice takes
+  double Qh = 0;          // horizontal seismic force on soil and loads, in the sliding direction
+  double Qv = 0;          // vertical seismic force on soil and loads, downwards when positive
+};
+
+// The point about which Ordinary and Bishop take moments, and where it comes from.
+enum class MomentCentreKind {
+  CircleCentre,       // the surface's own centre
+  EndsAndDeepest,     // the circle through a polyline's two ends and its deepest point
+  None,               // a polyline straight from end to end: no such circle
+};
+
+struct SlicedSurface {
+  std::vector<Slice> slices;  // from the upper end of the sliding mass to its toe
+  int direction = 1;          // +1 when the mass slides towards increasing x, -1 otherwise
+  double xEntry = 0, xExit = 0;  // where the surface meets the ground, xEntry < xExit
+  MomentCentreKind momentCentreKind = MomentCentreKind::CircleCentre;
+  Point momentCentre;
+  double momentRadius = 0;  // radius of the circle about whose centre moments are taken
+};
+
+// Why a surface gives no slices.
+enum class SlicingStatus {
+  Sliced,
+  NotTwoMeetings,  // the surface does not meet the ground exactly twice
+  EmptyMass,       // no soil above the surface between its meetings with the ground
+  BelowBase,       // the surface goes below the model's base
+  OutsideGround,   // the sliding mass reaches beyond the ground's ends
+  InvalidSurface,  // a radius not positive, a polyline with fewer than two vertices or not
+                   // increasing in x
+};
+
+// Cuts the sliding mass into `count` slices of equal width, then adds edges at every break of
+// the model, every vertex of the surface and every crossing of the surface with a layer top or
+// the water line. `model` must have come from BuildModel; count is at least 1.
+SlicingStatus SliceSurface(const Model& model, const Surface& surface, int count,
+                           SlicedSurface& out);
+
+// The Italian reason for a status other than Sliced.
+const char* SlicingReason(SlicingStatus status);
+
+}  // namespace morv::section

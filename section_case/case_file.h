@@ -1,0 +1,59 @@
+#pragma once
+
+// The case file of `morv check`, in TOML: a cross-section (ground, soils, layers, water,
+// loads, seismic action), the methods and slices of the analysis, and the surfaces to
+// analyse; or, instead of the cross-section, the dialogue's slope with its trial circles.
+// Every refusal names the file, the line and the column and gives the reason in Italian.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "section/section.h"
+
+namespace morv {
+
+// A trial circle of the dialogue's slope, as the dialogue types it.
+struct DialogueCircle {
+  float b1 = 0, b2 = 0, R = 0, n = 6;
+};
+
+// The dialogue's slope (the keys C L H Yt f c of `morv search`), each value the float the
+// dialogue would hold after typing it.
+struct DialogueSlopeCase {
+  float C = 0, L = 0, H = 0, Yt = 0, fPrime = 0, c = 0;
+  std::vector<DialogueCircle> circles;
+};
+
+struct SectionCase {
+  std::string name;  // the file name, for the messages
+  section::Model model;
+  std::vector<section::Method> methods;
+  int slices = 50;
+  double required = 1.3;
+  std::vector<section::Surface> surfaces;
+  // Where each surface stands in the file, "line:column", for the messages of the analysis.
+  std::vector<std::string> surfacePlaces;
+  // Present when the case holds the dialogue's slope; `model` and `surfaces` then hold the
+  // same slope and circles as a cross-section (in N, one soil, dry).
+  std::optional<DialogueSlopeCase> dialogueSlope;
+};
+
+// What is wrong with a case file: "sezione.toml:12:7: phi: l'angolo d'attrito va da 0 a 60
+// gradi".
+class SectionCaseError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Throws SectionCaseError. Every surface has been sliced once with the case's slices, so a
+// surface that does not meet the ground twice, has no mass or goes below the base is refused
+// here with its place.
+SectionCase ReadSectionCaseFile(const std::string& path);
+SectionCase ReadSectionCaseText(const std::string& text, const std::string& name);
+
+// The text of `morv check --help`: every key of the case file.
+extern const char* const kSectionCaseKeys;
+
+}  // namespace morv
