@@ -30,6 +30,7 @@ struct Slice {
   double tanPhi = 0;      // tan(phi') of the base soil; 0 when undrained
   double P = 0;           // vertical force of the loads on the top
   double xLoad = 0;       // where P acts, on the ground
+  double zLoad = 0;       // the ground's level there
   double kh = 0, kv = 0;  // the seismic coefficients this slice takes
   double Qh = 0;          // horizontal seismic force on soil and loads, in the sliding direction
   double Qv = 0;          // vertical seismic force on soil and loads, downwards when positive
