@@ -42,15 +42,17 @@ SearchLimits ChooseLimits(const Model& model, std::optional<Range> entry,
   return limits;
 }
 
-bool IsAdmissible(const SlicedSurface& sliced, const MethodResult& result,
-                  const SearchLimits& limits) {
+bool IsAdmissible(const Surface& surface, const SlicedSurface& sliced,
+                  const MethodResult& result, const SearchLimits& limits) {
   const double upper = sliced.direction > 0 ? sliced.xEntry : sliced.xExit;
   const double lower = sliced.direction > 0 ? sliced.xExit : sliced.xEntry;
   if (sliced.direction != limits.facing) return false;
   if (!limits.entry.Contains(upper) || !limits.exit.Contains(lower)) return false;
   if (!result.k || result.ending != Ending::Converged || !(*result.k > 0)) return false;
-  return std::none_of(result.warnings.begin(), result.warnings.end(),
-                      [](const SliceWarning& w) { return w.kind == WarningKind::LowMAlpha; });
+  const bool polyline = std::holds_alternative<PolylineSurface>(surface);
+  return std::none_of(result.warnings.begin(), result.warnings.end(), [&](const SliceWarning& w) {
+    return w.kind == WarningKind::LowMAlpha || (polyline && w.kind == WarningKind::NegativeNormal);
+  });
 }
 
 RankFunction EngineRanking(const Model& model, Method method, int slices,
@@ -62,7 +64,7 @@ RankFunction EngineRanking(const Model& model, Method method, int slices,
     thread_local MethodResult result;
     if (SliceSurface(model, surface, slices, sliced) != SlicingStatus::Sliced) return {};
     Solve(method, sliced, result);
-    if (!IsAdmissible(sliced, result, limits)) return {};
+    if (!IsAdmissible(surface, sliced, result, limits)) return {};
     return result.k;
   };
 }

@@ -45,12 +45,15 @@ using RankFunction = std::function<std::optional<double>(const Surface&)>;
 // empty, it stays above the base), its upper end lies in the entry range and its lower end in
 // the exit range, the method converged to a positive k and no base has m_alpha below 0.2: at
 // such a base the methods that divide by m_alpha give a k that means nothing, and a search
-// would be drawn to it.
+// would be drawn to it. A polyline must also have no negative effective normal force on any
+// base: the optimiser otherwise finds shapes, steep at one end, on which the full-equilibrium
+// methods converge to a k far below their neighbours' with the mass held up by tension. On a
+// circle such a force near the crest is the ordinary effect of cohesion and is only reported.
 RankFunction EngineRanking(const Model& model, Method method, int slices,
                            const SearchLimits& limits);
 
 // The same test on slices already cut and solved, for the outputs of a surface found.
-bool IsAdmissible(const SlicedSurface& sliced, const MethodResult& result,
-                  const SearchLimits& limits);
+bool IsAdmissible(const Surface& surface, const SlicedSurface& sliced,
+                  const MethodResult& result, const SearchLimits& limits);
 
 }  // namespace morv::section
