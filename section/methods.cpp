@@ -42,7 +42,7 @@ Arms ArmsOf(const Slice& s, const Point& O, int direction, bool onCircle, double
     arms.f = 0;
   } else {
     const double dx = -toCentre, dz = s.zBase - O.z;
-    const double sine = std::sin(s.alpha), cosine = std::cos(s.alpha);
+    const double sine = s.sinAlpha, cosine = s.cosAlpha;
     arms.R = -(dx * sine + dz * cosine);
     arms.f = dx * cosine - dz * sine;
   }
@@ -98,7 +98,7 @@ void SolveOrdinary(const SlicedSurface& sliced, MethodResult& out) {
   for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
     const Slice& s = sliced.slices[i];
     // Forces normal to the base: N = (W + P + Qv) cos(alpha) - Qh sin(alpha).
-    const double N = Vertical(s) * std::cos(s.alpha) - s.Qh * std::sin(s.alpha);
+    const double N = Vertical(s) * s.cosAlpha - s.Qh * s.sinAlpha;
     out.forces[i] = {N - s.u * s.baseLength, 0, 1, 0, 0};
   }
   const MomentSums sums = SumMoments(sliced, armsScratch, out.forces);
@@ -115,7 +115,7 @@ void SolveOrdinary(const SlicedSurface& sliced, MethodResult& out) {
 void BishopNormals(const SlicedSurface& sliced, double k, std::vector<SliceForces>& forces) {
   for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
     const Slice& s = sliced.slices[i];
-    const double sine = std::sin(s.alpha), cosine = std::cos(s.alpha);
+    const double sine = s.sinAlpha, cosine = s.cosAlpha;
     const double mAlpha = cosine + sine * s.tanPhi / k;
     const double l = s.baseLength;
     forces[i].mAlpha = mAlpha;
@@ -123,19 +123,52 @@ void BishopNormals(const SlicedSurface& sliced, double k, std::vector<SliceForce
   }
 }
 
+// What Bishop's iteration needs of each slice, gathered once so that an iteration is a few
+// multiplications and one division per slice.
+struct BishopTerms {
+  double free;      // W + P + Qv - u l cos(alpha): N' m_alpha at an infinite k
+  double cohesive;  // c l sin(alpha): divided by k, what cohesion takes from N' m_alpha
+  double sine, cosine, tanPhi;
+  double resisting;  // R c l: the resisting moment of cohesion
+  double arm;        // R tan(phi): the resisting moment of each unit of N'
+  double D, f, ul;
+};
+thread_local std::vector<BishopTerms> bishopScratch;
+
 void SolveBishop(const SlicedSurface& sliced, const SolveSettings& settings, double start,
                  MethodResult& out) {
-  out.forces.resize(sliced.slices.size());
+  const std::vector<Slice>& slices = sliced.slices;
+  bishopScratch.resize(slices.size());
+  bool anyNormalArm = false;
+  for (std::size_t i = 0; i < slices.size(); ++i) {
+    const Slice& s = slices[i];
+    const Arms& arms = armsScratch[i];
+    const double l = s.baseLength;
+    bishopScratch[i] = {Vertical(s) - s.u * l * s.cosAlpha, s.c * l * s.sinAlpha, s.sinAlpha,
+                        s.cosAlpha, s.tanPhi, arms.R * (s.c * l), arms.R * s.tanPhi, arms.D,
+                        arms.f, s.u * l};
+    anyNormalArm = anyNormalArm || arms.f != 0;
+  }
+  double driving = 0;
+  for (const BishopTerms& t : bishopScratch) driving += t.D;
+  out.forces.resize(slices.size());
   double k = start;
   for (int iteration = 1; iteration <= settings.maxIterations; ++iteration) {
-    BishopNormals(sliced, k, out.forces);
-    const MomentSums sums = SumMoments(sliced, armsScratch, out.forces);
+    // Moment equilibrium about the centre with each N' from its slice's vertical equilibrium
+    // at the trial k.
+    const double inverse = 1 / k;
+    double resisting = 0, normalMoment = 0;
+    for (const BishopTerms& t : bishopScratch) {
+      const double NPrime = (t.free - t.cohesive * inverse) / (t.cosine + t.sine * t.tanPhi * inverse);
+      resisting += t.resisting + t.arm * NPrime;
+      if (anyNormalArm) normalMoment += t.f * (NPrime + t.ul);
+    }
     out.iterations = iteration;
-    if (!(sums.driving > 0)) {
+    if (!(driving + normalMoment > 0)) {
       out.ending = Ending::NoDrivingForce;
       return;
     }
-    const double next = sums.resisting / sums.driving;
+    const double next = resisting / (driving + normalMoment);
     if (!std::isfinite(next) || !(next > 0)) {
       out.ending = Ending::Diverged;
       return;
@@ -171,7 +204,7 @@ Residual March(const SlicedSurface& sliced, const std::vector<double>& fFaces, d
   double EL = 0, XL = 0, moment = 0;
   for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
     const Slice& s = sliced.slices[i];
-    const double sine = std::sin(s.alpha), cosine = std::cos(s.alpha);
+    const double sine = s.sinAlpha, cosine = s.cosAlpha;
     const double l = s.baseLength;
     // S = A + B N: the mobilised shear, Mohr-Coulomb divided by k.
     const double A = (s.c * l - s.u * l * s.tanPhi) / k, B = s.tanPhi / k;
@@ -298,12 +331,13 @@ void Solve(Method method, const SlicedSurface& sliced, MethodResult& out,
     SolveOrdinary(sliced, out);
   } else {
     // Bishop starts from the Ordinary k, the full-equilibrium methods from Bishop's.
-    MethodResult first;
-    first.forces.reserve(sliced.slices.size());
+    // Scratch results that keep their room from one surface to the next.
+    thread_local MethodResult first, bishop;
+    first.k.reset();
     SolveOrdinary(sliced, first);
     double start = first.k.value_or(1);
     if (method != Method::Bishop && sliced.momentCentreKind != MomentCentreKind::None) {
-      MethodResult bishop;
+      bishop.k.reset();
       SolveBishop(sliced, settings, start, bishop);
       if (bishop.k) start = *bishop.k;
       PrepareArms(sliced, MomentPoint(sliced));

@@ -157,6 +157,10 @@ Model BuildModel(Model model) {
   }
   std::sort(breaks.begin(), breaks.end());
   breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+  model.tanPhi.clear();
+  for (const Soil& soil : model.soils)
+    model.tanPhi.push_back(soil.strength == Strength::Undrained ? 0
+                                                                 : std::tan(soil.phi * M_PI / 180));
   model.built = true;
   return model;
 }

@@ -14,19 +14,20 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // the next: the slices of a surface are built from left to right.
 class Walker {
  public:
-  explicit Walker(const Polyline& line) : line_(line) {}
+  explicit Walker(const Polyline& line) : line_(&line) {}
   double At(double x) {
-    if (x <= line_.front().x) return line_.front().z;
-    if (x >= line_.back().x) return line_.back().z;
-    while (segment_ > 0 && line_[segment_].x > x) --segment_;
-    while (line_[segment_ + 1].x < x) ++segment_;
-    const Point& a = line_[segment_];
-    const Point& b = line_[segment_ + 1];
+    const Polyline& line = *line_;
+    if (x <= line.front().x) return line.front().z;
+    if (x >= line.back().x) return line.back().z;
+    while (segment_ > 0 && line[segment_].x > x) --segment_;
+    while (line[segment_ + 1].x < x) ++segment_;
+    const Point& a = line[segment_];
+    const Point& b = line[segment_ + 1];
     return a.z + (b.z - a.z) * (x - a.x) / (b.x - a.x);
   }
 
  private:
-  const Polyline& line_;
+  const Polyline* line_;
   std::size_t segment_ = 0;
 };
 
@@ -236,8 +237,9 @@ struct Column {
 
 class ColumnReader {
  public:
-  explicit ColumnReader(const Model& model) : model_(model) {
-    walkers_.reserve(model.layers.size() + 1);
+  // The walkers live from one surface to the next, so that slicing allocates nothing.
+  explicit ColumnReader(const Model& model) : model_(model), walkers_(Walkers()) {
+    walkers_.clear();
     for (const Layer& layer : model.layers)
       walkers_.emplace_back(layer.top.empty() ? model.ground : layer.top);
     if (model.water.kind == WaterKind::Line) water_.emplace(model.water.line);
@@ -279,8 +281,13 @@ class ColumnReader {
     }
   }
 
+  static std::vector<Walker>& Walkers() {
+    thread_local std::vector<Walker> walkers;
+    return walkers;
+  }
+
   const Model& model_;
-  std::vector<Walker> walkers_;
+  std::vector<Walker>& walkers_;
   std::optional<Walker> water_;
 };
 
@@ -306,10 +313,14 @@ void AddLoads(const Model& model, Slice& slice) {
 
 }  // namespace
 
-SlicingStatus SliceSurface(const Model& model, const Surface& surface, int count,
-                           SlicedSurface& out) {
+namespace {
+
+// The slices are resized, never cleared first: a slice is plain data that every step below
+// overwrites, and filling it with zeros on every surface would cost a search a quarter of
+// its time.
+SlicingStatus SliceInto(const Model& model, const Surface& surface, int count,
+                        SlicedSurface& out) {
   thread_local std::vector<double> extra, edges;
-  out.slices.clear();
   if (!model.built || count < 1) return SlicingStatus::InvalidSurface;
   Mass mass;
   const Circle* circle = std::get_if<Circle>(&surface);
@@ -355,14 +366,19 @@ SlicingStatus SliceSurface(const Model& model, const Surface& surface, int count
       const double dx = slice.x - circle->centre.x;
       const double depth = std::sqrt(std::max(0.0, circle->radius * circle->radius - dx * dx));
       slice.zBase = circle->centre.z - depth;
-      slice.alpha = std::atan2(-dx, depth);
+      slice.alpha = depth > 0 ? std::atan(-dx / depth) : std::copysign(M_PI / 2, -dx);
+      slice.sinAlpha = -dx / circle->radius;
+      slice.cosAlpha = depth / circle->radius;
+      slice.baseLength = slice.width * circle->radius / depth;
     } else {
       const double zRight = base->At(slice.xRight);
       slice.zBase = 0.5 * (zLeft + zRight);
-      slice.alpha = std::atan2(zLeft - zRight, slice.width);
+      slice.alpha = std::atan((zLeft - zRight) / slice.width);
+      slice.baseLength = std::hypot(slice.width, zLeft - zRight);
+      slice.sinAlpha = (zLeft - zRight) / slice.baseLength;
+      slice.cosAlpha = slice.width / slice.baseLength;
       zLeft = zRight;
     }
-    slice.baseLength = slice.width / std::cos(slice.alpha);
     const double zWater = columns.WaterLevel(slice.x);
     const Column column = columns.Read(slice.x, slice.zTop, slice.zBase, zWater);
     slice.W = column.weight * slice.width;
@@ -370,7 +386,7 @@ SlicingStatus SliceSurface(const Model& model, const Surface& surface, int count
     slice.soil = column.baseSoil;
     const Soil& soil = model.soils[column.baseSoil];
     slice.c = soil.c;
-    slice.tanPhi = soil.strength == Strength::Undrained ? 0 : std::tan(soil.phi * (M_PI / 180));
+    slice.tanPhi = model.tanPhi[column.baseSoil];
     switch (model.water.kind) {
       case WaterKind::Dry: slice.u = 0; break;
       // The head above the base's middle, measured vertically.
@@ -417,10 +433,22 @@ SlicingStatus SliceSurface(const Model& model, const Surface& surface, int count
   }
   out.direction = turning < 0 ? -1 : 1;
   if (out.direction < 0) {
-    for (Slice& slice : out.slices) slice.alpha = -slice.alpha;
+    for (Slice& slice : out.slices) {
+      slice.alpha = -slice.alpha;
+      slice.sinAlpha = -slice.sinAlpha;
+    }
     std::reverse(out.slices.begin(), out.slices.end());
   }
   return SlicingStatus::Sliced;
+}
+
+}  // namespace
+
+SlicingStatus SliceSurface(const Model& model, const Surface& surface, int count,
+                           SlicedSurface& out) {
+  const SlicingStatus status = SliceInto(model, surface, count, out);
+  if (status != SlicingStatus::Sliced) out.slices.clear();
+  return status;
 }
 
 const char* SlicingReason(SlicingStatus status) {

@@ -21,6 +21,7 @@ struct Slice {
   double zTop = 0;        // ground at the mid-line
   double zBase = 0;       // middle of the base
   double alpha = 0;       // base angle: positive where the base descends in the sliding direction
+  double sinAlpha = 0, cosAlpha = 1;
   double baseLength = 0;  // width / cos(alpha)
   double W = 0;           // weight of the soil of every layer crossed
   double zCentroid = 0;   // level of the weight's centroid, where kh*W and kv*W act

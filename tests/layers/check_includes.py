@@ -3,13 +3,14 @@
 
 The layers, lowest first; a folder may include its own files and those of lower layers only:
 
-    core                       job data, constants, exact arithmetic, both methods' procedures
+    core | section             job data, constants, exact arithmetic, both methods' procedures |
+                               the cross-section engine, which sees only core/constants.h
     console                    page, font, painter, number formats, line entry, endings
     report | presenters        the shared page frame of both reports | window, terminal, batch
     circular | general         each method's screens and report, neither seeing the other
     print                      the archive read back into its reports and pages
     drawing                    the drawings of an analysis and the archive as a PDF
-    search | tools             programs built on the methods and the drawings
+    search | section_case | tools   programs built on the methods and the drawings
     flow                       start-up and the run; included by nobody
 
 The presenters stand beside the rest and see only console and core. The tests, the
@@ -26,6 +27,7 @@ import tempfile
 
 LAYERS = {
     "core": 0,
+    "section": 0,
     "console": 1,
     "report": 2,
     "presenters": 2,
@@ -34,9 +36,12 @@ LAYERS = {
     "print": 4,
     "drawing": 5,
     "search": 6,
+    "section_case": 6,
     "tools": 6,
     "flow": 7,
 }
+# The one file of the core that the cross-section engine may include: the shared constants.
+SECTION_SIGHT = {"core/constants.h"}
 # What the presenters may see, whatever their rank.
 PRESENTER_SIGHT = {"core", "console"}
 OUTSIDE = {"tests", "bench", "fuzz"}
@@ -46,8 +51,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def includes_of(root):
-    """Yields (file, line number, including folder, included folder) for every quoted include
-    that names a folder of the tree."""
+    """Yields (file, line number, including folder, included folder, included path) for every
+    quoted include that names a folder of the tree."""
     for folder in sorted(os.listdir(root)):
         path = os.path.join(root, folder)
         if not os.path.isdir(path) or folder in SKIPPED_FOLDERS or folder.startswith("build"):
@@ -63,13 +68,18 @@ def includes_of(root):
                         if match and "/" in match.group(1):
                             included = match.group(1).split("/")[0]
                             if os.path.isdir(os.path.join(root, included)):
-                                yield os.path.relpath(source, root), number, folder, included
+                                yield (os.path.relpath(source, root), number, folder, included,
+                                       match.group(1))
 
 
-def fault(folder, included):
-    """Why an include from folder into included breaks the layers, or None."""
+def fault(folder, included, path=""):
+    """Why an include from folder into included (the file path) breaks the layers, or None."""
     if folder == included or folder in OUTSIDE:
         return None
+    if folder == "section":
+        if path in SECTION_SIGHT:
+            return None
+        return "section/ sees only the shared constants of core/constants.h"
     for name in (folder, included):
         if name not in LAYERS:
             return f"the folder {name}/ has no layer: give it one in tests/layers/check_includes.py"
@@ -112,10 +122,10 @@ def check(root):
     """The faults of the tree under root, one line each."""
     faults = []
     edges = {}
-    for source, number, folder, included in includes_of(root):
+    for source, number, folder, included, path in includes_of(root):
         if folder != included:
             edges.setdefault(folder, set()).add(included)
-        why = fault(folder, included)
+        why = fault(folder, included, path)
         if why:
             faults.append(f"{source}:{number}: includes {included}/: {why}")
     cycle = cycle_of({k: v for k, v in edges.items() if k not in OUTSIDE})
@@ -134,6 +144,9 @@ def self_test():
         ("flow included", {"report/a.cpp": "flow/run.h"}, True),
         ("presenter sees a method", {"presenters/a.cpp": "circular/b.h"}, True),
         ("folder without a layer", {"model/a.cpp": "core/b.h"}, True),
+        ("section sees the constants", {"section/a.cpp": "core/constants.h"}, False),
+        ("section sees more of core", {"section/a.cpp": "core/real.h"}, True),
+        ("section sees the console", {"section/a.cpp": "console/page.h"}, True),
     ]
     failed = 0
     for name, files, faulty in cases:
