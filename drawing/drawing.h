@@ -5,8 +5,11 @@
 // is asked for; everything here is plain data, so the module needs nothing of the dialogue.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "section/section.h"
 
 namespace morv {
 
@@ -52,6 +55,19 @@ struct SearchMapDrawing {
   float criticalB1 = 0, criticalB2 = 0, criticalK = 0;
 };
 
+// A cross-section of `morv check`: the model, and each surface with its slices (as the first
+// method's count sliced it) and its lowest k with the method that gave it.
+struct CrossSectionDrawing {
+  struct DrawnSurface {
+    section::Surface surface;
+    section::SlicedSurface slices;
+    std::optional<double> lowestK;
+    std::string method;
+  };
+  section::Model model;
+  std::vector<DrawnSurface> surfaces;
+};
+
 // `morv print ARCHIVE [--plots DIR] -o OUT.pdf`.
 struct PrintRequest {
   std::string archivePath;
@@ -73,6 +89,9 @@ struct DrawingModule {
   // file that is no archive, 66 for an archive that cannot be read, 73 for an OUT.pdf that
   // cannot be written.
   int (*printArchive)(const PrintRequest& request, std::ostream& err);
+  // pathStem + ".svg" and pathStem + ".png", to scale.
+  bool (*writeCrossSection)(const CrossSectionDrawing& drawing, const std::string& pathStem,
+                            std::string& why);
 };
 
 // The drawing module, loaded on the first call; nullptr with the reason in `why` when it

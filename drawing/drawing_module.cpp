@@ -10,6 +10,7 @@ extern "C" const morv::DrawingModule* MorvDrawingModule() {
       &morv::WriteGeneralDrawing,
       &morv::WriteSearchMap,
       &morv::PrintArchive,
+      &morv::WriteCrossSectionDrawing,
   };
   return &module;
 }

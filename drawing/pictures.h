@@ -16,5 +16,7 @@ bool WriteGeneralDrawing(const GeneralDrawing& drawing, const std::string& pathS
                          std::string& why);
 bool WriteSearchMap(const SearchMapDrawing& map, const std::string& pngPath, std::string& why);
 int PrintArchive(const PrintRequest& request, std::ostream& err);
+bool WriteCrossSectionDrawing(const CrossSectionDrawing& drawing, const std::string& pathStem,
+                              std::string& why);
 
 }  // namespace morv

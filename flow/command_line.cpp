@@ -10,6 +10,7 @@ const std::string_view kUsage =
     "          [--plots DIR]\n"
     "     morv search CASO [--out DIR] [--json] [--threads N]\n"
     "     morv print ARCHIVIO [--plots DIR] -o FILE.pdf\n"
+    "     morv check CASO.toml [--json] [--out DIR]\n"
     "\n"
     "  --batch        senza schermo: le risposte, una per riga, da standard input;\n"
     "                 alla fine il testo dell'ultima schermata su standard output\n"
@@ -24,6 +25,8 @@ const std::string_view kUsage =
     "  --version      la versione\n"
     "  search         ricerca del cerchio critico di un caso (morv search --help)\n"
     "  print          l'archivio come relazione di calcolo in PDF (morv print --help)\n"
+    "  check          verifica di superfici date su una sezione a strati con i metodi\n"
+    "                 di Fellenius, Bishop, Spencer e Morgenstern-Price (morv check --help)\n"
     "\n"
     "Codici di uscita: 0 fine normale, 2 interruzione (anche fine dell'input),\n"
     "3 arresto per errore, 64 opzioni errate, 65 file del caso errato (search),\n"
@@ -57,6 +60,7 @@ struct Arguments {
   std::optional<std::string> plots;
   bool searchHelp = false;
   bool printHelp = false;
+  bool checkHelp = false;
   std::optional<std::string> threads;
 };
 
@@ -81,8 +85,8 @@ void DefineCommand(CLI::App& command, bool& help) {
   AddFlag(command, "-h,--help", help);
 }
 
-void DefineOptions(CLI::App& app, CLI::App& search, CLI::App& print, Arguments& given,
-                   CommandLine& line) {
+void DefineOptions(CLI::App& app, CLI::App& search, CLI::App& print, CLI::App& check,
+                   Arguments& given, CommandLine& line) {
   // CLI11's own help and messages are English: the program writes its own.
   app.set_help_flag();
   app.allow_extras();
@@ -104,6 +108,10 @@ void DefineOptions(CLI::App& app, CLI::App& search, CLI::App& print, Arguments& 
   // Its own --plots: the drawings placed in the PDF, not the ones a dialogue writes.
   AddValue(print, "--plots", line.print.plotsDirectory);
   AddValue(print, "-o,--output", line.print.outputPath);
+  DefineCommand(check, given.checkHelp);
+  check.add_option("CASE", line.check.casePath);
+  AddValue(check, "--out", line.check.outDirectory);
+  AddFlag(check, "--json", line.check.json);
 }
 
 // The Italian reason of an error found by CLI11, by the option it names.
@@ -182,20 +190,32 @@ std::optional<std::string> CheckPrint(const Arguments& given, CommandLine& line)
   return std::nullopt;
 }
 
+std::optional<std::string> CheckCheck(const Arguments& given, CommandLine& line) {
+  if (auto refused = RefuseDialogueOptions(given, "check")) return refused;
+  if (given.checkHelp) {
+    line.command = Command::CheckHelp;
+    return std::nullopt;
+  }
+  if (line.check.casePath.empty()) return "check vuole il nome del file del caso";
+  line.command = Command::Check;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ParseCommandLine(int argc, char** argv, CommandLine& line) {
   CLI::App app("", "morv");
   CLI::App& search = *app.add_subcommand("search");
   CLI::App& print = *app.add_subcommand("print");
+  CLI::App& check = *app.add_subcommand("check");
   Arguments given;
-  DefineOptions(app, search, print, given, line);
+  DefineOptions(app, search, print, check, given, line);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     return ReasonOf(error);
   }
-  for (const CLI::App* part : {&app, &search, &print}) {
+  for (const CLI::App* part : {&app, &search, &print, &check}) {
     const std::vector<std::string> extra = part->remaining();
     if (!extra.empty()) return "opzione sconosciuta: " + extra.front();
   }
@@ -209,6 +229,7 @@ std::optional<std::string> ParseCommandLine(int argc, char** argv, CommandLine& 
   }
   if (search.parsed()) return CheckSearch(given, line);
   if (print.parsed()) return CheckPrint(given, line);
+  if (check.parsed()) return CheckCheck(given, line);
   return CheckMode(given, line);
 }
 

@@ -9,11 +9,12 @@
 
 #include "console/failure.h"
 #include "drawing/drawing.h"
+#include "flow/check_command.h"
 #include "presenters/presenter_choice.h"
 
 namespace morv {
 
-enum class Command { Dialogue, Help, Version, Search, SearchHelp, Print, PrintHelp };
+enum class Command { Dialogue, Help, Version, Search, SearchHelp, Print, PrintHelp, Check, CheckHelp };
 
 struct SearchRequest {
   std::string casePath;
@@ -29,6 +30,7 @@ struct CommandLine {
   std::string plotsDirectory;  // the drawing of every report is written there
   SearchRequest search;
   PrintRequest print;
+  CheckRequest check;
 };
 
 // The text of `morv print --help`.

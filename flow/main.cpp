@@ -10,6 +10,7 @@
 #include "console/ending.h"
 #include "drawing/drawing.h"
 #include "drawing/report_plots.h"
+#include "flow/check_command.h"
 #include "flow/command_line.h"
 #include "flow/output_directory.h"
 #include "flow/print_command.h"
@@ -96,6 +97,11 @@ int main(int argc, char** argv) {
       return 0;
     case morv::Command::Print:
       return morv::RunPrintCommand(line.print);
+    case morv::Command::CheckHelp:
+      std::cout << morv::CheckHelp();
+      return 0;
+    case morv::Command::Check:
+      return morv::RunCheckCommand(line.check);
     case morv::Command::Dialogue:
       break;
   }
