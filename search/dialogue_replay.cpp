@@ -42,7 +42,7 @@ double ToNewtons(const Model& model) {
   return model.units == section::UnitSystem::KiloNewton ? 1000 : 1;
 }
 
-SectionAnswers AnswersAt(const Model& model, double x, double zSurface) {
+SectionAnswers AnswersAt(const Model& model, double x, double typedX, double zSurface) {
   const double za = section::HeightAt(model.ground, x);
   // A vertex the optimiser put a hair above the ground is at the ground.
   const double zb = std::min(zSurface, za);
@@ -52,7 +52,7 @@ SectionAnswers AnswersAt(const Model& model, double x, double zSurface) {
   const std::string zuText = water > zb && Read(Length(water)) > Read(zbText) ? Length(water) : zbText;
   const section::Soil& soil = model.soils[section::SoilAt(model, x, zb + 1e-9 < za ? zb + 1e-9 : zb)];
   const double toNewtons = ToNewtons(model);
-  return {Length(x),
+  return {Length(typedX),
           Length(za),
           zbText,
           zuText,
@@ -66,7 +66,7 @@ SectionAnswers AnswersAt(const Model& model, double x, double zSurface) {
 
 std::optional<DialogueReplay> ReplayInDialogue(const Model& model,
                                                const section::PolylineSurface& surface,
-                                               std::string& why) {
+                                               int direction, std::string& why) {
   if (surface.points.size() > static_cast<std::size_t>(kMostDialogueSections)) {
     why = "la superficie ha " + std::to_string(surface.points.size()) +
           " vertici, il metodo generale del dialogo al piu' 7 sezioni";
@@ -80,9 +80,12 @@ std::optional<DialogueReplay> ReplayInDialogue(const Model& model,
   replay.C = Typed(model.seismic.kh, 4);
   SectionTable& table = replay.table;
   table.N = static_cast<float>(surface.points.size());
-  for (std::size_t index = 0; index < surface.points.size(); ++index) {
-    const section::Point& vertex = surface.points[index];
-    const SectionAnswers answers = AnswersAt(model, vertex.x, vertex.z);
+  const std::size_t count = surface.points.size();
+  const double right = surface.points.back().x;
+  for (std::size_t index = 0; index < count; ++index) {
+    const section::Point& vertex = surface.points[direction > 0 ? index : count - 1 - index];
+    const SectionAnswers answers =
+        AnswersAt(model, vertex.x, direction > 0 ? vertex.x : right - vertex.x, vertex.z);
     replay.sections.push_back(answers);
     const std::size_t slot = index + 1;
     table.X[slot] = Read(answers[0]);
@@ -110,9 +113,10 @@ std::optional<DialogueReplay> ReplayInDialogue(const Model& model,
   return replay;
 }
 
-std::optional<float> DialogueK(const Model& model, const section::PolylineSurface& surface) {
+std::optional<float> DialogueK(const Model& model, const section::PolylineSurface& surface,
+                               int direction) {
   std::string why;
-  const std::optional<DialogueReplay> replay = ReplayInDialogue(model, surface, why);
+  const std::optional<DialogueReplay> replay = ReplayInDialogue(model, surface, direction, why);
   if (!replay || !replay->k || !(*replay->k > 0)) return {};
   return replay->k;
 }

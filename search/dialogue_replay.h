@@ -39,12 +39,15 @@ inline constexpr int kMostDialogueSections = 7;
 
 // The surface as the dialogue's sections, or nothing with the reason in `why`: more than 7
 // vertices, or water given by ru, which the dialogue cannot express.
+// The dialogue's mass always slides towards increasing x; a surface of a slope that faces the
+// other way (`direction` -1) is written mirrored, its x measured back from its right end.
 std::optional<DialogueReplay> ReplayInDialogue(const section::Model& model,
                                                const section::PolylineSurface& surface,
-                                               std::string& why);
+                                               int direction, std::string& why);
 
 // The dialogue's k alone, for ranking surfaces by it; nothing when it cannot be had.
-std::optional<float> DialogueK(const section::Model& model, const section::PolylineSurface& surface);
+std::optional<float> DialogueK(const section::Model& model, const section::PolylineSurface& surface,
+                               int direction);
 
 // The whole dialogue: the job data, the general method, the sections, then "N" to accept the
 // analysis (its report is written) and "N" to end.

@@ -32,6 +32,21 @@ std::vector<std::string> EdgesOf(const SlicedSurface& sliced, const SearchLimits
   return edges;
 }
 
+// The polyline from where it enters the ground to where it leaves it: a vertex of the optimiser
+// that lies on the ground outside the mass bounds no soil, and would only add empty sections
+// to the dialogue's answers.
+PolylineSurface TrimmedToGround(const Model& model, const PolylineSurface& surface) {
+  SlicedSurface sliced;
+  if (SliceSurface(model, surface, 1, sliced) != SlicingStatus::Sliced) return surface;
+  PolylineSurface trimmed;
+  trimmed.points.push_back({sliced.xEntry, HeightAt(model.ground, sliced.xEntry)});
+  for (const Point& vertex : surface.points)
+    if (vertex.x > sliced.xEntry + 1e-6 && vertex.x < sliced.xExit - 1e-6)
+      trimmed.points.push_back(vertex);
+  trimmed.points.push_back({sliced.xExit, HeightAt(model.ground, sliced.xExit)});
+  return trimmed;
+}
+
 CriticalSurface Analyse(const SectionSearchCase& found, const Surface& surface,
                         const SearchLimits& limits, double deepest) {
   CriticalSurface critical;
@@ -82,9 +97,11 @@ void SearchPolylines(const SectionSearchCase& found, const SearchLimits& limits,
   if (kind.rankedByDialogue) {
     // The engine's method still decides which surfaces are admissible; the dialogue's k ranks
     // them.
-    rank = [engine = rank, &model](const Surface& surface) -> std::optional<double> {
+    rank = [engine = rank, &model, facing = limits.facing](
+               const Surface& surface) -> std::optional<double> {
       if (!engine(surface)) return {};
-      const std::optional<float> k = DialogueK(model, std::get<PolylineSurface>(surface));
+      const std::optional<float> k =
+          DialogueK(model, TrimmedToGround(model, std::get<PolylineSurface>(surface)), facing);
       if (!k) return {};
       return *k;
     };
@@ -99,13 +116,14 @@ void SearchPolylines(const SectionSearchCase& found, const SearchLimits& limits,
   kind.evaluated = result.evaluated;
   kind.admissible = result.admissible;
   for (const RankedPolyline& polyline : result.lowest)
-    kind.lowest.push_back({polyline.surface, polyline.k});
+    kind.lowest.push_back({TrimmedToGround(model, polyline.surface), polyline.k});
   if (result.lowest.empty()) return;
-  const PolylineSurface& best = result.lowest.front().surface;
+  const PolylineSurface& best = std::get<PolylineSurface>(kind.lowest.front().surface);
   double deepest = best.points.front().z;
   for (const Point& vertex : best.points) deepest = std::min(deepest, vertex.z);
   kind.critical = Analyse(found, best, limits, deepest);
-  kind.critical->dialogue = ReplayInDialogue(model, best, kind.critical->noDialogue);
+  kind.critical->dialogue =
+      ReplayInDialogue(model, best, kind.critical->sliced.direction, kind.critical->noDialogue);
 }
 
 }  // namespace

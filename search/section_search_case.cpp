@@ -173,14 +173,14 @@ SectionSearchCase ReadSectionSearchText(const std::string& text, const std::stri
   SectionSearchCase found;
   const toml::node* search = root.get("search");
   if (search == nullptr) {
-    found.section = ReadSectionCaseText(text, name);
+    found.section = ReadSectionCaseText(text, name, Surfaces::Optional);
     return found;
   }
   const toml::table* table = search->as_table();
   if (table == nullptr || table->is_inline())
     Refuse(name, search->source(), "search: va una tabella [search]");
   found.search = SearchReader(*table, name).Read();
-  found.section = ReadSectionCaseText(WithoutSearchTable(text, *table), name);
+  found.section = ReadSectionCaseText(WithoutSearchTable(text, *table), name, Surfaces::Optional);
   return found;
 }
 

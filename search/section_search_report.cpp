@@ -52,14 +52,15 @@ std::string SurfaceText(const Surface& surface, const SlicedSurface& sliced) {
 }
 
 std::string MethodTable(const CriticalSurface& critical, double required) {
-  std::string text = "    metodo                        k  verifica       iterazioni  avvisi\n";
+  std::string text =
+      "    metodo                                      k  verifica       iterazioni  avvisi\n";
   for (const MethodResult& result : critical.methods) {
     std::string warnings;
     for (const SliceWarning& warning : result.warnings)
       warnings += (warnings.empty() ? "" : "; ") + WarningText(warning);
     if (result.ending != Ending::Converged)
       warnings = std::string(EndingText(result.ending)) + (warnings.empty() ? "" : "; " + warnings);
-    text += "    " + PaddedRight(std::string(MethodTitle(result.method)), 24) +
+    text += "    " + PaddedRight(std::string(MethodTitle(result.method)), 38) +
             Padded(result.k ? Fixed(*result.k, 3) : "--", 7) + "  " +
             PaddedRight(result.k ? Verdict(*result.k, required) : "non trovato", 15) +
             Padded(std::to_string(result.iterations), 10) + "  " + warnings + "\n";
@@ -74,9 +75,11 @@ std::string MethodTable(const CriticalSurface& critical, double required) {
 std::string KindText(const char* title, const KindSearch& kind, const SectionSearchCase& found) {
   std::string text = std::string(title);
   if (!kind.refusal.empty()) return text + ": " + kind.refusal + "\n\n";
+  const char* ordered = kind.map ? ", ordinati" : ", ordinate";
   text += kind.rankedByDialogue
-              ? ", ordinate con il k del metodo generale del dialogo (1988):\n"
-              : ", ordinate con il metodo di " + std::string(MethodTitle(kind.method)) + ":\n";
+              ? std::string(ordered) + " con il k del metodo generale del dialogo (1988):\n"
+              : std::string(ordered) + " con il metodo " + std::string(MethodTitle(kind.method)) +
+                    ":\n";
   if (kind.map) {
     const CircleGrid& g = kind.map->grid;
     text += "  griglia di " + std::to_string(g.xCount) + " x " + std::to_string(g.zCount) +
@@ -186,7 +189,8 @@ Json CriticalJson(const KindSearch& kind, const Model& model) {
   json["edges"] = critical.edges;
   if (std::holds_alternative<PolylineSurface>(critical.surface)) {
     if (critical.dialogue && critical.dialogue->k)
-      json["dialogue"] = {{"k", *critical.dialogue->k},
+      // The number of the text the results screen shows, not the float's binary expansion.
+      json["dialogue"] = {{"k", std::stod(critical.dialogue->kText)},
                           {"k_text", critical.dialogue->kText},
                           {"sections", critical.dialogue->sections.size()}};
     else

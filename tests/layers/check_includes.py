@@ -9,8 +9,9 @@ The layers, lowest first; a folder may include its own files and those of lower 
     report | presenters        the shared page frame of both reports | window, terminal, batch
     circular | general         each method's screens and report, neither seeing the other
     print                      the archive read back into its reports and pages
-    drawing                    the drawings of an analysis and the archive as a PDF
-    search | section_case | tools   programs built on the methods and the drawings
+    drawing | section_case     the drawings of an analysis and the archive as a PDF | the case
+                               file of a cross-section
+    search | tools             programs built on the methods, the case files and the drawings
     flow                       start-up and the run; included by nobody
 
 The presenters stand beside the rest and see only console and core. The tests, the
@@ -36,7 +37,7 @@ LAYERS = {
     "print": 4,
     "drawing": 5,
     "search": 6,
-    "section_case": 6,
+    "section_case": 5,
     "tools": 6,
     "flow": 7,
 }
