@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "console/output_file.h"
@@ -17,6 +19,8 @@
 #include "search/search.h"
 #include "search/search_drawings.h"
 #include "search/search_report.h"
+#include "search/section_search.h"
+#include "search/section_search_report.h"
 
 namespace morv {
 
@@ -29,7 +33,8 @@ using Clock = std::chrono::steady_clock;
 // second: a short search prints nothing but its result.
 class ProgressBar {
  public:
-  explicit ProgressBar(const SearchProgress& progress) : progress_(progress) {
+  ProgressBar(const std::atomic<std::size_t>& done, const std::atomic<std::size_t>& total)
+      : done_(done), total_(total) {
     if (isatty(STDERR_FILENO) != 0)
       drawer_ = std::jthread([this](std::stop_token stop) { Draw(stop); });
   }
@@ -48,8 +53,8 @@ class ProgressBar {
     while (!stop.stop_requested()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       if (Clock::now() - start < std::chrono::seconds(1)) continue;
-      const std::size_t total = progress_.total;
-      const std::size_t done = progress_.done;
+      const std::size_t total = total_;
+      const std::size_t done = done_;
       const int filled = total == 0 ? 0 : static_cast<int>(kWidth * std::min(done, total) / total);
       std::cerr << "\rRicerca [" << std::string(filled, '#') << std::string(kWidth - filled, '.')
                 << "] " << (total == 0 ? 0 : 100 * std::min(done, total) / total) << "%"
@@ -58,7 +63,8 @@ class ProgressBar {
     }
   }
 
-  const SearchProgress& progress_;
+  const std::atomic<std::size_t>& done_;
+  const std::atomic<std::size_t>& total_;
   bool shown_ = false;
   std::jthread drawer_;
 };
@@ -102,7 +108,63 @@ int WriteOutputs(const fs::path& directory, const SearchCase& found, const Searc
 
 }  // namespace
 
+// The search on a cross-section: the critical circle and polyline, their outputs and the
+// replay of the polyline into the dialogue.
+int RunSectionSearch(const SearchRequest& request, const std::string& text) {
+  SectionSearchCase found;
+  try {
+    found = ReadSectionSearchText(text, request.casePath);
+  } catch (const SectionCaseError& error) {
+    std::cerr << "morv: " << error.what() << "\n";
+    return kDataError;
+  }
+  if (!request.outDirectory.empty() && !MakeOutputDirectory(request.outDirectory))
+    return kCannotCreate;
+  section::SearchProgress progress;
+  const unsigned threads = request.threads == 0 ? DefaultThreadCount() : request.threads;
+  SectionSearchOutcome outcome;
+  {
+    const ProgressBar bar(progress.done, progress.total);
+    outcome = RunSectionSearch(found, threads, &progress);
+  }
+  if (!outcome.circles.critical && !outcome.polylines.critical) {
+    std::cerr << "morv: " << request.casePath << ": nessuna superficie ammissibile nei limiti";
+    for (const KindSearch* kind : {&outcome.circles, &outcome.polylines})
+      if (!kind->refusal.empty()) std::cerr << " (" << kind->refusal << ")";
+    std::cerr << "\n";
+    return kDataError;
+  }
+  std::cout << (request.json ? SectionSearchJson(found, outcome) : SectionSearchText(found, outcome))
+            << std::flush;
+  if (request.outDirectory.empty()) return 0;
+  const fs::path directory = request.outDirectory;
+  std::string why;
+  if (!WriteWholeFile(directory / "critical-slices.csv", CriticalSlicesCsv(found, outcome), why)) {
+    std::cerr << "morv: " << why << "\n";
+    return kCannotCreate;
+  }
+  const std::optional<CriticalSurface>& polyline = outcome.polylines.critical;
+  if (polyline && polyline->dialogue && polyline->dialogue->k) {
+    const std::string description = found.section.model.description.empty()
+                                        ? fs::path(request.casePath).filename().string()
+                                        : found.section.model.description;
+    if (!WriteWholeFile(directory / "critical-answers.txt",
+                        DialogueAnswers(*polyline->dialogue, found.search.archive, description),
+                        why)) {
+      std::cerr << "morv: " << why << "\n";
+      return kCannotCreate;
+    }
+  }
+  return 0;
+}
+
 int RunSearchCommand(const SearchRequest& request) {
+  {
+    std::ifstream file(request.casePath, std::ios::binary);
+    std::ostringstream text;
+    if (file && (text << file.rdbuf()) && HoldsCrossSection(text.str()))
+      return RunSectionSearch(request, text.str());
+  }
   SearchCase found;
   try {
     found = ReadCaseFile(request.casePath);
@@ -120,7 +182,7 @@ int RunSearchCommand(const SearchRequest& request) {
   const Clock::time_point start = Clock::now();
   SearchResult result;
   {
-    const ProgressBar bar(progress);
+    const ProgressBar bar(progress.done, progress.total);
     result = FindCriticalCircle(found.Slope(), found.space, settings);
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/search_command.h"
+#include "search/section_search_case.h"
 
 namespace morv {
 
@@ -53,7 +54,15 @@ std::string SearchHelp() {
          "\n"
          "Codici di uscita: 0 fatto, 64 opzioni errate, 65 file del caso errato o nessun\n"
          "cerchio ammissibile, 69 ricerca o modulo dei disegni non disponibile (i file di\n"
-         "testo sono scritti comunque), 73 cartella o file di --out non creabile.\n";
+         "testo sono scritti comunque), 73 cartella o file di --out non creabile.\n"
+         "\n"
+         "Un caso con la sezione (ground, units, soil, layer... come per morv check) cerca\n"
+         "invece il cerchio e la superficie non circolare critici sulla sezione, con i\n"
+         "conci e i metodi di [analysis]; per ognuno k con tutti i metodi. --out DIR\n"
+         "scrive critical-slices.csv e, per una superficie non circolare di al piu' 7\n"
+         "vertici, critical-answers.txt: le risposte del metodo generale del dialogo.\n"
+         "\n" +
+         std::string(kSectionSearchKeys);
 }
 
 }  // namespace morv

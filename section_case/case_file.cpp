@@ -24,7 +24,8 @@ constexpr double kLightestInNewton = 1;
 
 class Reader {
  public:
-  Reader(const toml::table& root, std::string name) : root_(root), name_(std::move(name)) {}
+  Reader(const toml::table& root, std::string name, Surfaces surfaces = Surfaces::Required)
+      : root_(root), name_(std::move(name)), surfacesRequired_(surfaces == Surfaces::Required) {}
 
   SectionCase Read() {
     SectionCase found;
@@ -207,7 +208,8 @@ class Reader {
       found.surfacePlaces.push_back(std::to_string(t->source().begin.line) + ":" +
                                     std::to_string(t->source().begin.column));
     }
-    if (found.surfaces.empty()) At(root_.source(), "manca [[surface]]: nessuna superficie da verificare");
+    if (found.surfaces.empty() && surfacesRequired_)
+      At(root_.source(), "manca [[surface]]: nessuna superficie da verificare");
   }
 
   void ReadAnalysis(SectionCase& found) {
@@ -408,11 +410,13 @@ class Reader {
 
   const toml::table& root_;
   std::string name_;
+  bool surfacesRequired_ = true;
 };
 
 }  // namespace
 
-SectionCase ReadSectionCaseText(const std::string& text, const std::string& name) {
+SectionCase ReadSectionCaseText(const std::string& text, const std::string& name,
+                                Surfaces surfaces) {
   toml::table root;
   try {
     root = toml::parse(text, name);
@@ -422,7 +426,7 @@ SectionCase ReadSectionCaseText(const std::string& text, const std::string& name
                            ": il file non e' un TOML valido (" + std::string(error.description()) +
                            ")");
   }
-  return Reader(root, name).Read();
+  return Reader(root, name, surfaces).Read();
 }
 
 SectionCase ReadSectionCaseFile(const std::string& path) {
