@@ -69,6 +69,9 @@
       this.syncing = Promise.resolve();
       this.state = 'loading';
       this.shownAt = null;
+      // How long the program has worked between the keys, for measuring it.
+      this.workMs = 0;
+      this.workingSince = null;
       window.addEventListener('keydown', (event) => this.onKey(event));
       window.addEventListener('resize', () => this.render());
       elements.upload.addEventListener('change', (event) => this.upload(event.target));
@@ -138,6 +141,8 @@
     // a short pause after it began, are dropped, so that a key typed ahead does not end the
     // program before its last screen could be read; the break key still counts.
     nextKey(wait, typedAheadPauseMs) {
+      if (this.workingSince !== null) this.workMs += performance.now() - this.workingSince;
+      this.workingSince = null;
       this.wait = wait;
       this.state = 'waiting';
       if (wait === WaitForAnyKey) {
@@ -154,6 +159,7 @@
 
     take() {
       this.state = 'working';
+      this.workingSince = performance.now();
       return this.keys.shift();
     }
 
