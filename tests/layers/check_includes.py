@@ -11,8 +11,10 @@ The layers, lowest first; a folder may include its own files and those of lower 
     drawing                    the drawings of an analysis and the archive as a PDF
     search | tools             programs built on the methods and the drawings
     flow                       start-up and the run; included by nobody
+    web                        the program in a browser, over the dialogue; included by nobody
 
-The presenters stand beside the rest and see only console and core. The tests, the
+The presenters stand beside the rest and see only console and core (the web presenter too,
+in presenters/web/). The tests, the
 benchmarks and the fuzz targets stand outside the layers and may include anything.
 
 Usage: check_includes.py ROOT     check the tree under ROOT
@@ -36,7 +38,11 @@ LAYERS = {
     "search": 6,
     "tools": 6,
     "flow": 7,
+    "web": 8,
 }
+# The programs' entry points: nobody includes them. The browser's may start the dialogue of
+# flow/, as the command line's does from within flow/.
+ENTRY_POINTS = {"flow", "web"}
 # What the presenters may see, whatever their rank.
 PRESENTER_SIGHT = {"core", "console"}
 OUTSIDE = {"tests", "bench", "fuzz"}
@@ -73,8 +79,8 @@ def fault(folder, included):
     for name in (folder, included):
         if name not in LAYERS:
             return f"the folder {name}/ has no layer: give it one in tests/layers/check_includes.py"
-    if included == "flow":
-        return "nobody includes flow/"
+    if included in ENTRY_POINTS and not (folder == "web" and included == "flow"):
+        return f"nobody includes {included}/"
     if folder == "presenters" and included not in PRESENTER_SIGHT:
         return "the presenters see only console/ and core/"
     if LAYERS[included] == LAYERS[folder]:
@@ -134,6 +140,8 @@ def self_test():
         ("flow included", {"report/a.cpp": "flow/run.h"}, True),
         ("presenter sees a method", {"presenters/a.cpp": "circular/b.h"}, True),
         ("folder without a layer", {"model/a.cpp": "core/b.h"}, True),
+        ("browser entry starts the dialogue", {"web/main.cpp": "flow/startup.h"}, False),
+        ("browser entry included", {"flow/a.cpp": "web/b.h"}, True),
     ]
     failed = 0
     for name, files, faulty in cases:
