@@ -320,6 +320,8 @@
         button.addEventListener('click', () => {
           offerDownload(new Blob([this.archive(name)], { type: 'application/octet-stream' }),
             name);
+          // The keys go back to the program, not to the button.
+          this.canvas.focus();
         });
         const label = document.createElement('span');
         label.textContent = `${name} (${size} byte)`;
