@@ -7,8 +7,8 @@
 
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -21,18 +21,38 @@ void ExpectSameConversion(const std::string& text) {
   const DecimalFloat standard = NearestFloatByFromChars(text);
   const DecimalFloat fallback = NearestFloatByStrtof(text);
   EXPECT_EQ(fallback.outOfRange, standard.outOfRange) << text;
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(fallback.value), std::bit_cast<std::uint32_t>(standard.value))
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(fallback.value),
+            std::bit_cast<std::uint32_t>(standard.value))
       << text << ": " << fallback.value << " against " << standard.value;
 }
 
 // The edges of the float range: the largest float and just beyond it, the smallest normal,
 // the subnormals, the halfway point below the smallest subnormal, and zero.
 TEST(DecimalFloat, EdgesOfTheRangeConvertAlike) {
-  for (const char* text : {"340282346638528859811704183484516925440e0", "34028235e31", "34028236e31",
-                           "3403e35", "1e39", "117549435e-46", "11754942e-45", "1e-38", "1e-40",
-                           "1401298464324817e-60", "14e-46", "8e-46", "71e-47", "7006e-49",
-                           "70064923216240862e-62", "70064923216240861e-62", "7e-46", "1e-46",
-                           "1e-60", "0e0", "1e0", "16777217e0", "33554431e0", "5e-1"}) {
+  for (const char* text : {"340282346638528859811704183484516925440e0",
+                           "34028235e31",
+                           "34028236e31",
+                           "3403e35",
+                           "1e39",
+                           "117549435e-46",
+                           "11754942e-45",
+                           "1e-38",
+                           "1e-40",
+                           "1401298464324817e-60",
+                           "14e-46",
+                           "8e-46",
+                           "71e-47",
+                           "7006e-49",
+                           "70064923216240862e-62",
+                           "70064923216240861e-62",
+                           "7e-46",
+                           "1e-46",
+                           "1e-60",
+                           "0e0",
+                           "1e0",
+                           "16777217e0",
+                           "33554431e0",
+                           "5e-1"}) {
     ExpectSameConversion(text);
   }
 }
@@ -52,7 +72,8 @@ TEST(DecimalFloat, GeneratedEntriesConvertAlike) {
   std::uniform_int_distribution<int> length(1, 17), digit(0, 9), exponent(-70, 45);
   for (int entry = 0; entry < 200'000; ++entry) {
     std::string text(1, static_cast<char>('1' + digit(random) % 9));
-    for (int more = length(random) - 1; more > 0; --more) text += static_cast<char>('0' + digit(random));
+    for (int more = length(random) - 1; more > 0; --more)
+      text += static_cast<char>('0' + digit(random));
     const int power = exponent(random) - static_cast<int>(text.size()) + 1;
     ExpectSameConversion(text + "e" + std::to_string(power));
     if (HasFailure()) return;
@@ -62,8 +83,8 @@ TEST(DecimalFloat, GeneratedEntriesConvertAlike) {
     // Within a hair of halfway between a float and the next one up, where a conversion
     // that rounds twice goes wrong.
     const float below = std::bit_cast<float>(bits(random));
-    const double halfway = (static_cast<double>(below) +
-                            static_cast<double>(std::nextafter(below, 3.5e38f))) / 2;
+    const double halfway =
+        (static_cast<double>(below) + static_cast<double>(std::nextafter(below, 3.5e38f))) / 2;
     char text[40];
     std::snprintf(text, sizeof text, "%.17e", halfway);
     ExpectSameConversion(text);
