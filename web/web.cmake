@@ -30,9 +30,11 @@ add_library(morv_web_presenter STATIC ${CMAKE_SOURCE_DIR}/presenters/web/web_pre
 target_link_libraries(morv_web_presenter PUBLIC morv_console)
 
 # The key wait blocks the dialogue while the page goes on; ASYNCIFY unwinds the dialogue's
-# stack into the browser's event loop at each wait and winds it back when the key comes, so
-# the page needs no worker and no special headers. Only the calls that can reach a wait are
-# instrumented, which keeps the cost of it to the dialogue.
+# stack into the browser's event loop at each wait and winds it back when the key comes. The
+# other way, the dialogue in a worker waiting on shared memory, needs the page served with
+# cross-origin isolation headers, which many static hosts cannot send; ASYNCIFY's cost (a
+# larger, somewhat slower program) is not felt in a dialogue that computes for milliseconds
+# between two keys.
 add_executable(morv_web ${CMAKE_SOURCE_DIR}/web/main.cpp)
 target_link_libraries(morv_web PRIVATE morv_dialogue morv_web_presenter)
 set_target_properties(morv_web PROPERTIES OUTPUT_NAME morv SUFFIX .js

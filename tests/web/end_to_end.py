@@ -50,7 +50,9 @@ def start_browser(profile):
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
     for argument in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--user-data-dir=" + profile, "--window-size=1024,900"]:
+                     "--disable-sync", "--user-data-dir=" + profile, "--window-size=1024,900",
+                     # Containers often give /dev/shm only a few megabytes.
+                     "--disable-dev-shm-usage"]:
         options.add_argument(argument)
     # Chromium refuses to start as root inside its sandbox.
     if os.geteuid() == 0:
