@@ -76,8 +76,10 @@ void SyncFolder(const std::string& folder) {
 
 // Puts `from` at `to` when nothing is there, atomically where the file system can.
 int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
   // A second name, which cannot replace anything either, and the temporary name given up.
   if (link(from.c_str(), to.c_str()) != 0) return -1;
   unlink(from.c_str());

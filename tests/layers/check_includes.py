@@ -16,7 +16,7 @@ The layers, lowest first; a folder may include its own files and those of lower 
     app | web                  the command line with main | the web build; included by nobody
 
 The presenters stand beside the rest and see only console and core; the cross-section engine
-sees only core. The tests, the benchmarks and the fuzz targets stand outside the layers and may
+sees only core. The web presenter, in presenters/web/, is a presenter as the others. The tests, the benchmarks and the fuzz targets stand outside the layers and may
 include anything.
 
 Usage: check_includes.py ROOT     check the tree under ROOT
@@ -166,6 +166,8 @@ def self_test():
         ("section sees the constants", {"section/a.cpp": "core/constants.h"}, False),
         ("section sees more of core", {"section/a.cpp": "core/real.h"}, True),
         ("section sees the console", {"section/a.cpp": "console/page.h"}, True),
+        ("browser entry starts the dialogue", {"web/main.cpp": "dialogue/startup.h"}, False),
+        ("browser entry included", {"dialogue/a.cpp": "web/b.h"}, True),
     ]
     failed = 0
     for name, files, faulty in cases:
