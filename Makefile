@@ -4,7 +4,7 @@
 # `make fuzz` runs the fuzz targets for longer (FUZZ_SECONDS each).
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 120
-TEST_BUILD = cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON
+TEST_BUILD = cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_WERROR=ON
 
 .PHONY: run build test fuzz clean
 

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "archive/archive_reader.h"
 #include "console/cp437.h"
 #include "core/job_header.h"
 #include "drawing/analysis_drawings.h"
 #include "drawing/plot_names.h"
-#include "print/archive_reader.h"
 
 namespace morv {
 

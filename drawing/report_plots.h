@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_reader.h"
 #include "drawing/drawing.h"
-#include "print/archive_reader.h"
 #include "report/report_observer.h"
 
 namespace morv {

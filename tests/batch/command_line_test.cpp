@@ -26,13 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using morv::testing::ReadBytes;
-using morv::testing::WriteBytes;
+using morv::test::ReadBytes;
+using morv::test::WriteBytes;
 
-using Outcome = morv::testing::ProgramOutcome;
-using morv::testing::RunProgram;
+using Outcome = morv::test::ProgramOutcome;
+using morv::test::RunProgram;
 
-class CommandLineTest : public morv::testing::TempDirectoryTest {
+class CommandLineTest : public morv::test::TempDirectoryTest {
  protected:
   // Runs the program in the test's directory with these answers, one per line.
   Outcome Run(const std::string& arguments, const std::vector<std::string>& answers = {}) {

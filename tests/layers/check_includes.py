@@ -3,17 +3,20 @@
 
 The layers, lowest first; a folder may include its own files and those of lower layers only:
 
-    core                       job data, constants, exact arithmetic, both methods' procedures
+    core | section             job data, constants, exact arithmetic, both methods' procedures |
+                               the cross-section engine, which sees only core
     console                    page, font, painter, number formats, line entry, endings
-    report | presenters        the shared page frame of both reports | window, terminal, batch
+    archive | presenters       the archive file: channel, journal, reader | window, terminal, batch
+    report                     the page frame and the texts both reports share
     circular | general         each method's screens and report, neither seeing the other
-    print                      the archive read back into its reports and pages
-    drawing                    the drawings of an analysis and the archive as a PDF
+    dialogue | drawing         the dialogue's start and run | the drawings' plain data and plots
+    modules | pdf              the loaders of the program's modules | the archive as a PDF
     search | tools             programs built on the methods and the drawings
-    flow                       start-up and the run; included by nobody
+    app | web                  the command line with main | the web build; included by nobody
 
-The presenters stand beside the rest and see only console and core. The tests, the
-benchmarks and the fuzz targets stand outside the layers and may include anything.
+The presenters stand beside the rest and see only console and core; the cross-section engine
+sees only core. The tests, the benchmarks and the fuzz targets stand outside the layers and may
+include anything.
 
 Usage: check_includes.py ROOT     check the tree under ROOT
        check_includes.py --self-test
@@ -26,19 +29,26 @@ import tempfile
 
 LAYERS = {
     "core": 0,
+    "section": 0,
     "console": 1,
-    "report": 2,
+    "archive": 2,
     "presenters": 2,
-    "circular": 3,
-    "general": 3,
-    "print": 4,
+    "report": 3,
+    "circular": 4,
+    "general": 4,
+    "dialogue": 5,
     "drawing": 5,
-    "search": 6,
-    "tools": 6,
-    "flow": 7,
+    "modules": 6,
+    "pdf": 6,
+    "search": 7,
+    "tools": 7,
+    "app": 8,
+    "web": 8,
 }
-# What the presenters may see, whatever their rank.
-PRESENTER_SIGHT = {"core", "console"}
+# What a folder may see whatever its rank, besides itself.
+SIGHT = {"presenters": {"core", "console"}, "section": {"core"}}
+# The tops of the program, which nobody includes.
+TOPS = {"app", "web"}
 OUTSIDE = {"tests", "bench", "fuzz"}
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".inc")
 SKIPPED_FOLDERS = {".git", ".ci"}
@@ -73,10 +83,13 @@ def fault(folder, included):
     for name in (folder, included):
         if name not in LAYERS:
             return f"the folder {name}/ has no layer: give it one in tests/layers/check_includes.py"
-    if included == "flow":
-        return "nobody includes flow/"
-    if folder == "presenters" and included not in PRESENTER_SIGHT:
-        return "the presenters see only console/ and core/"
+    if included in TOPS:
+        return f"nobody includes {included}/"
+    if folder in SIGHT:
+        if included in SIGHT[folder]:
+            return None
+        seen = " and ".join(f"{name}/" for name in sorted(SIGHT[folder]))
+        return f"{folder}/ sees only {seen}"
     if LAYERS[included] == LAYERS[folder]:
         return f"{folder}/ and {included}/ stand side by side and include neither the other"
     if LAYERS[included] > LAYERS[folder]:
@@ -128,11 +141,18 @@ def self_test():
     """The checker on small trees, each with one fault or none."""
     cases = [
         ("clean", {"console/a.cpp": "core/b.h", "circular/c.cpp": "report/d.h",
-                   "flow/main.cpp": "general/e.h", "tests/t.cpp": "flow/run.h"}, False),
+                   "report/e.cpp": "archive/f.h", "app/main.cpp": "dialogue/g.h",
+                   "modules/h.cpp": "presenters/window/i.h", "section/j.cpp": "core/k.h",
+                   "tests/t.cpp": "app/run.h"}, False),
         ("lower includes higher", {"console/a.cpp": "circular/b.h"}, True),
+        ("the archive includes the reports", {"archive/a.cpp": "report/b.h"}, True),
         ("peers", {"circular/a.cpp": "general/b.h"}, True),
-        ("flow included", {"report/a.cpp": "flow/run.h"}, True),
+        ("app included", {"report/a.cpp": "app/run.h"}, True),
+        ("web included", {"search/a.cpp": "web/b.h"}, True),
         ("presenter sees a method", {"presenters/a.cpp": "circular/b.h"}, True),
+        ("window sees the modules", {"presenters/window/a.cpp": "modules/b.h"}, True),
+        ("section sees the console", {"section/a.cpp": "console/b.h"}, True),
+        ("core sees the section", {"core/a.cpp": "section/b.h"}, True),
         ("folder without a layer", {"model/a.cpp": "core/b.h"}, True),
     ]
     failed = 0

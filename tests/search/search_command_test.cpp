@@ -15,15 +15,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using morv::testing::ReadBytes;
+using morv::test::ReadBytes;
 
-using Outcome = morv::testing::ProgramOutcome;
-using morv::testing::RunProgram;
+using Outcome = morv::test::ProgramOutcome;
+using morv::test::RunProgram;
 
 constexpr const char* kWorkedExampleSlope =
     "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n";
 
-class SearchCommandTest : public morv::testing::TempDirectoryTest {
+class SearchCommandTest : public morv::test::TempDirectoryTest {
  protected:
   Outcome Run(const std::string& arguments) { return RunProgram(directory_, arguments); }
 

@@ -11,7 +11,7 @@
 #include "console/keys.h"
 #include "support/program_run.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -272,4 +272,4 @@ TEST_F(ClosedInputStart, ClosedInputOpensTheWindow) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -1,7 +1,7 @@
 // Which key of the dialogue a key press of the window gives, decided on SDL events made up
 // here, as SDL queues them: a press, then the text it typed, if any.
 
-#include "presenters/window_keys.h"
+#include "presenters/window/window_keys.h"
 
 #include <gtest/gtest.h>
 

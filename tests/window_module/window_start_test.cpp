@@ -15,7 +15,7 @@
 
 #include "presenters/child_process.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -172,4 +172,4 @@ TEST(WindowStart, NoVisibleDisplayEndsTheStartWithTheReason) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

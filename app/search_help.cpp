@@ -1,0 +1,57 @@
+#include <string>
+
+#include "app/search_command.h"
+
+namespace morv {
+
+std::string SearchHelp() {
+  return "Uso: morv search CASO [--out DIR] [--json] [--threads N]\n"
+         "\n"
+         "Cerca il cerchio di minimo coefficiente di stabilita' k del metodo di Fellenius,\n"
+         "calcolato esattamente come nel dialogo: b1, b2 e R sono valori al centimetro,\n"
+         "che scritti nel dialogo danno proprio il k riportato.\n"
+         "\n"
+         "  CASO           il file del caso, in TOML (esempio sotto)\n"
+         "  --out DIR      scrive in DIR critical-answers.txt (le risposte che\n"
+         "                 'morv --batch < critical-answers.txt' usa per scrivere la\n"
+         "                 relazione completa del cerchio critico nell'archivio),\n"
+         "                 map.png, critical.png e critical.svg\n"
+         "  --json         un oggetto JSON su standard output invece della tabella\n"
+         "  --threads N    N thread di calcolo (di norma uno per ogni core)\n"
+         "\n"
+         "Il file del caso usa i simboli del dialogo:\n"
+         "\n"
+         "  C  = 0.07      # coefficiente di intensita' sismica\n"
+         "  L  = 10        # m, lunghezza orizzontale del pendio\n"
+         "  H  = 5         # m, dislivello del pendio, al massimo 10\n"
+         "  Yt = 18000     # N/m3, peso di volume del terreno saturo\n"
+         "  f  = 30        # gradi, angolo di attrito interno f'\n"
+         "  c  = 10000     # N/m2, coesione\n"
+         "  description = \"Pendio di prova\"   # descrizione del lavoro; di norma il nome del "
+         "file\n"
+         "\n"
+         "  [search]       # ogni chiave e' facoltativa\n"
+         "  n  = 6         # strisce, da 1 a 6\n"
+         "  b1 = [0, 20]   # m, intervallo della posizione del punto R dalla testa del pendio\n"
+         "  b2 = [0, 20]   # m, intervallo della posizione del punto P dalla base del pendio\n"
+         "  R  = [0, 100]  # m, intervallo del raggio; un raggio non oltre il minimo del\n"
+         "                 # suo cerchio non si prova mai\n"
+         "  h  = 1000      # m, profondita' della falda in ogni striscia; 1000 = nessuna falda\n"
+         "  q  = 0         # N/m, carico esterno su ogni striscia\n"
+         "  archive = \"archivio.txt\"   # l'archivio che critical-answers.txt scrive\n"
+         "\n"
+         "Intervalli di norma, con B = L + 2 H arrotondato al metro superiore (almeno 1):\n"
+         "b1 e b2 da 0 a B, R da 0 a 5 B; per L = 10 e H = 5 quelli dell'esempio.\n"
+         "Di norma n = 6, h = 1000, q = 0, archive = \"archivio.txt\".\n"
+         "\n"
+         "La ricerca prova una griglia di circa 51 x 51 x 101 cerchi sugli intervalli, poi\n"
+         "affina i suoi minimi migliori al centimetro. Contano solo i cerchi ammissibili:\n"
+         "raggio oltre il minimo, nessuna striscia che esce in aria, forze di scorrimento\n"
+         "positive, nessun errore di calcolo. A parita' di k vale il b1 minore, poi b2, poi R.\n"
+         "\n"
+         "Codici di uscita: 0 fatto, 64 opzioni errate, 65 file del caso errato o nessun\n"
+         "cerchio ammissibile, 69 ricerca o modulo dei disegni non disponibile (i file di\n"
+         "testo sono scritti comunque), 73 cartella o file di --out non creabile.\n";
+}
+
+}  // namespace morv
