@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "drawing/canvas.h"
 #include "drawing/drawing.h"
 
 namespace morv {
@@ -15,6 +16,11 @@ bool WriteCircularDrawing(const CircularDrawing& drawing, const std::string& pat
 bool WriteGeneralDrawing(const GeneralDrawing& drawing, const std::string& pathStem,
                          std::string& why);
 bool WriteSearchMap(const SearchMapDrawing& map, const std::string& pngPath, std::string& why);
+// The texts of a drawing as it would be written, for the checks that no label is cut off or
+// covers another; an empty size when the drawing cannot be made.
+draw::PictureTexts CircularDrawingTexts(const CircularDrawing& drawing);
+draw::PictureTexts GeneralDrawingTexts(const GeneralDrawing& drawing);
+
 int PrintArchive(const PrintRequest& request, std::ostream& err);
 
 }  // namespace morv
