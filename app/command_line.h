@@ -29,6 +29,8 @@ struct CommandLine {
   std::string plotsDirectory;  // the drawing of every report is written there
   SearchRequest search;
   PrintRequest print;
+  bool printFigures = false;  // print: the figure screen of each method too
+  std::string projectFile;    // print: the cover from its [project] table
 };
 
 // The text of `morv print --help`.

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
       std::cout << morv::kPrintUsage;
       return 0;
     case morv::Command::Print:
-      return morv::RunPrintCommand(line.print);
+      return morv::RunPrintCommand(line);
     case morv::Command::Dialogue:
       break;
   }

@@ -52,11 +52,28 @@ struct SearchMapDrawing {
   float criticalB1 = 0, criticalB2 = 0, criticalK = 0;
 };
 
-// `morv print ARCHIVE [--plots DIR] -o OUT.pdf`.
+// The project a report belongs to, from the `[project]` table of a case or project file, for
+// the cover. Every text is UTF-8 and may be empty; the date is the one to print.
+struct ProjectCover {
+  bool given = false;  // false: the archive's own cover only
+  std::string title, site, client, designer, date;
+  std::string version;  // MORV's
+};
+
+// One of the dialogue's figure screens as it shows: 640 x 350 pixels, three bytes each.
+struct ScreenFigure {
+  int width = 0, height = 0;  // 0: none
+  std::vector<unsigned char> rgb;
+};
+
+// `morv print ARCHIVE [--plots DIR] [--figures] [--project FILE.toml] -o OUT.pdf`.
 struct PrintRequest {
   std::string archivePath;
   std::string plotsDirectory;  // empty: no drawings
   std::string outputPath;
+  ProjectCover project;
+  // With --figures, the figure screen of each method, put on each report's page of its scheme.
+  ScreenFigure circularFigure, generalFigure;
 };
 
 // What the drawing module offers. Each function writes its file(s) whole or not at all and
