@@ -1,5 +1,6 @@
 #include "app/print_command.h"
 
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -51,6 +52,10 @@ int RunPrintCommand(const CommandLine& line) {
   PrintRequest request = line.print;
   if (!line.projectFile.empty()) {
 #ifdef MORV_WITH_PROJECT_FILE
+    if (!std::ifstream(line.projectFile)) {
+      std::cerr << "morv: " << line.projectFile << ": file del progetto non leggibile\n";
+      return kCannotRead;
+    }
     std::string why;
     const std::optional<ProjectCover> project = ReadProjectFile(line.projectFile, why);
     if (!project) {

@@ -2,10 +2,13 @@
 // each report's drawing and figure on the page that announces them. The archive is only read.
 
 #include <cairo-pdf.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -95,6 +98,16 @@ class PdfWriter {
   void SetTitle(const std::string& utf8) {
     cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE, utf8.c_str());
     cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "MORV");
+  }
+
+  // Cairo would date the file by the clock; dated by its sources instead, the same archive
+  // printed twice gives the same bytes.
+  void SetCreationDate(std::time_t when) {
+    std::tm day{};
+    gmtime_r(&when, &day);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &day);
+    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATE_DATE, text);
   }
 
   // The project's cover, on a sheet of its own before the archive's pages.
@@ -261,6 +274,17 @@ std::optional<Illustration> FigureOf(const ScreenFigure& figure, ReportKind kind
   return shown;
 }
 
+// SOURCE_DATE_EPOCH when it is set, otherwise the time the archive was last written.
+std::time_t SourceDate(const std::string& archivePath) {
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (*end == '\0' && seconds >= 0) return static_cast<std::time_t>(seconds);
+  }
+  struct stat status {};
+  return stat(archivePath.c_str(), &status) == 0 ? status.st_mtime : 0;
+}
+
 bool AnnouncesTheFigure(const ArchivePage& page) {
   return std::any_of(page.lines.begin(), page.lines.end(), [](const std::string& line) {
     return line.find(kSchemeTitle) != std::string::npos;
@@ -320,6 +344,7 @@ int PrintArchive(const PrintRequest& request, std::ostream& err) {
         << "il PDF non avra' disegni\n";
   PdfWriter pdf(temporary);
   pdf.SetTitle(Utf8FromCp437(reading.archive.reports.front().jobDescription));
+  pdf.SetCreationDate(SourceDate(request.archivePath));
   if (request.project.given) pdf.AddCover(request.project);
   for (const ArchivePage& page : reading.archive.leadingPages) pdf.AddPage(page);
   const std::vector<ReportCaption> captions = ReportCaptions(reading.archive);
