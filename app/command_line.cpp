@@ -9,7 +9,8 @@ const std::string_view kUsage =
     "Uso: morv [--batch [--screens DIR] | --window | --terminal] [--record FILE]\n"
     "          [--plots DIR]\n"
     "     morv search CASO [--out DIR] [--json] [--threads N]\n"
-    "     morv print ARCHIVIO [--plots DIR] -o FILE.pdf\n"
+    "     morv print ARCHIVIO [--plots DIR] [--figures] [--project FILE.toml]\n"
+    "                -o FILE.pdf\n"
     "     morv check CASO.toml [--json] [--out DIR]\n"
     "\n"
     "  --batch        senza schermo: le risposte, una per riga, da standard input;\n"
@@ -35,19 +36,29 @@ const std::string_view kUsage =
     "scritto.\n";
 
 const std::string_view kPrintUsage =
-    "Uso: morv print ARCHIVIO [--plots DIR] -o FILE.pdf\n"
+    "Uso: morv print ARCHIVIO [--plots DIR] [--figures] [--project FILE.toml]\n"
+    "                -o FILE.pdf\n"
     "\n"
     "Compone l'archivio in PDF su fogli A4, una pagina dell'archivio per foglio, in\n"
     "un carattere a spaziatura fissa; l'archivio non viene mai modificato.\n"
     "\n"
     "  ARCHIVIO       il file di archivio delle relazioni\n"
-    "  --plots DIR    dopo l'ultima pagina di ogni relazione, il suo disegno\n"
-    "                 (DIR/NNN-circolare.png o DIR/NNN-generale.png, come li scrive\n"
-    "                 morv --plots DIR)\n"
+    "  --plots DIR    il disegno di ogni relazione sulla sua pagina \"S C H E M A   D I\n"
+    "                 C A L C O L O\" (o sulla seguente), con il cerchio o le sezioni\n"
+    "                 in parole (DIR/NNN-circolare.png o DIR/NNN-generale.png, come\n"
+    "                 li scrive morv --plots DIR); di un cerchio ulteriore, dopo la\n"
+    "                 sua ultima pagina\n"
+    "  --figures      sulla stessa pagina anche la figura del metodo, come la mostra\n"
+    "                 il programma\n"
+    "  --project FILE.toml\n"
+    "                 una copertina dalla tabella [project] del file: title, site,\n"
+    "                 client, designer, date (tutte facoltative; la data di oggi, o\n"
+    "                 di SOURCE_DATE_EPOCH, se manca)\n"
     "  -o FILE.pdf    il PDF, scritto per intero o per niente\n"
     "\n"
     "Codici di uscita: 0 PDF scritto, 64 opzioni errate, 65 file che non e' un\n"
-    "archivio, 66 archivio non leggibile, 69 modulo dei disegni non disponibile,\n"
+    "archivio o file del progetto errato, 66 archivio o file del progetto non\n"
+    "leggibile, 69 modulo dei disegni non disponibile,\n"
     "73 PDF non scrivibile.\n";
 
 namespace {
@@ -113,6 +124,8 @@ void DefineOptions(CLI::App& app, CLI::App& search, CLI::App& print, CLI::App& c
   check.add_option("CASE", line.check.casePath);
   AddValue(check, "--out", line.check.outDirectory);
   AddFlag(check, "--json", line.check.json);
+  AddFlag(print, "--figures", line.printFigures);
+  AddValue(print, "--project", line.projectFile);
 }
 
 // The Italian reason of an error found by CLI11, by the option it names.
@@ -124,6 +137,7 @@ std::string ReasonOf(const CLI::ParseError& error) {
   if (text.starts_with("-o") || text.starts_with("--output"))
     return "-o vuole il nome del file PDF";
   if (text.starts_with("--out")) return "--out vuole il nome di una cartella";
+  if (text.starts_with("--project")) return "--project vuole il nome di un file TOML";
   if (text.starts_with("--threads")) return "--threads vuole il numero dei thread";
   // CLI11 names a flag without its dashes when it refuses a value given to it.
   if (const auto end = text.find(" was given a disallowed flag override");

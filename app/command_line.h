@@ -31,6 +31,8 @@ struct CommandLine {
   SearchRequest search;
   PrintRequest print;
   CheckRequest check;
+  bool printFigures = false;  // print: the figure screen of each method too
+  std::string projectFile;    // print: the cover from its [project] table
 };
 
 // The text of `morv print --help`.

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
       std::cout << morv::kPrintUsage;
       return 0;
     case morv::Command::Print:
-      return morv::RunPrintCommand(line.print);
+      return morv::RunPrintCommand(line);
     case morv::Command::CheckHelp:
       std::cout << morv::CheckHelp();
       return 0;

@@ -22,6 +22,10 @@ inline constexpr int kPageHeadingLines = 5;
 // The cover: the page heading low on an otherwise empty page, under this many empty lines.
 inline constexpr int kCoverEmptyLines = 20;
 
+// The title of page 1 of both reports, whose text announces the figure of the method; the PDF
+// sets the figure and the drawing on that page.
+inline constexpr std::string_view kSchemeTitle = "S C H E M A   D I   C A L C O L O";
+
 // The title of page 3, by which the archive reader tells a circular report.
 inline constexpr std::string_view kCircularDataTitle = "D A T I   D E L   C A L C O L O";
 // The title of page 3, by which the archive reader tells a general-surface report.

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "archive/report_channel.h"
+#include "archive/report_headings.h"
 #include "console/writers.h"
 #include "core/circular_tables.h"
 #include "core/job_header.h"
@@ -18,7 +19,7 @@ namespace morv {
 namespace {
 
 void WriteScheme(ReportChannel& channel, const JobHeader& job) {
-  StartPage(channel, job, 3, 1, "S C H E M A   D I   C A L C O L O");
+  StartPage(channel, job, 3, 1, kSchemeTitle);
   WriteLine(channel, "");
   WriteLine(channel, "Si fa riferimento allo schema di calcolo riportato in figura");
   WritePageBreak(channel);

@@ -158,6 +158,43 @@ void UseMonospaceFont(cairo_t* cr, double size) {
   UseUnhintedGlyphs(cr);
 }
 
+namespace {
+
+thread_local TextBoxRecording* recording = nullptr;
+
+// The bounds on the picture of a rectangle given in the context's own units, which may be
+// turned, as the y axis's name is.
+void DeviceBounds(cairo_t* cr, double x1, double y1, double x2, double y2, double& left,
+                  double& top, double& right, double& bottom) {
+  double xs[] = {x1, x2, x1, x2}, ys[] = {y1, y1, y2, y2};
+  left = top = INFINITY;
+  right = bottom = -INFINITY;
+  for (int corner = 0; corner < 4; ++corner) {
+    cairo_user_to_device(cr, &xs[corner], &ys[corner]);
+    left = std::min(left, xs[corner]);
+    right = std::max(right, xs[corner]);
+    top = std::min(top, ys[corner]);
+    bottom = std::max(bottom, ys[corner]);
+  }
+}
+
+void NoteText(cairo_t* cr, std::string_view text, double x1, double y1, double x2, double y2) {
+  if (recording == nullptr) return;
+  TextBox box;
+  box.text = std::string(text);
+  DeviceBounds(cr, x1, y1, x2, y2, box.left, box.top, box.right, box.bottom);
+  double clipX1, clipY1, clipX2, clipY2;
+  cairo_clip_extents(cr, &clipX1, &clipY1, &clipX2, &clipY2);
+  DeviceBounds(cr, clipX1, clipY1, clipX2, clipY2, box.clipLeft, box.clipTop, box.clipRight,
+               box.clipBottom);
+  recording->Add(std::move(box));
+}
+
+}  // namespace
+
+TextBoxRecording::TextBoxRecording() : previous_(recording) { recording = this; }
+TextBoxRecording::~TextBoxRecording() { recording = previous_; }
+
 double TextWidth(cairo_t* cr, std::string_view text) {
   const std::string copy(text);
   cairo_text_extents_t extents;
@@ -181,11 +218,16 @@ void TextAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text, Ho
   if (vertical == Vertical::Bottom) y -= font.descent * 0.5;
   cairo_move_to(cr, x, y);
   cairo_show_text(cr, copy.c_str());
+  cairo_text_extents_t ink;
+  cairo_text_extents(cr, copy.c_str(), &ink);
+  if (ink.width > 0)
+    NoteText(cr, text, x + ink.x_bearing, y + ink.y_bearing, x + ink.x_bearing + ink.width,
+             y + ink.y_bearing + ink.height);
   cairo_new_path(cr);
 }
 
-void LabelAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
-             Horizontal horizontal, Vertical vertical, Colour colour) {
+PixelRect LabelBox(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
+                   Horizontal horizontal, Vertical vertical) {
   cairo_font_extents_t font;
   cairo_font_extents(cr, &font);
   const double width = TextWidth(cr, text);
@@ -197,11 +239,18 @@ void LabelAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
   if (vertical == Vertical::Middle) top = pixelY - height / 2;
   if (vertical == Vertical::Top) top = pixelY;
   const double pad = font.ascent * 0.2;
-  cairo_rectangle(cr, left - pad, top - pad, width + 2 * pad, height + 2 * pad);
+  return {left - pad, top - pad, left + width + pad, top + height + pad};
+}
+
+PixelRect LabelAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
+                  Horizontal horizontal, Vertical vertical, Colour colour) {
+  const PixelRect box = LabelBox(cr, pixelX, pixelY, text, horizontal, vertical);
+  cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
   cairo_fill(cr);
   SetColour(cr, colour);
   TextAt(cr, pixelX, pixelY, text, horizontal, vertical);
+  return box;
 }
 
 void Line(cairo_t* cr, double x1, double y1, double x2, double y2) {
@@ -240,6 +289,15 @@ DrawingOutcome WriteSvgAndPng(DrawingFiles& files, int width, int height, const 
     return DrawingOutcome::NotWritten;
   }
   return WriteFiles(files, pictures);
+}
+
+PictureTexts TextsOf(int width, int height, const Painter& paint) {
+  PictureTexts texts{width, height, {}};
+  TextBoxRecording recording;
+  const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  PaintOnWhite(surface.get(), paint);
+  texts.boxes = recording.Boxes();
+  return texts;
 }
 
 }  // namespace morv::draw

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "drawing/drawing.h"
 
@@ -56,10 +58,43 @@ enum class Vertical { Baseline, Middle, Top, Bottom };
 // Text with its anchor at (pixelX, pixelY), in the colour set before.
 void TextAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
             Horizontal horizontal = Horizontal::Left, Vertical vertical = Vertical::Baseline);
-// The same on a white box, readable over lines and fills.
-void LabelAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
-             Horizontal horizontal, Vertical vertical, Colour colour);
+struct PixelRect {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool Overlaps(const PixelRect& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
+};
+// The white box a label would stand on, in the font set before, without drawing it.
+PixelRect LabelBox(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
+                   Horizontal horizontal, Vertical vertical);
+// The same on a white box, readable over lines and fills; returns the box.
+PixelRect LabelAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
+                  Horizontal horizontal, Vertical vertical, Colour colour);
 double TextWidth(cairo_t* cr, std::string_view text);
+
+// Where a text landed on the picture, in its pixels, and the part of the picture it may show
+// in (the plot box for a label inside the plot, the whole picture otherwise).
+struct TextBox {
+  std::string text;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+};
+
+// While one lives, every text drawn on this thread is noted with its box, so that a test can
+// see that no label is cut off or covers another without reading the pixels.
+class TextBoxRecording {
+ public:
+  TextBoxRecording();
+  ~TextBoxRecording();
+  TextBoxRecording(const TextBoxRecording&) = delete;
+  TextBoxRecording& operator=(const TextBoxRecording&) = delete;
+  const std::vector<TextBox>& Boxes() const { return boxes_; }
+  void Add(TextBox box) { boxes_.push_back(std::move(box)); }
+
+ private:
+  std::vector<TextBox> boxes_;
+  TextBoxRecording* previous_;
+};
 
 void Line(cairo_t* cr, double x1, double y1, double x2, double y2);
 void ArrowHead(cairo_t* cr, double tipX, double tipY, double directionX, double directionY,
@@ -75,6 +110,14 @@ DrawingOutcome WritePngOnly(DrawingFiles& files, int width, int height, const Pa
 
 // cairo's callback for a stream, writing to the OutputFile given as its closure.
 cairo_status_t WriteToOutputFile(void* closure, const unsigned char* data, unsigned int length);
+
+// A picture as it is drawn, kept in memory: its size and the boxes of its texts.
+struct PictureTexts {
+  int width = 0, height = 0;
+  std::vector<TextBox> boxes;
+};
+PictureTexts TextsOf(int width, int height, const Painter& paint);
+
 std::string CairoReason(cairo_status_t status);
 
 }  // namespace morv::draw

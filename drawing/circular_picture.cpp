@@ -120,7 +120,10 @@ class CircularPainter {
         layout_(layout),
         frame_(PlotFrame::EqualScales(layout.world, layout.box, YAxis::Downwards)),
         ground_(GroundAcross(frame_.World())),
-        unit_(UnitOf(slope)) {}
+        unit_(UnitOf(slope)) {
+    // Levels are counted from the toe, so that the ground beyond P lies at 0 and the crest at H.
+    frame_.SetLevelOfZeroDepth(slope.H);
+  }
 
   void Paint(cairo_t* cr) const {
     frame_.DrawGrid(cr);
@@ -137,8 +140,9 @@ class CircularPainter {
     for (const SliceDrawing& slice : d_.slices) DrawLoad(cr, slice);
     DrawDimensions(cr);
     DrawPoints(cr);
+    DrawRadiusLabel(cr);
     cairo_restore(cr);
-    frame_.DrawAxes(cr, "x (m), da R verso P", "y (m), profondita' dalla testa del pendio");
+    frame_.DrawAxes(cr, "x (m), da R verso P", "quota (m) sul piede del pendio");
     DrawHeader(cr, d_.title, d_.caption, d_.k, d_.kComputed);
     std::string footnote = AnyCorrection() ? kCorrectionNote : "";
     if (!d_.warning.empty()) footnote += (footnote.empty() ? "" : "; ") + d_.warning;
@@ -150,6 +154,17 @@ class CircularPainter {
       "* valore corretto nella revisione; tratteggio: tra la fine della striscia e il cerchio";
 
   double X(double x) const { return frame_.PixelX(x); }
+  double BoxBottom() const { return layout_.box.top + layout_.box.height; }
+  // The labels drawn so far, which a label placed later keeps clear of.
+  void Place(const PixelRect& box) const { placed_.push_back(box); }
+  bool Free(const PixelRect& box) const {
+    const PixelBox& plot = layout_.box;
+    if (box.left < plot.left || box.top < plot.top || box.right > plot.left + plot.width ||
+        box.bottom > plot.top + plot.height)
+      return false;
+    return std::none_of(placed_.begin(), placed_.end(),
+                        [&](const PixelRect& other) { return other.Overlaps(box); });
+  }
   double Y(double y) const { return frame_.PixelY(y); }
 
   bool AnyCorrection() const {
@@ -226,8 +241,10 @@ class CircularPainter {
     // Under the column and the circle, and under the ground where the circle runs above it.
     const double numberDepth =
         std::max({top, bottom, std::isnan(circleDepth) ? bottom : circleDepth});
-    LabelAt(cr, X(slice.X), Y(numberDepth) + 14, std::to_string(index + 1), Horizontal::Centre,
-            Vertical::Top, colours::kInk);
+    // Kept inside the plot where the circle runs close to its bottom edge.
+    const double numberTop = std::min(Y(numberDepth) + 14, BoxBottom() - 26);
+    Place(LabelAt(cr, X(slice.X), numberTop, std::to_string(index + 1), Horizontal::Centre,
+                  Vertical::Top, colours::kInk));
     if (slice.zCorrected) {
       UseFont(cr, 18, FontWeight::Bold);
       LabelAt(cr, X(slice.X) + halfWidth + 6, Y((top + solidEnd) / 2),
@@ -266,11 +283,15 @@ class CircularPainter {
 
   // The radius from the centre to the arc, where the arc passes below the centre or else at
   // its middle, labelled with the radius the user typed.
-  void DrawRadius(cairo_t* cr) const {
+  double RadiusAngle() const {
     const double below = M_PI / 2;
     const bool belowOnArc =
         Turn(below - circle_.startAngle) <= circle_.endAngle - circle_.startAngle;
-    const double angle = belowOnArc ? below : circle_.AngleAt(0.5);
+    return belowOnArc ? below : circle_.AngleAt(0.5);
+  }
+
+  void DrawRadius(cairo_t* cr) const {
+    const double angle = RadiusAngle();
     const double arcX = circle_.XAt(angle), arcY = circle_.YAt(angle);
     SetColour(cr, colours::kSlipSurface);
     cairo_set_line_width(cr, 1.5);
@@ -283,16 +304,35 @@ class CircularPainter {
          Y(circle_.centreY));
     Line(cr, X(circle_.centreX), Y(circle_.centreY) - 10, X(circle_.centreX),
          Y(circle_.centreY) + 10);
-    // Halfway along the radius, or lower when the centre lies far above the frame.
+  }
+
+  // The radius's label halfway along it, or lower when the centre lies far above the frame;
+  // elsewhere along it, on either side, where that spot is taken by another label.
+  void DrawRadiusLabel(cairo_t* cr) const {
+    const double angle = RadiusAngle();
+    const double arcX = circle_.XAt(angle), arcY = circle_.YAt(angle);
     const double visibleTop = frame_.World().yMin + unit_;
     double fraction = 0.6;
     if (circle_.centreY < visibleTop && arcY > circle_.centreY)
       fraction = std::min(fraction, (arcY - visibleTop) / (arcY - circle_.centreY) * 0.8);
-    const double labelX = arcX + (circle_.centreX - arcX) * fraction;
-    const double labelY = arcY + (circle_.centreY - arcY) * fraction;
     UseFont(cr, 20, FontWeight::Bold);
-    LabelAt(cr, X(labelX) + 10, Y(labelY), "R = " + TypedText(d_.R) + " m", Horizontal::Left,
-            Vertical::Middle, colours::kSlipSurface);
+    const std::string text = "R = " + TypedText(d_.R) + " m";
+    struct Spot {
+      double x, y;
+      Horizontal side;
+    };
+    std::vector<Spot> spots;
+    for (const double along : {fraction, fraction * 0.75, fraction * 0.5, fraction * 1.25,
+                               fraction * 0.25, fraction * 1.5})
+      for (const Horizontal side : {Horizontal::Left, Horizontal::Right})
+        spots.push_back({X(arcX + (circle_.centreX - arcX) * along) +
+                             (side == Horizontal::Left ? 10 : -10),
+                         Y(arcY + (circle_.centreY - arcY) * along), side});
+    const auto free = std::find_if(spots.begin(), spots.end(), [&](const Spot& spot) {
+      return Free(LabelBox(cr, spot.x, spot.y, text, spot.side, Vertical::Middle));
+    });
+    const Spot& spot = free == spots.end() ? spots.front() : *free;
+    Place(LabelAt(cr, spot.x, spot.y, text, spot.side, Vertical::Middle, colours::kSlipSurface));
   }
 
   void DrawLoad(cairo_t* cr, const SliceDrawing& slice) const {
@@ -318,8 +358,8 @@ class CircularPainter {
   }
 
   // A dimension line between two points, with arrows at both ends and its text in the middle.
-  static void Dimension(cairo_t* cr, double x1, double y1, double x2, double y2,
-                        const std::string& text) {
+  void Dimension(cairo_t* cr, double x1, double y1, double x2, double y2,
+                 const std::string& text) const {
     if (std::hypot(x2 - x1, y2 - y1) < 1) return;
     SetColour(cr, colours::kInk);
     cairo_set_line_width(cr, 1.5);
@@ -329,8 +369,8 @@ class CircularPainter {
     UseFont(cr, 19);
     // A text longer than a level dimension stands above it, leaving its arrows in sight.
     const bool above = y1 == y2 && TextWidth(cr, text) + 30 > std::fabs(x2 - x1);
-    LabelAt(cr, (x1 + x2) / 2, (y1 + y2) / 2 - (above ? 14 : 0), text, Horizontal::Centre,
-            above ? Vertical::Bottom : Vertical::Middle, colours::kInk);
+    Place(LabelAt(cr, (x1 + x2) / 2, (y1 + y2) / 2 - (above ? 14 : 0), text, Horizontal::Centre,
+                  above ? Vertical::Bottom : Vertical::Middle, colours::kInk));
   }
 
   void ExtensionLine(cairo_t* cr, double x1, double y1, double x2, double y2) const {
@@ -367,8 +407,8 @@ class CircularPainter {
       cairo_arc(cr, X(point.x), Y(point.y), 7, 0, 2 * M_PI);
       cairo_fill(cr);
       const double offset = point.side == Horizontal::Right ? -12 : 12;
-      LabelAt(cr, X(point.x) + offset, Y(point.y) - 12, point.name, point.side, Vertical::Bottom,
-              colours::kInk);
+      Place(LabelAt(cr, X(point.x) + offset, Y(point.y) - 12, point.name, point.side,
+                    Vertical::Bottom, colours::kInk));
     }
   }
 
@@ -379,21 +419,34 @@ class CircularPainter {
   PlotFrame frame_;
   GroundLine ground_;
   double unit_;
+  mutable std::vector<PixelRect> placed_;
 };
 
 }  // namespace
 
-DrawingOutcome DrawCircular(const CircularDrawing& drawing, DrawingFiles& files) {
+namespace {
+
+// Calls `use` with the picture's size and its painter; NotDrawable with the reason when the
+// circle cannot be drawn.
+template <typename Use>
+DrawingOutcome WithCircularPicture(const CircularDrawing& drawing, std::string& why, Use use) {
   const SlopeShape slope{drawing.b1, drawing.L, drawing.H,
                          static_cast<double>(drawing.b1) + drawing.b2 + drawing.L};
   const CircleShape circle = CircleOf(drawing, slope);
   if (!(slope.span > 0) || !std::isfinite(circle.radius) || circle.radius <= 0) {
-    files.why = "cerchio non disegnabile";
+    why = "cerchio non disegnabile";
     return DrawingOutcome::NotDrawable;
   }
   const PictureLayout layout = LayoutFor(WorldOf(drawing, slope, circle));
-  return WriteSvgAndPng(files, layout.width, layout.height, [&](cairo_t* cr) {
-    CircularPainter(drawing, slope, circle, layout).Paint(cr);
+  return use(layout.width, layout.height,
+             Painter([&](cairo_t* cr) { CircularPainter(drawing, slope, circle, layout).Paint(cr); }));
+}
+
+}  // namespace
+
+DrawingOutcome DrawCircular(const CircularDrawing& drawing, DrawingFiles& files) {
+  return WithCircularPicture(drawing, files.why, [&](int width, int height, const Painter& paint) {
+    return WriteSvgAndPng(files, width, height, paint);
   });
 }
 
@@ -403,6 +456,16 @@ bool WriteCircularDrawing(const CircularDrawing& drawing, const std::string& pat
   const DrawingOutcome outcome = DrawCircular(drawing, files);
   why = files.why;
   return outcome == DrawingOutcome::Written;
+}
+
+draw::PictureTexts CircularDrawingTexts(const CircularDrawing& drawing) {
+  draw::PictureTexts texts;
+  std::string why;
+  WithCircularPicture(drawing, why, [&](int width, int height, const Painter& paint) {
+    texts = TextsOf(width, height, paint);
+    return DrawingOutcome::Written;
+  });
+  return texts;
 }
 
 }  // namespace morv

@@ -72,11 +72,28 @@ struct CrossSectionDrawing {
   std::vector<DrawnSurface> surfaces;
 };
 
-// `morv print ARCHIVE [--plots DIR] -o OUT.pdf`.
+// The project a report belongs to, from the `[project]` table of a case or project file, for
+// the cover. Every text is UTF-8 and may be empty; the date is the one to print.
+struct ProjectCover {
+  bool given = false;  // false: the archive's own cover only
+  std::string title, site, client, designer, date;
+  std::string version;  // MORV's
+};
+
+// One of the dialogue's figure screens as it shows: 640 x 350 pixels, three bytes each.
+struct ScreenFigure {
+  int width = 0, height = 0;  // 0: none
+  std::vector<unsigned char> rgb;
+};
+
+// `morv print ARCHIVE [--plots DIR] [--figures] [--project FILE.toml] -o OUT.pdf`.
 struct PrintRequest {
   std::string archivePath;
   std::string plotsDirectory;  // empty: no drawings
   std::string outputPath;
+  ProjectCover project;
+  // With --figures, the figure screen of each method, put on each report's page of its scheme.
+  ScreenFigure circularFigure, generalFigure;
 };
 
 enum class DrawingOutcome {

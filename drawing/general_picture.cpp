@@ -205,4 +205,11 @@ bool WriteGeneralDrawing(const GeneralDrawing& drawing, const std::string& pathS
   return outcome == DrawingOutcome::Written;
 }
 
+draw::PictureTexts GeneralDrawingTexts(const GeneralDrawing& drawing) {
+  if (drawing.sections.size() < 2) return {};
+  const PictureLayout layout = LayoutFor(WorldOf(drawing.sections));
+  return TextsOf(layout.width, layout.height,
+                 [&](cairo_t* cr) { GeneralPainter(drawing, layout).Paint(cr); });
+}
+
 }  // namespace morv

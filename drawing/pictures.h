@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "drawing/canvas.h"
 #include "drawing/drawing.h"
 
 namespace morv {
@@ -21,6 +22,11 @@ bool WriteGeneralDrawing(const GeneralDrawing& drawing, const std::string& pathS
                          std::string& why);
 // `pngPath` with its ending.
 bool WriteSearchMap(const SearchMapDrawing& map, const std::string& pngPath, std::string& why);
+// The texts of a drawing as it would be written, for the checks that no label is cut off or
+// covers another; an empty size when the drawing cannot be made.
+draw::PictureTexts CircularDrawingTexts(const CircularDrawing& drawing);
+draw::PictureTexts GeneralDrawingTexts(const GeneralDrawing& drawing);
+
 int PrintArchive(const PrintRequest& request, std::ostream& err);
 DrawingOutcome DrawCrossSection(const CrossSectionDrawing& drawing, DrawingFiles& files);
 

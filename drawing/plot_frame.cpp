@@ -73,14 +73,25 @@ double RoundStep(double span, int parts) {
   return 10 * power;
 }
 
+std::vector<std::pair<double, double>> PlotFrame::TicksY() const {
+  std::vector<std::pair<double, double>> ticks;
+  if (yAxis_ == YAxis::Upwards) {
+    for (const double y : Ticks(world_.yMin, world_.yMax, StepY())) ticks.push_back({y, y});
+    return ticks;
+  }
+  const double lowest = levelOfZeroDepth_ - world_.yMax, highest = levelOfZeroDepth_ - world_.yMin;
+  for (const double level : Ticks(lowest, highest, StepY()))
+    ticks.push_back({levelOfZeroDepth_ - level, level});
+  return ticks;
+}
+
 void PlotFrame::DrawGrid(cairo_t* cr) const {
   const double right = box_.left + box_.width, bottom = box_.top + box_.height;
   SetColour(cr, colours::kGrid);
   cairo_set_line_width(cr, 1);
   for (const double x : Ticks(world_.xMin, world_.xMax, StepX()))
     Line(cr, PixelX(x), box_.top, PixelX(x), bottom);
-  for (const double y : Ticks(world_.yMin, world_.yMax, StepY()))
-    Line(cr, box_.left, PixelY(y), right, PixelY(y));
+  for (const auto& [y, level] : TicksY()) Line(cr, box_.left, PixelY(y), right, PixelY(y));
 }
 
 void PlotFrame::DrawAxes(cairo_t* cr, const std::string& xName, const std::string& yName) const {
@@ -93,10 +104,10 @@ void PlotFrame::DrawAxes(cairo_t* cr, const std::string& xName, const std::strin
     TextAt(cr, PixelX(x), bottom + kTickLength + 4, TickText(x, StepX()), Horizontal::Centre,
            Vertical::Top);
   }
-  for (const double y : Ticks(world_.yMin, world_.yMax, StepY())) {
+  for (const auto& [y, level] : TicksY()) {
     Line(cr, box_.left - kTickLength, PixelY(y), box_.left, PixelY(y));
-    TextAt(cr, box_.left - kTickLength - 4, PixelY(y), TickText(y, StepY()), Horizontal::Right,
-           Vertical::Middle);
+    TextAt(cr, box_.left - kTickLength - 4, PixelY(y), TickText(level, StepY()),
+           Horizontal::Right, Vertical::Middle);
   }
   cairo_rectangle(cr, box_.left, box_.top, box_.width, box_.height);
   cairo_stroke(cr);

@@ -6,6 +6,8 @@
 #include <cairo.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace morv::draw {
 
@@ -20,7 +22,8 @@ struct PixelBox {
 };
 
 // Depth in the circular method grows downwards, as y does on the picture; a level in the
-// general method grows upwards.
+// general method grows upwards. Either way the axis is numbered by level, growing upwards, so
+// that every drawing reads alike.
 enum class YAxis { Downwards, Upwards };
 
 class PlotFrame {
@@ -42,6 +45,9 @@ class PlotFrame {
   double PixelsPerMetreX() const { return scaleX_; }
   const Extent& World() const { return world_; }
 
+  // A frame of depths numbers its axis by the level of each depth: this level less the depth.
+  void SetLevelOfZeroDepth(double level) { levelOfZeroDepth_ = level; }
+
   void ClipToBox(cairo_t* cr) const;
   // Grid lines at the ticks, drawn first, under everything else.
   void DrawGrid(cairo_t* cr) const;
@@ -51,11 +57,14 @@ class PlotFrame {
  private:
   double StepX() const;
   double StepY() const;
+  // The world's y of each tick of the y axis, with the number it shows.
+  std::vector<std::pair<double, double>> TicksY() const;
 
   Extent world_;
   PixelBox box_;
   YAxis yAxis_;
   double scaleX_, scaleY_;
+  double levelOfZeroDepth_ = 0;
 };
 
 // A round step (1, 2 or 5 times a power of ten) that cuts `span` into about `parts` parts.

@@ -1,6 +1,7 @@
 #include "general/general_report.h"
 
 #include "archive/report_channel.h"
+#include "archive/report_headings.h"
 #include "console/writers.h"
 #include "core/job_header.h"
 #include "core/real.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr int kLinesUnderHeading = 3;
 
 void WriteScheme(ReportChannel& channel, const JobHeader& job) {
-  StartPage(channel, job, kLinesUnderHeading, 1, "S C H E M A   D I   C A L C O L O");
+  StartPage(channel, job, kLinesUnderHeading, 1, kSchemeTitle);
   WriteLines(channel, {"", "Si fa riferimento allo schema di calcolo riportato in figura"});
   WritePageBreak(channel);
 }

@@ -1,10 +1,16 @@
 // `morv print`: the archive set on A4 in a monospace font, one archive page to a sheet, with
-// the drawing of each report after its last page. The archive is only read.
+// each report's drawing and figure on the page that announces them. The archive is only read.
 
 #include <cairo-pdf.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -17,6 +23,8 @@
 #include "drawing/pictures.h"
 #include "drawing/plot_names.h"
 #include "archive/archive_reader.h"
+#include "archive/report_headings.h"
+#include "pdf/report_caption.h"
 
 namespace morv {
 
@@ -71,6 +79,17 @@ std::vector<SetLine> SetLinesOf(const ArchivePage& page) {
   return set;
 }
 
+// A picture to set under a page's text: a drawing from --plots or a figure screen, with the
+// words that say what it shows.
+struct Illustration {
+  Surface picture;
+  double aspect = 1;  // height over width as it is to be shown
+  double widthShare = 1;  // of the text's width
+  std::vector<std::string> caption;
+};
+
+constexpr double kCaptionSize = 9.5, kCaptionLineHeight = 12, kGap = 14;
+
 class PdfWriter {
  public:
   explicit PdfWriter(OutputFile& output)
@@ -83,41 +102,80 @@ class PdfWriter {
     cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "MORV");
   }
 
-  // One archive page, on as many sheets as its lines need.
-  void AddPage(const ArchivePage& page) {
-    const std::vector<SetLine> lines = SetLinesOf(page);
-    std::size_t next = 0;
-    do {
-      cairo_set_source_rgb(cr_.get(), 0, 0, 0);
-      for (int row = 0; row < kLinesPerSheet && next < lines.size(); ++row, ++next) {
-        UseMonospaceFont(cr_.get(), lines[next].fontSize);
-        cairo_move_to(cr_.get(), kMargin, kMargin + kFontSize + row * kLineHeight);
-        cairo_show_text(cr_.get(), lines[next].utf8.c_str());
-      }
-      cairo_show_page(cr_.get());
-    } while (next < lines.size());
+  // Cairo would date the file by the clock; dated by its sources instead, the same archive
+  // printed twice gives the same bytes.
+  void SetCreationDate(std::time_t when) {
+    std::tm day{};
+    gmtime_r(&when, &day);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &day);
+    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATE_DATE, text);
   }
 
-  // A drawing on a sheet of its own, as large as the margins allow, under its file's name.
-  bool AddPicture(const std::filesystem::path& png) {
-    const Surface picture(cairo_image_surface_create_from_png(png.c_str()));
-    if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) return false;
-    const double width = cairo_image_surface_get_width(picture.get());
-    const double height = cairo_image_surface_get_height(picture.get());
-    const double top = kMargin + 2 * kLineHeight;
-    const double scale = std::min(kTextWidth / width, (kSheetHeight - kMargin - top) / height);
-    cairo_set_source_rgb(cr_.get(), 0, 0, 0);
-    UseMonospaceFont(cr_.get(), kFontSize);
-    cairo_move_to(cr_.get(), kMargin, kMargin + kFontSize);
-    cairo_show_text(cr_.get(), png.filename().string().c_str());
-    cairo_save(cr_.get());
-    cairo_translate(cr_.get(), kMargin, top);
-    cairo_scale(cr_.get(), scale, scale);
-    cairo_set_source_surface(cr_.get(), picture.get(), 0, 0);
-    cairo_paint(cr_.get());
-    cairo_restore(cr_.get());
+  // The project's cover, on a sheet of its own before the archive's pages.
+  void AddCover(const ProjectCover& project) {
+    cairo_t* cr = cr_.get();
+    SetColour(cr, colours::kInk);
+    UseFont(cr, 11);
+    TextAt(cr, kMargin, kMargin + 11, "MORV " + project.version);
+    TextAt(cr, kSheetWidth - kMargin, kMargin + 11, "Verifica di stabilita' del pendio",
+           Horizontal::Right);
+    UseFont(cr, 13);
+    TextAt(cr, kSheetWidth / 2, 250, "RELAZIONE DI CALCOLO", Horizontal::Centre);
+    UseFont(cr, 20, FontWeight::Bold);
+    TextAt(cr, kSheetWidth / 2, 290,
+           project.title.empty() ? "Verifica di stabilita' del pendio" : project.title,
+           Horizontal::Centre);
+    const struct {
+      const char* name;
+      const std::string& value;
+    } fields[] = {{"Localita'", project.site},
+                  {"Committente", project.client},
+                  {"Progettista", project.designer},
+                  {"Data", project.date}};
+    double y = 400;
+    for (const auto& field : fields) {
+      if (field.value.empty()) continue;
+      UseFont(cr, 11);
+      TextAt(cr, kSheetWidth / 2 - 10, y, field.name, Horizontal::Right);
+      UseFont(cr, 11, FontWeight::Bold);
+      TextAt(cr, kSheetWidth / 2 + 10, y, field.value);
+      y += 22;
+    }
+    cairo_show_page(cr);
+  }
+
+  // One archive page, on as many sheets as its lines need, then its pictures under its text
+  // where they fit, or on the sheets that follow.
+  void AddPage(const ArchivePage& page, const std::vector<Illustration>& pictures = {}) {
+    const std::vector<SetLine> lines = SetLinesOf(page);
+    std::size_t next = 0;
+    int rows = 0;
+    while (true) {
+      cairo_set_source_rgb(cr_.get(), 0, 0, 0);
+      for (rows = 0; rows < kLinesPerSheet && next < lines.size(); ++rows, ++next) {
+        UseMonospaceFont(cr_.get(), lines[next].fontSize);
+        cairo_move_to(cr_.get(), kMargin, kMargin + kFontSize + rows * kLineHeight);
+        cairo_show_text(cr_.get(), lines[next].utf8.c_str());
+      }
+      if (next >= lines.size()) break;
+      cairo_show_page(cr_.get());
+    }
+    double top = kMargin + rows * kLineHeight + kGap;
+    for (const Illustration& picture : pictures) {
+      if (top + HeightOf(picture) > kSheetHeight - kMargin && top > kMargin) {
+        cairo_show_page(cr_.get());
+        top = kMargin;
+      }
+      top = SetPicture(picture, top) + kGap;
+    }
     cairo_show_page(cr_.get());
-    return true;
+  }
+
+  // Pictures on sheets of their own.
+  void AddPictures(const std::vector<Illustration>& pictures) {
+    if (pictures.empty()) return;
+    AddPage(ArchivePage{}, pictures);
   }
 
   cairo_status_t Finish() {
@@ -127,6 +185,37 @@ class PdfWriter {
   }
 
  private:
+  static double WidthOf(const Illustration& picture) { return kTextWidth * picture.widthShare; }
+  static double HeightOf(const Illustration& picture) {
+    return WidthOf(picture) * picture.aspect + kCaptionLineHeight * picture.caption.size() + 4;
+  }
+
+  // The picture centred at `top`, its caption under it; returns where the caption ends.
+  double SetPicture(const Illustration& picture, double top) {
+    cairo_t* cr = cr_.get();
+    const double width = WidthOf(picture);
+    const double left = kMargin + (kTextWidth - width) / 2;
+    const double pictureWidth = cairo_image_surface_get_width(picture.picture.get());
+    const double pictureHeight = cairo_image_surface_get_height(picture.picture.get());
+    cairo_save(cr);
+    cairo_translate(cr, left, top);
+    cairo_scale(cr, width / pictureWidth, width * picture.aspect / pictureHeight);
+    cairo_set_source_surface(cr, picture.picture.get(), 0, 0);
+    // The figure screen keeps its sharp pixels; a drawing is smoothed as it is scaled.
+    if (picture.widthShare < 1)
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    double y = top + width * picture.aspect + 4;
+    SetColour(cr, colours::kInk);
+    for (std::size_t line = 0; line < picture.caption.size(); ++line) {
+      UseFont(cr, kCaptionSize, line == 0 ? FontWeight::Bold : FontWeight::Normal);
+      y += kCaptionLineHeight;
+      TextAt(cr, kSheetWidth / 2, y - 3, picture.caption[line], Horizontal::Centre);
+    }
+    return y;
+  }
+
   Surface surface_;
   Context cr_;
 };
@@ -142,13 +231,91 @@ std::vector<std::filesystem::path> PictureNames(const std::string& directory, in
   return {circular, general};
 }
 
-void AddPictureOf(PdfWriter& pdf, const PrintRequest& request, int ordinal, ReportKind kind,
-                  std::ostream& err) {
+std::optional<Illustration> DrawingOf(const PrintRequest& request, int ordinal, ReportKind kind,
+                                      const ReportCaption& caption, std::ostream& err) {
   for (const std::filesystem::path& png : PictureNames(request.plotsDirectory, ordinal, kind)) {
     std::error_code error;
     if (!std::filesystem::exists(png, error)) continue;
-    if (!pdf.AddPicture(png)) err << "morv: " << png.string() << ": disegno illeggibile, omesso\n";
-    return;
+    Surface picture(cairo_image_surface_create_from_png(png.c_str()));
+    if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) {
+      err << "morv: " << png.string() << ": disegno illeggibile, omesso\n";
+      return std::nullopt;
+    }
+    Illustration drawing;
+    drawing.aspect = static_cast<double>(cairo_image_surface_get_height(picture.get())) /
+                     cairo_image_surface_get_width(picture.get());
+    drawing.picture = std::move(picture);
+    drawing.caption = {caption.first};
+    if (!caption.second.empty()) drawing.caption.push_back(caption.second);
+    return drawing;
+  }
+  return std::nullopt;
+}
+
+// The figure screen as the monitor showed it, its pixels taller than wide on a 4:3 screen.
+std::optional<Illustration> FigureOf(const ScreenFigure& figure, ReportKind kind) {
+  if (figure.width <= 0 || figure.height <= 0) return std::nullopt;
+  Surface picture(cairo_image_surface_create(CAIRO_FORMAT_RGB24, figure.width, figure.height));
+  cairo_surface_flush(picture.get());
+  unsigned char* data = cairo_image_surface_get_data(picture.get());
+  const int stride = cairo_image_surface_get_stride(picture.get());
+  for (int y = 0; y < figure.height; ++y)
+    for (int x = 0; x < figure.width; ++x) {
+      const unsigned char* rgb = &figure.rgb[3 * (static_cast<std::size_t>(y) * figure.width + x)];
+      auto* pixel = reinterpret_cast<std::uint32_t*>(data + y * stride) + x;
+      *pixel = (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2];
+    }
+  cairo_surface_mark_dirty(picture.get());
+  Illustration shown;
+  shown.picture = std::move(picture);
+  shown.aspect = 3.0 / 4.0;
+  shown.widthShare = 0.62;
+  shown.caption = {kind == ReportKind::General
+                       ? "Schema di calcolo: superficie qualsiasi, metodo di Bishop"
+                       : "Schema di calcolo: superficie circolare, metodo di Fellenius"};
+  return shown;
+}
+
+// SOURCE_DATE_EPOCH when it is set, otherwise the time the archive was last written.
+std::time_t SourceDate(const std::string& archivePath) {
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (*end == '\0' && seconds >= 0) return static_cast<std::time_t>(seconds);
+  }
+  struct stat status {};
+  return stat(archivePath.c_str(), &status) == 0 ? status.st_mtime : 0;
+}
+
+bool AnnouncesTheFigure(const ArchivePage& page) {
+  return std::any_of(page.lines.begin(), page.lines.end(), [](const std::string& line) {
+    return line.find(kSchemeTitle) != std::string::npos;
+  });
+}
+
+void AddReport(PdfWriter& pdf, const PrintRequest& request, const ArchiveReport& report,
+               int ordinal, const ReportCaption& caption, std::ostream& err) {
+  std::vector<Illustration> pictures;
+  const ScreenFigure& screen =
+      report.kind == ReportKind::General ? request.generalFigure : request.circularFigure;
+  if (auto figure = FigureOf(screen, report.kind)) pictures.push_back(std::move(*figure));
+  if (!request.plotsDirectory.empty())
+    if (auto drawing = DrawingOf(request, ordinal, report.kind, caption, err))
+      pictures.push_back(std::move(*drawing));
+  // The page that announces the figure takes the pictures; a further circle's short report
+  // has no such page, and its drawing follows its last page.
+  bool placed = false;
+  for (const ArchivePage& page : report.pages) {
+    if (!placed && AnnouncesTheFigure(page)) {
+      pdf.AddPage(page, pictures);
+      placed = true;
+    } else {
+      pdf.AddPage(page);
+    }
+  }
+  if (!placed) {
+    std::erase_if(pictures, [](const Illustration& picture) { return picture.widthShare < 1; });
+    pdf.AddPictures(pictures);
   }
 }
 
@@ -179,13 +346,13 @@ int PrintArchive(const PrintRequest& request, std::ostream& err) {
         << "il PDF non avra' disegni\n";
   PdfWriter pdf(output);
   pdf.SetTitle(Utf8FromCp437(reading.archive.reports.front().jobDescription));
+  pdf.SetCreationDate(SourceDate(request.archivePath));
+  if (request.project.given) pdf.AddCover(request.project);
   for (const ArchivePage& page : reading.archive.leadingPages) pdf.AddPage(page);
-  int ordinal = 0;
-  for (const ArchiveReport& report : reading.archive.reports) {
-    ++ordinal;
-    for (const ArchivePage& page : report.pages) pdf.AddPage(page);
-    if (!request.plotsDirectory.empty()) AddPictureOf(pdf, request, ordinal, report.kind, err);
-  }
+  const std::vector<ReportCaption> captions = ReportCaptions(reading.archive);
+  for (std::size_t index = 0; index < reading.archive.reports.size(); ++index)
+    AddReport(pdf, request, reading.archive.reports[index], static_cast<int>(index) + 1,
+              captions[index], err);
   const cairo_status_t status = pdf.Finish();
   // A write that failed is told by the output with its own reason; cairo only knows that it
   // failed.

@@ -337,4 +337,38 @@ TEST_F(CommandLineTest, PrintSetsAnArchiveAndRefusesAnythingElse) {
   EXPECT_FALSE(fs::exists(directory_ / "other.pdf"));
 }
 
+TEST_F(CommandLineTest, PrintTakesTheProjectsCoverAndTheFiguresTheSameEachTime) {
+  if (!HaveDrawingModule()) GTEST_SKIP() << "built without the drawing module";
+  std::vector<std::string> answers = CircularRun("PENDIO.ARC");
+  answers.push_back("n");
+  ASSERT_EQ(Run("--batch --plots plots", answers).code, 0);
+  WriteBytes(directory_ / "progetto.toml", "[project]\ntitle = \"Variante SP 12\"\n");
+  const std::string print = "print PENDIO.ARC --plots plots --figures --project progetto.toml ";
+  setenv("SOURCE_DATE_EPOCH", "1714732400", 1);
+  const Outcome first = Run(print + "-o uno.pdf");
+  const Outcome second = Run(print + "-o due.pdf");
+  unsetenv("SOURCE_DATE_EPOCH");
+  ASSERT_EQ(first.code, 0) << first.errors;
+  ASSERT_EQ(second.code, 0) << second.errors;
+  EXPECT_TRUE(ReadBytes(directory_ / "uno.pdf") == ReadBytes(directory_ / "due.pdf"));
+
+  const struct {
+    const char* project;
+    const char* text;
+    int code;
+  } refusals[] = {
+      {"manca.toml", nullptr, 66},
+      {"errato.toml", "[project]\nauthor = \"X\"\n", 65},
+  };
+  for (const auto& row : refusals) {
+    SCOPED_TRACE(row.project);
+    if (row.text != nullptr) WriteBytes(directory_ / row.project, row.text);
+    const Outcome refused =
+        Run(std::string("print PENDIO.ARC --project ") + row.project + " -o tre.pdf");
+    EXPECT_EQ(refused.code, row.code) << refused.errors;
+    EXPECT_NE(refused.errors.find(row.project), std::string::npos) << refused.errors;
+    EXPECT_FALSE(fs::exists(directory_ / "tre.pdf"));
+  }
+}
+
 }  // namespace

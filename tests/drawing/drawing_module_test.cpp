@@ -27,8 +27,7 @@ TEST_F(DrawingModuleTest, LoadsAndDrawsThroughItsTable) {
   WriteBytes(directory_ / "ALTRO.TXT", "niente\r\n");
   std::ostringstream messages;
   EXPECT_EQ(
-      module->printArchive(
-          {(directory_ / "ALTRO.TXT").string(), "", (directory_ / "OUT.pdf").string()}, messages),
+      module->printArchive(PrintOf((directory_ / "ALTRO.TXT").string(), "", (directory_ / "OUT.pdf").string()), messages),
       65);
 }
 

@@ -53,7 +53,7 @@ class PrintArchiveTest : public TempDirectoryTest {
 
   int Print(const std::string& archive, const std::string& plots = "") {
     messages_.str("");
-    return PrintArchive({Path(archive), plots, Path("OUT.pdf")}, messages_);
+    return PrintArchive(PrintOf(Path(archive), plots, Path("OUT.pdf")), messages_);
   }
   std::string Info() const { return Output("pdfinfo '" + Path("OUT.pdf") + "' 2>/dev/null"); }
   std::string Text() const {
@@ -84,24 +84,85 @@ TEST_F(PrintArchiveTest, TwoReportsGiveTheirPagesAndTextBack) {
   EXPECT_EQ(FilesInDirectory(), 2u);
 }
 
-TEST_F(PrintArchiveTest, EachReportsDrawingFollowsItsLastPage) {
+// The line after `line` in the text, or "" when `line` is not there.
+std::string LineAfter(const std::vector<std::string>& lines, const std::string& line) {
+  const auto found = std::find(lines.begin(), lines.end(), line);
+  return found == lines.end() || std::next(found) == lines.end() ? "" : *std::next(found);
+}
+
+TEST_F(PrintArchiveTest, TheDrawingStandsOnThePageThatAnnouncesItCaptionedInWords) {
+  if (!HavePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext are not installed";
+  WriteBytes(Path("ARCHIVIO.TXT"), CircularReport());
+  std::filesystem::create_directory(Path("disegni"));
+  std::string why;
+  ASSERT_TRUE(WriteCircularDrawing(CircularWorkedExample(), Path("disegni/001-circolare"), why));
+  ASSERT_EQ(Print("ARCHIVIO.TXT", Path("disegni")), 0) << messages_.str();
+  // The cover and four pages, as without the drawing: it takes no sheet of its own.
+  EXPECT_EQ(InfoField(Info(), "Pages"), "5");
+  const std::string page1 =
+      Output("pdftotext -layout -f 2 -l 2 '" + Path("OUT.pdf") + "' - 2>/dev/null");
+  const std::vector<std::string> lines = TextLines(page1);
+  ASSERT_NE(std::find(lines.begin(), lines.end(), "S C H E M A D I C A L C O L O"), lines.end());
+  EXPECT_EQ(LineAfter(lines, "Si fa riferimento allo schema di calcolo riportato in figura"),
+            "Cerchio di prova 1: b1 = 2, b2 = 3, R = 12");
+  EXPECT_EQ(LineAfter(lines, "Cerchio di prova 1: b1 = 2, b2 = 3, R = 12"),
+            "centro del cerchio a x = 10.34 m da R verso P, quota 11.03 m sul piede del pendio; "
+            "L = 10, H = 5");
+  EXPECT_EQ(page1.find(".png"), std::string::npos);
+}
+
+TEST_F(PrintArchiveTest, AFurtherCirclesDrawingFollowsItsLastPage) {
   if (!HavePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext are not installed";
   WriteBytes(Path("ARCHIVIO.TXT"), CircularReport() + ShortCircularReport() + GeneralWaterReport());
   std::filesystem::create_directory(Path("disegni"));
   std::string why;
-  // The short report, the second, has no drawing of its own in the folder.
   ASSERT_TRUE(WriteCircularDrawing(CircularWorkedExample(), Path("disegni/001-circolare"), why));
+  ASSERT_TRUE(WriteCircularDrawing(CircularWorkedExample(), Path("disegni/002-circolare"), why));
   ASSERT_TRUE(WriteGeneralDrawing(GeneralWorkedExample(), Path("disegni/003-generale"), why));
   ASSERT_EQ(Print("ARCHIVIO.TXT", Path("disegni")), 0) << messages_.str();
-  EXPECT_EQ(InfoField(Info(), "Pages"), "14");
+  // 5 + 2 + 5 pages of text, and one sheet for the drawing of the further circle.
+  EXPECT_EQ(InfoField(Info(), "Pages"), "13");
   const std::vector<std::string> lines = TextLines(Text());
-  const auto circularPicture = std::find(lines.begin(), lines.end(), "001-circolare.png");
-  const auto generalPicture = std::find(lines.begin(), lines.end(), "003-generale.png");
-  ASSERT_NE(circularPicture, lines.end());
-  ASSERT_NE(generalPicture, lines.end());
-  // Right after the verdict of the first report, and at the very end.
-  EXPECT_EQ(*std::prev(circularPicture), "IL PENDIO ESAMINATO E' STABILE, C > 1.30");
-  EXPECT_EQ(std::next(generalPicture), lines.end());
+  const std::string announce = "Si fa riferimento allo schema di calcolo riportato in figura";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), announce), 2);
+  const auto further =
+      std::find(lines.begin(), lines.end(), "Cerchio di prova 2: b1 = 2, b2 = 3, R = 12");
+  ASSERT_NE(further, lines.end());
+  EXPECT_EQ(*std::prev(further), "IL PENDIO ESAMINATO E' STABILE, C > 1.30");
+  const auto second = std::find(std::next(std::find(lines.begin(), lines.end(), announce)),
+                                lines.end(), announce);
+  ASSERT_NE(second, lines.end());
+  EXPECT_EQ(*std::next(second), "Superficie di prova 1: 5 sezioni, da x = 0 a x = 18");
+}
+
+// A project's cover comes first, and each method's figure screen stands on its page of the
+// scheme beside the drawing, on the sheet after it where both do not fit.
+TEST_F(PrintArchiveTest, TheProjectsCoverAndTheFigureScreensAreAdded) {
+  if (!HavePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext are not installed";
+  WriteBytes(Path("ARCHIVIO.TXT"), CircularReport());
+  std::filesystem::create_directory(Path("disegni"));
+  std::string why;
+  ASSERT_TRUE(WriteCircularDrawing(CircularWorkedExample(), Path("disegni/001-circolare"), why));
+  PrintRequest request = PrintOf(Path("ARCHIVIO.TXT"), Path("disegni"), Path("OUT.pdf"));
+  request.project = {true, "Variante SP 12", "Borgo San Dalmazzo", "Provincia di Cuneo",
+                     "Ing. A. Rossi", "03/05/2024", "1.0.0"};
+  request.circularFigure = {640, 350, std::vector<unsigned char>(640 * 350 * 3, 170)};
+  ASSERT_EQ(PrintArchive(request, messages_), 0) << messages_.str();
+  EXPECT_EQ(InfoField(Info(), "Pages"), "7");
+  const std::vector<std::string> cover =
+      TextLines(Output("pdftotext -layout -l 1 '" + Path("OUT.pdf") + "' - 2>/dev/null"));
+  for (const std::string expected :
+       {"Variante SP 12", "Localita' Borgo San Dalmazzo", "Committente Provincia di Cuneo",
+        "Progettista Ing. A. Rossi", "Data 03/05/2024"})
+    EXPECT_NE(std::find(cover.begin(), cover.end(), expected), cover.end()) << expected;
+  const std::vector<std::string> scheme =
+      TextLines(Output("pdftotext -layout -f 3 -l 3 '" + Path("OUT.pdf") + "' - 2>/dev/null"));
+  EXPECT_EQ(LineAfter(scheme, "Si fa riferimento allo schema di calcolo riportato in figura"),
+            "Schema di calcolo: superficie circolare, metodo di Fellenius");
+  const std::vector<std::string> next =
+      TextLines(Output("pdftotext -layout -f 4 -l 4 '" + Path("OUT.pdf") + "' - 2>/dev/null"));
+  ASSERT_FALSE(next.empty());
+  EXPECT_EQ(next.front(), "Cerchio di prova 1: b1 = 2, b2 = 3, R = 12");
 }
 
 TEST_F(PrintArchiveTest, LinesWiderThanThePageAreSetSmallerAndKeepTheirText) {
@@ -174,9 +235,9 @@ TEST_F(PrintArchiveTest, MissingArchiveAndUnwritableOutputHaveTheirOwnCodes) {
   EXPECT_EQ(Print("MANCA.TXT"), 66);
   WriteBytes(Path("ARCHIVIO.TXT"), CircularReport());
   std::ostringstream messages;
-  EXPECT_EQ(PrintArchive({Path("ARCHIVIO.TXT"), "", Path("manca/OUT.pdf")}, messages), 73);
+  EXPECT_EQ(PrintArchive(PrintOf(Path("ARCHIVIO.TXT"), "", Path("manca/OUT.pdf")), messages), 73);
   EXPECT_FALSE(messages.str().empty());
-  EXPECT_EQ(PrintArchive({Path("ARCHIVIO.TXT"), "", Path("./ARCHIVIO.TXT")}, messages), 73);
+  EXPECT_EQ(PrintArchive(PrintOf(Path("ARCHIVIO.TXT"), "", Path("./ARCHIVIO.TXT")), messages), 73);
   EXPECT_EQ(ReadBytes(Path("ARCHIVIO.TXT")), CircularReport());
   EXPECT_EQ(FilesInDirectory(), 1u);
 }

@@ -3,6 +3,9 @@
 // The worked examples of both methods as drawings, with the values their golden reports hold
 // (tests/circular/golden, tests/general/golden), to the full precision the analyses stored.
 
+#include <string>
+#include <utility>
+
 #include "drawing/drawing.h"
 
 namespace morv::test {
@@ -55,6 +58,15 @@ inline GeneralDrawing GeneralWorkedExample() {
   };
   drawing.k = 1.412f;
   return drawing;
+}
+
+// A request of `morv print` without a cover or figures.
+inline PrintRequest PrintOf(std::string archive, std::string plots, std::string output) {
+  PrintRequest request;
+  request.archivePath = std::move(archive);
+  request.plotsDirectory = std::move(plots);
+  request.outputPath = std::move(output);
+  return request;
 }
 
 }  // namespace morv::test
