@@ -16,6 +16,7 @@
 #include "archive/archive_journal.h"
 #include "archive/report_channel.h"
 #include "archive/report_headings.h"
+#include "console/system_reason.h"
 
 namespace morv {
 
@@ -205,24 +206,12 @@ constexpr std::size_t kFirstBytes = 4096;
 constexpr std::chrono::milliseconds kLockPatience{30000};
 constexpr std::chrono::milliseconds kLockPoll{50};
 
+// The reason an archive cannot be read: a missing name and a folder are said as a reader meets
+// them, every other reason as the program says it for all its files.
 std::string ReasonOf(int error) {
-  switch (error) {
-    case ENOENT:
-      return "file non trovato";
-    case ENOTDIR:
-      return "una parte del percorso non e' una cartella";
-    case EACCES:
-    case EPERM:
-      return "accesso negato";
-    case EISDIR:
-      return "e' una cartella, non un archivio";
-    case ELOOP:
-      return "troppi collegamenti simbolici";
-    case ENAMETOOLONG:
-      return "nome troppo lungo";
-    default:
-      return "errore di lettura (" + std::to_string(error) + ")";
-  }
+  if (error == ENOENT) return "file non trovato";
+  if (error == EISDIR) return "e' una cartella, non un archivio";
+  return SystemReason(error);
 }
 
 // Reads the file from where it stands to its end, at most `limit` bytes more.

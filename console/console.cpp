@@ -20,9 +20,9 @@ constexpr float kLargestAngle = static_cast<float>(kFullTurn);
 
 // A colour index of the drawing operations and of the text. Anything else is a call the
 // display could not carry out.
-std::uint8_t CheckedColour(int colour) {
-  if (colour < 0 || colour > 15) Fail(message::kIllegalCall);
-  return static_cast<std::uint8_t>(colour);
+Colour CheckedColour(int colour) {
+  if (colour < 0 || colour >= kColourCount) Fail(message::kIllegalCall);
+  return static_cast<Colour>(colour);
 }
 
 void CheckAngle(float angle) {
@@ -64,7 +64,7 @@ PixelPoint PixelOf(const Window& window, float x, float y) {
 void DrawCurve(Page& page, const Window& window, float x, float y, float r, int colour,
                long double start, long double span) {
   if (!(r >= 0)) Fail(message::kIllegalCall);
-  const std::uint8_t ink = CheckedColour(colour);
+  const Colour ink = CheckedColour(colour);
   const long double rx = std::rint(Divide(Ext(r) * (kPageWidth - 1), Ext(window.x2) - window.x1));
   const long double ry = rx * 187 / 256;
   page.DrawEllipse(PixelOf(window, x, y), rx, ry, start, span, ink);
@@ -77,7 +77,7 @@ Console::Console(Presenter& presenter) : presenter_(presenter) {}
 void Console::InitScreen() {
   page_.Clear();
   page_.SetBackground(0);
-  foreground_ = 15;
+  foreground_ = Colour::White;
   row_ = 1;
   column_ = 1;
   page_.Touch();
@@ -121,7 +121,7 @@ void Console::MoveCursor(int row) {
 void Console::Beep() { presenter_.Bell(); }
 
 void Console::DrawLine(float x1, float y1, float x2, float y2) {
-  DrawLine(x1, y1, x2, y2, foreground_);
+  DrawLine(x1, y1, x2, y2, IndexOf(foreground_));
 }
 
 void Console::DrawLine(float x1, float y1, float x2, float y2, int colour) {
@@ -157,7 +157,7 @@ void Console::DrawArc(float x, float y, float r, int colour, float start, float 
 void Console::PutChar(std::uint8_t character) {
   // The pending column after column 80: the character opens the next row first.
   if (column_ > kColumns) NextRow(page_, row_, column_);
-  page_.PutGlyph(row_, column_, character, static_cast<std::uint8_t>(foreground_));
+  page_.PutGlyph(row_, column_, character, foreground_);
   ++column_;
 }
 
@@ -184,7 +184,7 @@ void Console::ShowNotice(std::string_view text) {
   const std::size_t columns = std::min<std::size_t>(text.size(), kColumns);
   for (std::size_t column = 1; column <= columns; ++column)
     shown.PutGlyph(kRows, static_cast<int>(column), static_cast<std::uint8_t>(text[column - 1]),
-                   kLightRed);
+                   Colour::LightRed);
   presenter_.Display(shown);
 }
 

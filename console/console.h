@@ -45,7 +45,7 @@ class Console final : public TextSink {
   void EndLine() override;
 
   int Row() const { return row_; }
-  int Foreground() const { return foreground_; }
+  int Foreground() const { return IndexOf(foreground_); }
   const Page& page() const { return page_; }
 
   // Shows the page and waits for the next key. A break key pressed meanwhile comes back
@@ -65,7 +65,7 @@ class Console final : public TextSink {
   Page page_;
   int row_ = 1;
   int column_ = 1;
-  int foreground_ = 15;
+  Colour foreground_ = Colour::White;
   float windowX1_ = 0, windowY1_ = 0, windowX2_ = 639, windowY2_ = 349;
 };
 

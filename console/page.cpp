@@ -66,12 +66,12 @@ void TextGrid::Clear() {
 
 Page::Page() = default;
 
-void Page::DrawLine(PixelPoint from, PixelPoint to, std::uint8_t colour) {
+void Page::DrawLine(PixelPoint from, PixelPoint to, morv::Colour colour) {
   painter::StrikeLine(text_, from, to);
   Record(Kind::Line, colour, Shape{from, to});
 }
 
-void Page::DrawOutline(PixelPoint corner, PixelPoint opposite, std::uint8_t colour) {
+void Page::DrawOutline(PixelPoint corner, PixelPoint opposite, morv::Colour colour) {
   const PixelPoint other{opposite.x, corner.y}, last{corner.x, opposite.y};
   DrawLine(corner, other, colour);
   DrawLine(other, opposite, colour);
@@ -79,20 +79,20 @@ void Page::DrawOutline(PixelPoint corner, PixelPoint opposite, std::uint8_t colo
   DrawLine(last, corner, colour);
 }
 
-void Page::Fill(PixelPoint corner, PixelPoint opposite, std::uint8_t colour) {
+void Page::Fill(PixelPoint corner, PixelPoint opposite, morv::Colour colour) {
   painter::StrikeFill(text_, corner, opposite);
   Record(Kind::Fill, colour, Shape{corner, opposite});
 }
 
 void Page::DrawEllipse(PixelPoint centre, long double rx, long double ry, long double start,
-                       long double span, std::uint8_t colour) {
+                       long double span, morv::Colour colour) {
   painter::StrikeEllipse(text_, centre, rx, ry, start, span);
   Record(Kind::Ellipse, colour, Shape{centre, {}, rx, ry, start, span});
 }
 
-void Page::PutGlyph(int row, int column, std::uint8_t character, std::uint8_t colour) {
-  text_.Write(row - 1, column - 1, Cell{character, colour, true, true});
-  Record(Step{Kind::Glyph, colour, character, static_cast<std::uint8_t>(row),
+void Page::PutGlyph(int row, int column, std::uint8_t character, morv::Colour colour) {
+  text_.Write(row - 1, column - 1, Cell{character, IndexOf(colour), true, true});
+  Record(Step{Kind::Glyph, IndexOf(colour), character, static_cast<std::uint8_t>(row),
               static_cast<std::uint8_t>(column), 0});
 }
 
@@ -110,9 +110,9 @@ void Page::Clear() {
   Touch();
 }
 
-void Page::Record(Kind kind, std::uint8_t colour, const Shape& shape) {
+void Page::Record(Kind kind, morv::Colour colour, const Shape& shape) {
   shapes_.push_back(shape);
-  Record(Step{kind, colour, 0, 0, 0, static_cast<std::uint32_t>(shapes_.size() - 1)});
+  Record(Step{kind, IndexOf(colour), 0, 0, 0, static_cast<std::uint32_t>(shapes_.size() - 1)});
 }
 
 void Page::Record(const Step& step) {
@@ -134,17 +134,17 @@ void Page::CatchUp() const {
         step.kind == Kind::Glyph || step.kind == Kind::Scroll ? nullptr : &shapes_[step.shape];
     switch (step.kind) {
       case Kind::Line:
-        painter::Line(pixels_, shape->first, shape->second, step.colour);
+        painter::Line(pixels_, shape->first, shape->second, ColourOf(step.colour));
         break;
       case Kind::Fill:
-        painter::Fill(pixels_, shape->first, shape->second, step.colour);
+        painter::Fill(pixels_, shape->first, shape->second, ColourOf(step.colour));
         break;
       case Kind::Ellipse:
         painter::Ellipse(pixels_, shape->first, shape->rx, shape->ry, shape->start, shape->span,
-                         step.colour);
+                         ColourOf(step.colour));
         break;
       case Kind::Glyph:
-        painter::Glyph(pixels_, step.row, step.column, step.character, step.colour);
+        painter::Glyph(pixels_, step.row, step.column, step.character, ColourOf(step.colour));
         break;
       case Kind::Scroll:
         painter::ScrollUp(pixels_);

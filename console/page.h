@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/colours.h"
+
 namespace morv {
 
 inline constexpr int kPageWidth = 640;
@@ -114,18 +116,18 @@ class Page {
 
   // The drawing calls, in pixels of the page. A line has both end pixels and the parts off the
   // page are not drawn; a rectangle is given by two opposite corners.
-  void DrawLine(PixelPoint from, PixelPoint to, std::uint8_t colour);
+  void DrawLine(PixelPoint from, PixelPoint to, morv::Colour colour);
   // The four sides of the rectangle.
-  void DrawOutline(PixelPoint corner, PixelPoint opposite, std::uint8_t colour);
+  void DrawOutline(PixelPoint corner, PixelPoint opposite, morv::Colour colour);
   // Every pixel of the rectangle, sides included.
-  void Fill(PixelPoint corner, PixelPoint opposite, std::uint8_t colour);
+  void Fill(PixelPoint corner, PixelPoint opposite, morv::Colour colour);
   // The points (centre.x + rx cos t, centre.y - ry sin t) for t from start to start + span,
   // joined into a connected curve whose first and last pixels are the exact end points.
   void DrawEllipse(PixelPoint centre, long double rx, long double ry, long double start,
-                   long double span, std::uint8_t colour);
+                   long double span, morv::Colour colour);
   // A character into its whole cell: glyph pixels in the colour, the rest colour 0. The cell
   // holds it, written and intact. row 1 to 25, column 1 to 80.
-  void PutGlyph(int row, int column, std::uint8_t character, std::uint8_t colour);
+  void PutGlyph(int row, int column, std::uint8_t character, morv::Colour colour);
   // Moves text rows 2 to 24 up by one row, pixels and cells, and blanks row 24.
   void ScrollUp();
   // Every pixel colour 0 and every cell blank and unwritten.
@@ -167,7 +169,7 @@ class Page {
     long double rx = 0, ry = 0, start = 0, span = 0;
   };
 
-  void Record(Kind kind, std::uint8_t colour, const Shape& shape);
+  void Record(Kind kind, morv::Colour colour, const Shape& shape);
   void Record(const Step& step);
   void CatchUp() const;
 

@@ -327,32 +327,32 @@ std::optional<PixelBlock> FillBlock(PixelPoint corner, PixelPoint opposite) {
 
 }  // namespace
 
-void Line(Raster& pixels, PixelPoint from, PixelPoint to, std::uint8_t colour) {
-  Ink ink(pixels, colour);
+void Line(Raster& pixels, PixelPoint from, PixelPoint to, Colour colour) {
+  Ink ink(pixels, IndexOf(colour));
   LineOn(ink, from, to);
 }
 
-void Fill(Raster& pixels, PixelPoint corner, PixelPoint opposite, std::uint8_t colour) {
+void Fill(Raster& pixels, PixelPoint corner, PixelPoint opposite, Colour colour) {
   const std::optional<PixelBlock> block = FillBlock(corner, opposite);
   if (!block) return;
   for (int y = block->top; y <= block->bottom; ++y) {
-    std::memset(pixels.data() + y * kPageWidth + block->left, colour,
+    std::memset(pixels.data() + y * kPageWidth + block->left, IndexOf(colour),
                 block->right - block->left + 1);
   }
 }
 
 void Ellipse(Raster& pixels, PixelPoint centre, long double rx, long double ry, long double start,
-             long double span, std::uint8_t colour) {
-  Ink ink(pixels, colour);
+             long double span, Colour colour) {
+  Ink ink(pixels, IndexOf(colour));
   EllipseOn(ink, centre, rx, ry, start, span);
 }
 
-void Glyph(Raster& pixels, int row, int column, std::uint8_t character, std::uint8_t colour) {
+void Glyph(Raster& pixels, int row, int column, std::uint8_t character, Colour colour) {
   const morv::Glyph& glyph = GlyphOf(character);
   std::uint8_t* origin =
       pixels.data() + (row - 1) * kCellHeight * kPageWidth + (column - 1) * kCellWidth;
   std::uint64_t ink;
-  std::memset(&ink, colour, sizeof ink);
+  std::memset(&ink, IndexOf(colour), sizeof ink);
   for (int y = 0; y < kCellHeight; ++y) {
     std::uint64_t mask;
     std::memcpy(&mask, kRowMasks[glyph[y]].data(), sizeof mask);

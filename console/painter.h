@@ -14,12 +14,12 @@ namespace morv::painter {
 
 using Raster = std::array<std::uint8_t, kPageWidth * kPageHeight>;
 
-void Line(Raster& pixels, PixelPoint from, PixelPoint to, std::uint8_t colour);
-void Fill(Raster& pixels, PixelPoint corner, PixelPoint opposite, std::uint8_t colour);
+void Line(Raster& pixels, PixelPoint from, PixelPoint to, Colour colour);
+void Fill(Raster& pixels, PixelPoint corner, PixelPoint opposite, Colour colour);
 void Ellipse(Raster& pixels, PixelPoint centre, long double rx, long double ry, long double start,
-             long double span, std::uint8_t colour);
+             long double span, Colour colour);
 // row 1 to 25, column 1 to 80.
-void Glyph(Raster& pixels, int row, int column, std::uint8_t character, std::uint8_t colour);
+void Glyph(Raster& pixels, int row, int column, std::uint8_t character, Colour colour);
 // Moves the pixels of text rows 2 to 24 up by one row and blanks row 24.
 void ScrollUp(Raster& pixels);
 

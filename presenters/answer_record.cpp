@@ -10,37 +10,12 @@
 #include "console/cp437.h"
 #include "console/failure.h"
 #include "console/guarded_files.h"
+#include "console/system_reason.h"
 #include "console/write_all.h"
 
 namespace morv {
 
 namespace {
-
-// The reason a file cannot be opened, in the program's language.
-std::string ReasonOf(int error) {
-  switch (error) {
-    case ENOENT:
-      return "la cartella non esiste";
-    case ENOTDIR:
-      return "una parte del percorso non e' una cartella";
-    case EACCES:
-    case EPERM:
-      return "accesso negato";
-    case EROFS:
-      return "il disco e' di sola lettura";
-    case EISDIR:
-      return "e' una cartella";
-    case ENXIO:
-      return "e' una pipe che nessuno legge";
-    case ENOSPC:
-    case EDQUOT:
-      return "disco pieno";
-    case ENAMETOOLONG:
-      return "nome troppo lungo";
-    default:
-      return "errore di sistema " + std::to_string(error);
-  }
-}
 
 bool SameFile(const struct stat& one, const struct stat& other) {
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
@@ -58,7 +33,7 @@ std::unique_ptr<AnswerRecord> AnswerRecord::Create(const std::string& path, std:
   const int error = errno;
   if (opened >= 0) close(opened);
   if (fd < 0) {
-    why = "file delle risposte " + path + " non creabile: " + ReasonOf(error);
+    why = "file delle risposte " + path + " non creabile: " + SystemReason(error);
     return nullptr;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -1,6 +1,8 @@
 // Checks the number formats against the exact decimal expansion they were first written
 // with: for every one of the 2^32 float bit patterns, the plain format and every picture
-// the program writes numbers through must give the same bytes. Run by hand after a change to
+// the program writes numbers through must give the same bytes. Both sides lay their digits
+// out through console/number_layout.h, so what is checked is the program's digit generator
+// against a slow one that is plainly right. Run by hand after a change to
 // the formats (it takes a while on all cores), not by the test suite:
 //
 //   number_format_check [--threads N] [--every K]
@@ -21,11 +23,16 @@
 #include <vector>
 
 #include "console/number_format.h"
+#include "console/number_layout.h"
 
-// The formats as they were first written, by a big decimal number multiplied out by 2 and by 5.
+// The digits as they were first made, by a big decimal number multiplied out by 2 and by 5.
 namespace earlier {
 
 namespace {
+
+using morv::number_layout::FixedDigits;
+using morv::number_layout::IncrementDigits;
+using morv::number_layout::Significant;
 
 // The exact value of a float's magnitude as a whole number of decimal digits and a scale:
 // |value| = digits x 10^-scale. Every float is a 24-bit integer times a power of two, and a
@@ -98,25 +105,6 @@ const ExactDecimal& ExactMagnitude(float value) {
   return cached;
 }
 
-// Adds one to the last digit of a digit string, carrying to the left; "999" becomes "1000".
-void IncrementDigits(std::string& digits) {
-  for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
-    if (*digit != '9') {
-      ++*digit;
-      return;
-    }
-    *digit = '0';
-  }
-  digits.insert(digits.begin(), '1');
-}
-
-// A value rounded to at most 7 significant digits: |value| = digits x 10^power, the digits
-// without trailing zeros ("0" and power 0 for zero).
-struct Significant {
-  std::string digits;
-  int power = 0;
-};
-
 Significant RoundToSignificant(float value, int count) {
   const ExactDecimal exact = ExactMagnitude(value);
   if (exact.digits == "0") return {"0", 0};
@@ -140,85 +128,6 @@ Significant RoundToSignificant(float value, int count) {
   }
   return result;
 }
-
-std::string ExponentForm(const Significant& number) {
-  std::string text(1, number.digits[0]);
-  if (number.digits.size() > 1) text += "." + number.digits.substr(1);
-  const int exponent = number.power + static_cast<int>(number.digits.size()) - 1;
-  std::string magnitude = std::to_string(std::abs(exponent));
-  if (magnitude.size() < 2) magnitude.insert(magnitude.begin(), '0');
-  return text + "E" + (exponent < 0 ? "-" : "+") + magnitude;
-}
-
-std::string FixedForm(const Significant& number) {
-  const int n = static_cast<int>(number.digits.size());
-  const int integerDigits = n + number.power;
-  if (integerDigits <= 0) return "." + std::string(-integerDigits, '0') + number.digits;
-  if (integerDigits >= n) return number.digits + std::string(integerDigits - n, '0');
-  return number.digits.substr(0, integerDigits) + "." + number.digits.substr(integerDigits);
-}
-
-// The number part of the plain format, without its sign position and trailing blank.
-std::string PlainNumber(float value) {
-  const Significant number = RoundToSignificant(value, 7);
-  const int n = static_cast<int>(number.digits.size());
-  const bool fixed = std::abs(number.power) <= 7 && n + number.power <= 7;
-  return fixed ? FixedForm(number) : ExponentForm(number);
-}
-
-// Values that no stored number can hold still get a readable text instead of digits.
-std::string NonFinite(float value) { return std::isnan(value) ? "NaN" : "Inf"; }
-
-// --- Pictures -------------------------------------------------------------------------------
-
-struct Field {
-  std::size_t begin = 0;  // position of its first character in the picture
-  std::size_t end = 0;    // one past its last character
-  int integerPositions = 0;
-  int decimals = 0;
-  bool hasPoint = false;
-};
-
-bool StartsField(std::string_view picture, std::size_t at) {
-  if (picture[at] == '#') return true;
-  return picture[at] == '.' && at + 1 < picture.size() && picture[at + 1] == '#';
-}
-
-Field ReadField(std::string_view picture, std::size_t at) {
-  Field field;
-  field.begin = at;
-  for (; at < picture.size(); ++at) {
-    if (picture[at] == '#') {
-      ++(field.hasPoint ? field.decimals : field.integerPositions);
-    } else if (picture[at] == '.' && !field.hasPoint) {
-      field.hasPoint = true;
-    } else {
-      break;
-    }
-  }
-  field.end = at;
-  return field;
-}
-
-std::vector<Field> FieldsOf(std::string_view picture) {
-  std::vector<Field> fields;
-  for (std::size_t at = 0; at < picture.size();) {
-    if (StartsField(picture, at)) {
-      fields.push_back(ReadField(picture, at));
-      at = fields.back().end;
-    } else {
-      ++at;
-    }
-  }
-  return fields;
-}
-
-// |value| rounded to `decimals` places, halves away from zero, as its integer digits
-// ("" when below one) and exactly `decimals` fraction digits.
-struct FixedDigits {
-  std::string integer;
-  std::string fraction;
-};
 
 FixedDigits RoundToDecimalsOnce(float value, int decimals) {
   const ExactDecimal exact = ExactMagnitude(value);
@@ -256,63 +165,24 @@ FixedDigits RoundToDecimals(float value, int decimals) {
   return rounded.digits;
 }
 
-// The value when it is far too wide for its field: "%", the sign and the plain format's
-// digits, always in exponent form.
-std::string FarTooWide(float value, bool negative) {
-  return std::string("%") + (negative ? "-" : "") + ExponentForm(RoundToSignificant(value, 7));
-}
-
-std::string FormatField(const Field& field, float value) {
-  if (!std::isfinite(value)) return "%" + NonFinite(value);
-  const bool negative = std::signbit(value) && value != 0;
-  const FixedDigits rounded = RoundToDecimals(value, field.decimals);
-  std::string integer = rounded.integer;
-  const int sign = negative ? 1 : 0;
-  // A value below one shows a 0 before the point when a position is free for it; without
-  // a point and decimals the 0 is the whole number and must stand.
-  const bool bare = !field.hasPoint && field.decimals == 0;
-  if (integer.empty() && (bare || sign < field.integerPositions)) integer = "0";
-  std::string number = (negative ? "-" : "") + integer;
-  if (field.hasPoint || field.decimals > 0) number += "." + rounded.fraction;
-  const int excess = sign + static_cast<int>(integer.size()) - field.integerPositions;
-  if (excess >= 5) return FarTooWide(value, negative);
-  if (excess >= 1) return "%" + number;
-  return std::string(field.integerPositions - sign - integer.size(), ' ') + number;
-}
+// The expansion's digits, for the layout both formats share with the program.
+struct ExpansionDigits {
+  static Significant RoundToSignificant(float value, int count) {
+    return earlier::RoundToSignificant(value, count);
+  }
+  static FixedDigits RoundToDecimals(float value, int decimals) {
+    return earlier::RoundToDecimals(value, decimals);
+  }
+};
 
 }  // namespace
 
 std::string FormatPlain(float value) {
-  const std::string sign = std::signbit(value) && value != 0 && !std::isnan(value) ? "-" : " ";
-  const std::string number = std::isfinite(value) ? PlainNumber(value) : NonFinite(value);
-  return sign + number + " ";
+  return morv::number_layout::FormatPlain<ExpansionDigits>(value);
 }
 
-// The picture is used again from its start when there are more values than fields, and a
-// picture without fields is written once as it stands.
 std::string FormatPicture(std::string_view picture, std::initializer_list<float> values) {
-  const std::vector<Field> fields = FieldsOf(picture);
-  if (fields.empty()) return std::string(picture);
-  std::string text;
-  std::size_t at = 0;  // the next character of the picture to write
-  std::size_t next = 0;
-  for (float value : values) {
-    const Field& field = fields[next];
-    text.append(picture.substr(at, field.begin - at));
-    text += FormatField(field, value);
-    at = field.end;
-    if (++next == fields.size()) {
-      text.append(picture.substr(at));
-      at = 0;
-      next = 0;
-    }
-  }
-  // The literal text after the last value, up to the next field or the end of the picture.
-  if (at != 0 || next != 0 || values.size() == 0) {
-    const std::size_t stop = fields[next].begin;
-    text.append(picture.substr(at, stop > at ? stop - at : 0));
-  }
-  return text;
+  return morv::number_layout::FormatPicture<ExpansionDigits>(picture, values);
 }
 
 }  // namespace earlier

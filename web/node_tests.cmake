@@ -19,7 +19,8 @@ function(morv_node_tests folder)
   target_link_libraries(${folder}_tests PRIVATE ${ARGN} gtest gtest_main)
   target_include_directories(${folder}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${folder}_tests PRIVATE MORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                                     MORV_BINARY="/no/program/in/node")
+                                                     MORV_BINARY="/no/program/in/node"
+                                                     MORV_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}/tests")
   set_target_properties(${folder}_tests PROPERTIES SUFFIX .js
                                                    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_options(${folder}_tests PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH

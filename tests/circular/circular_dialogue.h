@@ -16,6 +16,7 @@
 #include "dialogue/run.h"
 #include "dialogue/startup.h"
 #include "support/files.h"
+#include "support/golden_reports.h"
 #include "support/screen_text.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_directory.h"
@@ -39,11 +40,6 @@ inline std::vector<std::string> Join(std::initializer_list<std::vector<std::stri
   std::vector<std::string> lines;
   for (const auto& part : parts) lines.insert(lines.end(), part.begin(), part.end());
   return lines;
-}
-
-// A file of tests/circular/golden, byte for byte.
-inline std::string Golden(const std::string& name) {
-  return ReadBytes(std::string(MORV_SOURCE_DIR) + "/tests/circular/golden/" + name);
 }
 
 // How often a text holds a part.

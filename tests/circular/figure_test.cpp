@@ -8,7 +8,7 @@
 #include "circular_dialogue.h"
 #include "console/console.h"
 #include "console/screen_picture.h"
-#include "support/golden_picture.h"
+#include "support/golden.h"
 #include "support/screen_text.h"
 #include "support/scripted_presenter.h"
 
@@ -38,7 +38,7 @@ TEST_F(FigureTest, MatchesItsGoldenPicture) {
   // The labels of row 16 stand on the dimension line and cut it.
   EXPECT_EQ(RowOf(GridText(console.page()), 16),
             "                               b1                 L          b2");
-  MORV_EXPECT_GOLDEN_PICTURE(console.page(), GoldenPicture("circular", "figure"));
+  MORV_EXPECT_GOLDEN_PAGE(console.page(), (GoldenFile{"circular", "figure.png"}));
 }
 
 TEST_F(FigureTest, DrawingItTwiceChangesNothing) {

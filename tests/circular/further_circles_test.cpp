@@ -42,7 +42,7 @@ TEST_F(FurtherCirclesTest, AFurtherCircleStartsOnAClearedScreenWithoutTheSlope) 
 TEST_F(FurtherCirclesTest, EveryFurtherCircleAppendsPagesThreeAndFourOnly) {
   RunThreeCircles();
   const std::string archive = Archive();
-  const std::string full = Golden("worked_example.txt");
+  const std::string full = test::CircularReport();
   ASSERT_EQ(archive.substr(0, full.size()), full);
   const std::string further = archive.substr(full.size());
   const auto third = further.find("\f\r\n", further.find("IL PENDIO ESAMINATO"));

@@ -88,7 +88,7 @@ TEST_F(WorkedExampleTest, ResultsScreenShowsTheSumsCutAndTheCoefficientInGreen) 
 
 TEST_F(WorkedExampleTest, ArchiveHoldsTheFullReportByteForByte) {
   RunWorkedExample();
-  EXPECT_EQ(Archive(), Golden("worked_example.txt"));
+  EXPECT_TRUE(test::MatchesGoldenArchive(Archive(), test::kCircularWorkedExample));
 }
 
 TEST_F(WorkedExampleTest, BatchModeOfTheProgramWritesTheSameArchive) {
@@ -97,7 +97,7 @@ TEST_F(WorkedExampleTest, BatchModeOfTheProgramWritesTheSameArchive) {
     answers += line + "\n";
   const ProgramOutcome outcome = RunProgram(directory_, "--batch", answers);
   EXPECT_EQ(outcome.code, 0) << outcome.errors;
-  EXPECT_EQ(Archive(), Golden("worked_example.txt"));
+  EXPECT_TRUE(test::MatchesGoldenArchive(Archive(), test::kCircularWorkedExample));
   const std::string& screen = outcome.output;
   EXPECT_NE(screen.find("Coeff. di stabilità...... =  1.999857  (C.amm = 1.3)\n"),
             std::string::npos)

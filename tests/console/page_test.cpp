@@ -16,7 +16,7 @@ namespace {
 
 struct Drawing {
   std::string what;
-  std::function<void(Page&, std::uint8_t colour)> draw;
+  std::function<void(Page&, Colour colour)> draw;
 };
 
 constexpr long double kTurn = 2 * std::numbers::pi_v<long double>;
@@ -25,51 +25,51 @@ std::vector<Drawing> Drawings() {
   return {
       // The bottom pixel row of the cell at row 1, column 5, one of the scattered ones.
       {"one pixel",
-       [](Page& p, std::uint8_t c) {
+       [](Page& p, Colour c) {
          p.DrawLine({34, 13}, {34, 13}, c);
        }},
       {"long diagonal",
-       [](Page& p, std::uint8_t c) {
+       [](Page& p, Colour c) {
          p.DrawLine({3, 340}, {630, 2}, c);
        }},
       {"steep line",
-       [](Page& p, std::uint8_t c) {
+       [](Page& p, Colour c) {
          p.DrawLine({200, 0}, {215, 349}, c);
        }},
       {"from far off the page",
-       [](Page& p, std::uint8_t c) {
+       [](Page& p, Colour c) {
          p.DrawLine({-1e9L, -3e8L}, {400, 200}, c);
        }},
       {"along the last pixel column",
-       [](Page& p, std::uint8_t c) {
+       [](Page& p, Colour c) {
          p.DrawLine({639, -5}, {639, 400}, c);
        }},
       {"wholly off the page",
-       [](Page& p, std::uint8_t c) {
+       [](Page& p, Colour c) {
          p.DrawLine({-5, -5}, {-50, 90}, c);
        }},
       {"outline",
-       [](Page& p, std::uint8_t c) {
+       [](Page& p, Colour c) {
          p.DrawOutline({100, 100}, {37, 180}, c);
        }},
       {"fill over the edge",
-       [](Page& p, std::uint8_t c) {
+       [](Page& p, Colour c) {
          p.Fill({600, 330}, {700, 400}, c);
        }},
       {"small circle",
-       [](Page& p, std::uint8_t c) {
+       [](Page& p, Colour c) {
          p.DrawEllipse({320, 175}, 4, 3, 0, kTurn, c);
        }},
       {"circle around the page",
-       [](Page& p, std::uint8_t c) {
+       [](Page& p, Colour c) {
          p.DrawEllipse({320, 175}, 400, 292, 0, kTurn, c);
        }},
       {"arc of a huge circle",
-       [](Page& p, std::uint8_t c) {
+       [](Page& p, Colour c) {
          p.DrawEllipse({320, 5e5L}, 5e5L, 365234, 1.5L, 0.1L, c);
        }},
       {"arc in a corner",
-       [](Page& p, std::uint8_t c) {
+       [](Page& p, Colour c) {
          p.DrawEllipse({0, 349}, 45, 33, 0, kTurn / 4, c);
        }},
   };
@@ -81,7 +81,7 @@ Page TextPage(bool everyCell) {
   Page page;
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
-      if (everyCell || (row * 7 + column * 3) % 11 == 0) page.PutGlyph(row, column, 'A', 14);
+      if (everyCell || (row * 7 + column * 3) % 11 == 0) page.PutGlyph(row, column, 'A', Colour::Yellow);
     }
   }
   return page;
@@ -102,9 +102,9 @@ TEST(Page, ACellStaysIntactExactlyWhenNoPixelOfTheDrawingFallsInIt) {
       SCOPED_TRACE(drawing.what + (everyCell ? ", text everywhere" : ", scattered text"));
       Page text = TextPage(everyCell);
       const Page written = text;
-      drawing.draw(text, 12);
+      drawing.draw(text, Colour::LightRed);
       Page alone;
-      drawing.draw(alone, 15);
+      drawing.draw(alone, Colour::White);
       for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
           const bool wasIntact = written.CellAt(row, column).intact;
@@ -123,14 +123,14 @@ TEST(Page, PixelsReadLateAreThePixelsReadAtEveryCall) {
     call(early);
     early.Pixels();
   };
-  both([](Page& p) { p.Fill({0, 0}, {639, 349}, 7); });
+  both([](Page& p) { p.Fill({0, 0}, {639, 349}, Colour::LightGrey); });
   both([](Page& p) { p.Clear(); });
   for (int column = 1; column <= kColumns; column += 3) {
-    both([column](Page& p) { p.PutGlyph(24, column, static_cast<std::uint8_t>(column + 60), 10); });
+    both([column](Page& p) { p.PutGlyph(24, column, static_cast<std::uint8_t>(column + 60), Colour::LightGreen); });
   }
   for (const Drawing& drawing : Drawings()) {
-    both([&](Page& p) { drawing.draw(p, 9); });
-    both([](Page& p) { p.PutGlyph(12, 40, 'x', 13); });
+    both([&](Page& p) { drawing.draw(p, Colour::LightBlue); });
+    both([](Page& p) { p.PutGlyph(12, 40, 'x', Colour::LightMagenta); });
     both([](Page& p) { p.ScrollUp(); });
   }
   const Page copied = late;

@@ -1,8 +1,7 @@
 #pragma once
 
-// Pictures compared pixel by pixel with a checked reference in tests/drawing/golden. A
-// missing reference is written and the test fails, so that it is looked at before it is
-// committed; a mismatch writes NAME-ACTUAL.png beside the reference.
+// The drawings' tests: their pinned fonts, their pixels read back, and their golden pictures
+// in tests/drawing/golden, compared by the tests' one golden helper (support/golden.h).
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -13,10 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace morv::test {
+#include "support/golden.h"
 
-inline const std::filesystem::path kGoldenPictures =
-    std::filesystem::path(MORV_SOURCE_DIR) / "tests/drawing/golden";
+namespace morv::test {
 
 // The fonts of the drawings pinned to the DejaVu files, whatever the machine has installed,
 // before the first picture asks fontconfig for them.
@@ -64,31 +62,9 @@ inline Pixels ReadPng(const std::filesystem::path& path) {
   return pixels;
 }
 
-inline int DifferingPixels(const Pixels& a, const Pixels& b) {
-  if (a.width != b.width || a.height != b.height) return -1;
-  int count = 0;
-  for (std::size_t index = 0; index < a.argb.size(); ++index)
-    count += a.argb[index] != b.argb[index];
-  return count;
-}
-
+// The drawing in a PNG file against tests/drawing/golden/NAME.png.
 inline void ExpectMatchesGolden(const std::filesystem::path& actual, const std::string& name) {
-  const std::filesystem::path golden = kGoldenPictures / (name + ".png");
-  const std::filesystem::path mismatch = kGoldenPictures / (name + "-ACTUAL.png");
-  if (!std::filesystem::exists(golden)) {
-    std::filesystem::copy_file(actual, golden);
-    ADD_FAILURE() << "no reference yet: wrote " << golden << "; look at it before committing";
-    return;
-  }
-  const int differing = DifferingPixels(ReadPng(actual), ReadPng(golden));
-  if (differing == 0) {
-    std::filesystem::remove(mismatch);
-    return;
-  }
-  std::filesystem::copy_file(actual, mismatch, std::filesystem::copy_options::overwrite_existing);
-  ADD_FAILURE() << name << ": "
-                << (differing < 0 ? "size differs" : std::to_string(differing) + " pixels differ")
-                << "; wrote " << mismatch;
+  EXPECT_TRUE(MatchesGoldenPicture(actual, {"drawing", name + ".png"}));
 }
 
 }  // namespace morv::test

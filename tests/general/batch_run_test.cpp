@@ -12,7 +12,6 @@ namespace morv {
 namespace {
 
 using test::AppendInput;
-using test::Golden;
 using test::JobAnswers;
 using test::ProgramOutcome;
 using test::RunProgram;
@@ -28,7 +27,7 @@ TEST_F(BatchRun, WorkedExampleWithWaterThroughTheBatchMode) {
   for (const std::string& answer : answers) typed += answer + "\r\n";
   const ProgramOutcome outcome = RunProgram(directory_, "--batch", typed);
   EXPECT_EQ(outcome.code, 0) << outcome.errors;
-  EXPECT_EQ(Archive(), Golden("worked_example_water.txt"));
+  EXPECT_TRUE(test::MatchesGoldenArchive(Archive(), test::kGeneralWaterWorkedExample));
   EXPECT_NE(outcome.output.find("Coeff. di stabilita'..............    1.412\n"),
             std::string::npos);
 }

@@ -10,7 +10,6 @@ namespace {
 
 using test::AppendInput;
 using test::DrySections;
-using test::Golden;
 using test::JobAnswers;
 using test::RowOf;
 using test::TypedSection;
@@ -47,7 +46,7 @@ TEST_F(Dialogue, MoreThanSevenSectionsAreRefusedAndTheTableIsKept) {
   EXPECT_EQ(RowOf(again, 17), kNPrompt);
   EXPECT_EQ(RowOf(again, 19), "");
   // The sections typed before the warning were used for the report.
-  EXPECT_EQ(Archive(), Golden("worked_example.txt"));
+  EXPECT_TRUE(test::MatchesGoldenArchive(Archive(), test::kGeneralWorkedExample));
 }
 
 // N is taken up to 7 exactly, as typed; anything above it, by however little, is warned about.
@@ -136,7 +135,7 @@ TEST_F(Dialogue, CorrectionRoundChangesOnlyTheSectionRetyped) {
   answers.insert(answers.end(), {"N", "N"});
   const auto run = RunGeneral(answers);
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(Archive(), Golden("worked_example_water.txt"));
+  EXPECT_TRUE(test::MatchesGoldenArchive(Archive(), test::kGeneralWaterWorkedExample));
   // The first round showed its own coefficient, which was not written.
   const int first = WaitShowing(run, 21, "NUOVA ELABORAZIONE-CORREZIONE, S/N");
   ASSERT_GE(first, 0);
@@ -152,7 +151,7 @@ TEST_F(Dialogue, TwoAcceptedAnalysesGiveTwoFullReports) {
   answers.insert(answers.end(), {"N", "N"});
   const auto run = RunGeneral(answers);
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(Archive(), Golden("worked_example.txt") + Golden("worked_example_water.txt"));
+  EXPECT_EQ(Archive(), test::GeneralReport() + test::GeneralWaterReport());
 }
 
 // The file name is only tried when the report is due: the analysis is shown in full, and the
@@ -181,7 +180,7 @@ TEST_F(Dialogue, OnlyTheOneLetterYesGoesBack) {
     answers.insert(answers.end(), {no, no});
     const auto run = RunGeneral(answers);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Archive(), Golden("worked_example.txt"));
+    EXPECT_TRUE(test::MatchesGoldenArchive(Archive(), test::kGeneralWorkedExample));
     std::filesystem::remove(test::kArchiveName);
   }
 }

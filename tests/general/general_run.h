@@ -16,6 +16,7 @@
 #include "dialogue/run.h"
 #include "dialogue/startup.h"
 #include "support/files.h"
+#include "support/golden_reports.h"
 #include "support/screen_text.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_directory.h"
@@ -72,11 +73,6 @@ inline std::vector<TypedSection> WetSections() {
   sections[2].zu = "3";
   sections[3].zu = "2";
   return sections;
-}
-
-// A file of tests/general/golden, byte for byte.
-inline std::string Golden(const std::string& name) {
-  return ReadBytes(std::string(MORV_SOURCE_DIR) + "/tests/general/golden/" + name);
 }
 
 // Each test runs in a directory of its own, where the archive file is kArchiveName.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,20 +10,13 @@ namespace {
 
 using test::AppendInput;
 using test::DrySections;
-using test::Golden;
 using test::JobAnswers;
 using test::WetSections;
 
 class ReportRun : public test::GeneralRunTest {
  protected:
-  // Compares the whole archive file with a golden file; a mismatch leaves the actual bytes
-  // beside the build for a look.
-  void ExpectArchive(const std::string& golden) {
-    const std::string actual = Archive();
-    if (actual != Golden(golden)) {
-      std::ofstream(std::string("/tmp/") + golden + "-ACTUAL", std::ios::binary) << actual;
-      ADD_FAILURE() << "archive differs from " << golden << ", see /tmp/" << golden << "-ACTUAL";
-    }
+  void ExpectArchive(const test::GoldenFile& golden) {
+    EXPECT_TRUE(test::MatchesGoldenArchive(Archive(), golden));
   }
 };
 
@@ -34,7 +26,7 @@ TEST_F(ReportRun, WorkedExampleWithoutWater) {
   answers.insert(answers.end(), {"N", "N"});
   const auto run = RunGeneral(answers);
   EXPECT_EQ(run.exitCode, 0);
-  ExpectArchive("worked_example.txt");
+  ExpectArchive(test::kGeneralWorkedExample);
 }
 
 TEST_F(ReportRun, WorkedExampleWithWater) {
@@ -43,7 +35,7 @@ TEST_F(ReportRun, WorkedExampleWithWater) {
   answers.insert(answers.end(), {"", "no"});
   const auto run = RunGeneral(answers);
   EXPECT_EQ(run.exitCode, 0);
-  ExpectArchive("worked_example_water.txt");
+  ExpectArchive(test::kGeneralWaterWorkedExample);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "general/general.h"
 #include "general_run.h"
-#include "support/golden_picture.h"
+#include "support/golden.h"
 #include "support/scripted_presenter.h"
 #include "support/window_pixels.h"
 
@@ -16,7 +16,6 @@ namespace {
 
 using test::AppendInput;
 using test::DrySections;
-using test::Golden;
 using test::JobAnswers;
 using test::PixelX;
 using test::PixelY;
@@ -130,7 +129,7 @@ TEST(GeneralFigure, MatchesItsGoldenPictureAndLeavesTheCursorBelowIt) {
                                     {15, 61}}) {
     EXPECT_TRUE(page.CellAt(row, column).written) << row << "," << column;
   }
-  MORV_EXPECT_GOLDEN_PICTURE(page, test::GoldenPicture("general", "figure"));
+  MORV_EXPECT_GOLDEN_PAGE(page, (test::GoldenFile{"general", "figure.png"}));
   // The blanks that TabTo writes before the section numbers.
   EXPECT_TRUE(page.CellAt(15, 1).written);
 }
@@ -240,7 +239,7 @@ TEST_F(GeneralScreens, DivisionByZeroIsShownAndTheInputStartsAgain) {
     EXPECT_EQ(RowOf(run.screens[shown], 18), "");
     EXPECT_EQ(run.pages[shown].CellAt(17, 1).colour, 12);
     EXPECT_EQ(run.screens[shown + 1], kNPromptScreen);
-    EXPECT_EQ(Archive(), Golden("worked_example.txt"));
+    EXPECT_TRUE(test::MatchesGoldenArchive(Archive(), test::kGeneralWorkedExample));
   }
 }
 
@@ -274,7 +273,7 @@ TEST_F(GeneralScreens, RepeatingPassesShowTheirValuesAndGoBackToTheInput) {
   for (int row = 20; row <= 22; ++row) EXPECT_EQ(run.pages[shown].CellAt(row, 1).colour, 12) << row;
   EXPECT_EQ(run.pages[shown].CellAt(19, 1).colour, 8);
   EXPECT_EQ(run.screens[shown + 1], kNPromptScreen);
-  EXPECT_EQ(Archive(), Golden("worked_example.txt"));
+  EXPECT_TRUE(test::MatchesGoldenArchive(Archive(), test::kGeneralWorkedExample));
 }
 
 TEST_F(GeneralScreens, SlowPassesAreGivenUpWithTheLastOneShown) {
@@ -294,7 +293,7 @@ TEST_F(GeneralScreens, SlowPassesAreGivenUpWithTheLastOneShown) {
             "Iterazione interrotta dopo 100 passi: correggere i dati");
   EXPECT_EQ(run.pages[shown].CellAt(21, 1).colour, 12);
   EXPECT_EQ(run.screens[shown + 1], kNPromptScreen);
-  EXPECT_EQ(Archive(), Golden("worked_example.txt"));
+  EXPECT_TRUE(test::MatchesGoldenArchive(Archive(), test::kGeneralWorkedExample));
 }
 
 }  // namespace

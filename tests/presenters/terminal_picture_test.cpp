@@ -10,7 +10,7 @@ namespace {
 // A page whose cell (row, column) has the given pixels set, as rows of '#' and '.'; each pixel
 // is drawn as a line of one pixel.
 void Paint(Page& page, int row, int column, const std::array<const char*, 14>& rows,
-           std::uint8_t colour) {
+           Colour colour) {
   for (int y = 0; y < kCellHeight; ++y)
     for (int x = 0; x < kCellWidth; ++x)
       if (rows[y][x] == '#') {
@@ -27,7 +27,7 @@ TEST(TerminalPicture, BrailleSetsADotForAnyPixelOfItsPart) {
   Paint(page, 3, 5,
         {"........", "...#....", "........", "........", "......#.", "........", "........",
          "........", "........", "........", "........", "........", "........", ".......#"},
-        10);
+        Colour::LightGreen);
   TerminalCell cell = DrawCell(page, page.Palette(), 3, 5, CellGlyphs::Braille);
   // Dots 1, 5 and 8 of the braille cell.
   EXPECT_EQ(cell.glyph, U'\u2891');
@@ -40,11 +40,11 @@ TEST(TerminalPicture, TheMostFrequentColourPaintsTheCell) {
   Paint(page, 1, 1,
         {"########", "........", "........", "........", "........", "........", "........",
          "........", "........", "........", "........", "........", "........", "........"},
-        12);
+        Colour::LightRed);
   Paint(page, 1, 1,
         {"........", "........", "........", "........", "........", "........", "........",
          "........", "........", "........", "........", "........", "........", "...#...."},
-        9);
+        Colour::LightBlue);
   TerminalCell cell = DrawCell(page, page.Palette(), 1, 1, CellGlyphs::Braille);
   EXPECT_EQ(cell.glyph, U'\u2849');  // dots 1, 4 and 7
   EXPECT_EQ(cell.foreground, page.Colour(12));
@@ -56,7 +56,7 @@ TEST(TerminalPicture, PixelsThatLookLikeTheBackgroundStayBlank) {
   Paint(page, 2, 2,
         {"########", "########", "########", "########", "########", "########", "########",
          "########", "########", "########", "########", "########", "########", "########"},
-        7);
+        Colour::LightGrey);
   TerminalCell cell = DrawCell(page, page.Palette(), 2, 2, CellGlyphs::Braille);
   EXPECT_EQ(cell.glyph, U' ');
   EXPECT_EQ(cell.foreground, cell.background);
@@ -65,7 +65,7 @@ TEST(TerminalPicture, PixelsThatLookLikeTheBackgroundStayBlank) {
 TEST(TerminalPicture, AWrittenCharacterShowsAsItselfEvenWhenDrawnOver) {
   Page page;
   page.SetBackground(7);
-  page.PutGlyph(16, 3, 138, 8);  // è
+  page.PutGlyph(16, 3, 138, Colour::DarkGrey);  // è
   TerminalCell shown = DrawCell(page, page.Palette(), 16, 3, CellGlyphs::Braille);
   EXPECT_EQ(shown.glyph, U'è');
   EXPECT_EQ(shown.foreground, page.Colour(8));
@@ -73,7 +73,7 @@ TEST(TerminalPicture, AWrittenCharacterShowsAsItselfEvenWhenDrawnOver) {
   // A line drawn across it later gives way to the character; in the next cell, never
   // written, the same line shows as its pixels.
   const long double lineY = 15 * kCellHeight + 6;
-  page.DrawLine({2 * kCellWidth, lineY}, {4 * kCellWidth - 1, lineY}, 14);
+  page.DrawLine({2 * kCellWidth, lineY}, {4 * kCellWidth - 1, lineY}, Colour::Yellow);
   EXPECT_EQ(DrawCell(page, page.Palette(), 16, 3, CellGlyphs::Braille).glyph, U'è');
   EXPECT_EQ(DrawCell(page, page.Palette(), 16, 4, CellGlyphs::Braille).glyph, BrailleOf(0b1100));
 }
@@ -84,7 +84,7 @@ TEST(TerminalPicture, SextantsCoverTheCellInThreeRows) {
   Paint(page, 1, 1,
         {"#.......", "........", "........", "........", "........", "........", "........",
          "........", "........", ".......#", "........", "........", "........", "........"},
-        14);
+        Colour::Yellow);
   EXPECT_EQ(DrawCell(page, page.Palette(), 1, 1, CellGlyphs::Sextant).glyph, SextantOf(0b100001));
 }
 

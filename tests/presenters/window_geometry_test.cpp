@@ -43,8 +43,8 @@ TEST(WindowGeometry, TheFirstWindowFitsTheDesktop) {
 
 TEST(WindowGeometry, ColourZeroShowsTheBackground) {
   Page page;
-  page.DrawLine({0, 0}, {0, 0}, 12);
-  page.DrawLine({639, 349}, {639, 349}, 0);
+  page.DrawLine({0, 0}, {0, 0}, Colour::LightRed);
+  page.DrawLine({639, 349}, {639, 349}, Colour::Black);
   page.SetBackground(7);
   std::vector<std::uint32_t> argb(kPageWidth * kPageHeight);
   PageToArgb(page, argb.data(), kPageWidth);
@@ -62,7 +62,7 @@ TEST(WindowGeometry, TheCursorUnderlinesItsCellInTheTextColour) {
   Page page;
   page.SetCursor(16, 52);
   EXPECT_EQ(CursorColourIndex(page), 15);  // nothing written near it
-  page.PutGlyph(16, 51, ' ', 8);
+  page.PutGlyph(16, 51, ' ', Colour::DarkGrey);
   EXPECT_EQ(CursorColourIndex(page), 8);
 }
 

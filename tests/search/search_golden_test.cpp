@@ -1,24 +1,18 @@
 // The whole JSON output of `morv search` for three cases, but for its time, compared byte for
-// byte with a checked reference in tests/search/golden. A missing reference is written there
-// and the test fails, so that it is read before it is committed; a mismatch writes
-// NAME-ACTUAL.json in the build tree, under the test's working directory.
+// byte with a checked reference in tests/search/golden.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "support/files.h"
+#include "support/golden.h"
 #include "support/program_run.h"
 #include "support/temp_directory.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using morv::test::ReadBytes;
 using morv::test::WriteBytes;
-
-const fs::path kGoldenFolder = fs::path(MORV_SOURCE_DIR) / "tests/search/golden";
 
 // The output without its "seconds" line, the one thing that differs from run to run.
 std::string WithoutTime(const std::string& json) {
@@ -26,23 +20,6 @@ std::string WithoutTime(const std::string& json) {
   if (start == std::string::npos) return json;
   const std::size_t end = json.find('\n', start + 1);
   return json.substr(0, start) + json.substr(end);
-}
-
-void ExpectMatchesGolden(const std::string& actual, const std::string& name) {
-  const fs::path golden = kGoldenFolder / (name + ".json");
-  const fs::path mismatch = fs::current_path() / "search/golden" / (name + "-ACTUAL.json");
-  if (!fs::exists(golden)) {
-    WriteBytes(golden, actual);
-    ADD_FAILURE() << "no reference yet: wrote " << golden << "; read it before committing";
-    return;
-  }
-  if (ReadBytes(golden) == actual) {
-    fs::remove(mismatch);
-    return;
-  }
-  fs::create_directories(mismatch.parent_path());
-  WriteBytes(mismatch, actual);
-  ADD_FAILURE() << name << " differs from " << golden << "; wrote " << mismatch;
 }
 
 class SearchGoldenTest : public morv::test::TempDirectoryTest {};
@@ -68,7 +45,8 @@ TEST_F(SearchGoldenTest, WholeJsonOutputOfThreeCases) {
     const morv::test::ProgramOutcome search =
         morv::test::RunProgram(directory_, "search caso.toml --json --threads 3");
     ASSERT_EQ(search.code, 0) << row.name << ": " << search.errors;
-    ExpectMatchesGolden(WithoutTime(search.output), row.name);
+    EXPECT_TRUE(morv::test::MatchesGolden(WithoutTime(search.output),
+                                          {"search", std::string(row.name) + ".json"}));
   }
 }
 

@@ -1,21 +1,27 @@
 #pragma once
 
-// The golden reports of both worked examples, as whole archives or pieces of one.
+// The golden reports of both worked examples, as whole archives or pieces of one. They were
+// checked line by line against the worked examples and are never regenerated: an archive that
+// differs is a fault of the program, not of the reference.
 
-#include <filesystem>
 #include <string>
 
-#include "support/files.h"
+#include "support/golden.h"
 
 namespace morv::test {
 
-inline std::string GoldenReport(const std::string& relative) {
-  return ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "tests" / relative);
-}
-inline std::string CircularReport() { return GoldenReport("circular/golden/worked_example.txt"); }
-inline std::string GeneralReport() { return GoldenReport("general/golden/worked_example.txt"); }
-inline std::string GeneralWaterReport() {
-  return GoldenReport("general/golden/worked_example_water.txt");
+inline const GoldenFile kCircularWorkedExample{"circular", "worked_example.txt"};
+inline const GoldenFile kGeneralWorkedExample{"general", "worked_example.txt"};
+inline const GoldenFile kGeneralWaterWorkedExample{"general", "worked_example_water.txt"};
+
+inline std::string CircularReport() { return GoldenBytes(kCircularWorkedExample); }
+inline std::string GeneralReport() { return GoldenBytes(kGeneralWorkedExample); }
+inline std::string GeneralWaterReport() { return GoldenBytes(kGeneralWaterWorkedExample); }
+
+// An archive a run left, against one of the worked examples' archives.
+inline ::testing::AssertionResult MatchesGoldenArchive(const std::string& made,
+                                                       const GoldenFile& golden) {
+  return MatchesGolden(made, golden, Regeneration::Never);
 }
 
 // The short report of a further trial circle: a page break, then pages 3 and 4. The circular
