@@ -20,8 +20,8 @@
 #include "core/fellenius_forces.h"
 #include "core/real.h"
 #include "core/slice_geometry.h"
-#include "flow/run.h"
-#include "flow/startup.h"
+#include "dialogue/run.h"
+#include "dialogue/startup.h"
 #include "presenters/batch_presenter.h"
 
 namespace morv {

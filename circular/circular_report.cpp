@@ -2,13 +2,13 @@
 
 #include <string_view>
 
+#include "archive/report_channel.h"
 #include "console/writers.h"
 #include "core/circular_tables.h"
 #include "core/job_header.h"
 #include "core/real.h"
 #include "core/shown_values.h"
 #include "report/page_frame.h"
-#include "report/report_channel.h"
 #include "report/report_text.h"
 
 // The calculation report of one trial circle of the circular method.

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <string_view>
+#include "archive/report_headings.h"
 
 namespace morv {
 
 struct CircularAnalysis;
 struct JobHeader;
-
-// The title of page 3, by which the archive reader tells a circular report.
-inline constexpr std::string_view kCircularDataTitle = "D A T I   D E L   C A L C O L O";
 
 enum class CircularReportPages {
   Full,            // the cover and pages 1 to 4

@@ -1,8 +1,10 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "console/colours.h"
 #include "console/failure.h"
 #include "console/presenter.h"
 #include "core/real.h"
@@ -176,5 +178,16 @@ Key Console::NextKey(Wait wait) {
 void Console::CheckInterrupt() {
   if (presenter_.InterruptRequested()) RaiseInterrupt();
 }
+
+void Console::ShowNotice(std::string_view text) {
+  Page shown = page_;
+  const std::size_t columns = std::min<std::size_t>(text.size(), kColumns);
+  for (std::size_t column = 1; column <= columns; ++column)
+    shown.PutGlyph(kRows, static_cast<int>(column), static_cast<std::uint8_t>(text[column - 1]),
+                   kLightRed);
+  presenter_.Display(shown);
+}
+
+void Console::EndNotice() { presenter_.Display(page_); }
 
 }  // namespace morv

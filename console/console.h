@@ -54,6 +54,10 @@ class Console final : public TextSink {
   // Between two steps: ends the program as the keyboard interrupt when the break key
   // has been pressed.
   void CheckInterrupt();
+  // A message on row 25 of a copy of the page, shown at once, for a wait outside the
+  // dialogue; the page itself stays as it was, and EndNotice shows it again.
+  void ShowNotice(std::string_view text);
+  void EndNotice();
   Presenter& presenter() { return presenter_; }
 
  private:

@@ -1,9 +1,9 @@
 // What a typed line is read as: one number or one text. Kept apart from the typing itself
 // so that it needs no screen.
 
-#include <charconv>
 #include <string>
 
+#include "console/decimal_float.h"
 #include "console/line_entry.h"
 
 namespace morv {
@@ -67,13 +67,12 @@ NumberEntry ConvertNumber(const NumberParts& parts) {
   const std::string significant = parts.digits.substr(first);
   const long exponent = magnitude - static_cast<long>(significant.size()) + 1;
   const std::string text = significant + "e" + std::to_string(exponent);
-  float value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
+  const DecimalFloat nearest = NearestFloat(text);
+  if (nearest.outOfRange) {
     if (magnitude > 0) return {EntryVerdict::Overflow, 0};
     return {EntryVerdict::Accepted, 0};
   }
-  return {EntryVerdict::Accepted, parts.negative ? -value : value};
+  return {EntryVerdict::Accepted, parts.negative ? -nearest.value : nearest.value};
 }
 
 // --- Reading a text -------------------------------------------------------------------------

@@ -17,6 +17,9 @@ class Presenter {
   // Shows the page as it is now and blocks, without using the processor, until a key
   // arrives.
   virtual Key NextKey(const Page& page, Wait wait) = 0;
+  // Shows the page now and returns at once: for a message while the program waits on
+  // something other than a key. The page is not kept.
+  virtual void Display(const Page& page) { (void)page; }
   // Sounds the bell once and returns at once.
   virtual void Bell() = 0;
   // Tells whether the break key has been pressed since the last call. The program asks

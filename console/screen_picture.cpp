@@ -1,9 +1,7 @@
 #include "console/screen_picture.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "console/cp437.h"
+#include "console/output_file.h"
 
 #ifdef MORV_HAVE_PNG
 #include <png.h>
@@ -33,13 +31,15 @@ std::string GridText(const Page& page) {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
+void AppendToText(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+
+void NothingToFlush(png_structp) {}
 
 // The pixels are written as they are, colour indices under a palette of the 16 colours the
 // page shows now, so the picture has exactly the screen's colours.
-bool WriteIndexedPng(const Page& page, std::FILE* file) {
+bool EncodeIndexedPng(const Page& page, std::string& bytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -47,7 +47,7 @@ bool WriteIndexedPng(const Page& page, std::FILE* file) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &bytes, AppendToText, NothingToFlush);
   // A screen is mostly long runs of one colour: run-length matching at the fastest level
   // writes it several times sooner than the thorough search, for about a quarter more bytes.
   png_set_compression_level(png, 1);
@@ -71,21 +71,33 @@ bool WriteIndexedPng(const Page& page, std::FILE* file) {
 
 }  // namespace
 
-bool WritePng(const Page& page, const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
-  if (!WriteIndexedPng(page, file.get())) return false;
-  return std::fclose(file.release()) == 0;
+std::string PngOf(const Page& page) {
+  std::string bytes;
+  if (!EncodeIndexedPng(page, bytes)) bytes.clear();
+  return bytes;
 }
 
 #else
 
-bool WritePng(const Page& page, const std::string& path) {
+std::string PngOf(const Page& page) {
   (void)page;
-  (void)path;
-  return false;
+  return {};
 }
 
 #endif
+
+bool WritePng(const Page& page, const std::string& path, std::string& why) {
+  const std::string bytes = PngOf(page);
+  if (bytes.empty()) {
+    why = path + ": programma costruito senza libpng";
+    return false;
+  }
+  return WriteWholeFile(path, bytes, why);
+}
+
+bool WritePng(const Page& page, const std::string& path) {
+  std::string why;
+  return WritePng(page, path, why);
+}
 
 }  // namespace morv

@@ -10,8 +10,13 @@ namespace morv {
 // blanks removed, each line ended by "\n".
 std::string GridText(const Page& page);
 
-// Writes the page as a PNG image with the colours it shows now. Returns false when the file
-// cannot be written or the program was built without libpng.
+// The page as a PNG image with the colours it shows now; empty when the program was built
+// without libpng.
+std::string PngOf(const Page& page);
+
+// Writes that image, whole or not at all. Returns false, with the reason in Italian in `why`,
+// when the file cannot be written or the program was built without libpng.
+bool WritePng(const Page& page, const std::string& path, std::string& why);
 bool WritePng(const Page& page, const std::string& path);
 
 }  // namespace morv

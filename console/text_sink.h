@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace morv {
 
@@ -18,6 +19,11 @@ class TextSink {
   virtual int Width() const = 0;
   // Writes one character at the cursor; a pending line end is taken first.
   virtual void PutChar(std::uint8_t character) = 0;
+  // Writes the characters one after the other, as PutChar does each; a sink that can take
+  // a whole text at once does so.
+  virtual void PutText(std::string_view text) {
+    for (char character : text) PutChar(static_cast<std::uint8_t>(character));
+  }
   // Ends the line. At the pending column it moves to the next line only once.
   virtual void EndLine() = 0;
 };

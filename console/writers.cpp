@@ -1,16 +1,13 @@
 #include "console/writers.h"
 
 #include <algorithm>
+#include <string>
 
 #include "console/console.h"
 #include "console/number_format.h"
 
 namespace morv {
 namespace {
-
-void PutText(TextSink& sink, std::string_view text) {
-  for (char character : text) sink.PutChar(static_cast<std::uint8_t>(character));
-}
 
 // A text that does not fit in what is left of the line starts on the next one, so that a
 // number or a word is never split across two rows; at column 1 it would not fit anywhere
@@ -24,7 +21,7 @@ void MakeRoom(TextSink& sink, std::size_t length) {
 
 void WriteText(TextSink& sink, std::string_view text) {
   MakeRoom(sink, text.size());
-  PutText(sink, text);
+  sink.PutText(text);
 }
 
 void WriteLine(TextSink& sink, std::string_view text) {
@@ -40,7 +37,7 @@ void WriteNumberLine(TextSink& sink, float value) {
 }
 
 void WriteUsing(TextSink& sink, std::string_view picture, std::initializer_list<float> values) {
-  PutText(sink, FormatPicture(picture, values));
+  sink.PutText(FormatPicture(picture, values));
 }
 
 void WriteUsingLine(TextSink& sink, std::string_view picture, std::initializer_list<float> values) {
@@ -53,7 +50,8 @@ void WriteUsingLine(TextSink& sink, std::string_view picture, std::initializer_l
 void TabTo(TextSink& sink, int column) {
   column = std::clamp(column, 1, sink.Width());
   if (sink.Column() > column) sink.EndLine();
-  while (sink.Column() < column) sink.PutChar(' ');
+  if (sink.Column() < column)
+    sink.PutText(std::string(static_cast<std::size_t>(column - sink.Column()), ' '));
 }
 
 void WriteLineAt(Console& console, int row, int column, std::string_view text) {

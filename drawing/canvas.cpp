@@ -3,13 +3,13 @@
 #include <cairo-svg.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <vector>
+
+#include "console/output_file.h"
 
 namespace morv::draw {
 
@@ -44,26 +44,85 @@ void PaintOnWhite(cairo_surface_t* surface, const Painter& paint) {
   paint(cr.get());
 }
 
-bool PaintPng(const std::string& path, int width, int height, const Painter& paint,
-              std::string& why) {
+cairo_status_t AppendToText(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+bool RenderPng(int width, int height, const Painter& paint, std::string& bytes, std::string& why) {
   const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   PaintOnWhite(surface.get(), paint);
-  const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
+  const cairo_status_t status =
+      cairo_surface_write_to_png_stream(surface.get(), AppendToText, &bytes);
   if (status == CAIRO_STATUS_SUCCESS) return true;
-  why = path + ": " + CairoReason(status);
+  why = CairoReason(status);
   return false;
 }
 
-bool PaintSvg(const std::string& path, int width, int height, const Painter& paint,
-              std::string& why) {
-  const Surface surface(cairo_svg_surface_create(path.c_str(), width, height));
+bool RenderSvg(int width, int height, const Painter& paint, std::string& bytes, std::string& why) {
+  const Surface surface(cairo_svg_surface_create_for_stream(AppendToText, &bytes, width, height));
   cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
   PaintOnWhite(surface.get(), paint);
   cairo_surface_finish(surface.get());
   const cairo_status_t status = cairo_surface_status(surface.get());
   if (status == CAIRO_STATUS_SUCCESS) return true;
-  why = path + ": " + CairoReason(status);
+  why = CairoReason(status);
   return false;
+}
+
+// One picture's files under the names of a stem, each with its ending and its bytes.
+struct PictureFile {
+  std::string ending;
+  std::string bytes;
+};
+
+bool AnyNameInUse(const std::string& stem, const std::vector<PictureFile>& files) {
+  struct stat status;
+  return std::any_of(files.begin(), files.end(), [&](const PictureFile& file) {
+    return lstat((stem + file.ending).c_str(), &status) == 0;
+  });
+}
+
+DrawingOutcome WriteReplacing(DrawingFiles& target, const std::vector<PictureFile>& files) {
+  for (const PictureFile& file : files)
+    if (!WriteWholeFile(target.pathStem + file.ending, file.bytes, target.why))
+      return DrawingOutcome::NotWritten;
+  return DrawingOutcome::Written;
+}
+
+// The drawings of earlier runs, or of another archive, stay: the first stem whose names are
+// all free is taken.
+DrawingOutcome WriteUnderFreeNames(DrawingFiles& target, const std::vector<PictureFile>& files) {
+  constexpr int kMostAlternatives = 999;
+  const std::string stem = target.pathStem;
+  for (int alternative = 1; alternative <= kMostAlternatives; ++alternative) {
+    const std::string candidate =
+        alternative == 1 ? stem : stem + "-" + std::to_string(alternative);
+    if (AnyNameInUse(candidate, files)) continue;
+    bool taken = false;
+    for (const PictureFile& file : files) {
+      const NewFileResult result = WriteNewFile(candidate + file.ending, file.bytes, target.why);
+      if (result == NewFileResult::Written) continue;
+      // Only the first file can lose its name to a writer that came between; after it the
+      // stem is this drawing's own.
+      if (result == NewFileResult::NameTaken && &file == &files.front()) {
+        taken = true;
+        break;
+      }
+      return DrawingOutcome::NotWritten;
+    }
+    if (taken) continue;
+    target.pathStem = candidate;
+    return DrawingOutcome::Written;
+  }
+  target.why = stem + ": tutti i nomi da " + stem + " a " + stem + "-" +
+               std::to_string(kMostAlternatives) + " sono presi";
+  return DrawingOutcome::NotWritten;
+}
+
+DrawingOutcome WriteFiles(DrawingFiles& target, const std::vector<PictureFile>& files) {
+  return target.existing == ExistingOutput::Keep ? WriteUnderFreeNames(target, files)
+                                                 : WriteReplacing(target, files);
 }
 
 }  // namespace
@@ -72,17 +131,9 @@ std::string CairoReason(cairo_status_t status) {
   return std::string("errore di cairo: ") + cairo_status_to_string(status);
 }
 
-void RemoveQuietly(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-}
-
-bool RenameInto(const std::string& from, const std::string& to, std::string& why) {
-  std::error_code error;
-  std::filesystem::rename(from, to, error);
-  if (!error) return true;
-  why = to + ": " + error.message();
-  return false;
+cairo_status_t WriteToOutputFile(void* closure, const unsigned char* data, unsigned int length) {
+  return OutputFile::WriteTo(closure, data, length) ? CAIRO_STATUS_SUCCESS
+                                                    : CAIRO_STATUS_WRITE_ERROR;
 }
 
 Colour FromHex(unsigned rgb, double alpha) {
@@ -172,44 +223,23 @@ void ArrowHead(cairo_t* cr, double tipX, double tipY, double directionX, double 
   cairo_fill(cr);
 }
 
-std::string TemporaryNameBeside(const std::string& path) {
-  std::string pattern = path + ".tmp-XXXXXX";
-  const int descriptor = mkstemp(pattern.data());
-  if (descriptor < 0) return {};
-  // The picture is renamed into place and must be as readable as any file the user writes.
-  fchmod(descriptor, 0644);
-  close(descriptor);
-  return pattern;
+DrawingOutcome WritePngOnly(DrawingFiles& files, int width, int height, const Painter& paint) {
+  std::vector<PictureFile> pictures(1, {".png", {}});
+  if (!RenderPng(width, height, paint, pictures[0].bytes, files.why)) {
+    files.why = files.pathStem + ".png: " + files.why;
+    return DrawingOutcome::NotWritten;
+  }
+  return WriteFiles(files, pictures);
 }
 
-bool WritePng(const std::string& path, int width, int height, const Painter& paint,
-              std::string& why) {
-  const std::string temporary = TemporaryNameBeside(path);
-  if (temporary.empty()) {
-    why = path + ": " + std::error_code(errno, std::generic_category()).message();
-    return false;
+DrawingOutcome WriteSvgAndPng(DrawingFiles& files, int width, int height, const Painter& paint) {
+  std::vector<PictureFile> pictures = {{".svg", {}}, {".png", {}}};
+  if (!RenderSvg(width, height, paint, pictures[0].bytes, files.why) ||
+      !RenderPng(width, height, paint, pictures[1].bytes, files.why)) {
+    files.why = files.pathStem + ": " + files.why;
+    return DrawingOutcome::NotWritten;
   }
-  const bool written =
-      PaintPng(temporary, width, height, paint, why) && RenameInto(temporary, path, why);
-  if (!written) RemoveQuietly(temporary);
-  return written;
-}
-
-bool WriteSvgAndPng(const std::string& pathStem, int width, int height, const Painter& paint,
-                    std::string& why) {
-  const std::string svg = pathStem + ".svg", png = pathStem + ".png";
-  const std::string svgTemporary = TemporaryNameBeside(svg);
-  const std::string pngTemporary = svgTemporary.empty() ? "" : TemporaryNameBeside(png);
-  bool written = !pngTemporary.empty();
-  if (!written) why = pathStem + ": " + std::error_code(errno, std::generic_category()).message();
-  written = written && PaintSvg(svgTemporary, width, height, paint, why) &&
-            PaintPng(pngTemporary, width, height, paint, why) &&
-            RenameInto(svgTemporary, svg, why) && RenameInto(pngTemporary, png, why);
-  if (!written) {
-    if (!svgTemporary.empty()) RemoveQuietly(svgTemporary);
-    if (!pngTemporary.empty()) RemoveQuietly(pngTemporary);
-  }
-  return written;
+  return WriteFiles(files, pictures);
 }
 
 }  // namespace morv::draw

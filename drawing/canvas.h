@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "drawing/drawing.h"
+
 namespace morv::draw {
 
 struct SurfaceRelease {
@@ -65,19 +67,14 @@ void ArrowHead(cairo_t* cr, double tipX, double tipY, double directionX, double 
 
 using Painter = std::function<void(cairo_t*)>;
 
-// pathStem.svg and pathStem.png of the same picture, each written under a temporary name and
-// renamed once both are whole.
-bool WriteSvgAndPng(const std::string& pathStem, int width, int height, const Painter& paint,
-                    std::string& why);
-bool WritePng(const std::string& path, int width, int height, const Painter& paint,
-              std::string& why);
+// The picture's files, each written whole or not at all: pathStem.svg and pathStem.png, or
+// pathStem.png alone. With ExistingOutput::Keep no file is replaced: the next free stem is
+// taken and left in `files.pathStem`.
+DrawingOutcome WriteSvgAndPng(DrawingFiles& files, int width, int height, const Painter& paint);
+DrawingOutcome WritePngOnly(DrawingFiles& files, int width, int height, const Painter& paint);
 
-// A name beside `path` for its temporary copy; empty when none can be made.
-std::string TemporaryNameBeside(const std::string& path);
-// Puts the finished temporary copy in place; false with the reason in `why`.
-bool RenameInto(const std::string& from, const std::string& to, std::string& why);
-// Removes a temporary copy that will not be put in place, if it is there at all.
-void RemoveQuietly(const std::string& path);
+// cairo's callback for a stream, writing to the OutputFile given as its closure.
+cairo_status_t WriteToOutputFile(void* closure, const unsigned char* data, unsigned int length);
 std::string CairoReason(cairo_status_t status);
 
 }  // namespace morv::draw

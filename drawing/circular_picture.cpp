@@ -140,7 +140,9 @@ class CircularPainter {
     cairo_restore(cr);
     frame_.DrawAxes(cr, "x (m), da R verso P", "y (m), profondita' dalla testa del pendio");
     DrawHeader(cr, d_.title, d_.caption, d_.k, d_.kComputed);
-    if (AnyCorrection()) DrawFootnote(cr, layout_, kCorrectionNote);
+    std::string footnote = AnyCorrection() ? kCorrectionNote : "";
+    if (!d_.warning.empty()) footnote += (footnote.empty() ? "" : "; ") + d_.warning;
+    if (!footnote.empty()) DrawFootnote(cr, layout_, footnote);
   }
 
  private:
@@ -381,19 +383,26 @@ class CircularPainter {
 
 }  // namespace
 
-bool WriteCircularDrawing(const CircularDrawing& drawing, const std::string& pathStem,
-                          std::string& why) {
+DrawingOutcome DrawCircular(const CircularDrawing& drawing, DrawingFiles& files) {
   const SlopeShape slope{drawing.b1, drawing.L, drawing.H,
                          static_cast<double>(drawing.b1) + drawing.b2 + drawing.L};
   const CircleShape circle = CircleOf(drawing, slope);
   if (!(slope.span > 0) || !std::isfinite(circle.radius) || circle.radius <= 0) {
-    why = "cerchio non disegnabile";
-    return false;
+    files.why = "cerchio non disegnabile";
+    return DrawingOutcome::NotDrawable;
   }
   const PictureLayout layout = LayoutFor(WorldOf(drawing, slope, circle));
-  return WriteSvgAndPng(
-      pathStem, layout.width, layout.height,
-      [&](cairo_t* cr) { CircularPainter(drawing, slope, circle, layout).Paint(cr); }, why);
+  return WriteSvgAndPng(files, layout.width, layout.height, [&](cairo_t* cr) {
+    CircularPainter(drawing, slope, circle, layout).Paint(cr);
+  });
+}
+
+bool WriteCircularDrawing(const CircularDrawing& drawing, const std::string& pathStem,
+                          std::string& why) {
+  DrawingFiles files{pathStem, ExistingOutput::Replace, {}};
+  const DrawingOutcome outcome = DrawCircular(drawing, files);
+  why = files.why;
+  return outcome == DrawingOutcome::Written;
 }
 
 }  // namespace morv

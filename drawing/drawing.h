@@ -5,8 +5,12 @@
 // is asked for; everything here is plain data, so the module needs nothing of the dialogue.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "console/output_file.h"
+#include "section/section.h"
 
 namespace morv {
 
@@ -30,6 +34,9 @@ struct CircularDrawing {
   std::vector<SliceDrawing> slices;
   float k = 0;
   bool kComputed = true;
+  // What the engineer must know beside k, such as a slice that resists negatively; may be
+  // empty. It is written at the foot of the picture.
+  std::string warning;
 };
 
 // One section of a general analysis.
@@ -52,6 +59,19 @@ struct SearchMapDrawing {
   float criticalB1 = 0, criticalB2 = 0, criticalK = 0;
 };
 
+// A cross-section of `morv check`: the model, and each surface with its slices (as the first
+// method's count sliced it) and its lowest k with the method that gave it.
+struct CrossSectionDrawing {
+  struct DrawnSurface {
+    section::Surface surface;
+    section::SlicedSurface slices;
+    std::optional<double> lowestK;
+    std::string method;
+  };
+  section::Model model;
+  std::vector<DrawnSurface> surfaces;
+};
+
 // `morv print ARCHIVE [--plots DIR] -o OUT.pdf`.
 struct PrintRequest {
   std::string archivePath;
@@ -59,20 +79,35 @@ struct PrintRequest {
   std::string outputPath;
 };
 
-// What the drawing module offers. Each function writes its file(s) whole or not at all and
-// returns false with the reason, in Italian, in `why`.
+enum class DrawingOutcome {
+  Written,
+  NotDrawable,  // the data make no drawing (a warning: the report or the search stands)
+  NotWritten,   // its files cannot be written
+};
+
+// Where the files of a drawing go.
+struct DrawingFiles {
+  // The path without its ending, to which ".svg" and ".png" are added. With
+  // ExistingOutput::Keep, the stem the files were written under: when a name is taken, the
+  // next free one, "-2", "-3" and so on added to the stem.
+  std::string pathStem;
+  ExistingOutput existing = ExistingOutput::Replace;
+  std::string why;  // in Italian, when the drawing is not written
+};
+
+// What the drawing module offers. Each function writes its file(s) whole or not at all.
 struct DrawingModule {
   // pathStem + ".svg" and pathStem + ".png".
-  bool (*writeCircular)(const CircularDrawing& drawing, const std::string& pathStem,
-                        std::string& why);
-  bool (*writeGeneral)(const GeneralDrawing& drawing, const std::string& pathStem,
-                       std::string& why);
-  // A PNG picture.
-  bool (*writeSearchMap)(const SearchMapDrawing& map, const std::string& pngPath, std::string& why);
+  DrawingOutcome (*drawCircular)(const CircularDrawing& drawing, DrawingFiles& files);
+  DrawingOutcome (*drawGeneral)(const GeneralDrawing& drawing, DrawingFiles& files);
+  // pathStem + ".png".
+  DrawingOutcome (*drawSearchMap)(const SearchMapDrawing& map, DrawingFiles& files);
   // The archive as a PDF; the messages go to `err`. Returns the exit code: 0, or 65 for a
   // file that is no archive, 66 for an archive that cannot be read, 73 for an OUT.pdf that
   // cannot be written.
   int (*printArchive)(const PrintRequest& request, std::ostream& err);
+  // pathStem + ".svg" and pathStem + ".png", to scale.
+  DrawingOutcome (*drawCrossSection)(const CrossSectionDrawing& drawing, DrawingFiles& files);
 };
 
 // The drawing module, loaded on the first call; nullptr with the reason in `why` when it

@@ -1,15 +1,17 @@
 // The entry of the drawing module: the table of its functions, looked up by name when the
 // program loads the module.
 
+#include "console/module_entry.h"
 #include "drawing/drawing.h"
 #include "drawing/pictures.h"
 
-extern "C" const morv::DrawingModule* MorvDrawingModule() {
+MORV_MODULE_ENTRY const morv::DrawingModule* MorvDrawingModule() {
   static const morv::DrawingModule module = {
-      &morv::WriteCircularDrawing,
-      &morv::WriteGeneralDrawing,
-      &morv::WriteSearchMap,
+      &morv::DrawCircular,
+      &morv::DrawGeneral,
+      &morv::DrawSearchMap,
       &morv::PrintArchive,
+      &morv::DrawCrossSection,
   };
   return &module;
 }

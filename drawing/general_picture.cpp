@@ -187,16 +187,22 @@ class GeneralPainter {
 
 }  // namespace
 
-bool WriteGeneralDrawing(const GeneralDrawing& drawing, const std::string& pathStem,
-                         std::string& why) {
+DrawingOutcome DrawGeneral(const GeneralDrawing& drawing, DrawingFiles& files) {
   if (drawing.sections.size() < 2) {
-    why = "servono almeno due sezioni per il disegno";
-    return false;
+    files.why = "servono almeno due sezioni per il disegno";
+    return DrawingOutcome::NotDrawable;
   }
   const PictureLayout layout = LayoutFor(WorldOf(drawing.sections));
-  return WriteSvgAndPng(
-      pathStem, layout.width, layout.height,
-      [&](cairo_t* cr) { GeneralPainter(drawing, layout).Paint(cr); }, why);
+  return WriteSvgAndPng(files, layout.width, layout.height,
+                        [&](cairo_t* cr) { GeneralPainter(drawing, layout).Paint(cr); });
+}
+
+bool WriteGeneralDrawing(const GeneralDrawing& drawing, const std::string& pathStem,
+                         std::string& why) {
+  DrawingFiles files{pathStem, ExistingOutput::Replace, {}};
+  const DrawingOutcome outcome = DrawGeneral(drawing, files);
+  why = files.why;
+  return outcome == DrawingOutcome::Written;
 }
 
 }  // namespace morv

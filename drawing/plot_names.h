@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "print/archive_reader.h"
+#include "archive/archive_reader.h"
 
 namespace morv {
 

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "archive/archive_reader.h"
 #include "console/cp437.h"
 #include "core/job_header.h"
 #include "drawing/analysis_drawings.h"
 #include "drawing/plot_names.h"
-#include "print/archive_reader.h"
 
 namespace morv {
 
@@ -22,20 +22,39 @@ std::string ReportPlots::NextPathStem(const JobHeader& job, ReportKind kind) {
   return (directory_ / PlotName(ordinal, kind)).string();
 }
 
+void ReportPlots::Tell(DrawingOutcome outcome, const DrawingFiles& files, const std::string& stem) {
+  const std::string name = std::filesystem::path(stem).filename().string();
+  switch (outcome) {
+    case DrawingOutcome::Written:
+      if (files.pathStem != stem)
+        messages_.push_back("i disegni " + name + " esistono gia': questo e' scritto come " +
+                            files.pathStem + ".svg e .png");
+      return;
+    case DrawingOutcome::NotDrawable:
+      messages_.push_back("disegno " + name + " non fatto: " + files.why);
+      return;
+    case DrawingOutcome::NotWritten:
+      anyNotWritten_ = true;
+      messages_.push_back("disegno non scritto: " + files.why);
+      return;
+  }
+}
+
 void ReportPlots::CircularReportWritten(const JobHeader& job, const CircularAnalysis& analysis) {
   const std::string stem = NextPathStem(job, ReportKind::Circular);
-  std::string why;
-  if (!module_.writeCircular(CircularDrawingOf(Utf8FromCp437(job.jobDescription), analysis), stem,
-                             why))
-    failures_.push_back(why);
+  // A drawing already there, of an earlier run or of another archive, is never replaced.
+  DrawingFiles files{stem, ExistingOutput::Keep, {}};
+  const DrawingOutcome outcome =
+      module_.drawCircular(CircularDrawingOf(Utf8FromCp437(job.jobDescription), analysis), files);
+  Tell(outcome, files, stem);
 }
 
 void ReportPlots::GeneralReportWritten(const JobHeader& job, const SectionTable& sections) {
   const std::string stem = NextPathStem(job, ReportKind::General);
-  std::string why;
-  if (!module_.writeGeneral(GeneralDrawingOf(Utf8FromCp437(job.jobDescription), sections), stem,
-                            why))
-    failures_.push_back(why);
+  DrawingFiles files{stem, ExistingOutput::Keep, {}};
+  const DrawingOutcome outcome =
+      module_.drawGeneral(GeneralDrawingOf(Utf8FromCp437(job.jobDescription), sections), files);
+  Tell(outcome, files, stem);
 }
 
 }  // namespace morv

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_reader.h"
 #include "drawing/drawing.h"
-#include "print/archive_reader.h"
 #include "report/report_observer.h"
 
 namespace morv {
@@ -20,20 +20,26 @@ class ReportPlots final : public ReportObserver {
   void CircularReportWritten(const JobHeader& job, const CircularAnalysis& analysis) override;
   void GeneralReportWritten(const JobHeader& job, const SectionTable& sections) override;
 
-  // The drawings that could not be written, one reason each. A drawing never stops the
-  // dialogue: its report is already safe in the archive, and the reasons are told once the
-  // screen has been given back.
-  const std::vector<std::string>& Failures() const { return failures_; }
+  // What is to be told of the drawings, one line each: those that could not be made or
+  // written, and those written under another name because theirs was taken. A drawing never
+  // stops the dialogue: its report is already safe in the archive, and the lines are told
+  // once the screen has been given back.
+  const std::vector<std::string>& Messages() const { return messages_; }
+  // Whether a drawing could not be written (the program then ends with 73); a drawing that
+  // the data cannot make is only a warning.
+  bool AnyNotWritten() const { return anyNotWritten_; }
 
  private:
   // The path without its ending of the drawing of the report just written, named by the
   // number of reports the archive holds now; the report counts among those of the run.
   std::string NextPathStem(const JobHeader& job, ReportKind kind);
+  void Tell(DrawingOutcome outcome, const DrawingFiles& files, const std::string& stem);
 
   const DrawingModule& module_;
   std::filesystem::path directory_;
   int reportsThisRun_ = 0;
-  std::vector<std::string> failures_;
+  std::vector<std::string> messages_;
+  bool anyNotWritten_ = false;
 };
 
 }  // namespace morv

@@ -225,13 +225,22 @@ bool MapIsWhole(const SearchMapDrawing& map) {
 
 }  // namespace
 
-bool WriteSearchMap(const SearchMapDrawing& map, const std::string& pngPath, std::string& why) {
+DrawingOutcome DrawSearchMap(const SearchMapDrawing& map, DrawingFiles& files) {
   if (!MapIsWhole(map)) {
-    why = "mappa della ricerca incompleta";
-    return false;
+    files.why = "mappa della ricerca incompleta";
+    return DrawingOutcome::NotDrawable;
   }
-  return WritePng(
-      pngPath, kMapWidth, kMapHeight, [&](cairo_t* cr) { MapPainter(map).Paint(cr); }, why);
+  return WritePngOnly(files, kMapWidth, kMapHeight,
+                      [&](cairo_t* cr) { MapPainter(map).Paint(cr); });
+}
+
+bool WriteSearchMap(const SearchMapDrawing& map, const std::string& pngPath, std::string& why) {
+  std::string stem = pngPath;
+  if (stem.ends_with(".png")) stem.resize(stem.size() - 4);
+  DrawingFiles files{stem, ExistingOutput::Replace, {}};
+  const DrawingOutcome outcome = DrawSearchMap(map, files);
+  why = files.why;
+  return outcome == DrawingOutcome::Written;
 }
 
 }  // namespace morv

@@ -1,12 +1,12 @@
 #include "general/general_report.h"
 
+#include "archive/report_channel.h"
 #include "console/writers.h"
 #include "core/job_header.h"
 #include "core/real.h"
 #include "core/section_table.h"
 #include "core/shown_values.h"
 #include "report/page_frame.h"
-#include "report/report_channel.h"
 #include "report/report_text.h"
 
 namespace morv {

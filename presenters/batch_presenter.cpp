@@ -8,11 +8,11 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <ostream>
 
 #include "console/cp437.h"
+#include "console/output_file.h"
 #include "console/page.h"
 #include "console/screen_picture.h"
 
@@ -21,6 +21,7 @@ namespace {
 
 volatile sig_atomic_t endSignalled = 0;
 int nullInput = -1;
+bool screensLost = false;
 
 // A read of the input waiting on a pipe returns at once, as the handler is installed
 // without SA_RESTART. One that has not begun yet would still wait for a line nobody may
@@ -73,7 +74,9 @@ class BatchPresenter final : public Presenter {
     // One picture per entry and per key wait, not one per typed character.
     if (wait != Wait::InEntry) Picture(page);
     // After a request to end, no wait reads the input: the interrupt's key wait ends at once.
-    if (endSignalled) return Key{KeyCode::Interrupt};
+    // A screen that could not be written ends the run the same way: the pictures asked for
+    // would no longer follow the dialogue.
+    if (endSignalled || screensLost) return Key{KeyCode::Interrupt};
     if (wait == Wait::AnyKey) {
       // A single key takes a whole line, whatever it holds.
       const bool read = ReadLine();
@@ -114,14 +117,18 @@ class BatchPresenter final : public Presenter {
     return true;
   }
 
+  // Each picture and each text is written whole or not at all; the first that cannot be is
+  // told on standard error, and no further screen is written.
   void Picture(const Page& page) {
-    if (screensDirectory_.empty()) return;
+    if (screensDirectory_.empty() || screensLost) return;
     char name[16];
     std::snprintf(name, sizeof name, "%04d", ++pictures_);
-    const std::filesystem::path base = std::filesystem::path(screensDirectory_) / name;
-    WritePng(page, base.string() + ".png");
-    std::ofstream text(base.string() + ".txt", std::ios::binary);
-    text << GridText(page);
+    const std::string base = (std::filesystem::path(screensDirectory_) / name).string();
+    std::string why;
+    if (WritePng(page, base + ".png", why) && WriteWholeFile(base + ".txt", GridText(page), why))
+      return;
+    screensLost = true;
+    std::cerr << "morv: schermata non scritta: " << why << "\n";
   }
 
   std::istream& input_;
@@ -134,6 +141,8 @@ class BatchPresenter final : public Presenter {
 };
 
 }  // namespace
+
+bool BatchScreensLost() { return screensLost; }
 
 std::unique_ptr<Presenter> MakeBatchPresenter(std::istream& input, std::ostream& output,
                                               std::string screensDirectory) {

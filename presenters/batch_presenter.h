@@ -12,7 +12,11 @@ namespace morv {
 // wait for one key takes a whole line. With a screens directory it writes the page as
 // NNNN.png and NNNN.txt at every wait and once more at the end. At the end it prints the
 // text of the last screen on the output.
+// A screen that cannot be written is told on standard error and ends the run as the break key
+// does; the program then ends with 73.
 std::unique_ptr<Presenter> MakeBatchPresenter(std::istream& input, std::ostream& output,
                                               std::string screensDirectory);
+// Whether a screen of this run could not be written.
+bool BatchScreensLost();
 
 }  // namespace morv

@@ -60,6 +60,8 @@ class TerminalPresenter final : public Presenter {
     }
   }
 
+  void Display(const Page& page) override { Show(page, Wait::AnyKey); }
+
   void Bell() override { Write("\a"); }
 
   // Ctrl+C is the terminal's break key: one typed while the program works counts as soon

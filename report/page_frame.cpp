@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "archive/report_channel.h"
 #include "console/writers.h"
 #include "core/failure.h"
 #include "core/job_header.h"
-#include "report/report_channel.h"
 
 namespace morv {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "archive/report_channel.h"
 #include "console/writers.h"
 #include "core/constants.h"
 #include "core/limit_text.h"
 #include "core/real.h"
 #include "core/shown_values.h"
 #include "report/page_frame.h"
-#include "report/report_channel.h"
 
 namespace morv {
 

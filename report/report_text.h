@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "archive/report_headings.h"
+
 namespace morv {
 
 struct JobHeader;
@@ -18,8 +20,7 @@ void WriteLabelled(ReportChannel& channel, std::string_view label, float value);
 // The heading of a numbered page, the empty lines under it, the page number and the title.
 void StartPage(ReportChannel& channel, const JobHeader& job, int emptyLines, int page,
                std::string_view title);
-// The cover: the page heading low on an otherwise empty page, under this many empty lines.
-inline constexpr int kCoverEmptyLines = 20;
+// The cover: the page heading low on an otherwise empty page, under kCoverEmptyLines.
 void WriteCover(ReportChannel& channel, const JobHeader& job);
 // The coefficient of the forces, the empty line and whether the slope is stable.
 void WriteCoefficientAndVerdict(ReportChannel& channel, float sumFr, float sumFs);

@@ -2,16 +2,20 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 
+#include "console/cp437.h"
 #include "console/line_entry.h"
 #include "core/circular_tables.h"
 #include "core/constants.h"
 #include "core/real.h"
+#include "archive/archive_name.h"
 
 namespace morv {
 
@@ -19,6 +23,21 @@ namespace {
 
 // Ranges reach this far from R and P at most, m: far beyond any slope the program is for.
 constexpr float kFarthest = 1000;
+
+// No soil weighs less than this, N/m3; a smaller Yt was typed in kN/m3.
+constexpr float kLightestSoil = 1000;
+
+// Yt typed in kN/m3, as engineers write it today, with what it would be in N/m3.
+std::string UnitWeightProblem(const TypedNumber& Yt) {
+  if (!(Yt.value > 0))
+    return "Yt: " + Yt.text + " N/m3: il peso di volume del terreno va in N/m3 e deve essere "
+           "maggiore di 0";
+  char inNewtons[32];
+  const float scaled = static_cast<float>(std::strtod(Yt.text.c_str(), nullptr) * 1000);
+  const auto written = std::to_chars(inNewtons, inNewtons + sizeof inNewtons, scaled);
+  return "Yt: " + Yt.text + " N/m3 e' troppo poco per un terreno: Yt va in N/m3 (" + Yt.text +
+         " kN/m3 = " + std::string(inNewtons, written.ptr) + " N/m3)";
+}
 
 // Characters, not bytes, count towards the longest answer.
 std::size_t Characters(const std::string& utf8) {
@@ -37,11 +56,19 @@ class CaseReader {
     SearchCase found;
     found.C = Required(root_, "C");
     found.L = Required(root_, "L");
+    if (!(found.L.value > 0))
+      Refuse(*root_.get("L"), "L: la lunghezza del pendio deve essere maggiore di 0");
     found.H = Required(root_, "H");
     if (found.H.value > kHighestSlope) Refuse(*root_.get("H"), "H: dislivello max ammesso = 10 m");
+    if (!(found.H.value > 0))
+      Refuse(*root_.get("H"), "H: il dislivello del pendio deve essere maggiore di 0");
     found.Yt = Required(root_, "Yt");
+    if (!(found.Yt.value >= kLightestSoil)) Refuse(*root_.get("Yt"), UnitWeightProblem(found.Yt));
     found.fPrime = Required(root_, "f");
+    if (!(found.fPrime.value >= 0 && found.fPrime.value < 90))
+      Refuse(*root_.get("f"), "f: l'angolo di attrito va da 0 a meno di 90 gradi");
     found.c = Required(root_, "c");
+    if (!(found.c.value >= 0)) Refuse(*root_.get("c"), "c: la coesione non puo' essere negativa");
     found.description = Text(root_, "description", DefaultDescription());
     ReadSearchTable(found);
     return found;
@@ -59,6 +86,16 @@ class CaseReader {
     ReadSliceValues(*table, found);
     found.archive = Text(*table, "archive", "archivio.txt");
     if (found.archive.empty()) Refuse(*table->get("archive"), "archive: nome del file vuoto");
+    // The replayed dialogue would stop at its first report, with the analysis unwritten.
+    const std::string_view refusal = ArchiveNameRefusal(Cp437FromUtf8(found.archive));
+    if (!refusal.empty()) {
+      // A name with a control character is not repeated: it would garble the message.
+      const bool printable = std::none_of(found.archive.begin(), found.archive.end(),
+                                          [](unsigned char byte) { return byte < 32; });
+      Refuse(*table->get("archive"), "archive: " +
+                                         (printable ? "\"" + found.archive + "\": " : "") +
+                                         std::string(refusal));
+    }
     const DefaultRanges defaults = DefaultRangesFor(found.L.value, found.H.value);
     found.space.b1 = Range(*table, "b1", defaults.b1Low, defaults.b1High);
     found.space.b2 = Range(*table, "b2", defaults.b2Low, defaults.b2High);
@@ -141,6 +178,9 @@ class CaseReader {
     const std::string& value = text->get();
     if (value.find_first_of("\r\n") != std::string::npos)
       Refuse(*node, std::string(key) + ": il testo deve stare su una riga");
+    // The dialogue drops what its character set lacks, and would read another text.
+    if (Utf8FromCp437(Cp437FromUtf8(value)) != value)
+      Refuse(*node, std::string(key) + ": contiene caratteri che il dialogo non sa scrivere");
     if (AnswerNeedsQuotes(value) && value.find('"') != std::string::npos)
       Refuse(*node,
              std::string(key) +

@@ -31,6 +31,7 @@ CircleOutcome Solve(const SearchSlope& search, TrialCircle& circle, SliceTable& 
   if (ComputeForces(slices, circle, search.C) != CoefficientOutcome::Computed ||
       !(slices.sumFs > 0))
     return {CircleVerdict::NoDrivingForce, 0};
+  if (!(slices.sumFr > 0)) return {CircleVerdict::NoResistingForce, slices.k};
   return {CircleVerdict::Admissible, slices.k};
 }
 
@@ -76,6 +77,13 @@ EvaluatedCircle EvaluateCircleFully(const SearchSlope& search, float b1, float b
   evaluated.circle.R = R;
   evaluated.outcome = SolveOnEnds(search, ends, evaluated.circle, evaluated.slices);
   return evaluated;
+}
+
+std::vector<int> SlicesResistingNegatively(const SliceTable& slices) {
+  std::vector<int> found;
+  for (float j = 1; j <= slices.n; j = NextNumber(j))
+    if (slices.Fr[Slot(j)] < 0) found.push_back(Slot(j));
+  return found;
 }
 
 }  // namespace morv

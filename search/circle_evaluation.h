@@ -4,6 +4,7 @@
 // screen: the same functions of the circular method, in the same order, on the same floats.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/circular_tables.h"
 
@@ -25,6 +26,9 @@ enum class CircleVerdict : std::uint8_t {
   RadiusTooSmall,     // not above the half chord plus 0.01 m
   AboveGround,        // a slice with z < 0: the dialogue's warning
   NoDrivingForce,     // the driving forces add up to 0 or less
+  // The resisting forces add up to 0 or less, so k <= 0: the dialogue shows such a k, but
+  // no slope stands with it, and a search that ranked it would call nonsense critical.
+  NoResistingForce,
   ArithmeticFailure,  // an overflow, a division by zero or the root of a negative number
 };
 
@@ -53,5 +57,10 @@ struct EvaluatedCircle {
   SliceTable slices;
 };
 EvaluatedCircle EvaluateCircleFully(const SearchSlope& search, float b1, float b2, float R);
+
+// The slices, numbered from 1, whose own resisting force is negative (pore pressure above
+// what the soil's weight and cohesion resist): their circle's k is still admissible, but it
+// leans on slices that pull the circle back, and an engineer must be told.
+std::vector<int> SlicesResistingNegatively(const SliceTable& slices);
 
 }  // namespace morv

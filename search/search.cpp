@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <limits>
 #include <tuple>
-#include <unordered_map>
+#include <functional>
 
 #include "search/parallel.h"
+#include "search/pattern_search.h"
 
 namespace morv {
 
@@ -155,106 +156,30 @@ SearchMap MapOf(const CoarseGrid& grid) {
 
 // --- The refinement -------------------------------------------------------------------------
 
-// One pattern search on the lattice, in the manner of Hooke and Jeeves. The neighbours at the
-// current steps, diagonals included, are explored and the best of them taken while it lowers
-// k. After such a move the same move is made again from the new circle and its neighbours
-// explored there; the moves so add up to the direction of a valley, which is then followed
-// however slantwise it runs across the lattice. When no neighbour is better the steps are
-// halved; at steps of 1 cm the neighbours reach two steps out.
-class PatternSearch {
+// k of a lattice circle for the pattern search, with the admissible and failed circles
+// counted: the pattern search asks for each circle once.
+class CircleCounter {
  public:
-  PatternSearch(const SearchSlope& slope, const SearchSpace& space)
+  CircleCounter(const SearchSlope& slope, const SearchSpace& space)
       : slope_(slope), space_(space) {}
 
-  FoundCircle Run(FoundCircle start, int step1, int step2, int stepR) {
-    FoundCircle base = start;
-    known_[Key(start.at)] = start.k;
-    for (;;) {
-      const int reach = step1 == 1 && step2 == 1 && stepR == 1 ? 2 : 1;
-      const Steps steps{step1, step2, stepR, reach};
-      const FoundCircle next = Explore(base, steps);
-      if (ComesBefore(next, base)) {
-        base = FollowPattern(base, next, steps);
-        continue;
-      }
-      if (reach == 2) return base;
-      step1 = (step1 + 1) / 2;
-      step2 = (step2 + 1) / 2;
-      stepR = (stepR + 1) / 2;
-    }
-  }
-
-  std::uint64_t admissible() const { return admissible_; }
-  std::uint64_t failures() const { return failures_; }
-
- private:
-  struct Steps {
-    int b1, b2, R, reach;
-  };
-
-  // The best of the circle and its neighbours at the steps.
-  FoundCircle Explore(const FoundCircle& centre, const Steps& steps) {
-    FoundCircle best = centre;
-    for (int d1 = -steps.reach; d1 <= steps.reach; ++d1)
-      for (int d2 = -steps.reach; d2 <= steps.reach; ++d2)
-        for (int dR = -steps.reach; dR <= steps.reach; ++dR)
-          Try({centre.at.b1 + d1 * steps.b1, centre.at.b2 + d2 * steps.b2,
-               centre.at.R + dR * steps.R},
-              best);
-    return best;
-  }
-
-  // From `base` to the better `next`: the same move again, explored round its end, for as
-  // long as that lowers k. Returns the last circle that did.
-  FoundCircle FollowPattern(FoundCircle base, FoundCircle next, const Steps& steps) {
-    for (;;) {
-      const LatticePoint ahead{2 * next.at.b1 - base.at.b1, 2 * next.at.b2 - base.at.b2,
-                               2 * next.at.R - base.at.R};
-      base = next;
-      FoundCircle explored{ahead, std::numeric_limits<float>::infinity()};
-      Try(ahead, explored);
-      explored = Explore(explored, steps);
-      if (!ComesBefore(explored, base)) return base;
-      next = explored;
-    }
-  }
-
-  // Takes the circle at `at` as the best when it is admissible and comes before it.
-  void Try(const LatticePoint& at, FoundCircle& best) {
-    if (!space_.b1.Contains(at.b1) || !space_.b2.Contains(at.b2) || !space_.R.Contains(at.R))
-      return;
-    const float k = KOf(at);
-    if (std::isnan(k)) return;
-    const FoundCircle candidate{at, k};
-    if (ComesBefore(candidate, best)) best = candidate;
-  }
-
-  // k of a lattice circle, each circle computed once; NaN when it is not admissible.
-  float KOf(const LatticePoint& at) {
-    const auto [place, isNew] = known_.try_emplace(Key(at), kNone);
-    if (!isNew) return place->second;
+  float operator()(const LatticePoint& at) {
     const CircleEnds ends =
         MeasureCircleEnds(slope_, space_.b1.ValueAt(at.b1), space_.b2.ValueAt(at.b2));
     const CircleOutcome outcome = EvaluateCircle(slope_, ends, space_.R.ValueAt(at.R));
     if (outcome.verdict == CircleVerdict::Admissible) {
-      place->second = outcome.k;
-      ++admissible_;
-    } else if (outcome.verdict == CircleVerdict::ArithmeticFailure) {
-      ++failures_;
+      ++admissible;
+      return outcome.k;
     }
-    return place->second;
+    if (outcome.verdict == CircleVerdict::ArithmeticFailure) ++failures;
+    return kNone;
   }
 
-  static std::uint64_t Key(const LatticePoint& at) {
-    // Each value fits in 21 bits once offset: the ranges are limited to +-1000 m.
-    constexpr std::uint64_t kOffset = 1 << 20;
-    return ((at.b1 + kOffset) << 42) | ((at.b2 + kOffset) << 21) | (at.R + kOffset);
-  }
+  std::uint64_t admissible = 0, failures = 0;
 
+ private:
   const SearchSlope& slope_;
   const SearchSpace& space_;
-  std::unordered_map<std::uint64_t, float> known_;
-  std::uint64_t admissible_ = 0, failures_ = 0;
 };
 
 std::vector<FoundCircle> Refine(const SearchSlope& slope, const SearchSpace& space,
@@ -262,9 +187,10 @@ std::vector<FoundCircle> Refine(const SearchSlope& slope, const SearchSpace& spa
                                 const SearchSettings& settings, Tally& tally) {
   std::vector<FoundCircle> refined(starts.size());
   ForEachItem(starts.size(), settings.threads, [&](std::size_t index) {
-    PatternSearch search(slope, space);
+    CircleCounter counter(slope, space);
+    PatternSearch search(space, std::ref(counter));
     refined[index] = search.Run(starts[index], grid.b1.step, grid.b2.step, grid.R.step);
-    tally.Add(search.admissible(), search.failures());
+    tally.Add(counter.admissible, counter.failures);
     Advance(settings);
   });
   std::sort(refined.begin(), refined.end(), ComesBefore);

@@ -5,6 +5,7 @@
 #include "drawing/analysis_drawings.h"
 #include "search/circle_evaluation.h"
 #include "search/lattice.h"
+#include "search/search_report.h"
 
 namespace morv {
 
@@ -30,14 +31,17 @@ CircularDrawing CriticalDrawing(const SearchCase& found, const FoundCircle& crit
   EvaluatedCircle evaluated = EvaluateCircleFully(slope, found.space.b1.ValueAt(critical.at.b1),
                                                   found.space.b2.ValueAt(critical.at.b2),
                                                   found.space.R.ValueAt(critical.at.R));
-  // The answers file gives the slices their water table through the review, so it shows as
-  // a corrected value, as it will in the drawing of the dialogue's report.
   CircularDrawing drawing = CircularDrawingOf(
       found.description, {slope.slope, evaluated.circle, std::move(evaluated.slices)});
+  // The water table is the case's own, the same in every slice, and nobody corrected it: the
+  // mark of a corrected value would send the engineer looking for a review that never was.
+  for (SliceDrawing& slice : drawing.slices) slice.hCorrected = false;
   drawing.caption = "Cerchio critico della ricerca: b1 = " + CentimetreText(critical.at.b1) +
                     " m, b2 = " + CentimetreText(critical.at.b2) +
                     " m, R = " + CentimetreText(critical.at.R) + " m";
   drawing.kComputed = evaluated.outcome.verdict == CircleVerdict::Admissible;
+  for (const std::string& warning : CircleWarnings(found, critical.at))
+    drawing.warning += (drawing.warning.empty() ? "attenzione: " : "; ") + warning;
   return drawing;
 }
 

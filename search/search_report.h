@@ -9,10 +9,17 @@
 
 namespace morv {
 
-std::string ResultTable(const SearchResult& result, double seconds);
+std::string ResultTable(const SearchCase& found, const SearchResult& result, double seconds);
 std::string ResultJson(const SearchCase& found, const SearchResult& result, double seconds);
 
 // k as the results screen writes it, without the blanks round it: "1.234567", "-.5".
 std::string ShownCoefficient(float k);
+
+// A float as a JSON number: its shortest decimal that reads back as the same float, not the
+// longer decimal of the double it widens to ("0.07", not "0.07000000029802322").
+std::string JsonNumber(float value);
+
+// The warnings that go beside the k of a circle of the search, in Italian; none for most.
+std::vector<std::string> CircleWarnings(const SearchCase& found, const LatticePoint& circle);
 
 }  // namespace morv

@@ -49,8 +49,10 @@ struct SliceForces {
   double NPrime = 0;  // effective normal force on the base
   double S = 0;       // mobilised shear force on the base
   double mAlpha = 0;  // cos(alpha) + sin(alpha) tan(phi) / k (1 for the Ordinary method)
-  double E = 0;       // normal interslice force on the slice's right face (rigorous methods)
-  double X = 0;       // shear interslice force on the same face (rigorous methods)
+  // The interslice forces on the slice's face towards the toe, that is towards the next slice
+  // (rigorous methods only): E normal to it, X along it, upwards on this slice when positive.
+  double E = 0;
+  double X = 0;
 };
 
 struct MethodResult {

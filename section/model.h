@@ -93,6 +93,7 @@ struct Model {
   // load has a vertex, an end or a crossing with another of them, sorted and without repeats.
   // Slice edges fall on each of them.
   std::vector<double> breaks;
+  std::vector<double> tanPhi;  // of each soil, 0 when undrained
   bool built = false;
 };
 

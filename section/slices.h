@@ -21,6 +21,7 @@ struct Slice {
   double zTop = 0;        // ground at the mid-line
   double zBase = 0;       // middle of the base
   double alpha = 0;       // base angle: positive where the base descends in the sliding direction
+  double sinAlpha = 0, cosAlpha = 1;
   double baseLength = 0;  // width / cos(alpha)
   double W = 0;           // weight of the soil of every layer crossed
   double zCentroid = 0;   // level of the weight's centroid, where kh*W and kv*W act
@@ -30,6 +31,7 @@ struct Slice {
   double tanPhi = 0;      // tan(phi') of the base soil; 0 when undrained
   double P = 0;           // vertical force of the loads on the top
   double xLoad = 0;       // where P acts, on the ground
+  double zLoad = 0;       // the ground's level there
   double kh = 0, kv = 0;  // the seismic coefficients this slice takes
   double Qh = 0;          // horizontal seismic force on soil and loads, in the sliding direction
   double Qv = 0;          // vertical seismic force on soil and loads, downwards when positive

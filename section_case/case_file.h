@@ -51,7 +51,10 @@ class SectionCaseError : public std::runtime_error {
 // surface that does not meet the ground twice, has no mass or goes below the base is refused
 // here with its place.
 SectionCase ReadSectionCaseFile(const std::string& path);
-SectionCase ReadSectionCaseText(const std::string& text, const std::string& name);
+// A search finds its own surfaces: for it the case may give none.
+enum class Surfaces { Required, Optional };
+SectionCase ReadSectionCaseText(const std::string& text, const std::string& name,
+                                Surfaces surfaces = Surfaces::Required);
 
 // The text of `morv check --help`: every key of the case file.
 extern const char* const kSectionCaseKeys;

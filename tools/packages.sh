@@ -3,10 +3,13 @@
 #
 #   tools/packages.sh run    the build and the program's libraries (make run)
 #   tools/packages.sh test   those and the tests with their tools (make test)
+#   tools/packages.sh make   make alone, which script/run and script/test need first
+#   tools/packages.sh web    the build tools and emscripten (make web)
 #
 # The packages are listed once, in debian-packages.txt. The check is one dpkg-query, offline,
 # and says nothing when every package is there. Missing packages are installed with apt-get,
-# as root or through `sudo -n`; where neither works the script stops with the command to run.
+# as root or through `sudo -n`; where neither works the script stops with the command to run
+# (through su where sudo is not installed).
 #
 #   MORV_NO_INSTALL=1          never install: `run` stops when something is missing, `test`
 #                              stops only without the build or the test programs, and
@@ -18,12 +21,18 @@ set -euo pipefail
 readonly root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 readonly list="${MORV_PACKAGE_LIST:-$root/debian-packages.txt}"
 
-# The groups a target cannot do without, and those it can skip when they may not be installed.
+# The groups a target cannot do without, and those it can skip when they may not be installed;
+# a target may need single packages besides.
+required_packages=""
 case "${1:-}" in
   run) required_groups="build program window drawings" optional_groups="" ;;
-  test) required_groups="build program tests" optional_groups="window drawings test-tools" ;;
+  test) required_groups="build program tests" optional_groups="window drawings test-tools web" ;;
+  make) required_groups="" optional_groups="" required_packages="make" ;;
+  # The page needs only the compiler of its group; the browser and its driver are for the
+  # tests.
+  web) required_groups="build" optional_groups="" required_packages="emscripten" ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|make|web" >&2
     exit 64
     ;;
 esac
@@ -58,8 +67,10 @@ missing_of() {
 install_command() {
   if ((EUID == 0)); then
     echo "apt-get install $*"
-  else
+  elif command -v sudo >/dev/null; then
     echo "sudo apt-get install $*"
+  else
+    echo "su -c \"apt-get install $*\""
   fi
 }
 
@@ -96,7 +107,7 @@ fi
 
 mapfile -t required < <(packages_of $required_groups)
 mapfile -t optional < <(packages_of $optional_groups)
-read -r -a extra <<<"${MORV_EXTRA_PACKAGES:-}"
+read -r -a extra <<<"$required_packages ${MORV_EXTRA_PACKAGES:-}"
 required+=("${extra[@]}")
 read -r -a missing_required <<<"$(missing_of "${required[@]}")"
 read -r -a missing_optional <<<"$(missing_of "${optional[@]}")"

@@ -22,10 +22,10 @@
 namespace morv {
 namespace {
 
-using testing::ReadBytes;
-using testing::RowOf;
+using test::ReadBytes;
+using test::RowOf;
 
-class BatchPresenterTest : public testing::TempDirectoryTest {
+class BatchPresenterTest : public test::TempDirectoryTest {
  protected:
   // A tiny dialogue: a number, a text, the two written back, and the normal end.
   int RunTinyDialogue(const std::string& input) {

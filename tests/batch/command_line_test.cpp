@@ -26,13 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using morv::testing::ReadBytes;
-using morv::testing::WriteBytes;
+using morv::test::ReadBytes;
+using morv::test::WriteBytes;
 
-using Outcome = morv::testing::ProgramOutcome;
-using morv::testing::RunProgram;
+using Outcome = morv::test::ProgramOutcome;
+using morv::test::RunProgram;
 
-class CommandLineTest : public morv::testing::TempDirectoryTest {
+class CommandLineTest : public morv::test::TempDirectoryTest {
  protected:
   // Runs the program in the test's directory with these answers, one per line.
   Outcome Run(const std::string& arguments, const std::vector<std::string>& answers = {}) {
@@ -208,6 +208,55 @@ TEST_F(CommandLineTest, RecordThatCannotBeMadeStopsBeforeTheRun) {
   EXPECT_EQ(unwritable.code, 73);
   EXPECT_NE(unwritable.errors.find("manca/risposte.txt"), std::string::npos) << unwritable.errors;
   EXPECT_EQ(unwritable.output, "");
+}
+
+// A record that is the archive or the answers being read would cut them: the run is
+// refused before a byte of either changes, through any name of the file.
+TEST_F(CommandLineTest, RecordOntoTheArchiveOrTheAnswersIsRefusedBeforeItCutsThem) {
+  struct Case {
+    const char* what;
+    const char* record;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the archive", "PENDIO.ARC", 3, "L'archivio e' il file delle risposte"},
+      {"the archive through a link", "alias.arc", 3, "L'archivio e' il file delle risposte"},
+      {"the answers being read", "input.txt", 73, "e' il file da cui si leggono le risposte"},
+  };
+  std::vector<std::string> answers = CircularRun("PENDIO.ARC");
+  answers.push_back("n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string archive = "vecchio archivio\r\n";
+    WriteBytes(directory_ / "PENDIO.ARC", archive);
+    fs::remove(directory_ / "alias.arc");
+    fs::create_symlink("PENDIO.ARC", directory_ / "alias.arc");
+    const Outcome outcome = Run(std::string("--batch --record ") + c.record, answers);
+    EXPECT_EQ(outcome.code, c.code) << outcome.errors;
+    EXPECT_NE((outcome.output + outcome.errors).find(c.message), std::string::npos)
+        << outcome.output << outcome.errors;
+    EXPECT_EQ(ReadBytes(directory_ / "PENDIO.ARC"), archive);
+    EXPECT_EQ(ReadBytes(directory_ / "input.txt"), Lines(answers));
+  }
+}
+
+// A crafted journal beside an archive of whole reports stops the batch run with the error
+// stop before it writes: the archive keeps every byte and the journal stays for the user.
+TEST_F(CommandLineTest, CraftedJournalStopsTheRunAndTheArchiveKeepsItsReports) {
+  std::vector<std::string> answers = CircularRun("PENDIO.ARC");
+  answers.push_back("n");
+  ASSERT_EQ(Run("--batch", answers).code, 0);
+  ASSERT_EQ(Run("--batch", answers).code, 0);
+  const std::string archive = ReadBytes(directory_ / "PENDIO.ARC");
+  const fs::path journal = fs::canonical(directory_ / "PENDIO.ARC").string() + "-journal";
+  WriteBytes(journal, "MORV journal 1\n100 0\n\nfine\n");
+  const Outcome outcome = Run("--batch", answers);
+  EXPECT_EQ(outcome.code, 3);
+  EXPECT_NE(outcome.output.find("Giornale dell'archivio danneggiato"), std::string::npos)
+      << outcome.output;
+  EXPECT_EQ(ReadBytes(directory_ / "PENDIO.ARC"), archive);
+  EXPECT_EQ(ReadBytes(journal), "MORV journal 1\n100 0\n\nfine\n");
 }
 
 TEST_F(CommandLineTest, HelpVersionAndUnknownOptions) {

@@ -11,11 +11,11 @@
 
 namespace {
 
-class OptionsTest : public morv::testing::TempDirectoryTest {
+class OptionsTest : public morv::test::TempDirectoryTest {
  protected:
   // Exit code and standard error of the program with these arguments and no answers.
   std::pair<int, std::string> Run(const std::string& arguments) {
-    const morv::testing::ProgramOutcome outcome = morv::testing::RunProgram(directory_, arguments);
+    const morv::test::ProgramOutcome outcome = morv::test::RunProgram(directory_, arguments);
     return {outcome.code, outcome.errors};
   }
 };

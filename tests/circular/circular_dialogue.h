@@ -13,14 +13,14 @@
 
 #include "console/console.h"
 #include "console/ending.h"
-#include "flow/run.h"
-#include "flow/startup.h"
+#include "dialogue/run.h"
+#include "dialogue/startup.h"
 #include "support/files.h"
 #include "support/screen_text.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_directory.h"
 
-namespace morv::testing {
+namespace morv::test {
 
 inline constexpr const char* kArchiveName = "PENDIO.ARC";
 
@@ -93,4 +93,4 @@ class CircularDialogueTest : public TempWorkingDirectoryTest {
   std::unique_ptr<morv::Run> run;
 };
 
-}  // namespace morv::testing
+}  // namespace morv::test

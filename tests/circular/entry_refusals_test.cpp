@@ -5,7 +5,7 @@
 
 #include "circular_dialogue.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 class EntryRefusalsTest : public CircularDialogueTest {};
@@ -102,4 +102,4 @@ TEST_F(EntryRefusalsTest, TheWarningIsRedAndItsEntryDoesNotShow) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -12,7 +12,7 @@
 #include "support/screen_text.h"
 #include "support/scripted_presenter.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 class FigureTest : public ::testing::Test {
@@ -67,4 +67,4 @@ TEST_F(FigureTest, HeaderFillsTheFirstFourRowsAboveTheFigure) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -4,7 +4,7 @@
 
 #include "circular_dialogue.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 class FurtherCirclesTest : public CircularDialogueTest {
@@ -76,4 +76,4 @@ TEST_F(FurtherCirclesTest, TheReviewOfTheNextCircleShowsTheWaterTableKept) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

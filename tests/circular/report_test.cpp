@@ -6,12 +6,12 @@
 #include "circular/circular_state.h"
 #include "circular_dialogue.h"
 #include "console/console.h"
-#include "flow/run.h"
+#include "dialogue/run.h"
 #include "support/files.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_directory.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 constexpr float kDegree = 0.01745f;
@@ -139,4 +139,4 @@ TEST_F(CircularReportTest, AFractionalSliceCountWritesTheWholeSlicesOnly) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -5,7 +5,7 @@
 
 #include "circular_dialogue.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 class ResultsTest : public CircularDialogueTest {};
@@ -92,4 +92,4 @@ TEST_F(ResultsTest, AForceBeyondTheSinglePrecisionRangeStopsTheProgram) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -5,7 +5,7 @@
 
 #include "circular_dialogue.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 constexpr float kDegree = 0.01745f;
@@ -138,4 +138,4 @@ TEST_F(ReviewTest, ProposalFollowsTheSliceShownAndANumberBelowTheTableIsAskedAga
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -5,7 +5,7 @@
 #include "circular_dialogue.h"
 #include "support/program_run.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 // The figure as every screen of the method shows it, rows 4 to 16.
@@ -105,4 +105,4 @@ TEST_F(WorkedExampleTest, BatchModeOfTheProgramWritesTheSameArchive) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

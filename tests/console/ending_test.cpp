@@ -19,8 +19,8 @@
 namespace morv {
 namespace {
 
-using testing::Rows;
-using testing::ScriptedPresenter;
+using test::Rows;
+using test::ScriptedPresenter;
 
 class EndingTest : public ::testing::Test {
  protected:

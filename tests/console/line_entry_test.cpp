@@ -18,8 +18,8 @@
 namespace morv {
 namespace {
 
-using testing::Rows;
-using testing::ScriptedPresenter;
+using test::Rows;
+using test::ScriptedPresenter;
 
 struct NumberCase {
   std::string typed;

@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "support/scripted_presenter.h"
 
-namespace morv::testing {
+namespace morv::test {
 
 class ScreenTest : public ::testing::Test {
  protected:
@@ -31,4 +31,4 @@ class ScreenTest : public ::testing::Test {
   Console console{presenter};
 };
 
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -16,7 +16,7 @@
 #define MORV_TEST_READS_PNG 1
 #endif
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 #ifdef MORV_TEST_READS_PNG
@@ -147,4 +147,4 @@ TEST_F(ScreenTest, BeepAsksThePresenterForTheBell) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

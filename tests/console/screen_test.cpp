@@ -11,7 +11,7 @@
 #include "console/failure.h"
 #include "screen_fixture.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 using Pixel = std::pair<int, int>;
@@ -263,4 +263,4 @@ TEST(PaletteTest, IndicesShowTheDefaultEgaColours) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

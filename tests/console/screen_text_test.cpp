@@ -8,7 +8,7 @@
 #include "console/writers.h"
 #include "screen_fixture.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 // The pixel rows of text row `row` (1 to 25).
@@ -171,4 +171,4 @@ TEST_F(ScreenTest, MoveCursorWithARowOnlyKeepsTheColumn) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -12,7 +12,7 @@
 #include "support/files.h"
 #include "support/temp_directory.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 const auto* const kFonts = ::testing::AddGlobalTestEnvironment(new PinnedFonts);
@@ -122,4 +122,4 @@ TEST_F(DrawingTest, SearchMapOfASyntheticGridMatchesItsReference) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

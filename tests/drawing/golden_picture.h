@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace morv::testing {
+namespace morv::test {
 
 inline const std::filesystem::path kGoldenPictures =
     std::filesystem::path(MORV_SOURCE_DIR) / "tests/drawing/golden";
@@ -91,4 +91,4 @@ inline void ExpectMatchesGolden(const std::filesystem::path& actual, const std::
                 << "; wrote " << mismatch;
 }
 
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -10,7 +10,7 @@
 #include "support/files.h"
 #include "support/temp_directory.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 // Nothing of the slope is validated but H's upper limit, so a drawing meets every shape a user
@@ -95,4 +95,4 @@ TEST_F(OddGeometryTest, GeneralShapesAreDrawnOrRefused) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

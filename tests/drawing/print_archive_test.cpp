@@ -13,7 +13,7 @@
 #include "support/shell_command.h"
 #include "support/temp_directory.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 bool HavePoppler() { return HaveTool("pdfinfo") && HaveTool("pdftotext"); }
@@ -182,4 +182,4 @@ TEST_F(PrintArchiveTest, MissingArchiveAndUnwritableOutputHaveTheirOwnCodes) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -5,7 +5,7 @@
 
 #include "drawing/drawing.h"
 
-namespace morv::testing {
+namespace morv::test {
 
 // L = 10, H = 5, b1 = 2, b2 = 3, R = 12, five slices, no water table, no load.
 inline CircularDrawing CircularWorkedExample() {
@@ -57,4 +57,4 @@ inline GeneralDrawing GeneralWorkedExample() {
   return drawing;
 }
 
-}  // namespace morv::testing
+}  // namespace morv::test

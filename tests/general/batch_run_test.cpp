@@ -11,14 +11,14 @@
 namespace morv {
 namespace {
 
-using testing::AppendInput;
-using testing::Golden;
-using testing::JobAnswers;
-using testing::ProgramOutcome;
-using testing::RunProgram;
-using testing::WetSections;
+using test::AppendInput;
+using test::Golden;
+using test::JobAnswers;
+using test::ProgramOutcome;
+using test::RunProgram;
+using test::WetSections;
 
-class BatchRun : public testing::GeneralRunTest {};
+class BatchRun : public test::GeneralRunTest {};
 
 TEST_F(BatchRun, WorkedExampleWithWaterThroughTheBatchMode) {
   std::vector<std::string> answers = JobAnswers();

@@ -8,18 +8,18 @@
 namespace morv {
 namespace {
 
-using testing::AppendInput;
-using testing::DrySections;
-using testing::Golden;
-using testing::JobAnswers;
-using testing::RowOf;
-using testing::TypedSection;
-using testing::WetSections;
+using test::AppendInput;
+using test::DrySections;
+using test::Golden;
+using test::JobAnswers;
+using test::RowOf;
+using test::TypedSection;
+using test::WetSections;
 
-class Dialogue : public testing::GeneralRunTest {};
+class Dialogue : public test::GeneralRunTest {};
 
 // The wait at which a screen shows `text` on `row`, or -1.
-int WaitShowing(const testing::GeneralRun& run, int row, const std::string& text, int from = 0) {
+int WaitShowing(const test::GeneralRun& run, int row, const std::string& text, int from = 0) {
   for (int at = from; at < static_cast<int>(run.screens.size()); ++at)
     if (RowOf(run.screens[at], row) == text) return at;
   return -1;
@@ -182,7 +182,7 @@ TEST_F(Dialogue, OnlyTheOneLetterYesGoesBack) {
     const auto run = RunGeneral(answers);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(Archive(), Golden("worked_example.txt"));
-    std::filesystem::remove(testing::kArchiveName);
+    std::filesystem::remove(test::kArchiveName);
   }
 }
 
@@ -204,7 +204,7 @@ TEST_F(Dialogue, CoefficientColourAndVerdictAtTheThreshold) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.c);
-    std::filesystem::remove(testing::kArchiveName);
+    std::filesystem::remove(test::kArchiveName);
     std::vector<std::string> answers = JobAnswers();
     AppendInput(answers, "2",
                 {{"1", "0", "3", "1", "", "0", "0", c.c, "10000"},

@@ -13,14 +13,14 @@
 
 #include "console/console.h"
 #include "console/ending.h"
-#include "flow/run.h"
-#include "flow/startup.h"
+#include "dialogue/run.h"
+#include "dialogue/startup.h"
 #include "support/files.h"
 #include "support/screen_text.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_directory.h"
 
-namespace morv::testing {
+namespace morv::test {
 
 inline constexpr const char* kArchiveName = "BISHOP.TXT";
 
@@ -102,4 +102,4 @@ class GeneralRunTest : public TempWorkingDirectoryTest {
   bool ArchiveExists() const { return std::filesystem::exists(directory_ / kArchiveName); }
 };
 
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -9,13 +9,13 @@
 namespace morv {
 namespace {
 
-using testing::AppendInput;
-using testing::DrySections;
-using testing::Golden;
-using testing::JobAnswers;
-using testing::WetSections;
+using test::AppendInput;
+using test::DrySections;
+using test::Golden;
+using test::JobAnswers;
+using test::WetSections;
 
-class ReportRun : public testing::GeneralRunTest {
+class ReportRun : public test::GeneralRunTest {
  protected:
   // Compares the whole archive file with a golden file; a mismatch leaves the actual bytes
   // beside the build for a look.

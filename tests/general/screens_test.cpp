@@ -14,14 +14,14 @@
 namespace morv {
 namespace {
 
-using testing::AppendInput;
-using testing::DrySections;
-using testing::Golden;
-using testing::JobAnswers;
-using testing::PixelX;
-using testing::PixelY;
-using testing::RowOf;
-using testing::TypedSection;
+using test::AppendInput;
+using test::DrySections;
+using test::Golden;
+using test::JobAnswers;
+using test::PixelX;
+using test::PixelY;
+using test::RowOf;
+using test::TypedSection;
 
 // Rows 1 to 16 of the input's screens: the heading and the figure.
 constexpr const char* kHeadingAndFigure = R"(MORV - verifica di stabilita' dei pendii - edizione 1.0
@@ -105,7 +105,7 @@ NUOVA ELABORAZIONE-CORREZIONE, S/N    N
 )";
 
 TEST(GeneralFigure, MatchesItsGoldenPictureAndLeavesTheCursorBelowIt) {
-  testing::ScriptedPresenter presenter;
+  test::ScriptedPresenter presenter;
   Console console(presenter);
   console.InitScreen();
   console.SetWindow(-1, -1, 1, 1);
@@ -130,12 +130,12 @@ TEST(GeneralFigure, MatchesItsGoldenPictureAndLeavesTheCursorBelowIt) {
                                     {15, 61}}) {
     EXPECT_TRUE(page.CellAt(row, column).written) << row << "," << column;
   }
-  MORV_EXPECT_GOLDEN_PICTURE(page, testing::GoldenPicture("general", "figure"));
+  MORV_EXPECT_GOLDEN_PICTURE(page, test::GoldenPicture("general", "figure"));
   // The blanks that TabTo writes before the section numbers.
   EXPECT_TRUE(page.CellAt(15, 1).written);
 }
 
-class GeneralScreens : public testing::GeneralRunTest {};
+class GeneralScreens : public test::GeneralRunTest {};
 
 // The waits of the input: 4 job prompts, then N, "sezione n." and the prompts of section 1.
 constexpr int kNWait = 4;
@@ -229,7 +229,7 @@ TEST_F(GeneralScreens, DivisionByZeroIsShownAndTheInputStartsAgain) {
     // The dry sections are typed again where the case changed them.
     AppendInput(answers, "5", {DrySections()[0], DrySections()[1], DrySections()[3]});
     answers.insert(answers.end(), {"N", "N"});
-    std::filesystem::remove(testing::kArchiveName);
+    std::filesystem::remove(test::kArchiveName);
     const auto run = RunGeneral(answers);
     EXPECT_EQ(run.exitCode, 0);
     int shown = -1;

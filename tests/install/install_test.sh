@@ -34,6 +34,14 @@ done
 grep -qx 'Terminal=false' "$destdir/usr/share/applications/morv.desktop" ||
   fail "the desktop entry does not say Terminal=false"
 
+# The man page's FILES names every module installed.
+files_section="$(sed -n '/^\.SH FILES/,/^\.SH /p' "$destdir/usr/share/man/man1/morv.1")"
+for module in "$destdir"/usr/lib/morv/*.so; do
+  [[ -e $module ]] || continue
+  name="lib/morv/$(basename "$module")"
+  [[ $files_section == *"$name"* ]] || fail "the man page's FILES does not name $name"
+done
+
 readonly morv="$destdir/usr/bin/morv"
 [[ $("$morv" --version </dev/null) == "morv "* ]] || fail "the installed morv does not start"
 

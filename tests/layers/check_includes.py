@@ -3,17 +3,21 @@
 
 The layers, lowest first; a folder may include its own files and those of lower layers only:
 
-    core                       job data, constants, exact arithmetic, both methods' procedures
+    core | section             job data, constants, exact arithmetic, both methods' procedures |
+                               the cross-section engine, which sees only core/constants.h
     console                    page, font, painter, number formats, line entry, endings
-    report | presenters        the shared page frame of both reports | window, terminal, batch
+    archive | presenters       the archive file: channel, journal, reader | window, terminal, batch
+    report                     the page frame and the texts both reports share
     circular | general         each method's screens and report, neither seeing the other
-    print                      the archive read back into its reports and pages
-    drawing                    the drawings of an analysis and the archive as a PDF
+    dialogue | drawing         the dialogue's start and run | the drawings' plain data and plots
+    modules | pdf | section_case   the loaders of the program's modules | the archive as a PDF |
+                               the cross-section case file
     search | tools             programs built on the methods and the drawings
-    flow                       start-up and the run; included by nobody
+    app | web                  the command line with main | the web build; included by nobody
 
-The presenters stand beside the rest and see only console and core. The tests, the
-benchmarks and the fuzz targets stand outside the layers and may include anything.
+The presenters stand beside the rest and see only console and core; the cross-section engine
+sees only core. The web presenter, in presenters/web/, is a presenter as the others. The tests, the benchmarks and the fuzz targets stand outside the layers and may
+include anything.
 
 Usage: check_includes.py ROOT     check the tree under ROOT
        check_includes.py --self-test
@@ -26,19 +30,29 @@ import tempfile
 
 LAYERS = {
     "core": 0,
+    "section": 0,
     "console": 1,
-    "report": 2,
+    "archive": 2,
     "presenters": 2,
-    "circular": 3,
-    "general": 3,
-    "print": 4,
+    "report": 3,
+    "circular": 4,
+    "general": 4,
+    "dialogue": 5,
     "drawing": 5,
-    "search": 6,
-    "tools": 6,
-    "flow": 7,
+    "modules": 6,
+    "pdf": 6,
+    "section_case": 6,
+    "search": 7,
+    "tools": 7,
+    "app": 8,
+    "web": 8,
 }
-# What the presenters may see, whatever their rank.
-PRESENTER_SIGHT = {"core", "console"}
+# What a folder may see whatever its rank, besides itself.
+SIGHT = {"presenters": {"core", "console"}, "section": {"core"}}
+# The one file of the core that the cross-section engine may include: the shared constants.
+SECTION_SIGHT = {"core/constants.h"}
+# The tops of the program, which nobody includes.
+TOPS = {"app", "web"}
 OUTSIDE = {"tests", "bench", "fuzz"}
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".inc")
 SKIPPED_FOLDERS = {".git", ".ci"}
@@ -46,8 +60,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def includes_of(root):
-    """Yields (file, line number, including folder, included folder) for every quoted include
-    that names a folder of the tree."""
+    """Yields (file, line number, including folder, included folder, included path) for every
+    quoted include that names a folder of the tree."""
     for folder in sorted(os.listdir(root)):
         path = os.path.join(root, folder)
         if not os.path.isdir(path) or folder in SKIPPED_FOLDERS or folder.startswith("build"):
@@ -63,20 +77,28 @@ def includes_of(root):
                         if match and "/" in match.group(1):
                             included = match.group(1).split("/")[0]
                             if os.path.isdir(os.path.join(root, included)):
-                                yield os.path.relpath(source, root), number, folder, included
+                                yield (os.path.relpath(source, root), number, folder, included,
+                                       match.group(1))
 
 
-def fault(folder, included):
-    """Why an include from folder into included breaks the layers, or None."""
+def fault(folder, included, path=""):
+    """Why an include from folder into included (the file path) breaks the layers, or None."""
     if folder == included or folder in OUTSIDE:
         return None
+    if folder == "section":
+        if path in SECTION_SIGHT:
+            return None
+        return "section/ sees only the shared constants of core/constants.h"
     for name in (folder, included):
         if name not in LAYERS:
             return f"the folder {name}/ has no layer: give it one in tests/layers/check_includes.py"
-    if included == "flow":
-        return "nobody includes flow/"
-    if folder == "presenters" and included not in PRESENTER_SIGHT:
-        return "the presenters see only console/ and core/"
+    if included in TOPS:
+        return f"nobody includes {included}/"
+    if folder in SIGHT:
+        if included in SIGHT[folder]:
+            return None
+        seen = " and ".join(f"{name}/" for name in sorted(SIGHT[folder]))
+        return f"{folder}/ sees only {seen}"
     if LAYERS[included] == LAYERS[folder]:
         return f"{folder}/ and {included}/ stand side by side and include neither the other"
     if LAYERS[included] > LAYERS[folder]:
@@ -112,10 +134,10 @@ def check(root):
     """The faults of the tree under root, one line each."""
     faults = []
     edges = {}
-    for source, number, folder, included in includes_of(root):
+    for source, number, folder, included, path in includes_of(root):
         if folder != included:
             edges.setdefault(folder, set()).add(included)
-        why = fault(folder, included)
+        why = fault(folder, included, path)
         if why:
             faults.append(f"{source}:{number}: includes {included}/: {why}")
     cycle = cycle_of({k: v for k, v in edges.items() if k not in OUTSIDE})
@@ -128,12 +150,24 @@ def self_test():
     """The checker on small trees, each with one fault or none."""
     cases = [
         ("clean", {"console/a.cpp": "core/b.h", "circular/c.cpp": "report/d.h",
-                   "flow/main.cpp": "general/e.h", "tests/t.cpp": "flow/run.h"}, False),
+                   "report/e.cpp": "archive/f.h", "app/main.cpp": "dialogue/g.h",
+                   "modules/h.cpp": "presenters/window/i.h", "section/j.cpp": "core/constants.h",
+                   "tests/t.cpp": "app/run.h"}, False),
         ("lower includes higher", {"console/a.cpp": "circular/b.h"}, True),
+        ("the archive includes the reports", {"archive/a.cpp": "report/b.h"}, True),
         ("peers", {"circular/a.cpp": "general/b.h"}, True),
-        ("flow included", {"report/a.cpp": "flow/run.h"}, True),
+        ("app included", {"report/a.cpp": "app/run.h"}, True),
+        ("web included", {"search/a.cpp": "web/b.h"}, True),
         ("presenter sees a method", {"presenters/a.cpp": "circular/b.h"}, True),
+        ("window sees the modules", {"presenters/window/a.cpp": "modules/b.h"}, True),
+        ("section sees the console", {"section/a.cpp": "console/b.h"}, True),
+        ("core sees the section", {"core/a.cpp": "section/b.h"}, True),
         ("folder without a layer", {"model/a.cpp": "core/b.h"}, True),
+        ("section sees the constants", {"section/a.cpp": "core/constants.h"}, False),
+        ("section sees more of core", {"section/a.cpp": "core/real.h"}, True),
+        ("section sees the console", {"section/a.cpp": "console/page.h"}, True),
+        ("browser entry starts the dialogue", {"web/main.cpp": "dialogue/startup.h"}, False),
+        ("browser entry included", {"dialogue/a.cpp": "web/b.h"}, True),
     ]
     failed = 0
     for name, files, faulty in cases:

@@ -20,7 +20,7 @@
 #include "support/files.h"
 #include "support/shell_command.h"
 
-namespace morv::testing {
+namespace morv::test {
 
 // Asks again and again, for at most `seconds`, until the condition holds.
 inline bool WaitUntil(const std::function<bool()>& condition, double seconds = 20) {
@@ -92,4 +92,4 @@ class ChildProcess {
   std::optional<int> exitCode_;
 };
 
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -5,7 +5,7 @@
 
 #include "child_process.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,4 +52,4 @@ TEST(PresenterChoice, InputThatIsNoTerminalGoesToTheBatchMode) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

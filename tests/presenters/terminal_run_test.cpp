@@ -11,7 +11,7 @@
 #include "console/utf8.h"
 #include "support/program_run.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -320,4 +320,4 @@ TEST_F(AutomaticRun, WithoutADisplayTheTerminalIsChosen) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

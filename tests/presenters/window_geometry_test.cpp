@@ -1,4 +1,4 @@
-#include "presenters/window_geometry.h"
+#include "presenters/window/window_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -4,16 +4,16 @@
 
 #include <string>
 
+#include "archive/report_channel.h"
 #include "console/writers.h"
 #include "core/job_header.h"
-#include "report/report_channel.h"
-#include "report_file.h"
+#include "support/report_file.h"
 
 namespace morv {
 namespace {
 
-using testing::ReadBytes;
-using testing::ReportFileTest;
+using test::ReadBytes;
+using test::ReportFileTest;
 
 const std::string kHeadingTop = std::string(kCreditLine) +
                                 "\r\n"

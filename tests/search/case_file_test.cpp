@@ -55,7 +55,7 @@ TEST(CaseFileTest, DefaultsFollowTheSlope) {
 
 struct ErrorCase {
   const char* text;
-  const char* message;
+  std::string message;
 };
 
 TEST(CaseFileTest, RefusalsNameTheLineAndColumn) {
@@ -87,6 +87,44 @@ TEST(CaseFileTest, RefusalsNameTheLineAndColumn) {
       {"[search]\nq = inf\n", "caso.toml:8:5: q: inf non e' un numero che si possa scrivere"},
       {"[search]\nn = 7\n", "caso.toml:8:5: n: il numero delle strisce va da 1 a 6"},
       {"[search]\nn = 2.5\n", "caso.toml:8:5: n: il numero delle strisce va da 1 a 6"},
+      {"[search]\nn = 0\n", "caso.toml:8:5: n: il numero delle strisce va da 1 a 6"},
+      // What would let the search rank nonsense: a slope of no length or height, a weight
+      // typed in kN/m3, a friction angle or a cohesion no soil has.
+      {"C = 0.07\nL = -10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n",
+       "caso.toml:2:5: L: la lunghezza del pendio deve essere maggiore di 0"},
+      {"C = 0.07\nL = 0\nH = 5\nYt = 18000\nf = 30\nc = 10000\n",
+       "caso.toml:2:5: L: la lunghezza del pendio deve essere maggiore di 0"},
+      {"C = 0.07\nL = 10\nH = 0\nYt = 18000\nf = 30\nc = 10000\n",
+       "caso.toml:3:5: H: il dislivello del pendio deve essere maggiore di 0"},
+      {"C = 0.07\nL = 10\nH = -5\nYt = 18000\nf = 30\nc = 10000\n",
+       "caso.toml:3:5: H: il dislivello del pendio deve essere maggiore di 0"},
+      {"C = 0.07\nL = 10\nH = 5\nYt = 19\nf = 30\nc = 8\n",
+       "caso.toml:4:6: Yt: 19 N/m3 e' troppo poco per un terreno: Yt va in N/m3 (19 kN/m3 = "
+       "19000 N/m3)"},
+      {"C = 0.07\nL = 10\nH = 5\nYt = 18.35\nf = 30\nc = 8\n",
+       "caso.toml:4:6: Yt: 18.35 N/m3 e' troppo poco per un terreno: Yt va in N/m3 (18.35 kN/m3 "
+       "= 18350 N/m3)"},
+      {"C = 0.07\nL = 10\nH = 5\nYt = 999.5\nf = 30\nc = 8\n",
+       "caso.toml:4:6: Yt: 999.5 N/m3 e' troppo poco per un terreno: Yt va in N/m3 (999.5 kN/m3 "
+       "= 999500 N/m3)"},
+      {"C = 0.07\nL = 10\nH = 5\nYt = -18000\nf = 30\nc = 8\n",
+       "caso.toml:4:6: Yt: -18000 N/m3: il peso di volume del terreno va in N/m3 e deve essere "
+       "maggiore di 0"},
+      {"C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 90\nc = 10000\n",
+       "caso.toml:5:5: f: l'angolo di attrito va da 0 a meno di 90 gradi"},
+      {"C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = -1\nc = 10000\n",
+       "caso.toml:5:5: f: l'angolo di attrito va da 0 a meno di 90 gradi"},
+      {"C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = -1\n",
+       "caso.toml:6:5: c: la coesione non puo' essere negativa"},
+      // Names the dialogue refuses when it opens the archive for its first report.
+      {"[search]\narchive = \"KYBD:\"\n",
+       "caso.toml:8:11: archive: \"KYBD:\": Periferica non disponibile"},
+      {"[search]\narchive = \"lpt1:rapporto\"\n",
+       "caso.toml:8:11: archive: \"lpt1:rapporto\": Periferica non disponibile"},
+      {"[search]\narchive = \"a\\u0000b\"\n",
+       "caso.toml:8:11: archive: Nome del file errato"},
+      {"description = \"Pendio \u0142\"\n",
+       "caso.toml:7:15: description: contiene caratteri che il dialogo non sa scrivere"},
       {"[search]\narchive = 3\n", "caso.toml:8:11: archive: serve un testo fra virgolette"},
       {"[search]\narchive = \"\"\n", "caso.toml:8:11: archive: nome del file vuoto"},
       {"description = \"a, \\\"b\\\"\"\n",
@@ -108,6 +146,16 @@ TEST(CaseFileTest, RefusalsNameTheLineAndColumn) {
       EXPECT_EQ(std::string(error.what()), row.message) << row.text;
     }
   }
+}
+
+TEST(CaseFileTest, TheLimitsOfThePlausibilityChecksAreTaken) {
+  const SearchCase found = ReadCaseText(
+      "C = -0.1\nL = 0.01\nH = 10\nYt = 1000\nf = 0\nc = 0\ndescription = \"Citt\u00e0\"\n"
+      "[search]\narchive = \"KYBD\"\n",
+      "caso.toml");
+  EXPECT_EQ(found.Yt.value, 1000);
+  EXPECT_EQ(found.archive, "KYBD");
+  EXPECT_EQ(found.description, "Citt\u00e0");
 }
 
 TEST(CaseFileTest, AMissingFileIsACaseFileError) {

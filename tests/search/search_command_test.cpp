@@ -15,15 +15,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using morv::testing::ReadBytes;
+using morv::test::ReadBytes;
 
-using Outcome = morv::testing::ProgramOutcome;
-using morv::testing::RunProgram;
+using Outcome = morv::test::ProgramOutcome;
+using morv::test::RunProgram;
 
 constexpr const char* kWorkedExampleSlope =
     "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n";
 
-class SearchCommandTest : public morv::testing::TempDirectoryTest {
+class SearchCommandTest : public morv::test::TempDirectoryTest {
  protected:
   Outcome Run(const std::string& arguments) { return RunProgram(directory_, arguments); }
 
@@ -45,25 +45,38 @@ TEST_F(SearchCommandTest, CriticalAnswersReplayedGiveTheSameKAndAFullReport) {
   const Outcome search = Run("search caso.toml --json --out uscita");
   ASSERT_EQ(search.code, HasDrawingModule() ? 0 : 69) << search.errors;
   const nlohmann::json result = nlohmann::json::parse(search.output);
-  for (const char* key : {"k", "b1", "b2", "R", "n", "circles", "best"})
+  for (const char* key : {"kind", "method", "k", "k_text", "b1", "b1_text", "b2", "b2_text", "R",
+                          "R_text", "n", "C", "circles", "warnings", "best"})
     EXPECT_TRUE(result.contains(key)) << key;
+  EXPECT_EQ(result["kind"], "dialogue-slope");
   EXPECT_EQ(result["n"], 5);
   EXPECT_GT(result["circles"].get<long>(), 1000);
   EXPECT_EQ(result["best"][0]["k"], result["k"]);
+  // Each number is a JSON number, written as the float's shortest decimal: a typed value is
+  // the float its text reads as, and k is the float that the screen rounds to seven digits.
+  for (const char* key : {"b1", "b2", "R", "C"}) {
+    ASSERT_TRUE(result[key].is_number()) << key;
+    const std::string text = result[std::string(key) + "_text"].get<std::string>();
+    EXPECT_EQ(result[key].get<float>(), std::stof(text)) << key;
+  }
+  ASSERT_TRUE(result["k"].is_number());
+  EXPECT_NEAR(result["k"].get<double>(), std::stod(result["k_text"].get<std::string>()), 1e-6);
+  EXPECT_NE(search.output.find("\"C\": 0.07,\n"), std::string::npos) << search.output;
 
   const fs::path out = directory_ / "uscita";
   const std::string answers = ReadBytes(out / "critical-answers.txt");
   EXPECT_TRUE(
       answers.starts_with("CRITICO.ARC\n\"Pendio, prova\"\n0.07\n1\n10\n5\n18000\n30\n10000\n" +
-                          result["b1"].get<std::string>() + "\n" + result["b2"].get<std::string>() +
-                          "\n" + result["R"].get<std::string>() + "\n5\n1\n\n\n\n2\n\n500\n"))
+                          result["b1_text"].get<std::string>() + "\n" +
+                          result["b2_text"].get<std::string>() + "\n" +
+                          result["R_text"].get<std::string>() + "\n5\n1\n\n\n\n2\n\n500\n"))
       << answers;
   EXPECT_TRUE(answers.ends_with("5\n\n\n\n2\n\n500\n-1\nN\n")) << answers;
 
   const Outcome replay = RunProgram(out, "--batch", answers);
   ASSERT_EQ(replay.code, 0) << replay.errors;
   const std::string& screen = replay.output;
-  EXPECT_NE(screen.find("Coeff. di stabilit\xc3\xa0...... =  " + result["k"].get<std::string>() +
+  EXPECT_NE(screen.find("Coeff. di stabilit\xc3\xa0...... =  " + result["k_text"].get<std::string>() +
                         "  (C.amm = 1.3)"),
             std::string::npos)
       << screen;
@@ -107,12 +120,63 @@ TEST_F(SearchCommandTest, BadCaseFilesAndEmptySearchesExit65WritingNothing) {
   EXPECT_EQ(search.errors, "morv: caso.toml:3:5: H: dislivello max ammesso = 10 m\n");
   EXPECT_FALSE(fs::exists(directory_ / "uscita"));
 
+  // The weight and cohesion typed in kN, as many engineers would today.
+  WriteCase("C = 0.07\nL = 10\nH = 5\nYt = 19\nf = 30\nc = 8\n[search]\nh = 1\n");
+  search = Run("search caso.toml --out uscita");
+  EXPECT_EQ(search.code, 65);
+  EXPECT_EQ(search.errors,
+            "morv: caso.toml:4:6: Yt: 19 N/m3 e' troppo poco per un terreno: Yt va in N/m3 (19 "
+            "kN/m3 = 19000 N/m3)\n");
+  EXPECT_FALSE(fs::exists(directory_ / "uscita"));
+
   WriteCase(std::string(kWorkedExampleSlope) + "[search]\nR = [0, 5]\n");
   search = Run("search caso.toml --out uscita");
   EXPECT_EQ(search.code, 65);
   EXPECT_EQ(search.errors,
             "morv: caso.toml: nessun cerchio ammissibile negli intervalli di b1, b2 e R\n");
   EXPECT_TRUE(fs::is_empty(directory_ / "uscita"));
+}
+
+// Circles whose k means nothing are not ranked, even when no other circle is left.
+TEST_F(SearchCommandTest, NoCriticalCircleWhereNoCircleHasAMeaningfulK) {
+  const struct {
+    const char* what;
+    const char* text;
+  } cases[] = {
+      {"every driving force below 0", "C = -5\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n"},
+      {"every resisting force below 0",
+       "C = 0.07\nL = 10\nH = 5\nYt = 1000\nf = 30\nc = 0\n[search]\nh = 0.01\n"},
+  };
+  for (const auto& row : cases) {
+    WriteCase(row.text);
+    const Outcome search = Run("search caso.toml --json");
+    EXPECT_EQ(search.code, 65) << row.what;
+    EXPECT_EQ(search.errors,
+              "morv: caso.toml: nessun cerchio ammissibile negli intervalli di b1, b2 e R\n")
+        << row.what;
+    EXPECT_EQ(search.output, "") << row.what;
+  }
+}
+
+// A circle that stands only on slices that pull it back is reported with a warning beside
+// its k, in the table and in the JSON.
+TEST_F(SearchCommandTest, SlicesResistingNegativelyAreWarnedOf) {
+  WriteCase(
+      "C = 0.07\nL = 10\nH = 5\nYt = 19000\nf = 30\nc = 8000\n"
+      "[search]\nh = 0.5\nb1 = [1.25, 1.25]\nb2 = [3.75, 3.75]\nR = [8.29, 8.29]\n");
+  const Outcome table = Run("search caso.toml");
+  ASSERT_EQ(table.code, 0) << table.errors;
+  EXPECT_NE(table.output.find("      1.25      3.75      8.29     .9432624  insufficiente (k < 1.3)\n"
+                              "                                             attenzione: forza "
+                              "resistente negativa nella striscia 1 (pressione dell'acqua)\n"),
+            std::string::npos)
+      << table.output;
+  const Outcome json = Run("search caso.toml --json");
+  ASSERT_EQ(json.code, 0) << json.errors;
+  const nlohmann::json result = nlohmann::json::parse(json.output);
+  const nlohmann::json warning = {"forza resistente negativa nella striscia 1 (pressione dell'acqua)"};
+  EXPECT_EQ(result["warnings"], warning);
+  EXPECT_EQ(result["best"][0]["warnings"], warning);
 }
 
 TEST_F(SearchCommandTest, AnOutputDirectoryThatCannotBeMadeExits73) {

@@ -169,6 +169,32 @@ TEST(SearchTest, TheSameWhateverTheNumberOfThreads) {
   }
 }
 
+// The case's water table reaches every slice without a review, so nothing in the drawing of
+// the critical circle is marked as corrected, and its depth is the case's.
+TEST(SearchTest, TheCriticalDrawingMarksNothingAsCorrected) {
+  const SearchCase found = CaseWith("h = 1.5\nq = 800\n");
+  const FoundCircle critical{{100, 100, 836}, 0};
+  const CircularDrawing drawing = CriticalDrawing(found, critical);
+  ASSERT_EQ(drawing.slices.size(), 6u);
+  for (const SliceDrawing& slice : drawing.slices) {
+    EXPECT_EQ(slice.h, 1.5f);
+    EXPECT_EQ(slice.q, 800);
+    EXPECT_FALSE(slice.hCorrected);
+    EXPECT_FALSE(slice.zCorrected);
+  }
+  EXPECT_TRUE(drawing.kComputed);
+  EXPECT_EQ(drawing.warning, "");
+}
+
+TEST(SearchTest, TheCriticalDrawingCarriesTheWarningOfItsK) {
+  const SearchCase found = ReadCaseText(
+      "C = 0.07\nL = 10\nH = 5\nYt = 19000\nf = 30\nc = 8000\n[search]\nh = 0.5\n",
+      "caso.toml");
+  const CircularDrawing drawing = CriticalDrawing(found, {{125, 375, 829}, 0});
+  EXPECT_EQ(drawing.warning,
+            "attenzione: forza resistente negativa nella striscia 1 (pressione dell'acqua)");
+}
+
 TEST(SearchTest, NoAdmissibleCircleGivesNoBest) {
   // Every radius of the range is below the half chord of every circle.
   const SearchCase found = CaseWith("R = [0, 5]\n");

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-namespace morv::testing {
+namespace morv::test {
 
 // The bytes of a file as they stand, or "" when there is none to read: a missing file then
 // fails the comparison that follows instead of stopping the test. The C library's reads are
@@ -28,4 +28,4 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
   out << bytes;
 }
 
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -22,7 +22,7 @@
 #include <png.h>
 #endif
 
-namespace morv::testing {
+namespace morv::test {
 
 #ifdef MORV_HAVE_PNG
 
@@ -97,7 +97,7 @@ inline ::testing::AssertionResult MatchesGoldenPicture(const Page& page,
 }
 
 #define MORV_EXPECT_GOLDEN_PICTURE(page, golden) \
-  EXPECT_TRUE(::morv::testing::MatchesGoldenPicture(page, golden))
+  EXPECT_TRUE(::morv::test::MatchesGoldenPicture(page, golden))
 
 #else
 
@@ -111,4 +111,4 @@ inline std::filesystem::path GoldenPicture(const std::string& folder, const std:
   return std::filesystem::path(MORV_SOURCE_DIR) / "tests" / folder / "golden" / (name + ".png");
 }
 
-}  // namespace morv::testing
+}  // namespace morv::test

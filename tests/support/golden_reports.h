@@ -7,7 +7,7 @@
 
 #include "support/files.h"
 
-namespace morv::testing {
+namespace morv::test {
 
 inline std::string GoldenReport(const std::string& relative) {
   return ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "tests" / relative);
@@ -27,4 +27,4 @@ inline std::string ShortCircularReport() {
   return full.substr(breakLine);
 }
 
-}  // namespace morv::testing
+}  // namespace morv::test

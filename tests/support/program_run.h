@@ -11,7 +11,7 @@
 
 #include "support/files.h"
 
-namespace morv::testing {
+namespace morv::test {
 
 struct ProgramOutcome {
   // The exit code; -1 when the program did not end by itself (a signal ended it).
@@ -39,4 +39,4 @@ inline ProgramOutcome RunProgram(const std::filesystem::path& directory,
   return outcome;
 }
 
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace morv::testing {
+namespace morv::test {
 
 inline std::vector<std::string> Rows(const std::string& grid) {
   std::vector<std::string> rows;
@@ -22,4 +22,4 @@ inline std::string RowOf(const std::string& grid, int row) {
   return rows[row - 1];
 }
 
-}  // namespace morv::testing
+}  // namespace morv::test

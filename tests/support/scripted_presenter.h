@@ -14,7 +14,7 @@
 #include "console/presenter.h"
 #include "console/screen_picture.h"
 
-namespace morv::testing {
+namespace morv::test {
 
 class ScriptedPresenter final : public Presenter {
  public:
@@ -75,4 +75,4 @@ class ScriptedPresenter final : public Presenter {
   std::deque<Key> keys_;
 };
 
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-namespace morv::testing {
+namespace morv::test {
 
 class TempDirectoryTest : public ::testing::Test {
  protected:
@@ -49,4 +49,4 @@ class TempWorkingDirectoryTest : public TempDirectoryTest {
   std::filesystem::path previous_;
 };
 
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-namespace morv::testing {
+namespace morv::test {
 
 inline int PixelX(float x) { return static_cast<int>(std::nearbyint((x + 1.0) * 639 / 2)); }
 inline int PixelY(float y) { return static_cast<int>(std::nearbyint((1.0 - y) * 349 / 2)); }
 
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -11,7 +11,7 @@
 #include "console/keys.h"
 #include "support/program_run.h"
 
-namespace morv::testing {
+namespace morv::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -180,6 +180,15 @@ TEST_F(RecordedWindowRun, EditingKeysChangeTheEntry) {
       << "the window's entry differs from \"Prova.arc\"";
 }
 
+// xdotool presses the keypad's keys with the modifiers of their digits, while SDL keeps its
+// own idea of Num Lock: each press must type its character and move nothing.
+TEST_F(RecordedWindowRun, TheKeypadTypesItsDigitsAndPoint) {
+  Xdotool("key --delay 5 KP_0 KP_Decimal KP_0 KP_7 KP_Enter");
+  ASSERT_TRUE(WaitUntil([&] { return AnswersTaken() == 1; }))
+      << ReadBytes(directory_ / "window.log");
+  EXPECT_EQ(ReadBytes(directory_ / "record.txt"), "0.07\n");
+}
+
 TEST_F(WindowRun, CtrlBreakInterruptsAndAKeyEndsTheProgram) {
   TypeLine(kAnswers[0]);
   Xdotool("key ctrl+Pause");
@@ -263,4 +272,4 @@ TEST_F(ClosedInputStart, ClosedInputOpensTheWindow) {
 }
 
 }  // namespace
-}  // namespace morv::testing
+}  // namespace morv::test

@@ -1,0 +1,237 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+
+namespace morv {
+
+const std::string_view kUsage =
+    "Uso: morv [--batch [--screens DIR] | --window | --terminal] [--record FILE]\n"
+    "          [--plots DIR]\n"
+    "     morv search CASO [--out DIR] [--json] [--threads N]\n"
+    "     morv print ARCHIVIO [--plots DIR] -o FILE.pdf\n"
+    "     morv check CASO.toml [--json] [--out DIR]\n"
+    "\n"
+    "  --batch        senza schermo: le risposte, una per riga, da standard input;\n"
+    "                 alla fine il testo dell'ultima schermata su standard output\n"
+    "  --screens DIR  con --batch: ogni schermata in DIR/0001.png e DIR/0001.txt, ...\n"
+    "  --window       nella finestra grafica\n"
+    "  --terminal     nel terminale\n"
+    "  --record FILE  ogni risposta data anche in FILE, una per riga, da rigiocare\n"
+    "                 con morv --batch < FILE\n"
+    "  --plots DIR    il disegno in scala di ogni relazione scritta nell'archivio,\n"
+    "                 DIR/001-circolare.svg e .png, DIR/002-generale.svg e .png, ...\n"
+    "  --help         questo testo\n"
+    "  --version      la versione\n"
+    "  search         ricerca del cerchio critico di un caso (morv search --help)\n"
+    "  print          l'archivio come relazione di calcolo in PDF (morv print --help)\n"
+    "  check          verifica di superfici date su una sezione a strati con i metodi\n"
+    "                 di Fellenius, Bishop, Spencer e Morgenstern-Price (morv check --help)\n"
+    "\n"
+    "Codici di uscita: 0 fine normale, 2 interruzione (anche fine dell'input),\n"
+    "3 arresto per errore, 64 opzioni errate, 65 file del caso errato (search),\n"
+    "69 modalita' o modulo dei disegni non disponibile, 73 cartella delle schermate\n"
+    "o dei disegni o file delle risposte non creabile, o schermata o disegno non\n"
+    "scritto.\n";
+
+const std::string_view kPrintUsage =
+    "Uso: morv print ARCHIVIO [--plots DIR] -o FILE.pdf\n"
+    "\n"
+    "Compone l'archivio in PDF su fogli A4, una pagina dell'archivio per foglio, in\n"
+    "un carattere a spaziatura fissa; l'archivio non viene mai modificato.\n"
+    "\n"
+    "  ARCHIVIO       il file di archivio delle relazioni\n"
+    "  --plots DIR    dopo l'ultima pagina di ogni relazione, il suo disegno\n"
+    "                 (DIR/NNN-circolare.png o DIR/NNN-generale.png, come li scrive\n"
+    "                 morv --plots DIR)\n"
+    "  -o FILE.pdf    il PDF, scritto per intero o per niente\n"
+    "\n"
+    "Codici di uscita: 0 PDF scritto, 64 opzioni errate, 65 file che non e' un\n"
+    "archivio, 66 archivio non leggibile, 69 modulo dei disegni non disponibile,\n"
+    "73 PDF non scrivibile.\n";
+
+namespace {
+
+// What CLI11 gathers, before it is checked and turned into a CommandLine.
+struct Arguments {
+  int batch = 0, window = 0, terminal = 0;
+  bool help = false, version = false;
+  std::optional<std::string> screens;
+  std::optional<std::string> record;
+  std::optional<std::string> plots;
+  bool searchHelp = false;
+  bool printHelp = false;
+  bool checkHelp = false;
+  std::optional<std::string> threads;
+};
+
+// A flag takes no value: "--batch=1" is refused as before.
+template <typename Target>
+void AddFlag(CLI::App& app, const std::string& names, Target& target) {
+  app.add_flag(names, target)->disable_flag_override();
+}
+
+// A value given twice is taken from its last time, as the dialogue's options always were.
+template <typename Target>
+void AddValue(CLI::App& app, const std::string& names, Target& target) {
+  app.add_option(names, target)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+// A command's own help, and the options of the dialogue recognised after it too, so that they
+// are refused by name.
+void DefineCommand(CLI::App& command, bool& help) {
+  command.set_help_flag();
+  command.allow_extras();
+  command.fallthrough();
+  AddFlag(command, "-h,--help", help);
+}
+
+void DefineOptions(CLI::App& app, CLI::App& search, CLI::App& print, CLI::App& check,
+                   Arguments& given, CommandLine& line) {
+  // CLI11's own help and messages are English: the program writes its own.
+  app.set_help_flag();
+  app.allow_extras();
+  AddFlag(app, "-h,--help", given.help);
+  AddFlag(app, "--version", given.version);
+  AddFlag(app, "--batch", given.batch);
+  AddFlag(app, "--window", given.window);
+  AddFlag(app, "--terminal", given.terminal);
+  AddValue(app, "--screens", given.screens);
+  AddValue(app, "--record", given.record);
+  AddValue(app, "--plots", given.plots);
+  DefineCommand(search, given.searchHelp);
+  search.add_option("CASE", line.search.casePath);
+  AddValue(search, "--out", line.search.outDirectory);
+  AddFlag(search, "--json", line.search.json);
+  AddValue(search, "--threads", given.threads);
+  DefineCommand(print, given.printHelp);
+  print.add_option("ARCHIVE", line.print.archivePath);
+  // Its own --plots: the drawings placed in the PDF, not the ones a dialogue writes.
+  AddValue(print, "--plots", line.print.plotsDirectory);
+  AddValue(print, "-o,--output", line.print.outputPath);
+  DefineCommand(check, given.checkHelp);
+  check.add_option("CASE", line.check.casePath);
+  AddValue(check, "--out", line.check.outDirectory);
+  AddFlag(check, "--json", line.check.json);
+}
+
+// The Italian reason of an error found by CLI11, by the option it names.
+std::string ReasonOf(const CLI::ParseError& error) {
+  const std::string_view text = error.what();
+  if (text.starts_with("--screens")) return "--screens vuole il nome di una cartella";
+  if (text.starts_with("--record")) return "--record vuole il nome di un file";
+  if (text.starts_with("--plots")) return "--plots vuole il nome di una cartella";
+  if (text.starts_with("-o") || text.starts_with("--output"))
+    return "-o vuole il nome del file PDF";
+  if (text.starts_with("--out")) return "--out vuole il nome di una cartella";
+  if (text.starts_with("--threads")) return "--threads vuole il numero dei thread";
+  // CLI11 names a flag without its dashes when it refuses a value given to it.
+  if (const auto end = text.find(" was given a disallowed flag override");
+      end != std::string_view::npos)
+    return "--" + std::string(text.substr(0, end)) + " non vuole un valore";
+  return "riga di comando non valida";
+}
+
+std::optional<std::string> CheckMode(const Arguments& given, CommandLine& line) {
+  const int modes = (given.batch > 0) + (given.window > 0) + (given.terminal > 0);
+  if (modes > 1) return "scegliere una sola modalita' fra --batch, --window e --terminal";
+  if (given.batch > 0) line.options.mode = PresenterMode::Batch;
+  if (given.window > 0) line.options.mode = PresenterMode::Window;
+  if (given.terminal > 0) line.options.mode = PresenterMode::Terminal;
+  if (given.record) line.recordFile = *given.record;
+  if (given.plots) line.plotsDirectory = *given.plots;
+  if (given.screens) {
+    line.options.screensDirectory = *given.screens;
+    // Pictures of the screens are a matter of the batch mode, which they choose by themselves.
+    if (modes > 0 && given.batch == 0) return "--screens vale solo con --batch";
+    line.options.mode = PresenterMode::Batch;
+  }
+  return std::nullopt;
+}
+
+// The options of the dialogue, the ways its page reaches the user and what it keeps of a run,
+// mean nothing to a command.
+std::optional<std::string> RefuseDialogueOptions(const Arguments& given,
+                                                 const std::string& command) {
+  if (given.batch + given.window + given.terminal > 0 || given.screens)
+    return "le modalita' --batch, --window, --terminal e --screens non valgono con " + command;
+  if (given.record || given.plots)
+    return "--record e --plots valgono solo per il dialogo, non con " + command;
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckSearch(const Arguments& given, CommandLine& line) {
+  if (auto refused = RefuseDialogueOptions(given, "search")) return refused;
+  if (given.searchHelp) {
+    line.command = Command::SearchHelp;
+    return std::nullopt;
+  }
+  if (line.search.casePath.empty()) return "search vuole il nome del file del caso";
+  if (given.threads) {
+    const std::string& text = *given.threads;
+    unsigned threads = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), threads);
+    if (error != std::errc() || end != text.data() + text.size() || threads < 1 || threads > 1024)
+      return "--threads vuole un numero intero da 1 a 1024";
+    line.search.threads = threads;
+  }
+  line.command = Command::Search;
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckPrint(const Arguments& given, CommandLine& line) {
+  if (auto refused = RefuseDialogueOptions(given, "print")) return refused;
+  if (given.printHelp) {
+    line.command = Command::PrintHelp;
+    return std::nullopt;
+  }
+  if (line.print.archivePath.empty()) return "print vuole il nome del file di archivio";
+  if (line.print.outputPath.empty()) return "print vuole il file PDF da scrivere: -o FILE.pdf";
+  line.command = Command::Print;
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckCheck(const Arguments& given, CommandLine& line) {
+  if (auto refused = RefuseDialogueOptions(given, "check")) return refused;
+  if (given.checkHelp) {
+    line.command = Command::CheckHelp;
+    return std::nullopt;
+  }
+  if (line.check.casePath.empty()) return "check vuole il nome del file del caso";
+  line.command = Command::Check;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseCommandLine(int argc, char** argv, CommandLine& line) {
+  CLI::App app("", "morv");
+  CLI::App& search = *app.add_subcommand("search");
+  CLI::App& print = *app.add_subcommand("print");
+  CLI::App& check = *app.add_subcommand("check");
+  Arguments given;
+  DefineOptions(app, search, print, check, given, line);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return ReasonOf(error);
+  }
+  for (const CLI::App* part : {&app, &search, &print, &check}) {
+    const std::vector<std::string> extra = part->remaining();
+    if (!extra.empty()) return "opzione sconosciuta: " + extra.front();
+  }
+  if (given.help) {
+    line.command = Command::Help;
+    return std::nullopt;
+  }
+  if (given.version) {
+    line.command = Command::Version;
+    return std::nullopt;
+  }
+  if (search.parsed()) return CheckSearch(given, line);
+  if (print.parsed()) return CheckPrint(given, line);
+  if (check.parsed()) return CheckCheck(given, line);
+  return CheckMode(given, line);
+}
+
+}  // namespace morv

@@ -1,0 +1,44 @@
+#pragma once
+
+// The command line of MORV: without a command it only chooses how the page of the dialogue
+// reaches the user; the command `search` finds the critical circle of a case file.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/failure.h"
+#include "drawing/drawing.h"
+#include "app/check_command.h"
+#include "presenters/presenter_choice.h"
+
+namespace morv {
+
+enum class Command { Dialogue, Help, Version, Search, SearchHelp, Print, PrintHelp, Check, CheckHelp };
+
+struct SearchRequest {
+  std::string casePath;
+  std::string outDirectory;  // empty: no files
+  bool json = false;
+  unsigned threads = 0;  // 0: one for each core
+};
+
+struct CommandLine {
+  Command command = Command::Dialogue;
+  PresenterOptions options;
+  std::string recordFile;      // every answer given is also written there
+  std::string plotsDirectory;  // the drawing of every report is written there
+  SearchRequest search;
+  PrintRequest print;
+  CheckRequest check;
+};
+
+// The text of `morv print --help`.
+extern const std::string_view kPrintUsage;
+
+// Returns the reason, in Italian, when the arguments cannot be used.
+std::optional<std::string> ParseCommandLine(int argc, char** argv, CommandLine& line);
+
+extern const std::string_view kUsage;
+
+}  // namespace morv

@@ -1,0 +1,62 @@
+// The cross-section engine on one circle of 50 slices through three layers with a water line,
+// slicing included, as a search evaluates its surfaces.
+
+#include <benchmark/benchmark.h>
+
+#include "section/section.h"
+
+namespace {
+
+using namespace morv::section;
+
+const Model& ThreeLayers() {
+  static const Model model = [] {
+    Model m;
+    m.ground = {{0, 60}, {60, 60}, {140, 20}, {170, 20}};
+    m.soils = {{"limo", 18, 20, Strength::Drained, 5, 28},
+               {"sabbia", 19, 21, Strength::Drained, 0, 34},
+               {"argilla", 19, 20, Strength::Drained, 15, 24}};
+    m.layers = {{0, {}}, {1, {{0, 45}, {170, 10}}}, {2, {{0, 30}, {170, 0}}}};
+    m.water.kind = WaterKind::Line;
+    m.water.line = {{0, 50}, {140, 18}, {170, 18}};
+    m.loads = {{0, 30, 20, 20}};
+    return BuildModel(m);
+  }();
+  return model;
+}
+
+void SliceAndSolve(benchmark::State& state, Method method) {
+  const Model& model = ThreeLayers();
+  SlicedSurface sliced;
+  MethodResult result;
+  double radius = 80;
+  for (auto _ : state) {
+    // A slightly different circle each time, so nothing is carried from one to the next.
+    radius = radius > 81 ? 80 : radius + 1e-4;
+    SliceSurface(model, Circle{{120, 90}, radius}, 50, sliced);
+    Solve(method, sliced, result);
+    benchmark::DoNotOptimize(result.k);
+  }
+  state.counters["surfaces/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+
+void Slicing(benchmark::State& state) {
+  const Model& model = ThreeLayers();
+  SlicedSurface sliced;
+  for (auto _ : state) {
+    SliceSurface(model, Circle{{120, 90}, 80}, 50, sliced);
+    benchmark::DoNotOptimize(sliced.slices.data());
+  }
+  state.counters["surfaces/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(Slicing);
+BENCHMARK_CAPTURE(SliceAndSolve, Ordinary, Method::Ordinary);
+BENCHMARK_CAPTURE(SliceAndSolve, Bishop, Method::Bishop);
+BENCHMARK_CAPTURE(SliceAndSolve, Spencer, Method::Spencer);
+BENCHMARK_CAPTURE(SliceAndSolve, MorgensternPrice, Method::MorgensternPrice);
+BENCHMARK_MAIN();

@@ -1,0 +1,25 @@
+# Writes the linker dynamic list OUTPUT: every symbol that one of the MODULES leaves undefined.
+# The program exports those of them that it defines and nothing else; the others (the C and
+# C++ libraries') are found by the modules elsewhere.
+set(symbols)
+foreach(module IN LISTS MODULES)
+  execute_process(COMMAND ${NM} -D --undefined-only --format=posix ${module}
+                  OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${NM} cannot read ${module}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE " .*" "" symbol "${line}")
+    string(REGEX REPLACE "@.*" "" symbol "${symbol}")
+    list(APPEND symbols "${symbol}")
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES symbols)
+list(SORT symbols)
+set(text "{\n")
+foreach(symbol IN LISTS symbols)
+  string(APPEND text "  ${symbol};\n")
+endforeach()
+string(APPEND text "};\n")
+file(WRITE ${OUTPUT} "${text}")

@@ -1,0 +1,206 @@
+#include "search/section_search_case.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace morv {
+
+namespace {
+
+using section::Method;
+using section::Range;
+
+[[noreturn]] void Refuse(const std::string& name, const toml::source_region& where,
+                         const std::string& reason) {
+  std::ostringstream message;
+  message << name << ":" << where.begin.line << ":" << where.begin.column << ": " << reason;
+  throw SectionCaseError(message.str());
+}
+
+class SearchReader {
+ public:
+  SearchReader(const toml::table& table, std::string name) : table_(table), name_(std::move(name)) {}
+
+  SectionSearchKeys Read() {
+    SectionSearchKeys keys;
+    for (const auto& [key, node] : table_) {
+      const std::string k(key.str());
+      if (k == "surfaces") ReadSurfaces(node, keys);
+      else if (k == "method") ReadMethod(node, keys);
+      else if (k == "entry") keys.entry = ReadRange(node, "entry");
+      else if (k == "exit") keys.exit = ReadRange(node, "exit");
+      else if (k == "lowest") keys.lowest = Number(node, "lowest");
+      else if (k == "vertices") keys.vertices = Whole(node, "vertices", 3, 30);
+      else if (k == "seed") keys.seed = static_cast<std::uint64_t>(
+          Whole(node, "seed", 0, std::numeric_limits<int>::max()));
+      else if (k == "rank") ReadRank(node, keys);
+      else if (k == "grid") ReadGrid(node, keys);
+      else if (k == "archive") keys.archive = Text(node, "archive");
+      else Refuse(name_, key.source(), "chiave sconosciuta in [search]: " + k);
+    }
+    if (keys.rank == Ranking::Dialogue && keys.vertices > 7)
+      Refuse(name_, table_.source(),
+             "rank = \"dialogue\": il metodo generale del dialogo ha al piu' 7 sezioni, "
+             "vertices va da 3 a 7");
+    return keys;
+  }
+
+ private:
+  std::string Text(const toml::node& node, const char* key) {
+    const std::optional<std::string> text = node.value<std::string>();
+    if (!text || text->empty()) Refuse(name_, node.source(), std::string(key) + ": va un testo");
+    return *text;
+  }
+
+  void ReadSurfaces(const toml::node& node, SectionSearchKeys& keys) {
+    const toml::array* list = node.as_array();
+    if (list == nullptr || list->empty())
+      Refuse(name_, node.source(), "surfaces: un elenco di \"circle\" e \"polyline\"");
+    keys.circles = keys.polylines = false;
+    for (const toml::node& item : *list) {
+      const std::optional<std::string> kind = item.value<std::string>();
+      if (kind == "circle") keys.circles = true;
+      else if (kind == "polyline") keys.polylines = true;
+      else Refuse(name_, item.source(), "surfaces: valgono \"circle\" e \"polyline\"");
+    }
+  }
+
+  void ReadMethod(const toml::node& node, SectionSearchKeys& keys) {
+    const std::optional<std::string> key = node.value<std::string>();
+    keys.method = key ? section::MethodFromKey(*key) : std::nullopt;
+    if (!keys.method)
+      Refuse(name_, node.source(),
+             "method: metodo sconosciuto; valgono \"ordinary\", \"bishop\", \"spencer\", "
+             "\"morgenstern-price\", \"morgenstern-price-constant\"");
+  }
+
+  void ReadRank(const toml::node& node, SectionSearchKeys& keys) {
+    const std::optional<std::string> rank = node.value<std::string>();
+    if (rank == "method") keys.rank = Ranking::Method;
+    else if (rank == "dialogue") keys.rank = Ranking::Dialogue;
+    else Refuse(name_, node.source(), "rank: vale \"method\" o \"dialogue\"");
+  }
+
+  void ReadGrid(const toml::node& node, SectionSearchKeys& keys) {
+    const toml::array* list = node.as_array();
+    if (list == nullptr || list->size() != 3)
+      Refuse(name_, node.source(),
+             "grid: tre numeri interi, i centri lungo x e lungo z e i livelli di tangenza");
+    keys.gridX = Whole(*list->get(0), "grid", 1, 500);
+    keys.gridZ = Whole(*list->get(1), "grid", 1, 500);
+    keys.gridLevels = Whole(*list->get(2), "grid", 1, 500);
+  }
+
+  Range ReadRange(const toml::node& node, const char* key) {
+    const toml::array* list = node.as_array();
+    if (list == nullptr || list->size() != 2)
+      Refuse(name_, node.source(), std::string(key) + ": due ascisse [da, a] in m");
+    const Range range{Number(*list->get(0), key), Number(*list->get(1), key)};
+    if (!(range.low < range.high))
+      Refuse(name_, node.source(), std::string(key) + ": la prima ascissa va minore della seconda");
+    return range;
+  }
+
+  double Number(const toml::node& node, const std::string& key) {
+    const std::optional<double> value = node.value<double>();
+    if (!value || !std::isfinite(*value)) Refuse(name_, node.source(), key + ": va un numero");
+    return *value;
+  }
+
+  int Whole(const toml::node& node, const std::string& key, int low, int high) {
+    const std::optional<std::int64_t> value = node.is_integer() ? node.value<std::int64_t>()
+                                                                : std::nullopt;
+    if (!value || *value < low || *value > high)
+      Refuse(name_, node.source(),
+             key + ": va un numero intero da " + std::to_string(low) + " a " + std::to_string(high));
+    return static_cast<int>(*value);
+  }
+
+  const toml::table& table_;
+  std::string name_;
+};
+
+toml::table Parse(const std::string& text, const std::string& name) {
+  try {
+    return toml::parse(text, name);
+  } catch (const toml::parse_error& error) {
+    Refuse(name, error.source(), std::string(error.description()));
+  }
+}
+
+// The last line that a node or any node inside it takes.
+std::uint32_t LastLine(const toml::node& node) {
+  std::uint32_t last = node.source().end.line;
+  if (const toml::table* table = node.as_table())
+    for (const auto& [key, child] : *table) last = std::max(last, LastLine(child));
+  if (const toml::array* array = node.as_array())
+    for (const toml::node& child : *array) last = std::max(last, LastLine(child));
+  return last;
+}
+
+// The text with the lines of the [search] table made empty, so that the reader of the
+// analysis sees the rest with every line and column where it was.
+std::string WithoutSearchTable(const std::string& text, const toml::table& search) {
+  const std::uint32_t first = search.source().begin.line;
+  const std::uint32_t last = LastLine(search);
+  std::string kept;
+  std::uint32_t line = 1;
+  for (char character : text) {
+    const bool inside = line >= first && line <= last;
+    if (character == '\n') ++line;
+    if (!inside || character == '\n') kept += character;
+  }
+  return kept;
+}
+
+}  // namespace
+
+bool HoldsCrossSection(const std::string& text) {
+  try {
+    const toml::table root = toml::parse(text);
+    return root.contains("ground") || root.contains("units");
+  } catch (const toml::parse_error&) {
+    return false;
+  }
+}
+
+SectionSearchCase ReadSectionSearchText(const std::string& text, const std::string& name) {
+  const toml::table root = Parse(text, name);
+  SectionSearchCase found;
+  const toml::node* search = root.get("search");
+  if (search == nullptr) {
+    found.section = ReadSectionCaseText(text, name, Surfaces::Optional);
+    return found;
+  }
+  const toml::table* table = search->as_table();
+  if (table == nullptr || table->is_inline())
+    Refuse(name, search->source(), "search: va una tabella [search]");
+  found.search = SearchReader(*table, name).Read();
+  found.section = ReadSectionCaseText(WithoutSearchTable(text, *table), name, Surfaces::Optional);
+  return found;
+}
+
+const char* const kSectionSearchKeys = R"(Chiavi di [search] (tutte facoltative):
+  surfaces = ["circle", "polyline"]  superfici cercate; entrambe se manca
+  method = "spencer"    metodo che ordina le superfici ("ordinary", "bishop", "spencer",
+                        "morgenstern-price", "morgenstern-price-constant"); se manca,
+                        Bishop per i cerchi e Spencer per le superfici non circolari
+  entry = [0, 60]       ascisse (m) dell'estremo superiore, a monte del ciglio; tutta la
+                        sezione se manca
+  exit = [130, 170]     ascisse (m) dell'estremo inferiore, al piede o oltre
+  lowest = 5            quota (m) sotto cui nessuna superficie scende; la base del modello
+                        se manca
+  vertices = 7          vertici delle superfici non circolari, estremi compresi (3 a 30)
+  seed = 1              seme della ricerca: stesso caso e stesso seme, stesse superfici
+  rank = "method"       "dialogue": ordina le superfici non circolari con il k del metodo
+                        del 1988 (Bishop sulle sezioni, al piu' 7)
+  grid = [40, 40, 40]   punti della griglia dei cerchi: centri lungo x e z, livelli di
+                        tangenza
+  archive = "archivio.txt"   l'archivio che critical-answers.txt scrive
+)";
+
+}  // namespace morv

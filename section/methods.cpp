@@ -1,0 +1,409 @@
+#include "section/methods.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace morv::section {
+
+namespace {
+
+// What every method needs of a slice in the sliding frame: the total vertical and horizontal
+// actions, the moment they drive about the moment centre, and the arms of the base forces.
+struct Arms {
+  double D = 0;  // driving moment of weight, loads and seismic forces about the centre
+  double R = 0;  // arm of the base shear S about the centre
+  double f = 0;  // arm of the base normal N about the centre (0 on a circle)
+};
+
+// The point moments are taken about: the moment centre where the slicing found one,
+// otherwise a point high above the middle of the mass (full equilibrium holds about any).
+Point MomentPoint(const SlicedSurface& sliced) {
+  if (sliced.momentCentreKind != MomentCentreKind::None) return sliced.momentCentre;
+  double top = -HUGE_VAL;
+  for (const Slice& slice : sliced.slices) top = std::max(top, slice.zTop);
+  return {0.5 * (sliced.xEntry + sliced.xExit), top + (sliced.xExit - sliced.xEntry)};
+}
+
+// The moment arms of one slice about O, counterclockwise positive in the frame where the
+// mass slides towards increasing x', so that a driving moment is positive.
+Arms ArmsOf(const Slice& s, const Point& O, int direction, bool onCircle, double radius) {
+  const double toCentre = direction * (O.x - s.x);  // x'_O - x'_mid
+  const double toCentreLoad = direction * (O.x - s.xLoad);
+  Arms arms;
+  // Weight and vertical seismic force at the mid-line, the loads where they act, the
+  // horizontal seismic forces at the centroid and on the ground.
+  const double QvSoil = s.kv * s.W, QhSoil = s.kh * s.W;
+  arms.D = (s.W + QvSoil) * toCentre + (s.P + (s.Qv - QvSoil)) * toCentreLoad +
+           QhSoil * (O.z - s.zCentroid) + (s.Qh - QhSoil) * (O.z - s.zLoad);
+  if (onCircle) {
+    // The base's normal passes through the centre, its shear acts at the radius.
+    arms.R = radius;
+    arms.f = 0;
+  } else {
+    const double dx = -toCentre, dz = s.zBase - O.z;
+    const double sine = s.sinAlpha, cosine = s.cosAlpha;
+    arms.R = -(dx * sine + dz * cosine);
+    arms.f = dx * cosine - dz * sine;
+  }
+  return arms;
+}
+
+// The vertical action on a slice: weight, loads and the vertical seismic force.
+double Vertical(const Slice& s) { return s.W + s.P + s.Qv; }
+
+// Moment equilibrium about the centre: the k that balances the resisting moment of the
+// mobilised shear with the driving moment, given every slice's N'.
+struct MomentSums {
+  double resisting = 0;
+  double driving = 0;
+};
+MomentSums SumMoments(const SlicedSurface& sliced, const std::vector<Arms>& arms,
+                      const std::vector<SliceForces>& forces) {
+  MomentSums sums;
+  for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
+    const Slice& s = sliced.slices[i];
+    const double NPrime = forces[i].NPrime;
+    const double N = NPrime + s.u * s.baseLength;
+    sums.resisting += arms[i].R * (s.c * s.baseLength + NPrime * s.tanPhi);
+    sums.driving += arms[i].D + arms[i].f * N;
+  }
+  return sums;
+}
+
+void AddWarnings(const SlicedSurface& sliced, const SolveSettings& settings, bool withMAlpha,
+                 MethodResult& out) {
+  for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
+    const SliceForces& forces = out.forces[i];
+    if (withMAlpha && forces.mAlpha < settings.lowMAlpha)
+      out.warnings.push_back({static_cast<int>(i), WarningKind::LowMAlpha, forces.mAlpha});
+    if (forces.NPrime < 0)
+      out.warnings.push_back({static_cast<int>(i), WarningKind::NegativeNormal, forces.NPrime});
+  }
+}
+
+thread_local std::vector<Arms> armsScratch;
+
+void PrepareArms(const SlicedSurface& sliced, const Point& O) {
+  armsScratch.resize(sliced.slices.size());
+  const bool onCircle = sliced.momentCentreKind == MomentCentreKind::CircleCentre;
+  for (std::size_t i = 0; i < sliced.slices.size(); ++i)
+    armsScratch[i] = ArmsOf(sliced.slices[i], O, sliced.direction, onCircle, sliced.momentRadius);
+}
+
+// Ordinary: the base normal force from equilibrium across the base, interslice forces
+// ignored.
+void SolveOrdinary(const SlicedSurface& sliced, MethodResult& out) {
+  out.forces.resize(sliced.slices.size());
+  for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
+    const Slice& s = sliced.slices[i];
+    // Forces normal to the base: N = (W + P + Qv) cos(alpha) - Qh sin(alpha).
+    const double N = Vertical(s) * s.cosAlpha - s.Qh * s.sinAlpha;
+    out.forces[i] = {N - s.u * s.baseLength, 0, 1, 0, 0};
+  }
+  const MomentSums sums = SumMoments(sliced, armsScratch, out.forces);
+  out.iterations = 1;
+  if (!(sums.driving > 0)) {
+    out.ending = Ending::NoDrivingForce;
+    return;
+  }
+  out.k = sums.resisting / sums.driving;
+}
+
+// Bishop's N' at the trial k, from the vertical equilibrium of the slice with the
+// interslice shear forces ignored: N' m_alpha = W + P + Qv - u l cos(alpha) - c l sin(alpha)/k.
+void BishopNormals(const SlicedSurface& sliced, double k, std::vector<SliceForces>& forces) {
+  for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
+    const Slice& s = sliced.slices[i];
+    const double sine = s.sinAlpha, cosine = s.cosAlpha;
+    const double mAlpha = cosine + sine * s.tanPhi / k;
+    const double l = s.baseLength;
+    forces[i].mAlpha = mAlpha;
+    forces[i].NPrime = (Vertical(s) - s.u * l * cosine - s.c * l * sine / k) / mAlpha;
+  }
+}
+
+// What Bishop's iteration needs of each slice, gathered once so that an iteration is a few
+// multiplications and one division per slice.
+struct BishopTerms {
+  double free;      // W + P + Qv - u l cos(alpha): N' m_alpha at an infinite k
+  double cohesive;  // c l sin(alpha): divided by k, what cohesion takes from N' m_alpha
+  double sine, cosine, tanPhi;
+  double resisting;  // R c l: the resisting moment of cohesion
+  double arm;        // R tan(phi): the resisting moment of each unit of N'
+  double D, f, ul;
+};
+thread_local std::vector<BishopTerms> bishopScratch;
+
+void SolveBishop(const SlicedSurface& sliced, const SolveSettings& settings, double start,
+                 MethodResult& out) {
+  const std::vector<Slice>& slices = sliced.slices;
+  bishopScratch.resize(slices.size());
+  bool anyNormalArm = false;
+  for (std::size_t i = 0; i < slices.size(); ++i) {
+    const Slice& s = slices[i];
+    const Arms& arms = armsScratch[i];
+    const double l = s.baseLength;
+    bishopScratch[i] = {Vertical(s) - s.u * l * s.cosAlpha, s.c * l * s.sinAlpha, s.sinAlpha,
+                        s.cosAlpha, s.tanPhi, arms.R * (s.c * l), arms.R * s.tanPhi, arms.D,
+                        arms.f, s.u * l};
+    anyNormalArm = anyNormalArm || arms.f != 0;
+  }
+  double driving = 0;
+  for (const BishopTerms& t : bishopScratch) driving += t.D;
+  out.forces.resize(slices.size());
+  double k = start;
+  for (int iteration = 1; iteration <= settings.maxIterations; ++iteration) {
+    // Moment equilibrium about the centre with each N' from its slice's vertical equilibrium
+    // at the trial k.
+    const double inverse = 1 / k;
+    double resisting = 0, normalMoment = 0;
+    for (const BishopTerms& t : bishopScratch) {
+      const double NPrime = (t.free - t.cohesive * inverse) / (t.cosine + t.sine * t.tanPhi * inverse);
+      resisting += t.resisting + t.arm * NPrime;
+      if (anyNormalArm) normalMoment += t.f * (NPrime + t.ul);
+    }
+    out.iterations = iteration;
+    if (!(driving + normalMoment > 0)) {
+      out.ending = Ending::NoDrivingForce;
+      return;
+    }
+    const double next = resisting / (driving + normalMoment);
+    if (!std::isfinite(next) || !(next > 0)) {
+      out.ending = Ending::Diverged;
+      return;
+    }
+    const bool settled = std::fabs(next - k) < settings.tolerance;
+    k = next;
+    if (settled) {
+      BishopNormals(sliced, k, out.forces);
+      out.k = k;
+      return;
+    }
+  }
+  out.ending = Ending::Capped;
+}
+
+// The interslice function of Morgenstern and Price over the mass, at the face x'.
+double InterSliceFunction(Method method, double fraction) {
+  if (method == Method::MorgensternPrice) return std::sin(M_PI * fraction);
+  return 1;
+}
+
+// One pass of the full-equilibrium methods at a trial (k, lambda): each slice's N from its
+// vertical and horizontal equilibrium with X = lambda f(x) E, marching from the upper end to
+// the toe. What is left over is the normal force E on the last face, which must vanish, and
+// the moment about O of every external and base force, which must vanish too.
+struct Residual {
+  double force = 0;
+  double moment = 0;
+};
+
+Residual March(const SlicedSurface& sliced, const std::vector<double>& fFaces, double k,
+               double lambda, std::vector<SliceForces>* forces) {
+  double EL = 0, XL = 0, moment = 0;
+  for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
+    const Slice& s = sliced.slices[i];
+    const double sine = s.sinAlpha, cosine = s.cosAlpha;
+    const double l = s.baseLength;
+    // S = A + B N: the mobilised shear, Mohr-Coulomb divided by k.
+    const double A = (s.c * l - s.u * l * s.tanPhi) / k, B = s.tanPhi / k;
+    const double lambdaF = lambda * fFaces[i + 1];
+    // Vertical: N cos(alpha) + S sin(alpha) + X_R - X_L = W + P + Qv.
+    // Horizontal: E_R = E_L + Qh + N sin(alpha) - S cos(alpha), and X_R = lambda f_R E_R.
+    const double denominator = cosine + B * sine + lambdaF * (sine - B * cosine);
+    const double N =
+        (Vertical(s) + XL - A * sine - lambdaF * (EL + s.Qh - A * cosine)) / denominator;
+    const double S = A + B * N;
+    const double ER = EL + s.Qh + N * sine - S * cosine;
+    const double XR = lambdaF * ER;
+    const Arms& arms = armsScratch[i];
+    // Moments about O: the driving actions, the base normal and the resisting shear.
+    moment += arms.D + arms.f * N - arms.R * S;
+    if (forces != nullptr) {
+      SliceForces& out = (*forces)[i];
+      out.NPrime = N - s.u * l;
+      out.S = S;
+      out.mAlpha = cosine + sine * s.tanPhi / k;
+      out.E = ER;
+      out.X = XR;
+    }
+    EL = ER;
+    XL = XR;
+  }
+  return {EL, moment};
+}
+
+thread_local std::vector<double> facesScratch;
+
+void SolveFullEquilibrium(Method method, const SlicedSurface& sliced,
+                          const SolveSettings& settings, double start, MethodResult& out) {
+  const std::vector<Slice>& slices = sliced.slices;
+  // f(x) on every face, from the upper end (fraction 0) to the toe (fraction 1).
+  facesScratch.resize(slices.size() + 1);
+  const double span = sliced.xExit - sliced.xEntry;
+  for (std::size_t i = 0; i <= slices.size(); ++i) {
+    const double x = i < slices.size() ? (sliced.direction > 0 ? slices[i].xLeft : slices[i].xRight)
+                                        : (sliced.direction > 0 ? sliced.xExit : sliced.xEntry);
+    const double fraction = sliced.direction > 0 ? (x - sliced.xEntry) / span
+                                                  : (sliced.xExit - x) / span;
+    facesScratch[i] = InterSliceFunction(method, fraction);
+  }
+  // The residuals in proportion: the force by the total weight, the moment by the weight
+  // times the mass's width.
+  double weight = 0;
+  for (const Slice& s : slices) weight += Vertical(s) + std::fabs(s.Qh);
+  const double forceScale = weight > 0 ? weight : 1;
+  const double momentScale = forceScale * span;
+  const auto residual = [&](double k, double lambda) {
+    const Residual r = March(sliced, facesScratch, k, lambda, nullptr);
+    return std::array<double, 2>{r.force / forceScale, r.moment / momentScale};
+  };
+  const auto size = [](const std::array<double, 2>& r) { return std::hypot(r[0], r[1]); };
+
+  // Newton's method on (k, lambda), the Jacobian by differences, each step shortened until
+  // it lowers the residual.
+  double k = start, lambda = 0;
+  std::array<double, 2> r = residual(k, lambda);
+  for (int iteration = 1; iteration <= settings.maxIterations; ++iteration) {
+    out.iterations = iteration;
+    const double hk = 1e-7 * std::max(1.0, std::fabs(k)), hl = 1e-7;
+    const std::array<double, 2> rk = residual(k + hk, lambda), rl = residual(k, lambda + hl);
+    const double a = (rk[0] - r[0]) / hk, b = (rl[0] - r[0]) / hl;
+    const double c = (rk[1] - r[1]) / hk, d = (rl[1] - r[1]) / hl;
+    const double determinant = a * d - b * c;
+    if (!std::isfinite(determinant) || determinant == 0) break;
+    double dk = -(d * r[0] - b * r[1]) / determinant;
+    double dl = -(-c * r[0] + a * r[1]) / determinant;
+    double step = 1;
+    std::array<double, 2> trial{};
+    for (int halving = 0; halving < 30; ++halving) {
+      trial = residual(k + step * dk, lambda + step * dl);
+      if (k + step * dk > 0 && std::isfinite(size(trial)) && size(trial) < size(r)) break;
+      step *= 0.5;
+    }
+    if (!(k + step * dk > 0) || !std::isfinite(size(trial))) break;
+    k += step * dk;
+    lambda += step * dl;
+    r = trial;
+    if (std::fabs(step * dk) < settings.tolerance && std::fabs(step * dl) < settings.tolerance &&
+        size(r) < 1e-6) {
+      out.forces.resize(slices.size());
+      March(sliced, facesScratch, k, lambda, &out.forces);
+      out.k = k;
+      out.lambda = lambda;
+      if (method == Method::Spencer) out.thetaDegrees = std::atan(lambda) * 180 / M_PI;
+      return;
+    }
+    if (iteration == settings.maxIterations) {
+      out.ending = Ending::Capped;
+      return;
+    }
+  }
+  out.ending = Ending::Diverged;
+}
+
+}  // namespace
+
+void Solve(Method method, const SlicedSurface& sliced, MethodResult& out,
+           const SolveSettings& settings) {
+  out.method = method;
+  out.k.reset();
+  out.iterations = 0;
+  out.ending = Ending::Converged;
+  out.warnings.clear();
+  out.lambda.reset();
+  out.thetaDegrees.reset();
+  out.momentCentre.reset();
+  out.forces.clear();
+  if (sliced.slices.empty()) {
+    out.ending = Ending::NoDrivingForce;
+    return;
+  }
+  const bool byMoments = method == Method::Ordinary || method == Method::Bishop;
+  if (byMoments && sliced.momentCentreKind == MomentCentreKind::None) {
+    out.ending = Ending::NoMomentCentre;
+    return;
+  }
+  PrepareArms(sliced, MomentPoint(sliced));
+  if (byMoments) out.momentCentre = sliced.momentCentre;
+  if (method == Method::Ordinary) {
+    SolveOrdinary(sliced, out);
+  } else {
+    // Bishop starts from the Ordinary k, the full-equilibrium methods from Bishop's.
+    // Scratch results that keep their room from one surface to the next.
+    thread_local MethodResult first, bishop;
+    first.k.reset();
+    SolveOrdinary(sliced, first);
+    double start = first.k.value_or(1);
+    if (method != Method::Bishop && sliced.momentCentreKind != MomentCentreKind::None) {
+      bishop.k.reset();
+      SolveBishop(sliced, settings, start, bishop);
+      if (bishop.k) start = *bishop.k;
+      PrepareArms(sliced, MomentPoint(sliced));
+    }
+    if (!(start > 0)) start = 1;
+    if (method == Method::Bishop) SolveBishop(sliced, settings, start, out);
+    else SolveFullEquilibrium(method, sliced, settings, start, out);
+  }
+  if (!out.k) {
+    out.forces.clear();
+    return;
+  }
+  // Shear forces of the moment methods, at the k found.
+  if (byMoments)
+    for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
+      const Slice& s = sliced.slices[i];
+      out.forces[i].S = (s.c * s.baseLength + out.forces[i].NPrime * s.tanPhi) / *out.k;
+    }
+  AddWarnings(sliced, settings, method != Method::Ordinary, out);
+}
+
+MethodResult Solve(Method method, const SlicedSurface& sliced, const SolveSettings& settings) {
+  MethodResult out;
+  Solve(method, sliced, out, settings);
+  return out;
+}
+
+std::string_view MethodKey(Method method) {
+  switch (method) {
+    case Method::Ordinary: return "ordinary";
+    case Method::Bishop: return "bishop";
+    case Method::Spencer: return "spencer";
+    case Method::MorgensternPrice: return "morgenstern-price";
+    case Method::MorgensternPriceConstant: return "morgenstern-price-constant";
+  }
+  return "";
+}
+
+std::string_view MethodTitle(Method method) {
+  switch (method) {
+    case Method::Ordinary: return "Fellenius (ordinario)";
+    case Method::Bishop: return "Bishop semplificato";
+    case Method::Spencer: return "Spencer";
+    case Method::MorgensternPrice: return "Morgenstern-Price, f(x) semisinusoide";
+    case Method::MorgensternPriceConstant: return "Morgenstern-Price, f(x) costante";
+  }
+  return "";
+}
+
+std::optional<Method> MethodFromKey(std::string_view key) {
+  for (const Method method : {Method::Ordinary, Method::Bishop, Method::Spencer,
+                              Method::MorgensternPrice, Method::MorgensternPriceConstant})
+    if (MethodKey(method) == key) return method;
+  return std::nullopt;
+}
+
+std::string_view EndingText(Ending ending) {
+  switch (ending) {
+    case Ending::Converged: return "convergenza";
+    case Ending::Capped: return "nessuna convergenza entro il massimo delle iterazioni";
+    case Ending::Diverged: return "nessuna convergenza: l'iterazione esce dai valori fisici";
+    case Ending::NoDrivingForce: return "nessuna forza che spinga la massa a scivolare";
+    case Ending::NoMomentCentre:
+      return "superficie diritta: nessun centro per i momenti";
+  }
+  return "";
+}
+
+}  // namespace morv::section

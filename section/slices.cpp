@@ -1,0 +1,469 @@
+#include "section/slices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace morv::section {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Heights of a polyline at increasing abscissas, with the segment remembered from one call to
+// the next: the slices of a surface are built from left to right.
+class Walker {
+ public:
+  explicit Walker(const Polyline& line) : line_(&line) {}
+  double At(double x) {
+    const Polyline& line = *line_;
+    if (x <= line.front().x) return line.front().z;
+    if (x >= line.back().x) return line.back().z;
+    while (segment_ > 0 && line[segment_].x > x) --segment_;
+    while (line[segment_ + 1].x < x) ++segment_;
+    const Point& a = line[segment_];
+    const Point& b = line[segment_ + 1];
+    return a.z + (b.z - a.z) * (x - a.x) / (b.x - a.x);
+  }
+
+ private:
+  const Polyline* line_;
+  std::size_t segment_ = 0;
+};
+
+// The lower half of a circle: the slip surface of a circle is the arc below its centre.
+double LowerArc(const Circle& circle, double x) {
+  const double dx = x - circle.centre.x;
+  return circle.centre.z - std::sqrt(std::max(0.0, circle.radius * circle.radius - dx * dx));
+}
+
+// Abscissas where the circle crosses the segment from a to b, appended to `xs`; with
+// `lowerOnly`, only the crossings on the arc below the centre.
+void CircleCrossings(const Circle& circle, const Point& a, const Point& b, bool lowerOnly,
+                     std::vector<double>& xs, std::vector<double>* zs = nullptr) {
+  const double dx = b.x - a.x, dz = b.z - a.z;
+  const double fx = a.x - circle.centre.x, fz = a.z - circle.centre.z;
+  // |a + t (b - a) - centre|^2 = r^2, a quadratic in t.
+  const double qa = dx * dx + dz * dz;
+  const double qb = 2 * (fx * dx + fz * dz);
+  const double qc = fx * fx + fz * fz - circle.radius * circle.radius;
+  const double discriminant = qb * qb - 4 * qa * qc;
+  if (!(discriminant > 0)) return;
+  const double root = std::sqrt(discriminant);
+  for (const double t : {(-qb - root) / (2 * qa), (-qb + root) / (2 * qa)}) {
+    if (t < 0 || t >= 1) continue;
+    const double z = a.z + t * dz;
+    if (lowerOnly && z > circle.centre.z) continue;
+    xs.push_back(a.x + t * dx);
+    if (zs != nullptr) zs->push_back(z);
+  }
+}
+
+// Where a surface runs below the ground, with the surface's height as a function.
+struct Mass {
+  SlicingStatus status = SlicingStatus::Sliced;
+  double xEntry = 0, xExit = 0;
+};
+
+Mass CircleMass(const Model& model, const Circle& circle, std::vector<double>& xs) {
+  const Polyline& ground = model.ground;
+  const double first = ground.front().x, last = ground.back().x;
+  // A circle that is still below the ground where the ground ends would slide beyond it.
+  for (const double end : {first, last}) {
+    if (std::fabs(end - circle.centre.x) < circle.radius &&
+        HeightAt(ground, end) > LowerArc(circle, end))
+      return {SlicingStatus::OutsideGround};
+  }
+  xs.clear();
+  thread_local std::vector<double> zs;
+  zs.clear();
+  for (std::size_t i = 1; i < ground.size(); ++i)
+    CircleCrossings(circle, ground[i - 1], ground[i], false, xs, &zs);
+  if (xs.size() != 2 || zs[0] > circle.centre.z || zs[1] > circle.centre.z)
+    return {SlicingStatus::NotTwoMeetings};
+  Mass mass{SlicingStatus::Sliced, std::min(xs[0], xs[1]), std::max(xs[0], xs[1])};
+  const double middle = 0.5 * (mass.xEntry + mass.xExit);
+  if (!(mass.xExit > mass.xEntry) || !(HeightAt(ground, middle) > LowerArc(circle, middle)))
+    return {SlicingStatus::EmptyMass};
+  return mass;
+}
+
+Mass PolylineMass(const Model& model, const Polyline& surface, std::vector<double>& xs) {
+  const Polyline& ground = model.ground;
+  const double first = std::max(ground.front().x, surface.front().x);
+  const double last = std::min(ground.back().x, surface.back().x);
+  if (!(last > first)) return {SlicingStatus::NotTwoMeetings};
+  xs.clear();
+  for (const Point& p : ground)
+    if (p.x > first && p.x < last) xs.push_back(p.x);
+  for (const Point& p : surface)
+    if (p.x > first && p.x < last) xs.push_back(p.x);
+  xs.push_back(first);
+  xs.push_back(last);
+  std::sort(xs.begin(), xs.end());
+  const double tolerance = 1e-9 * (1 + (last - first));
+  // Runs of the abscissas where the ground stands above the surface.
+  int runs = 0;
+  Mass mass;
+  double previousX = 0, previousD = 0;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    const double x = xs[i];
+    const double d = HeightAt(ground, x) - HeightAt(surface, x);
+    const bool inside = d > tolerance;
+    if (i == 0) {
+      if (inside)
+        return {x == ground.front().x ? SlicingStatus::OutsideGround
+                                      : SlicingStatus::NotTwoMeetings};
+    } else {
+      const bool wasInside = previousD > tolerance;
+      const double crossing =
+          std::fabs(d - previousD) > 0 ? previousX + (x - previousX) * previousD / (previousD - d)
+                                       : x;
+      if (inside && !wasInside) {
+        ++runs;
+        mass.xEntry = previousD < -tolerance ? crossing : previousX;
+      }
+      if (!inside && wasInside) mass.xExit = d < -tolerance ? crossing : x;
+      if (inside && i + 1 == xs.size())
+        return {x == ground.back().x ? SlicingStatus::OutsideGround
+                                     : SlicingStatus::NotTwoMeetings};
+    }
+    previousX = x;
+    previousD = d;
+  }
+  if (runs == 0) return {SlicingStatus::EmptyMass};
+  if (runs > 1) return {SlicingStatus::NotTwoMeetings};
+  return mass;
+}
+
+// The lowest point of the surface between the meetings.
+double LowestLevel(const Surface& surface, const Mass& mass) {
+  if (const Circle* circle = std::get_if<Circle>(&surface)) {
+    if (circle->centre.x > mass.xEntry && circle->centre.x < mass.xExit)
+      return circle->centre.z - circle->radius;
+    return std::min(LowerArc(*circle, mass.xEntry), LowerArc(*circle, mass.xExit));
+  }
+  const Polyline& points = std::get<PolylineSurface>(surface).points;
+  double lowest = std::min(HeightAt(points, mass.xEntry), HeightAt(points, mass.xExit));
+  for (const Point& p : points)
+    if (p.x > mass.xEntry && p.x < mass.xExit) lowest = std::min(lowest, p.z);
+  return lowest;
+}
+
+// Where the surface crosses the lines of the model inside the mass: the soil of the base
+// changes there, and so does the pore pressure's slope.
+void SurfaceCrossings(const Model& model, const Surface& surface, const Mass& mass,
+                      std::vector<double>& extra) {
+  const auto inside = [&](double x) { return x > mass.xEntry && x < mass.xExit; };
+  const auto crossLine = [&](const Polyline& line) {
+    if (const Circle* circle = std::get_if<Circle>(&surface)) {
+      const std::size_t before = extra.size();
+      for (std::size_t i = 1; i < line.size(); ++i)
+        CircleCrossings(*circle, line[i - 1], line[i], true, extra);
+      extra.erase(std::remove_if(extra.begin() + static_cast<std::ptrdiff_t>(before), extra.end(),
+                                 [&](double x) { return !inside(x); }),
+                  extra.end());
+      return;
+    }
+    const Polyline& points = std::get<PolylineSurface>(surface).points;
+    Walker a(line), b(points);
+    // Both are straight between consecutive vertices of either; one pass over the union.
+    std::size_t i = 0, j = 0;
+    double previousX = mass.xEntry;
+    double previousD = a.At(previousX) - b.At(previousX);
+    while (true) {
+      double x = mass.xExit;
+      while (i < line.size() && line[i].x <= previousX) ++i;
+      while (j < points.size() && points[j].x <= previousX) ++j;
+      if (i < line.size()) x = std::min(x, line[i].x);
+      if (j < points.size()) x = std::min(x, points[j].x);
+      const double d = a.At(x) - b.At(x);
+      if ((previousD < 0 && d > 0) || (previousD > 0 && d < 0))
+        extra.push_back(previousX + (x - previousX) * previousD / (previousD - d));
+      if (!(x < mass.xExit)) break;
+      previousX = x;
+      previousD = d;
+    }
+  };
+  for (const Layer& layer : model.layers)
+    if (!layer.top.empty()) crossLine(layer.top);
+  if (model.water.kind == WaterKind::Line) crossLine(model.water.line);
+  if (const auto* polyline = std::get_if<PolylineSurface>(&surface))
+    for (const Point& p : polyline->points)
+      if (inside(p.x)) extra.push_back(p.x);
+  for (const double x : model.breaks)
+    if (inside(x)) extra.push_back(x);
+}
+
+// The edges: `count` equal slices, merged with the extra edges, none closer than `gap`.
+void MergeEdges(const Mass& mass, int count, std::vector<double>& extra,
+                std::vector<double>& edges) {
+  std::sort(extra.begin(), extra.end());
+  const double span = mass.xExit - mass.xEntry;
+  const double gap = 1e-9 * span;
+  edges.clear();
+  std::size_t next = 0;
+  const auto add = [&](double x) {
+    if (edges.empty() || x - edges.back() > gap) edges.push_back(x);
+  };
+  for (int i = 0; i <= count; ++i) {
+    const double x = i == count ? mass.xExit : mass.xEntry + span * i / count;
+    while (next < extra.size() && extra[next] < x) add(extra[next++]);
+    if (i == count && !edges.empty() && x - edges.back() <= gap) edges.back() = x;
+    else add(x);
+  }
+}
+
+// The circle through three points, or false when they stand on one line.
+bool CircleThrough(const Point& a, const Point& b, const Point& c, Point& centre, double& radius) {
+  const double bx = b.x - a.x, bz = b.z - a.z, cx = c.x - a.x, cz = c.z - a.z;
+  const double d = 2 * (bx * cz - bz * cx);
+  const double size = std::max({std::fabs(bx), std::fabs(bz), std::fabs(cx), std::fabs(cz)});
+  if (!(std::fabs(d) > 1e-9 * size * size)) return false;
+  const double b2 = bx * bx + bz * bz, c2 = cx * cx + cz * cz;
+  const double ux = (cz * b2 - bz * c2) / d, uz = (bx * c2 - cx * b2) / d;
+  centre = {a.x + ux, a.z + uz};
+  radius = std::hypot(ux, uz);
+  return true;
+}
+
+// The column of soil on the vertical through x, from the ground zTop down to the base zBase:
+// its weight per metre of width, the level of its centroid and the soil at the base.
+struct Column {
+  double weight = 0;  // sum of gamma * thickness over the layers crossed
+  double moment = 0;  // sum of gamma * thickness * level of the piece's middle
+  int baseSoil = 0;
+};
+
+class ColumnReader {
+ public:
+  // The walkers live from one surface to the next, so that slicing allocates nothing.
+  explicit ColumnReader(const Model& model) : model_(model), walkers_(Walkers()) {
+    walkers_.clear();
+    for (const Layer& layer : model.layers)
+      walkers_.emplace_back(layer.top.empty() ? model.ground : layer.top);
+    if (model.water.kind == WaterKind::Line) water_.emplace(model.water.line);
+  }
+
+  double WaterLevel(double x) { return water_ ? water_->At(x) : -kInfinity; }
+
+  Column Read(double x, double zTop, double zBase, double zWater) {
+    Column column;
+    const std::vector<Layer>& layers = model_.layers;
+    double below = -kInfinity;  // the highest top of the layers listed after this one
+    bool baseFound = false;
+    for (std::size_t k = layers.size(); k-- > 0;) {
+      const double top = walkers_[k].At(x);
+      const double upper = k == 0 ? zTop : std::min(top, zTop);
+      const double lower = std::max(below, zBase);
+      if (!baseFound && (k == 0 || top >= zBase)) {
+        column.baseSoil = layers[k].soil;
+        baseFound = true;
+      }
+      if (upper > lower) AddPiece(model_.soils[layers[k].soil], lower, upper, zWater, column);
+      if (k > 0) below = std::max(below, top);
+    }
+    return column;
+  }
+
+ private:
+  static void AddPiece(const Soil& soil, double lower, double upper, double zWater,
+                       Column& column) {
+    const double dryLower = std::max(lower, zWater);
+    if (upper > dryLower) {
+      column.weight += soil.gamma * (upper - dryLower);
+      column.moment += soil.gamma * (upper - dryLower) * 0.5 * (upper + dryLower);
+    }
+    const double wetUpper = std::min(upper, zWater);
+    if (wetUpper > lower) {
+      column.weight += soil.gammaSat * (wetUpper - lower);
+      column.moment += soil.gammaSat * (wetUpper - lower) * 0.5 * (wetUpper + lower);
+    }
+  }
+
+  static std::vector<Walker>& Walkers() {
+    thread_local std::vector<Walker> walkers;
+    return walkers;
+  }
+
+  const Model& model_;
+  std::vector<Walker>& walkers_;
+  std::optional<Walker> water_;
+};
+
+// The loads' force on the top of a slice from xLeft to xRight, and the abscissa of its line
+// of action; each pressure is linear across the slice, since its ends are slice edges.
+void AddLoads(const Model& model, Slice& slice) {
+  double force = 0, moment = 0;
+  for (const Load& load : model.loads) {
+    const double a = std::max(slice.xLeft, load.x1), b = std::min(slice.xRight, load.x2);
+    if (!(b > a)) continue;
+    const auto pressure = [&](double x) {
+      return load.q1 + (load.q2 - load.q1) * (x - load.x1) / (load.x2 - load.x1);
+    };
+    const double qa = pressure(a), qb = pressure(b);
+    const double piece = 0.5 * (qa + qb) * (b - a);
+    force += piece;
+    // The centroid of the trapezoid of pressure over [a, b].
+    if (qa + qb > 0) moment += piece * (a + (b - a) * (qa + 2 * qb) / (3 * (qa + qb)));
+  }
+  slice.P = force;
+  slice.xLoad = force > 0 ? moment / force : slice.x;
+}
+
+}  // namespace
+
+namespace {
+
+// The slices are resized, never cleared first: a slice is plain data that every step below
+// overwrites, and filling it with zeros on every surface would cost a search a quarter of
+// its time.
+SlicingStatus SliceInto(const Model& model, const Surface& surface, int count,
+                        SlicedSurface& out) {
+  thread_local std::vector<double> extra, edges;
+  if (!model.built || count < 1) return SlicingStatus::InvalidSurface;
+  Mass mass;
+  const Circle* circle = std::get_if<Circle>(&surface);
+  const Polyline* points = nullptr;
+  if (circle != nullptr) {
+    if (!(circle->radius > 0) || !std::isfinite(circle->centre.x) ||
+        !std::isfinite(circle->centre.z))
+      return SlicingStatus::InvalidSurface;
+    mass = CircleMass(model, *circle, extra);
+  } else {
+    points = &std::get<PolylineSurface>(surface).points;
+    if (points->size() < 2) return SlicingStatus::InvalidSurface;
+    for (std::size_t i = 1; i < points->size(); ++i)
+      if (!((*points)[i].x > (*points)[i - 1].x)) return SlicingStatus::InvalidSurface;
+    mass = PolylineMass(model, *points, extra);
+  }
+  if (mass.status != SlicingStatus::Sliced) return mass.status;
+  if (model.base && LowestLevel(surface, mass) < *model.base) return SlicingStatus::BelowBase;
+
+  extra.clear();
+  SurfaceCrossings(model, surface, mass, extra);
+  MergeEdges(mass, count, extra, edges);
+
+  out.xEntry = mass.xEntry;
+  out.xExit = mass.xExit;
+  ColumnReader columns(model);
+  Walker ground(model.ground);
+  std::optional<Walker> base;
+  if (points != nullptr) base.emplace(*points);
+  const Seismic& seismic = model.seismic;
+  out.slices.resize(edges.size() - 1);
+  double zLeft = base ? base->At(edges.front()) : 0;
+  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+    Slice& slice = out.slices[i];
+    slice.xLeft = edges[i];
+    slice.xRight = edges[i + 1];
+    slice.width = slice.xRight - slice.xLeft;
+    slice.x = 0.5 * (slice.xLeft + slice.xRight);
+    slice.zTop = ground.At(slice.x);
+    if (circle != nullptr) {
+      // The base is the arc's tangent at the mid-line, so that its normal passes through the
+      // centre; alpha is first measured for a mass sliding towards increasing x.
+      const double dx = slice.x - circle->centre.x;
+      const double depth = std::sqrt(std::max(0.0, circle->radius * circle->radius - dx * dx));
+      slice.zBase = circle->centre.z - depth;
+      slice.alpha = depth > 0 ? std::atan(-dx / depth) : std::copysign(M_PI / 2, -dx);
+      slice.sinAlpha = -dx / circle->radius;
+      slice.cosAlpha = depth / circle->radius;
+      slice.baseLength = slice.width * circle->radius / depth;
+    } else {
+      const double zRight = base->At(slice.xRight);
+      slice.zBase = 0.5 * (zLeft + zRight);
+      slice.alpha = std::atan((zLeft - zRight) / slice.width);
+      slice.baseLength = std::hypot(slice.width, zLeft - zRight);
+      slice.sinAlpha = (zLeft - zRight) / slice.baseLength;
+      slice.cosAlpha = slice.width / slice.baseLength;
+      zLeft = zRight;
+    }
+    const double zWater = columns.WaterLevel(slice.x);
+    const Column column = columns.Read(slice.x, slice.zTop, slice.zBase, zWater);
+    slice.W = column.weight * slice.width;
+    slice.zCentroid = column.weight > 0 ? column.moment / column.weight : slice.zBase;
+    slice.soil = column.baseSoil;
+    const Soil& soil = model.soils[column.baseSoil];
+    slice.c = soil.c;
+    slice.tanPhi = model.tanPhi[column.baseSoil];
+    switch (model.water.kind) {
+      case WaterKind::Dry: slice.u = 0; break;
+      // The head above the base's middle, measured vertically.
+      case WaterKind::Line: slice.u = model.gammaW * std::max(0.0, zWater - slice.zBase); break;
+      // ru times the vertical stress of the soil column above the base's middle.
+      case WaterKind::Ru: slice.u = model.water.ru * column.weight; break;
+    }
+    AddLoads(model, slice);
+    slice.zLoad = slice.P > 0 ? ground.At(slice.xLoad) : slice.zTop;
+    slice.kh = seismic.kh;
+    slice.kv = seismic.kv;
+    const double seismicMass = slice.W + (seismic.loadsTakeIt ? slice.P : 0);
+    slice.Qh = seismic.kh * seismicMass;
+    slice.Qv = seismic.kv * seismicMass;
+  }
+
+  // The moment centre of Ordinary and Bishop.
+  if (circle != nullptr) {
+    out.momentCentreKind = MomentCentreKind::CircleCentre;
+    out.momentCentre = circle->centre;
+    out.momentRadius = circle->radius;
+  } else {
+    const Point a{mass.xEntry, HeightAt(*points, mass.xEntry)};
+    const Point b{mass.xExit, HeightAt(*points, mass.xExit)};
+    const Point* deepest = nullptr;
+    for (const Point& p : *points)
+      if (p.x > mass.xEntry && p.x < mass.xExit && (deepest == nullptr || p.z < deepest->z))
+        deepest = &p;
+    out.momentCentreKind = MomentCentreKind::None;
+    out.momentRadius = 0;
+    if (deepest != nullptr && CircleThrough(a, b, *deepest, out.momentCentre, out.momentRadius))
+      out.momentCentreKind = MomentCentreKind::EndsAndDeepest;
+  }
+
+  // The mass slides towards the lower of its two ends; a circle turns the way the weight
+  // drives it about its centre.
+  double turning = 0;
+  if (out.momentCentreKind == MomentCentreKind::CircleCentre) {
+    for (const Slice& slice : out.slices) turning += slice.W * (out.momentCentre.x - slice.x);
+  } else {
+    turning = HeightAt(model.ground, mass.xEntry) - HeightAt(model.ground, mass.xExit);
+    if (turning == 0 && out.momentCentreKind == MomentCentreKind::EndsAndDeepest)
+      for (const Slice& slice : out.slices) turning += slice.W * (out.momentCentre.x - slice.x);
+  }
+  out.direction = turning < 0 ? -1 : 1;
+  if (out.direction < 0) {
+    for (Slice& slice : out.slices) {
+      slice.alpha = -slice.alpha;
+      slice.sinAlpha = -slice.sinAlpha;
+    }
+    std::reverse(out.slices.begin(), out.slices.end());
+  }
+  return SlicingStatus::Sliced;
+}
+
+}  // namespace
+
+SlicingStatus SliceSurface(const Model& model, const Surface& surface, int count,
+                           SlicedSurface& out) {
+  const SlicingStatus status = SliceInto(model, surface, count, out);
+  if (status != SlicingStatus::Sliced) out.slices.clear();
+  return status;
+}
+
+const char* SlicingReason(SlicingStatus status) {
+  switch (status) {
+    case SlicingStatus::Sliced: return "";
+    case SlicingStatus::NotTwoMeetings:
+      return "la superficie non incontra il terreno esattamente due volte";
+    case SlicingStatus::EmptyMass: return "la massa che scivola e' vuota";
+    case SlicingStatus::BelowBase: return "la superficie scende sotto la base del modello";
+    case SlicingStatus::OutsideGround:
+      return "la massa che scivola esce dagli estremi del terreno";
+    case SlicingStatus::InvalidSurface:
+      return "superficie non valida (raggio non positivo o ascisse non crescenti)";
+  }
+  return "";
+}
+
+}  // namespace morv::section

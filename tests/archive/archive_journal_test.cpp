@@ -1,0 +1,458 @@
+// The journal beside the archive: it undoes a torn append and nothing else, and any file at
+// its name that is not a journal of this archive stops the run before a byte is written.
+
+#include "archive/archive_journal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "console/failure.h"
+#include "console/guarded_files.h"
+#include "console/writers.h"
+#include "archive/report_channel.h"
+#include "support/report_file.h"
+
+namespace morv {
+namespace {
+
+using test::ReadBytes;
+using test::ReportFileTest;
+using test::WriteBytes;
+
+const std::string kReport = "prima riga\r\nseconda\r\n\x0c\r\n";
+
+void AppendReport(const std::string& path) {
+  ReportChannel channel;
+  channel.OpenAppend(path);
+  WriteLine(channel, "prima riga");
+  WriteLine(channel, "seconda");
+  channel.FormFeed();
+  channel.CloseChannel();
+}
+
+// Opens the archive, which settles its journal, and drops the channel unwritten.
+void OpenOnly(const std::string& path) {
+  ReportChannel channel;
+  channel.OpenAppend(path);
+}
+
+// An archive of two whole reports, as a user's archive looks.
+std::string TwoReports() {
+  std::string text;
+  for (int report = 1; report <= 2; ++report) {
+    for (int line = 0; line < 20; ++line) text += "\r\n";
+    for (int line = 0; line < 120; ++line)
+      text += "riga " + std::to_string(report) + "." + std::to_string(line) + " del rapporto\r\n";
+  }
+  return text;
+}
+
+std::string JournalOf(const std::string& archive) {
+  return std::filesystem::canonical(archive).string() + "-journal";
+}
+
+// The journal a run would write before appending `report` to `old`, the report beginning at
+// `writeStart`.
+JournalEntry EntryFor(const std::string& old, off_t writeStart, const std::string& report,
+                      const std::string& archive) {
+  JournalEntry entry;
+  entry.writeStart = writeStart;
+  entry.originalSize = static_cast<off_t>(old.size());
+  entry.overwritten = old.substr(static_cast<std::size_t>(writeStart));
+  const off_t from = std::max<off_t>(0, writeStart - kJournalContextLength);
+  entry.contextCrc = Crc32(std::string_view(old).substr(
+      static_cast<std::size_t>(from), static_cast<std::size_t>(writeStart - from)));
+  struct stat status {};
+  stat(archive.c_str(), &status);
+  entry.inode = status.st_ino;
+  entry.reportSize = static_cast<off_t>(report.size());
+  entry.reportCrc = Crc32(report);
+  return entry;
+}
+
+void RecordJournal(const std::string& archive, const JournalEntry& entry) {
+  ArchiveJournal journal(std::filesystem::canonical(archive).string());
+  ASSERT_TRUE(journal.Record(entry));
+}
+
+// Journals that do not describe a torn append of this archive: the archive keeps every whole
+// report, byte for byte. A journal of ours that describes a complete append just goes, and
+// the run appends; anything else stops the run, naming the journal, and is left alone.
+TEST_F(ReportFileTest, JournalsThatDescribeNoTornAppendNeverCutTheArchive) {
+  const std::string old = TwoReports();
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& archive, const std::string& journal)> make;
+    const char* stop;  // the start of the error stop's message, or nullptr for none
+  };
+  const Case cases[] = {
+      {"a crafted journal of the old edition",
+       [](const std::string&, const std::string& journal) {
+         WriteBytes(journal, "MORV journal 1\n100 0\n\nfine\n");
+       },
+       "Giornale dell'archivio danneggiato"},
+      {"a stale journal of an append that completed",
+       [&](const std::string& archive, const std::string&) {
+         const std::string before = old.substr(0, 5000);
+         RecordJournal(archive, EntryFor(before, 5000, old.substr(5000), archive));
+       },
+       nullptr},
+      {"a journal of another archive",
+       [&](const std::string& archive, const std::string&) {
+         std::string other = old;
+         other[other.size() - 100] = 'X';
+         RecordJournal(archive,
+                       EntryFor(other, static_cast<off_t>(other.size()), "qualcosa", archive));
+       },
+       "Il giornale non corrisponde"},
+      {"old length beyond the archive's end",
+       [&](const std::string& archive, const std::string&) {
+         RecordJournal(archive, EntryFor(old + std::string(50, 'z'),
+                                         static_cast<off_t>(old.size()) + 40, "nuovo", archive));
+       },
+       "Il giornale non corrisponde"},
+      {"a torn append followed by more text",
+       [&](const std::string& archive, const std::string&) {
+         RecordJournal(archive, EntryFor(old.substr(0, 100), 100, std::string(50, 'r'), archive));
+       },
+       "Il giornale non corrisponde"},
+      {"one byte of the journal changed",
+       [&](const std::string& archive, const std::string& journal) {
+         RecordJournal(archive, EntryFor(old, static_cast<off_t>(old.size()), "r", archive));
+         std::string bytes = ReadBytes(journal);
+         bytes[bytes.find("start ") + 6] ^= 1;
+         WriteBytes(journal, bytes);
+       },
+       "Giornale dell'archivio danneggiato"},
+      {"an archive at the journal's name",
+       [&](const std::string&, const std::string& journal) { WriteBytes(journal, old); },
+       "Un file che non e' un giornale di MORV"},
+      {"notes of the user's at the journal's name",
+       [](const std::string&, const std::string& journal) { WriteBytes(journal, "appunti\r\n"); },
+       "Un file che non e' un giornale di MORV"},
+      {"a pipe at the journal's name",
+       [](const std::string&, const std::string& journal) {
+         ASSERT_EQ(mkfifo(journal.c_str(), 0666), 0);
+       },
+       "Il giornale dell'archivio non e' un file normale"},
+      {"a directory at the journal's name",
+       [](const std::string&, const std::string& journal) {
+         std::filesystem::create_directory(journal);
+       },
+       "Il giornale dell'archivio non e' un file normale"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string archive = PathOf("PENDIO.ARC");
+    WriteBytes(archive, old);
+    const std::string journal = JournalOf(archive);
+    std::filesystem::remove_all(journal);
+    c.make(archive, journal);
+    const auto journalBefore = std::filesystem::symlink_status(journal).type();
+    const std::string journalBytes =
+        journalBefore == std::filesystem::file_type::regular ? ReadBytes(journal) : "";
+    const std::string message = FailureOf([&] { AppendReport(archive); });
+    if (c.stop == nullptr) {
+      EXPECT_EQ(message, "");
+      EXPECT_EQ(ReadBytes(archive), old + kReport);
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(journal)));
+    } else {
+      EXPECT_TRUE(message.starts_with(c.stop)) << message;
+      EXPECT_NE(message.find(journal), std::string::npos) << message;
+      EXPECT_EQ(ReadBytes(archive), old);
+      EXPECT_EQ(std::filesystem::symlink_status(journal).type(), journalBefore);
+      if (journalBefore == std::filesystem::file_type::regular) {
+        EXPECT_EQ(ReadBytes(journal), journalBytes);
+      }
+    }
+    std::filesystem::remove_all(journal);
+  }
+}
+
+// A whole journal, the old length 307, the report begun at the mark at 300, and the archive
+// since cut to 302 bytes: the append is torn, and the old bytes come back, the 7 from the
+// mark on too.
+TEST_F(ReportFileTest, TornAppendAfterAMarkGetsItsOldBytesBack) {
+  const std::string old = std::string(300, 'a') + "\x1a" + "coda\r\n";
+  ASSERT_EQ(old.size(), 307u);
+  struct Case {
+    const char* what;
+    std::size_t archiveLength;
+  };
+  for (const Case& c : {Case{"cut inside the old bytes", 302}, Case{"cut at the mark", 300},
+                        Case{"cut past the old end", 310}}) {
+    SCOPED_TRACE(c.what);
+    const std::string archive = PathOf("marca.txt");
+    WriteBytes(archive, old);
+    const std::string report = std::string(40, 'r');
+    RecordJournal(archive, EntryFor(old, 300, report, archive));
+    WriteBytes(archive, (old.substr(0, 300) + report).substr(0, c.archiveLength));
+    OpenOnly(archive);
+    EXPECT_EQ(ReadBytes(archive), old);
+    EXPECT_FALSE(Exists(JournalOf(archive)));
+  }
+}
+
+// The sync of the archive as a test makes it fail.
+int SyncThenDie(int fd) {
+  fsync(fd);
+  raise(SIGKILL);
+  return 0;
+}
+// A power cut during the sync: part of the report never reached the disk.
+int PowerCutDuringSync(int fd) {
+  struct stat status {};
+  fstat(fd, &status);
+  if (ftruncate(fd, status.st_size - 10) != 0) return -1;
+  raise(SIGKILL);
+  return 0;
+}
+int SyncFails(int) {
+  errno = EIO;
+  return -1;
+}
+
+// Appends the report in a child process with the sync given; tells how the child ended.
+std::string AppendInChild(const std::string& path, ArchiveSync sync) {
+  const pid_t child = fork();
+  if (child == 0) {
+    SetArchiveSyncForTesting(sync);
+    try {
+      AppendReport(path);
+    } catch (const Failure&) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) return "killed";
+  return "exit " + std::to_string(WEXITSTATUS(status));
+}
+
+// The commit point is the archive's sync: a report synced is kept whatever happens after it,
+// and one that may not have reached the disk is undone at the next open. Removing the journal
+// before the sync would leave a torn report there.
+TEST_F(ReportFileTest, TheArchivesSyncIsTheCommitPoint) {
+  struct Case {
+    const char* what;
+    ArchiveSync sync;
+    const char* ending;
+    bool kept;  // the killed run's report stays
+  };
+  const Case cases[] = {
+      {"killed after the sync, before the journal goes", SyncThenDie, "killed", true},
+      {"power cut during the sync", PowerCutDuringSync, "killed", false},
+      {"the sync fails", SyncFails, "exit 3", false},
+  };
+  const std::string old = "vecchio testo\r\n" + std::string(200, 'v') + "\x1a";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string archive = PathOf("archivio.txt");
+    WriteBytes(archive, old);
+    EXPECT_EQ(AppendInChild(archive, c.sync), c.ending);
+    const std::string before = old.substr(0, old.size() - 1);
+    if (!c.kept) {
+      // Either the journal is still there, or the archive is as it was.
+      EXPECT_TRUE(Exists(JournalOf(archive)) || ReadBytes(archive) == old);
+    }
+    AppendReport(archive);
+    EXPECT_EQ(ReadBytes(archive), before + (c.kept ? kReport : "") + kReport);
+    EXPECT_FALSE(Exists(JournalOf(archive)));
+  }
+}
+
+// A journal that this run may not remove would stop every later run: it stops this one,
+// before the archive is touched, whether the append it describes is torn or not.
+TEST_F(ReportFileTest, JournalThatCannotBeRemovedStopsTheRunAndTheArchiveStays) {
+  chmod(directory_.c_str(), 0755);
+  const std::string old = "vecchio\r\n";
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    uid_t journalOwner;
+  };
+  const Case cases[] = {
+      {"another user's journal in a shared sticky folder", 01777, 65533},
+      {"a folder the user may not write", 0555, 65534},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = PathOf("cartella");
+    std::filesystem::create_directory(folder);
+    chmod(folder.c_str(), 0777);
+    const std::string archive = folder + "/archivio.txt";
+    WriteBytes(archive, old + "torn");
+    chmod(archive.c_str(), 0666);
+    RecordJournal(archive, EntryFor(old, static_cast<off_t>(old.size()), "torn append", archive));
+    const std::string journal = JournalOf(archive);
+    if (chown(journal.c_str(), c.journalOwner, c.journalOwner) != 0)
+      GTEST_SKIP() << "cannot give the journal to another user";
+    chmod(folder.c_str(), c.folderMode);
+    const std::string message = FailureInChild(BecomeOrdinaryUser, [&] { AppendReport(archive); });
+    chmod(folder.c_str(), 0755);
+    if (message == kNotPrepared) GTEST_SKIP() << "cannot run as an ordinary user";
+    EXPECT_TRUE(message.starts_with("Giornale dell'archivio non rimovibile")) << message;
+    EXPECT_EQ(ReadBytes(archive), old + "torn");
+    EXPECT_TRUE(Exists(journal));
+    std::filesystem::remove_all(folder);
+  }
+}
+
+// A run killed half-way through its write through a link leaves the journal of the real
+// file, which a run through the real name finds and settles.
+TEST_F(ReportFileTest, EveryNameOfTheArchiveFindsTheSameJournal) {
+  const std::string archive = PathOf("PENDIO.ARC");
+  const std::string link = PathOf("collegamento.arc");
+  WriteBytes(archive, "vecchio\r\n");
+  ASSERT_EQ(symlink("PENDIO.ARC", link.c_str()), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    SetArchiveSyncForTesting(PowerCutDuringSync);
+    AppendReport(link);
+    _exit(0);
+  }
+  waitpid(child, nullptr, 0);
+  EXPECT_FALSE(Exists(link + "-journal"));
+  ASSERT_TRUE(Exists(archive + "-journal"));
+  AppendReport(archive);
+  AppendReport(link);
+  EXPECT_EQ(ReadBytes(archive), "vecchio\r\n" + kReport + kReport);
+  EXPECT_FALSE(Exists(archive + "-journal"));
+}
+
+// Two names of one file in two folders would have two journals, blind to each other: such
+// an archive is refused before anything is written.
+TEST_F(ReportFileTest, ArchiveWithTwoHardLinksIsRefused) {
+  const std::string archive = PathOf("PENDIO.ARC");
+  WriteBytes(archive, "vecchio\r\n");
+  ASSERT_EQ(link(archive.c_str(), PathOf("copia.arc").c_str()), 0);
+  const std::string message = FailureOf([&] { AppendReport(archive); });
+  EXPECT_TRUE(message.starts_with("L'archivio ha piu' di un nome")) << message;
+  EXPECT_EQ(ReadBytes(archive), "vecchio\r\n");
+  EXPECT_FALSE(Exists(archive + "-journal"));
+}
+
+// A file the run guards, such as the record of its answers, is never opened as the archive.
+TEST_F(ReportFileTest, GuardedFileIsRefusedAsTheArchive) {
+  const std::string answers = PathOf("risposte.txt");
+  WriteBytes(answers, "PENDIO.ARC\n");
+  struct stat status {};
+  ASSERT_EQ(stat(answers.c_str(), &status), 0);
+  GuardFile(status.st_dev, status.st_ino, "il file delle risposte");
+  const std::string message = FailureOf([&] { AppendReport(answers); });
+  ClearGuardedFiles();
+  EXPECT_TRUE(message.starts_with("L'archivio e' il file delle risposte")) << message;
+  EXPECT_EQ(ReadBytes(answers), "PENDIO.ARC\n");
+}
+
+// What a wait shows, and a break key that ends it.
+class RecordingObserver final : public ArchiveWaitObserver {
+ public:
+  void ShowWaiting(std::string_view message) override { shown += std::string(message) + "|"; }
+  void CheckInterrupt() override {
+    ++checks;
+    if (interruptAfter > 0 && checks >= interruptAfter) RaiseInterrupt();
+  }
+  void WaitEnded() override { shown += "ended|"; }
+  std::string shown;
+  int checks = 0;
+  int interruptAfter = 0;
+};
+
+// Holds the archive's lock in a child process for `holdFor`; returns the child.
+pid_t HoldLock(const std::string& path, std::chrono::milliseconds holdFor) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd = open(path.c_str(), O_RDWR);
+    flock(fd, LOCK_EX);
+    (void)!write(ready[1], "L", 1);
+    usleep(static_cast<useconds_t>(holdFor.count() * 1000));
+    _exit(0);
+  }
+  char any;
+  (void)!read(ready[0], &any, 1);
+  close(ready[0]);
+  close(ready[1]);
+  return child;
+}
+
+// Runs that meet a busy archive queue: each waits for the lock and writes its whole report.
+TEST_F(ReportFileTest, RunsOnOneArchiveQueueAndEachWritesItsWholeReport) {
+  using std::chrono::milliseconds;
+  const std::string archive = PathOf("PENDIO.ARC");
+  WriteBytes(archive, "altrui\r\n");
+  RecordingObserver observer;
+  SetArchiveWaitObserver(&observer);
+  SetLockPatienceForTesting(milliseconds(100), milliseconds(20000));
+  const pid_t holder = HoldLock(archive, milliseconds(400));
+  pid_t runs[2];
+  for (pid_t& run : runs) {
+    run = fork();
+    if (run == 0) {
+      try {
+        AppendReport(archive);
+      } catch (const Failure&) {
+        _exit(3);
+      }
+      _exit(0);
+    }
+  }
+  AppendReport(archive);
+  for (pid_t child : {holder, runs[0], runs[1]}) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  SetArchiveWaitObserver(nullptr);
+  SetLockPatienceForTesting(milliseconds(1000), milliseconds(30000));
+  EXPECT_EQ(ReadBytes(archive), "altrui\r\n" + kReport + kReport + kReport);
+  EXPECT_EQ(observer.shown,
+            "Archivio in uso da un altro programma: attesa (Ctrl+C per interrompere)|ended|");
+  // The tries were paced, not a busy loop: a few a second.
+  EXPECT_LT(observer.checks, 40);
+}
+
+// A wait ends with the error stop once the patience is spent, and at once with the break key.
+TEST_F(ReportFileTest, WaitForTheLockEndsByTheClockOrTheBreakKey) {
+  using std::chrono::milliseconds;
+  const std::string archive = PathOf("PENDIO.ARC");
+  WriteBytes(archive, "altrui\r\n");
+  SetLockPatienceForTesting(milliseconds(50), milliseconds(300));
+  const pid_t holder = HoldLock(archive, milliseconds(5000));
+  RecordingObserver patient;
+  SetArchiveWaitObserver(&patient);
+  EXPECT_EQ(FailureOf([&] { AppendReport(archive); }), "Permesso negato");
+  EXPECT_TRUE(patient.shown.ends_with("ended|"));
+  RecordingObserver interrupted;
+  interrupted.interruptAfter = 2;
+  SetArchiveWaitObserver(&interrupted);
+  bool endedByTheInterrupt = false;
+  try {
+    AppendReport(archive);
+  } catch (const ProgramEnd& end) {
+    endedByTheInterrupt = end.kind == EndKind::Interrupt;
+  }
+  EXPECT_TRUE(endedByTheInterrupt);
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  SetArchiveWaitObserver(nullptr);
+  SetLockPatienceForTesting(milliseconds(1000), milliseconds(30000));
+  EXPECT_EQ(ReadBytes(archive), "altrui\r\n");
+}
+
+}  // namespace
+}  // namespace morv

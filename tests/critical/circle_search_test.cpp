@@ -1,0 +1,117 @@
+#include "section/critical/circle_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "critical/published_cases.h"
+
+namespace morv::section {
+namespace {
+
+CircleSearchResult Search(const Model& model, Method method, int count, unsigned threads) {
+  const SearchLimits limits = ChooseLimits(model, {}, {}, {});
+  const CircleGrid grid = ChooseCircleGrid(model, limits, count, count, count);
+  CircleSearchSettings settings;
+  settings.threads = threads;
+  return FindCriticalCircle(EngineRanking(model, method, 50, limits), grid, settings);
+}
+
+// The leading programs give 0.987 to 0.993 by Bishop, the referee 1.00.
+TEST(CircleSearch, FindsTheAcadsCriticalCircleByBishop) {
+  const Model model = test::Acads1a();
+  const CircleSearchResult result = Search(model, Method::Bishop, 15, 8);
+  ASSERT_FALSE(result.lowest.empty());
+  const RankedCircle& critical = result.lowest.front();
+  EXPECT_GE(critical.k, 0.975);
+  EXPECT_LE(critical.k, 0.995);
+  EXPECT_FALSE(result.onRegionBorder);
+  EXPECT_FALSE(result.onLowestLevel);
+  // The refinement never does worse than the best circle of its own grid.
+  double gridLeast = INFINITY;
+  for (double k : result.map.leastK)
+    if (!std::isnan(k)) gridLeast = std::min(gridLeast, k);
+  EXPECT_LE(critical.k, gridLeast);
+}
+
+TEST(CircleSearch, FindsACircleBelowTheGivenOneOfFredlundAndKrahn) {
+  const Model model = test::FredlundKrahn1();
+  const MethodResult given = [&] {
+    SlicedSurface sliced;
+    EXPECT_EQ(SliceSurface(model, test::FredlundKrahn1Circle(), 50, sliced), SlicingStatus::Sliced);
+    return Solve(Method::Bishop, sliced);
+  }();
+  ASSERT_TRUE(given.k);
+  const CircleSearchResult result = Search(model, Method::Bishop, 11, 8);
+  ASSERT_FALSE(result.lowest.empty());
+  EXPECT_LT(result.lowest.front().k, *given.k);
+}
+
+TEST(CircleSearch, GivesTheSameCirclesWhateverTheThreads) {
+  const Model model = test::FredlundKrahn1();
+  const CircleSearchResult one = Search(model, Method::Bishop, 7, 1);
+  const CircleSearchResult many = Search(model, Method::Bishop, 7, 6);
+  ASSERT_EQ(one.lowest.size(), many.lowest.size());
+  for (std::size_t index = 0; index < one.lowest.size(); ++index) {
+    EXPECT_EQ(one.lowest[index].k, many.lowest[index].k) << index;
+    EXPECT_EQ(one.lowest[index].circle.centre.x, many.lowest[index].circle.centre.x) << index;
+    EXPECT_EQ(one.lowest[index].circle.centre.z, many.lowest[index].circle.centre.z) << index;
+    EXPECT_EQ(one.lowest[index].level, many.lowest[index].level) << index;
+  }
+  EXPECT_EQ(one.evaluated, many.evaluated);
+  EXPECT_EQ(one.admissible, many.admissible);
+  for (std::size_t cell = 0; cell < one.map.leastK.size(); ++cell) {
+    const double a = one.map.leastK[cell], b = many.map.leastK[cell];
+    EXPECT_TRUE((std::isnan(a) && std::isnan(b)) || a == b) << cell;
+  }
+}
+
+// A bowl of known least value stands for k, so the refinement is checked by itself: inside the
+// region it finds the bottom, outside it stops on the border and says so.
+struct BowlCase {
+  const char* name;
+  double x, z, level;  // the bottom of the bowl
+  bool onBorder, onLowest;
+};
+
+TEST(CircleSearch, RefinesToTheBottomOfABowlOrStopsOnTheBorder) {
+  const BowlCase cases[] = {
+      {"inside", 3.3, 12.7, 1.9, false, false},
+      {"beyond the right end", 14, 12.7, 1.9, true, false},
+      {"below the lowest level", 3.3, 12.7, -4, false, true},
+  };
+  CircleGrid grid;
+  grid.x = {0, 10};
+  grid.z = {10, 20};
+  grid.levels = {0, 5};
+  grid.xCount = grid.zCount = grid.levelCount = 6;
+  for (const BowlCase& bowl : cases) {
+    const RankFunction rank = [&](const Surface& surface) -> std::optional<double> {
+      const Circle& c = std::get<Circle>(surface);
+      const double level = c.centre.z - c.radius;
+      const double dx = c.centre.x - bowl.x, dz = c.centre.z - bowl.z, dl = level - bowl.level;
+      return 1 + 0.02 * dx * dx + 0.01 * dz * dz + 0.05 * dl * dl + 0.01 * dx * dz;
+    };
+    CircleSearchSettings settings;
+    settings.threads = 3;
+    const CircleSearchResult result = FindCriticalCircle(rank, grid, settings);
+    ASSERT_FALSE(result.lowest.empty()) << bowl.name;
+    const RankedCircle& found = result.lowest.front();
+    EXPECT_EQ(result.onRegionBorder, bowl.onBorder) << bowl.name;
+    EXPECT_EQ(result.onLowestLevel, bowl.onLowest) << bowl.name;
+    if (!bowl.onBorder && !bowl.onLowest) {
+      EXPECT_NEAR(found.k, 1, 1e-4) << bowl.name;
+      EXPECT_NEAR(found.circle.centre.x, bowl.x, 0.1) << bowl.name;
+      EXPECT_NEAR(found.level, bowl.level, 0.1) << bowl.name;
+    }
+    // The lowest circles kept are distinct and in order.
+    for (std::size_t i = 1; i < result.lowest.size(); ++i) {
+      EXPECT_FALSE(ComesBefore(result.lowest[i], result.lowest[i - 1])) << bowl.name;
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_TRUE(AreDistinct(result.lowest[i].circle, result.lowest[j].circle)) << bowl.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morv::section

@@ -1,0 +1,91 @@
+// The slices of a small section, checked by hand.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "section/section.h"
+
+namespace morv::section {
+namespace {
+
+// A crest at 10 m falling to 0 m between x = 10 and 20; silt over clay at z = 6; the water
+// line at 8 m under the crest, falling with the face; a load of 10 rising to 30 kPa on
+// [6, 10]. The surface runs level at 3 m under the crest.
+Model HandChecked() {
+  Model m;
+  m.ground = {{0, 10}, {10, 10}, {20, 0}, {30, 0}};
+  m.soils = {{"limo", 18, 20, Strength::Drained, 5, 28}, {"argilla", 19, 21, Strength::Undrained, 40, 0}};
+  m.layers = {{0, {}}, {1, {{0, 6}, {30, 6}}}};
+  m.water.kind = WaterKind::Line;
+  m.water.line = {{0, 8}, {10, 8}, {20, -1}, {30, -1}};
+  m.loads = {{6, 10, 10, 30}};
+  return BuildModel(m);
+}
+
+const PolylineSurface kSurface{{{2, 10}, {6, 3}, {16, 3}, {20, 0}}};
+
+TEST(SectionSlices, EdgesFallOnEveryBreakAndCrossing) {
+  SlicedSurface sliced;
+  ASSERT_EQ(SliceSurface(HandChecked(), kSurface, 1, sliced), SlicingStatus::Sliced);
+  // The surface crosses the water line at 3.1429 and the clay's top at 4.2857, then the water line again at 15.556; the water line
+  // crosses the clay's top at 12.222 and the ground crosses it at 14; ground, water and the
+  // surface have vertices at 6, 10 and 16.
+  const double expected[] = {2, 2 + 2.0 * 4 / 7, 2 + 4.0 * 4 / 7, 6, 10, 10 + 2 / 0.9, 14, 10 + 5 / 0.9, 16, 20};
+  ASSERT_EQ(sliced.slices.size(), std::size(expected) - 1);
+  for (std::size_t i = 0; i + 1 < std::size(expected); ++i) {
+    EXPECT_NEAR(sliced.slices[i].xLeft, expected[i], 1e-9) << i;
+    EXPECT_NEAR(sliced.slices[i].xRight, expected[i + 1], 1e-9) << i;
+  }
+  EXPECT_EQ(sliced.direction, 1);
+}
+
+TEST(SectionSlices, HandCheckedSliceOverTwoLayersWithWaterAndLoad) {
+  SlicedSurface sliced;
+  ASSERT_EQ(SliceSurface(HandChecked(), kSurface, 1, sliced), SlicingStatus::Sliced);
+  const Slice& s = sliced.slices[3];  // from 6 to 10, base level at 3
+  // Silt dry from 10 to 8 (18 x 2) and wet from 8 to 6 (20 x 2), clay wet from 6 to 3
+  // (21 x 3): 139 kN/m per metre, over 4 m.
+  EXPECT_DOUBLE_EQ(s.W, 139 * 4);
+  EXPECT_NEAR(s.zCentroid, (36 * 9 + 40 * 7 + 63 * 4.5) / 139.0, 1e-12);
+  EXPECT_DOUBLE_EQ(s.u, 9.81 * (8 - 3));
+  EXPECT_EQ(s.soil, 1);
+  EXPECT_DOUBLE_EQ(s.c, 40);
+  EXPECT_DOUBLE_EQ(s.tanPhi, 0);
+  EXPECT_DOUBLE_EQ(s.alpha, 0);
+  EXPECT_DOUBLE_EQ(s.baseLength, 4);
+  // The trapezoid of 10 to 30 kPa over 4 m, acting at its centroid.
+  EXPECT_DOUBLE_EQ(s.P, 80);
+  EXPECT_NEAR(s.xLoad, 6 + 4 * (10 + 2 * 30) / (3.0 * 40), 1e-12);
+  // The first slice's base lies in silt, above the water line.
+  EXPECT_EQ(sliced.slices[0].soil, 0);
+  EXPECT_DOUBLE_EQ(sliced.slices[0].u, 0);
+}
+
+TEST(SectionSlices, RefusesSurfacesThatCannotSlide) {
+  Model m = HandChecked();
+  Model based = m;
+  based.base = 2.5;
+  based = BuildModel(based);
+  const struct {
+    std::string name;
+    const Model& model;
+    Surface surface;
+    SlicingStatus status;
+  } cases[] = {
+      {"a circle high in the air", m, Circle{{15, 40}, 5}, SlicingStatus::NotTwoMeetings},
+      {"a circle beyond the ground's end", m, Circle{{30, 10}, 12}, SlicingStatus::OutsideGround},
+      {"a polyline in the air", m, PolylineSurface{{{0, 20}, {30, 20}}}, SlicingStatus::EmptyMass},
+      {"a polyline ending in the soil", m, PolylineSurface{{{2, 10}, {12, 4}}},
+       SlicingStatus::NotTwoMeetings},
+      {"below the base", based, kSurface, SlicingStatus::BelowBase},
+      {"a radius of 0", m, Circle{{15, 15}, 0}, SlicingStatus::InvalidSurface},
+  };
+  for (const auto& c : cases) {
+    SlicedSurface sliced;
+    EXPECT_EQ(SliceSurface(c.model, c.surface, 20, sliced), c.status) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace morv::section

@@ -1,0 +1,64 @@
+// Each refusal of a case file, with its place and its reason.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "section_case/case_file.h"
+
+namespace morv {
+namespace {
+
+const std::string kHead = "units = \"kN\"\nground = [[0, 15], [15, 15], [35, 5], [42.5, 5]]\n";
+const std::string kSoil = "[[soil]]\nname = \"a\"\ngamma = 20\nc = 25\nphi = 20\n";
+const std::string kLayer = "[[layer]]\nsoil = \"a\"\n";
+const std::string kCircle = "[[surface]]\ncentre = [30, 22.5]\nradius = 20\n";
+
+TEST(SectionCaseFile, ReadsAWholeCase) {
+  const SectionCase found = ReadSectionCaseText(kHead + kSoil + kLayer + kCircle, "c.toml");
+  EXPECT_EQ(found.surfaces.size(), 1u);
+  EXPECT_EQ(found.methods.size(), 4u);
+  EXPECT_EQ(found.slices, 50);
+}
+
+TEST(SectionCaseFile, RefusesWithPlaceAndReason) {
+  const struct {
+    std::string name, text, message;
+  } cases[] = {
+      {"unknown key", "colour = 1\n" + kHead + kSoil + kLayer + kCircle,
+       "c.toml:1:1: chiave sconosciuta: colour"},
+      {"no units", "ground = [[0, 15], [42.5, 5]]\n" + kSoil + kLayer + kCircle,
+       "c.toml:1:1: manca units"},
+      {"layer of no soil", kHead + kSoil + "[[layer]]\nsoil = \"b\"\n" + kCircle,
+       "c.toml:9:8: soil: nessun [[soil]] si chiama \"b\""},
+      {"not increasing", "units = \"kN\"\nground = [[0, 15], [15, 15], [10, 5]]\n" + kSoil + kLayer + kCircle,
+       "c.toml:2:30: ground: le ascisse devono crescere"},
+      {"not two meetings", kHead + kSoil + kLayer + "[[surface]]\ncentre = [30, 60]\nradius = 5\n",
+       "c.toml:10:1: superficie: la superficie non incontra il terreno esattamente due volte"},
+      {"empty mass", kHead + kSoil + kLayer + "[[surface]]\npoints = [[0, 30], [42, 30]]\n",
+       "c.toml:10:1: superficie: la massa che scivola e' vuota"},
+      {"below base", kHead + "base = 4\n" + kSoil + kLayer + kCircle,
+       "c.toml:11:1: superficie: la superficie scende sotto la base"},
+      {"water above ground", kHead + "water = [[0, 16], [42.5, 4]]\n" + kSoil + kLayer + kCircle,
+       "c.toml:3:10: falda sopra il terreno: l'acqua libera sul pendio non e' ancora modellata"},
+      {"phi too large", kHead + "[[soil]]\nname = \"a\"\ngamma = 20\nc = 25\nphi = 70\n" + kLayer + kCircle,
+       "c.toml:7:7: phi: l'angolo d'attrito va da 0 a 60 gradi"},
+      {"gamma in N with kN", kHead + "[[soil]]\nname = \"a\"\ngamma = 20000\nc = 25\nphi = 20\n" + kLayer + kCircle,
+       "c.toml:5:9: gamma: 20000 kN/m3 e' un peso dell'unita' di volume in N/m3"},
+      {"gamma in kN with N", "units = \"N\"\nground = [[0, 15], [42.5, 5]]\n[[soil]]\nname = \"a\"\ngamma = 0.02\nc = 25\nphi = 20\n" + kLayer + kCircle,
+       "c.toml:5:9: gamma: un peso dell'unita' di volume sotto 1 N/m3 e' un valore in kN/m3"},
+      {"not TOML", "units = \n", "c.toml:1:"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ReadSectionCaseText(c.text, "c.toml");
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const SectionCaseError& error) {
+      EXPECT_EQ(std::string(error.what()).substr(0, c.message.size()), c.message)
+          << c.name << ": " << error.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morv

@@ -1,0 +1,105 @@
+// morv search on a cross-section, run as a user runs it: the case file, the outputs, the
+// refusals, and the replay of the critical polyline into the 1988 dialogue.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/files.h"
+#include "support/program_run.h"
+#include "support/temp_directory.h"
+
+namespace morv::test {
+namespace {
+
+// ACADS problem 1(a) with a grid and vertices small enough for a test.
+constexpr const char* kAcads = R"case(description = "ACADS 1(a)"
+units = "kN"
+ground = [[20, 25], [30, 25], [50, 35], [70, 35]]
+
+[[soil]]
+name = "terreno"
+gamma = 20
+c = 3
+phi = 19.6
+
+[[layer]]
+soil = "terreno"
+
+[analysis]
+slices = 30
+
+[search]
+vertices = 5
+grid = [9, 9, 9]
+archive = "relazione.txt"
+)case";
+
+class SectionSearchTest : public TempDirectoryTest {};
+
+TEST_F(SectionSearchTest, ReplaysTheCriticalPolylineIntoTheDialogueWithTheSameK) {
+  WriteBytes(directory_ / "acads.toml", kAcads);
+  const ProgramOutcome search = RunProgram(directory_, "search acads.toml --json --out out");
+  ASSERT_EQ(search.code, 0) << search.errors;
+  const nlohmann::json result = nlohmann::json::parse(search.output);
+  EXPECT_EQ(result["kind"], "section");
+  const nlohmann::json& polyline = result["critical"]["polyline"];
+  ASSERT_TRUE(polyline["dialogue"].is_object()) << search.output;
+  const std::string kText = polyline["dialogue"]["k_text"];
+  EXPECT_EQ(polyline["dialogue"]["k"].get<double>(), std::stod(kText));
+  // Every method's k beside each critical surface, and the lowest of each kind.
+  for (const char* kind : {"circle", "polyline"}) {
+    EXPECT_EQ(result["critical"][kind]["methods"].size(), 4u) << kind;
+    EXPECT_GE(result["lowest"][kind].size(), 2u) << kind;
+  }
+  EXPECT_TRUE(std::filesystem::exists(directory_ / "out" / "critical-slices.csv"));
+
+  const ProgramOutcome replay =
+      RunProgram(directory_ / "out", "--batch", ReadBytes(directory_ / "out" / "critical-answers.txt"));
+  ASSERT_EQ(replay.code, 0) << replay.errors;
+  EXPECT_NE(replay.output.find("Coeff. di stabilita'..............    " + kText), std::string::npos)
+      << replay.output;
+  // The report of the general method is in the archive that the case names.
+  EXPECT_NE(ReadBytes(directory_ / "out" / "relazione.txt").find("Coefficiente di stabilita'"),
+            std::string::npos);
+}
+
+TEST_F(SectionSearchTest, RanksByTheDialoguesKWhenAsked) {
+  std::string text = kAcads;
+  text += "surfaces = [\"polyline\"]\nrank = \"dialogue\"\n";
+  WriteBytes(directory_ / "acads.toml", text);
+  const ProgramOutcome search = RunProgram(directory_, "search acads.toml --json");
+  ASSERT_EQ(search.code, 0) << search.errors;
+  const nlohmann::json polyline = nlohmann::json::parse(search.output)["critical"]["polyline"];
+  EXPECT_EQ(polyline["ranked_by"], "dialogue");
+  EXPECT_FLOAT_EQ(polyline["k"].get<float>(), polyline["dialogue"]["k"].get<float>());
+}
+
+struct Refusal {
+  const char* keys;
+  const char* message;
+};
+
+TEST_F(SectionSearchTest, RefusesAWrongSearchTableWithItsPlace) {
+  const Refusal refusals[] = {
+      {"colour = 1\n", "acads.toml:20:1: chiave sconosciuta in [search]: colour"},
+      {"entry = [60, 40]\n", "acads.toml:20:9: entry: la prima ascissa va minore della seconda"},
+      {"method = \"janbu\"\n", "acads.toml:20:10: method: metodo sconosciuto"},
+      {"surfaces = [\"spiral\"]\n", "acads.toml:20:13: surfaces: valgono"},
+      {"rank = \"dialogue\"\nvertices = 8\n", "il metodo generale del dialogo ha al piu' 7"},
+  };
+  for (const Refusal& refusal : refusals) {
+    std::string text = kAcads;
+    text.replace(text.find("vertices = 5\n"), 13, "");
+    text += refusal.keys;
+    WriteBytes(directory_ / "acads.toml", text);
+    const ProgramOutcome search = RunProgram(directory_, "search acads.toml --out out");
+    EXPECT_EQ(search.code, 65) << refusal.keys;
+    EXPECT_NE(search.errors.find(refusal.message), std::string::npos)
+        << refusal.keys << search.errors;
+    EXPECT_FALSE(std::filesystem::exists(directory_ / "out")) << refusal.keys;
+  }
+}
+
+}  // namespace
+}  // namespace morv::test

@@ -1,0 +1,149 @@
+#!/usr/bin/python3
+"""The page in chromium: both worked examples typed as keys, their archives read back through
+window.morvArchive and compared byte for byte with the golden files, and kept by the browser
+across a reload of the page.
+
+Usage: end_to_end.py SITE SOURCE     SITE the built page, SOURCE the source tree
+       end_to_end.py SITE SOURCE --figures
+                                     also prints the load time and the time the dialogue
+                                     worked, for the notes on the browser build
+"""
+
+import base64
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+CIRCULAR = ("PENDIO.ARC", "circular/golden/worked_example.txt",
+            ["PENDIO.ARC", "Pendio di prova", "0.07", "1", "10", "5", "18000", "30", "10000",
+             "2", "3", "12", "5", "-1", "n"])
+DRY_SECTIONS = [["1", "0", "10", "10", "", "20000", "30", "10000", "0"],
+                ["2", "5", "8", "4", "", "20000", "30", "10000", "0"],
+                ["3", "10", "5", "1", "", "20000", "30", "10000", "0"],
+                ["4", "15", "2", "1.5", "", "20000", "30", "10000", "0"],
+                ["5", "18", "2", "2", "", "20000", "30", "10000", "0"]]
+GENERAL = ("BISHOP.TXT", "general/golden/worked_example.txt",
+           ["BISHOP.TXT", "Verifica di prova", "0.07", "2", "5"] +
+           [field for section in DRY_SECTIONS for field in section] + ["0", "N", "N"])
+# How long the page may take to do what is asked: far more than it needs, so that only a page
+# that never gets there fails.
+PATIENCE_SECONDS = 60
+
+
+def start_server(site, source):
+    server = subprocess.Popen(
+        [sys.executable, os.path.join(source, "web", "serve.py"), "--port", "0", "--directory",
+         site, "--quiet"], stdout=subprocess.PIPE, text=True)
+    return server, server.stdout.readline().strip()
+
+
+def start_browser(profile):
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    for argument in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--user-data-dir=" + profile, "--window-size=1024,900",
+                     # Containers often give /dev/shm only a few megabytes.
+                     "--disable-dev-shm-usage"]:
+        options.add_argument(argument)
+    # Chromium refuses to start as root inside its sandbox.
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
+    return webdriver.Chrome(service=service, options=options)
+
+
+def wait_for_state(browser, wanted):
+    deadline = time.monotonic() + PATIENCE_SECONDS
+    while time.monotonic() < deadline:
+        state = browser.execute_script("return window.morvPage ? window.morvPage.state : null")
+        if state == wanted:
+            return
+        time.sleep(0.05)
+    status = browser.execute_script("return document.getElementById('status').textContent")
+    raise AssertionError(f"the page never reached the state {wanted!r} (status: {status!r})")
+
+
+def archive_of(browser, name):
+    """The archive's bytes as the page gives them, or None."""
+    text = browser.execute_script(
+        "const bytes = window.morvArchive(arguments[0]);"
+        "if (!bytes) return null;"
+        "let text = ''; for (const b of bytes) text += String.fromCharCode(b);"
+        "return btoa(text);", name)
+    return None if text is None else base64.b64decode(text)
+
+
+def keep_archives(browser):
+    """Waits until the archives are in the browser's storage."""
+    browser.set_script_timeout(PATIENCE_SECONDS)
+    browser.execute_async_script("window.morvPage.syncing.then(arguments[arguments.length - 1])")
+
+
+def type_example(browser, answers):
+    canvas = browser.find_element(By.ID, "page")
+    canvas.send_keys("".join(answer + Keys.ENTER for answer in answers))
+    wait_for_state(browser, "ended")
+
+
+def check(failures, what, actual, expected):
+    if actual != expected:
+        shown = "missing" if actual is None else f"{len(actual)} bytes"
+        failures.append(f"{what}: {shown}, the golden file has {len(expected)} bytes")
+
+
+def run(site, source, figures):
+    failures = []
+    golden = {}
+    for name, golden_file, _ in (CIRCULAR, GENERAL):
+        with open(os.path.join(source, "tests", golden_file), "rb") as file:
+            golden[name] = file.read()
+    profile = tempfile.mkdtemp(prefix="morv-chromium-")
+    server, url = start_server(site, source)
+    browser = None
+    try:
+        browser = start_browser(profile)
+        for name, _, answers in (CIRCULAR, GENERAL):
+            browser.get(url)
+            wait_for_state(browser, "waiting")
+            if figures:
+                shown = browser.execute_script("return window.morvPage.shownAt")
+                print(f"page loaded and the title screen up after {shown:.0f} ms")
+            type_example(browser, answers)
+            if figures:
+                work = browser.execute_script("return window.morvPage.workMs")
+                print(f"{name}: the dialogue worked {work:.1f} ms between the keys")
+            check(failures, f"{name} just written", archive_of(browser, name), golden[name])
+            keep_archives(browser)
+            buttons = browser.find_elements(By.CSS_SELECTOR, f"button[data-archive='{name}']")
+            if len(buttons) != 1:
+                failures.append(f"{name}: {len(buttons)} download buttons on the page, not 1")
+        # A new visit finds both archives in the browser's storage, as they were written.
+        browser.get(url)
+        wait_for_state(browser, "waiting")
+        for name in golden:
+            check(failures, f"{name} after a reload", archive_of(browser, name), golden[name])
+    finally:
+        if browser:
+            browser.quit()
+        server.terminate()
+        server.wait()
+        shutil.rmtree(profile, ignore_errors=True)
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] != "--figures"):
+        print(__doc__)
+        sys.exit(2)
+    sys.exit(run(sys.argv[1], sys.argv[2], len(sys.argv) == 4))

@@ -1,0 +1,75 @@
+# The browser build and its tests, where emscripten and node are installed: the page and the
+# test programs are built with em++ in a tree of their own (web/ in this build folder), as
+# part of this build, and run here beside the native tests.
+#
+#   web_*_tests        the test programs of the core, the console, the reports and both
+#                      methods under node, less the few tests that need what node's in-memory
+#                      file system or a single wasm process cannot give (named below, with why)
+#   web_end_to_end     both worked examples typed into the page in chromium, their archives
+#                      compared byte for byte with the golden files
+
+find_program(morv_emcmake emcmake NO_CACHE)
+find_program(morv_node node NO_CACHE)
+if(NOT morv_emcmake OR NOT morv_node)
+  morv_note_skipped("the browser build and its tests" "no emscripten or no node")
+  return()
+endif()
+
+set(web_tree ${CMAKE_BINARY_DIR}/web)
+# emcc finds its JavaScript modules through NODE_PATH on Debian. A custom command gets no
+# share of the outer make's job slots, so the inner build takes its own, up to eight.
+set(web_environment ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+cmake_host_system_information(RESULT web_jobs QUERY NUMBER_OF_LOGICAL_CORES)
+if(web_jobs GREATER 8)
+  set(web_jobs 8)
+endif()
+add_custom_target(morv_web_build ALL
+  COMMAND ${web_environment} ${morv_emcmake} ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${web_tree}
+          -DCMAKE_BUILD_TYPE=Release -DMORV_TESTS=ON
+  COMMAND ${web_environment} ${CMAKE_COMMAND} --build ${web_tree} --parallel ${web_jobs}
+  COMMENT "Building the browser build and its test programs with em++"
+  VERBATIM)
+
+# Tests that cannot run in the browser build, by program, with the reason.
+set(web_not_in_node_archive
+  # fork: another process holds the lock, or is killed in the middle of a report
+  ReportFileTest.FileLockedByAnotherProcessIsRefused
+  ReportFileTest.AppendKilledHalfWayIsUndoneAtTheNextOpen
+  # resource limits: the file size limit cuts a write short
+  ReportFileTest.WriteFailingHalfWayPutsBackTheOverwrittenMark
+  # file permissions, which the in-memory file system does not enforce
+  ReportFileTest.ReadOnlyFileIsRefused
+  ReportFileTest.ReadOnlyDirectoryRefusesANewFile
+  ReportFileTest.ArchiveInADirectoryClosedToWritesTakesTheReportWithoutAJournal
+  # the in-memory file system takes names of any length and reports a path through a file
+  # as a folder it may not enter, where Linux refuses the name and finds no such path
+  ReportFileTest.FailuresStopWithTheirMessageAndLeaveTheFileUnchanged)
+set(web_not_in_node_circular
+  # runs the native program as a process of its own
+  WorkedExampleTest.BatchModeOfTheProgramWritesTheSameArchive)
+set(web_not_in_node_general
+  # runs the native program as a process of its own
+  BatchRun.*)
+
+foreach(folder core console archive report circular general)
+  set(filter)
+  if(web_not_in_node_${folder})
+    list(JOIN web_not_in_node_${folder} ":" excluded)
+    set(filter --gtest_filter=-${excluded})
+  endif()
+  add_test(NAME web_${folder}_tests
+           COMMAND ${morv_node} --no-experimental-fetch ${web_tree}/tests/${folder}_tests.js
+                   ${filter})
+endforeach()
+
+find_program(morv_chromium chromium NO_CACHE)
+find_program(morv_chromedriver chromedriver NO_CACHE)
+execute_process(COMMAND /usr/bin/python3 -c "import selenium" RESULT_VARIABLE no_selenium
+                OUTPUT_QUIET ERROR_QUIET)
+if(NOT morv_chromium OR NOT morv_chromedriver OR NOT no_selenium EQUAL 0)
+  morv_note_skipped("the end-to-end test of the page" "no chromium, chromedriver or python3-selenium")
+  return()
+endif()
+add_test(NAME web_end_to_end
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/end_to_end.py ${web_tree}/site
+                 ${CMAKE_SOURCE_DIR})
