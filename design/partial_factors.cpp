@@ -27,8 +27,11 @@ FactorSet StaticFactors(Standard standard, Work work) {
       if (work == Work::NaturalSlope) {
         return FactorSet{.standard = standard,
                          .combination = "valori caratteristici",
+                         .material = {},
                          .materialClause = "NTC 2018, 6.3.4",
+                         .actions = {},
                          .actionClause = "NTC 2018, 6.3.4",
+                         .gammaR = 1,
                          .resistanceClause = "NTC 2018, 6.3.4: margine del progettista",
                          .note = "pendio naturale: nessuna combinazione prescritta, k con i valori "
                                  "caratteristici confrontato con il margine dichiarato"};
@@ -41,7 +44,8 @@ FactorSet StaticFactors(Standard standard, Work work) {
                        .actionClause = "NTC 2018, Tab. 6.2.I (A2)",
                        // R2 of the global stability of slopes, cuts, embankments and works.
                        .gammaR = 1.1,
-                       .resistanceClause = "NTC 2018, Tab. 6.8.I (R2)"};
+                       .resistanceClause = "NTC 2018, Tab. 6.8.I (R2)",
+                       .note = {}};
     case Standard::EC7DA1C2:
       return FactorSet{.standard = standard,
                        .combination = "DA1, Combinazione 2: A2+M2+R1",

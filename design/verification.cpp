@@ -131,18 +131,23 @@ double LoadFactor(const section::Load& load, const ActionFactors& actions) {
 section::Model DesignModel(const section::Model& characteristic, const Combination& combination) {
   section::Model model = characteristic;
   const MaterialFactors& material = combination.factors.material;
+  // A unit factor leaves the value as it was typed: the tangent's round trip through the
+  // angle would move phi' by a rounding error and the characteristic k with it.
   for (section::Soil& soil : model.soils) {
-    soil.gamma *= material.unitWeight;
-    soil.gammaSat *= material.unitWeight;
+    if (material.unitWeight != 1) {
+      soil.gamma *= material.unitWeight;
+      soil.gammaSat *= material.unitWeight;
+    }
     if (soil.strength == section::Strength::Undrained) {
-      soil.c /= material.undrained;
+      if (material.undrained != 1) soil.c /= material.undrained;
     } else {
-      soil.c /= material.cohesion;
-      soil.phi = DesignFrictionDegrees(soil.phi, material.tanPhi);
+      if (material.cohesion != 1) soil.c /= material.cohesion;
+      if (material.tanPhi != 1) soil.phi = DesignFrictionDegrees(soil.phi, material.tanPhi);
     }
   }
   for (section::Load& load : model.loads) {
     double factor = LoadFactor(load, combination.factors.actions);
+    if (factor == 1) continue;
     load.q1 *= factor;
     load.q2 *= factor;
   }
@@ -150,7 +155,21 @@ section::Model DesignModel(const section::Model& characteristic, const Combinati
     model.seismic.kh = combination.kh;
     model.seismic.kv = combination.kv;
   }
-  return model;
+  // What the engine prepared from the soils (their tangents) must follow the design values.
+  return characteristic.built ? section::BuildModel(model) : model;
+}
+
+std::vector<Combination> DialogueSlopeCombinations(std::vector<Combination> combinations) {
+  std::vector<Combination> kept;
+  for (Combination& combination : combinations) {
+    if (combination.kind == CombinationKind::SeismicUp) continue;
+    if (combination.kind == CombinationKind::SeismicDown) {
+      combination.kind = CombinationKind::SeismicHorizontal;
+      combination.kv = 0;
+    }
+    kept.push_back(combination);
+  }
+  return kept;
 }
 
 DialogueSlopeDesign DesignDialogueSlope(float fPrime, float c, float C,
@@ -180,6 +199,7 @@ std::string_view CombinationTitle(CombinationKind kind) {
     case CombinationKind::Static: return "statica";
     case CombinationKind::SeismicDown: return "sismica, kv verso il basso";
     case CombinationKind::SeismicUp: return "sismica, kv verso l'alto";
+    case CombinationKind::SeismicHorizontal: return "sismica, solo kh";
   }
   return "";
 }

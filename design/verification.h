@@ -46,6 +46,9 @@ enum class CombinationKind {
   Static,
   SeismicDown,  // kv downwards (+), adding to the weight
   SeismicUp,    // kv upwards (-)
+  // The dialogue's slope: its method has no vertical force, so its one seismic case takes
+  // kh alone.
+  SeismicHorizontal,
 };
 
 // One combination to analyse: the factors of its design values, its seismic coefficients and
@@ -66,6 +69,10 @@ struct Combination {
 // standard MORV does not check it for, a natural slope's seismic case without beta_s, or ag,
 // S or beta_s out of range.
 std::vector<Combination> CombinationsFor(const VerificationRequest& request, double required);
+
+// The combinations of the dialogue's slope: the static one and, when asked, one seismic case
+// with kh alone, since the 1988 method has no vertical seismic force to take kv.
+std::vector<Combination> DialogueSlopeCombinations(std::vector<Combination> combinations);
 
 // The design values of a cross-section in a combination: tan(phi'), c' and cu divided, the
 // unit weights multiplied by their factor, each load multiplied by the factor of its kind and
@@ -100,7 +107,7 @@ Verdict Judge(double kDesign, double gammaR);
 // "VERIFICATA" or "NON VERIFICATA".
 std::string_view VerdictText(const Verdict& verdict);
 
-// "statica", "sismica, kv verso il basso", "sismica, kv verso l'alto".
+// "statica", "sismica, kv verso il basso", "sismica, kv verso l'alto", "sismica, solo kh".
 std::string_view CombinationTitle(CombinationKind kind);
 
 }  // namespace morv::design
