@@ -5,11 +5,13 @@
 // Every number is read as the dialogue reads a typed number: its shortest decimal text,
 // through the dialogue's own parser, so each value is the float the dialogue would hold.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "search/circle_evaluation.h"
 #include "search/search.h"
+#include "section_case/case_file.h"
 
 namespace morv {
 
@@ -25,6 +27,9 @@ struct SearchCase {
   TypedNumber C, L, H, Yt, fPrime, c;
   TypedNumber n, h, q;
   SearchSpace space;
+  // [verification]: its combinations hold the static one and at most one seismic case with
+  // kh alone.
+  std::optional<CaseVerification> verification;
 
   SearchSlope Slope() const;
 };
