@@ -266,6 +266,33 @@ SearchSlope SearchCase::Slope() const {
   return slope;
 }
 
+TypedNumber TypedFromValue(float value) {
+  TypedNumber typed{"", value};
+  // A decimal text that the parser reads back as the value it was written from settles it;
+  // a parser that rounds otherwise is followed to its own float in a step or two.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, typed.value, std::chars_format::fixed);
+    typed.text.assign(buffer, written.ptr);
+    const NumberEntry entry = ParseNumber(typed.text);
+    if (entry.verdict != EntryVerdict::Accepted || entry.value == typed.value) break;
+    typed.value = entry.value;
+  }
+  return typed;
+}
+
+SearchCase SearchCase::Design(const design::Combination& combination) const {
+  SearchCase design = *this;
+  const design::DialogueSlopeDesign values =
+      design::DesignDialogueSlope(fPrime.value, c.value, C.value, combination);
+  // A value the combination leaves alone keeps the text it was typed as.
+  if (values.fPrime != fPrime.value) design.fPrime = TypedFromValue(values.fPrime);
+  if (values.c != c.value) design.c = TypedFromValue(values.c);
+  if (values.C != C.value) design.C = TypedFromValue(values.C);
+  return design;
+}
+
 DefaultRanges DefaultRangesFor(float L, float H) {
   const double base = std::ceil(std::max(1.0, static_cast<double>(L) + 2.0 * H));
   const float reach = static_cast<float>(std::min<double>(base, kFarthest / 5));

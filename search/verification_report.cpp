@@ -61,6 +61,17 @@ Json SeismicJson(const CombinationOutcome& outcome) {
   return json;
 }
 
+Json SurfaceJson(const section::Surface& surface) {
+  if (const section::Circle* circle = std::get_if<section::Circle>(&surface))
+    return {{"type", "circle"},
+            {"centre", {circle->centre.x, circle->centre.z}},
+            {"radius", circle->radius}};
+  Json points = Json::array();
+  for (const section::Point& p : std::get<section::PolylineSurface>(surface).points)
+    points.push_back({p.x, p.z});
+  return {{"type", "polyline"}, {"points", points}};
+}
+
 Json MethodsJson(const CombinationOutcome& outcome) {
   Json json = Json::object();
   for (const section::MethodResult& result : outcome.methods)
@@ -143,7 +154,7 @@ std::string VerificationRowsText(const VerificationOutcome& outcome, const std::
                      std::string(design::StandardKey(outcome.request.standard)) + " con " +
                      outcome.methodTitle + ":\n";
   text += indent + "  " + PaddedRight("combinazione", 52) +
-          "k prog.  gamma_R  k_d/gamma_R  esito\n";
+          "      k  gamma_R  k_d/gamma_R  esito\n";
   if (outcome.kCharacteristic)
     text += indent + "  " + PaddedRight("valori caratteristici", 52) +
             Padded(Fixed(*outcome.kCharacteristic, 3), 7) + "\n";
@@ -192,6 +203,7 @@ Json VerificationJson(const VerificationOutcome& outcome) {
     json["verdict"] = nullptr;
   }
   if (first) json["design_k"] = MethodsJson(*first);
+  if (first && first->surface) json["design_surface"] = SurfaceJson(*first->surface);
   Json cases = Json::array();
   for (const CombinationOutcome& c : outcome.combinations) {
     if (!IsSeismic(c.combination)) continue;
