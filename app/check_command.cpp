@@ -74,6 +74,7 @@ VerificationOutcome Verify(const SectionCase& found, const Surface& surface) {
   if (SliceSurface(found.model, surface, found.slices, sliced) == SlicingStatus::Sliced)
     outcome.kCharacteristic = Solve(chosen, sliced).k;
   // The count the slicing gave, which the edges on every vertex and crossing may raise.
+  outcome.methodKey = std::string(MethodKey(chosen));
   outcome.methodTitle = std::string(MethodTitle(chosen)) + ", " +
                         std::to_string(sliced.slices.size()) + " strisce";
   const std::vector<Method> methods = DesignMethods(found);

@@ -136,6 +136,7 @@ VerificationOutcome DialogueVerification(const SearchCase& found, const SearchRe
                                          const std::vector<DialogueDesignSearch>& design) {
   VerificationOutcome outcome;
   outcome.request = found.verification->request;
+  outcome.methodKey = "dialogue";
   outcome.methodTitle = "Fellenius del dialogo, " + found.n.text + " strisce";
   outcome.kCharacteristic = result.best.front().k;
   for (const DialogueDesignSearch& search : design) {

@@ -142,6 +142,7 @@ std::optional<VerificationOutcome> KindVerification(const SectionSearchCase& fou
   if (!kind.asked || !kind.refusal.empty()) return std::nullopt;
   VerificationOutcome verification;
   verification.request = found.section.verification->request;
+  verification.methodKey = std::string(MethodKey(kind.method));
   verification.methodTitle = std::string(MethodTitle(kind.method)) + ", " +
                              std::to_string(found.section.slices) + " conci, il metodo che " +
                              (circles ? "ordina i cerchi" : "ordina le superfici non circolari");

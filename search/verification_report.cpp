@@ -42,6 +42,17 @@ Json OptionalNumber(const std::optional<double>& value) {
   return value ? Json(*value) : Json(nullptr);
 }
 
+Json SurfaceJson(const section::Surface& surface) {
+  if (const section::Circle* circle = std::get_if<section::Circle>(&surface))
+    return {{"type", "circle"},
+            {"centre", {circle->centre.x, circle->centre.z}},
+            {"radius", circle->radius}};
+  Json points = Json::array();
+  for (const section::Point& p : std::get<section::PolylineSurface>(surface).points)
+    points.push_back({p.x, p.z});
+  return {{"type", "polyline"}, {"points", points}};
+}
+
 Json SeismicJson(const CombinationOutcome& outcome) {
   const design::Combination& combination = outcome.combination;
   Json json = {{"combination", design::CombinationTitle(combination.kind)},
@@ -58,18 +69,8 @@ Json SeismicJson(const CombinationOutcome& outcome) {
     json["ratio"] = nullptr;
     json["verdict"] = nullptr;
   }
+  if (outcome.surface) json["design_surface"] = SurfaceJson(*outcome.surface);
   return json;
-}
-
-Json SurfaceJson(const section::Surface& surface) {
-  if (const section::Circle* circle = std::get_if<section::Circle>(&surface))
-    return {{"type", "circle"},
-            {"centre", {circle->centre.x, circle->centre.z}},
-            {"radius", circle->radius}};
-  Json points = Json::array();
-  for (const section::Point& p : std::get<section::PolylineSurface>(surface).points)
-    points.push_back({p.x, p.z});
-  return {{"type", "polyline"}, {"points", points}};
 }
 
 Json MethodsJson(const CombinationOutcome& outcome) {
@@ -116,6 +117,12 @@ std::string VerificationHeaderText(const CaseVerification& verification,
         continue;
       }
       text += indent + "  combinazione statica: " + std::string(f.combination) + "\n";
+      if (request.work == design::Work::NaturalSlope && request.standard == design::Standard::NTC2018) {
+        text += indent + "    parametri e carichi caratteristici (" + std::string(f.materialClause) +
+                "); margine richiesto " + ShortNumber(combination.gammaR) + "\n";
+        text += indent + "    nota: " + std::string(f.note) + "\n";
+        continue;
+      }
       text += indent + "    parametri (" + std::string(f.materialClause) + "): tan phi' / " +
               ShortNumber(f.material.tanPhi) + ", c' / " + ShortNumber(f.material.cohesion) +
               ", cu / " + ShortNumber(f.material.undrained) + ", gamma x " +
@@ -185,7 +192,8 @@ std::string VerificationRowsText(const VerificationOutcome& outcome, const std::
 Json VerificationJson(const VerificationOutcome& outcome) {
   Json json = {{"standard", design::StandardKey(outcome.request.standard)},
                {"work", design::WorkKey(outcome.request.work)},
-               {"method", outcome.methodTitle}};
+               {"method", outcome.methodKey},
+               {"method_title", outcome.methodTitle}};
   const CombinationOutcome* first =
       outcome.combinations.empty() ? nullptr : &outcome.combinations.front();
   json["combination"] = first ? std::string(first->combination.factors.combination) : "";

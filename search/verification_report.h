@@ -26,6 +26,7 @@ struct CombinationOutcome {
 
 struct VerificationOutcome {
   design::VerificationRequest request;
+  std::string methodKey;    // "bishop", ..., as the JSON names it
   std::string methodTitle;  // the method of the verification, as the output names it
   std::optional<double> kCharacteristic;
   std::vector<CombinationOutcome> combinations;  // the static one first
