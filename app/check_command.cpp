@@ -390,6 +390,6 @@ int RunCheckCommand(const CheckRequest& request) {
   return WriteOutputs(request.outDirectory, found, reports);
 }
 
-std::string CheckHelp() { return kSectionCaseKeys; }
+std::string CheckHelp() { return std::string(kSectionCaseKeys) + "\n" + kVerificationKeys; }
 
 }  // namespace morv

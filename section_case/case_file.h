@@ -68,5 +68,7 @@ SectionCase ReadSectionCaseText(const std::string& text, const std::string& name
 
 // The text of `morv check --help`: every key of the case file.
 extern const char* const kSectionCaseKeys;
+// The keys of [verification], which `morv check --help` and `morv search --help` both show.
+extern const char* const kVerificationKeys;
 
 }  // namespace morv
