@@ -1,5 +1,6 @@
 #include "app/check_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "drawing/drawing.h"
 #include "app/output_directory.h"
 #include "search/circle_evaluation.h"
+#include "search/verification_report.h"
 #include "section_case/case_file.h"
 
 namespace morv {
@@ -35,10 +37,59 @@ struct Analysis {
 
 struct SurfaceReport {
   SlicingStatus status = SlicingStatus::Sliced;
+  std::optional<VerificationOutcome> verification;
   std::optional<float> dialogueK;  // the dialogue's own k on this circle
   std::string dialogueProblem;     // why the dialogue has none
   std::vector<Analysis> analyses;
 };
+
+// The verification's method: the one the case names, Bishop's otherwise, the method most
+// designers hand in for circles.
+Method VerificationMethod(const CaseVerification& verification) {
+  return verification.method.value_or(Method::Bishop);
+}
+
+// The methods analysed on each design model: the case's, and the verification's if the case
+// leaves it out.
+std::vector<Method> DesignMethods(const SectionCase& found) {
+  std::vector<Method> methods = found.methods;
+  const Method chosen = VerificationMethod(*found.verification);
+  if (std::find(methods.begin(), methods.end(), chosen) == methods.end()) methods.push_back(chosen);
+  return methods;
+}
+
+std::optional<double> KOf(const std::vector<MethodResult>& results, Method method) {
+  for (const MethodResult& result : results)
+    if (result.method == method) return result.k;
+  return std::nullopt;
+}
+
+// Each combination's design model of the surface, sliced with the case's slices.
+VerificationOutcome Verify(const SectionCase& found, const Surface& surface) {
+  const CaseVerification& verification = *found.verification;
+  const Method chosen = VerificationMethod(verification);
+  VerificationOutcome outcome;
+  outcome.request = verification.request;
+  SlicedSurface sliced;
+  if (SliceSurface(found.model, surface, found.slices, sliced) == SlicingStatus::Sliced)
+    outcome.kCharacteristic = Solve(chosen, sliced).k;
+  // The count the slicing gave, which the edges on every vertex and crossing may raise.
+  outcome.methodKey = std::string(MethodKey(chosen));
+  outcome.methodTitle = std::string(MethodTitle(chosen)) + ", " +
+                        std::to_string(sliced.slices.size()) + " strisce";
+  const std::vector<Method> methods = DesignMethods(found);
+  for (const design::Combination& combination : verification.combinations) {
+    CombinationOutcome entry;
+    entry.combination = combination;
+    const Model model = design::DesignModel(found.model, combination);
+    if (SliceSurface(model, surface, found.slices, sliced) == SlicingStatus::Sliced) {
+      for (const Method method : methods) entry.methods.push_back(Solve(method, sliced));
+      entry.kDesign = KOf(entry.methods, chosen);
+    }
+    outcome.combinations.push_back(std::move(entry));
+  }
+  return outcome;
+}
 
 std::vector<SurfaceReport> Analyse(const SectionCase& found) {
   std::vector<SurfaceReport> reports;
@@ -75,6 +126,8 @@ std::vector<SurfaceReport> Analyse(const SectionCase& found) {
         report.analyses.push_back(std::move(analysis));
       }
     }
+    if (found.verification && report.status == SlicingStatus::Sliced)
+      report.verification = Verify(found, found.surfaces[i]);
     reports.push_back(std::move(report));
   }
   return reports;
@@ -128,8 +181,10 @@ std::string Table(const SectionCase& found, const std::vector<SurfaceReport>& re
   const Model& m = found.model;
   if (!m.description.empty()) out << m.description << "\n";
   out << "Unita': forze in " << ForceUnit(m.units) << ", pressioni in " << PressureUnit(m.units)
-      << "; k richiesto " << Fixed(found.required, 2) << "\n";
+      << "; k richiesto " << Fixed(found.required, 2)
+      << (found.verification ? " (colonna Giudizio)" : "") << "\n";
   if (found.dialogueSlope) out << kSeismicTreatment << "\n";
+  if (found.verification) out << VerificationHeaderText(*found.verification, "");
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const SurfaceReport& report = reports[i];
     out << "\nSuperficie " << i + 1 << ": " << SurfaceTitle(found.surfaces[i]) << "\n";
@@ -159,6 +214,7 @@ std::string Table(const SectionCase& found, const std::vector<SurfaceReport>& re
                     a.sliced.slices.size(), k.c_str(), verdict, r.iterations);
       out << line << Warnings(r) << "\n";
     }
+    if (report.verification) out << VerificationRowsText(*report.verification, "  ");
   }
   return out.str();
 }
@@ -230,6 +286,7 @@ std::string JsonText(const SectionCase& found, const std::vector<SurfaceReport>&
       methods.push_back(method);
     }
     surface["methods"] = methods;
+    if (report.verification) surface["verification"] = VerificationJson(*report.verification);
     surfaces.push_back(surface);
   }
   root["surfaces"] = surfaces;
@@ -333,6 +390,6 @@ int RunCheckCommand(const CheckRequest& request) {
   return WriteOutputs(request.outDirectory, found, reports);
 }
 
-std::string CheckHelp() { return kSectionCaseKeys; }
+std::string CheckHelp() { return std::string(kSectionCaseKeys) + "\n" + kVerificationKeys; }
 
 }  // namespace morv

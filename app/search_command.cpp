@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
@@ -21,6 +22,7 @@
 #include "search/search_report.h"
 #include "search/section_search.h"
 #include "search/section_search_report.h"
+#include "search/verification_report.h"
 
 namespace morv {
 
@@ -96,14 +98,92 @@ int WritePictures(const fs::path& directory, const SearchCase& found, const Sear
   return code;
 }
 
-int WriteOutputs(const fs::path& directory, const SearchCase& found, const SearchResult& result) {
+// The search of one combination of the design check on the dialogue's slope: the case with
+// its design values, and its critical circles.
+struct DialogueDesignSearch {
+  design::Combination combination;
+  SearchCase found;
+  SearchResult result;
+};
+
+// The answers file of each combination: the static one takes the name the dialogue's replay
+// is known by, since the design values are what the designer hands in.
+std::string AnswersName(const design::Combination& combination) {
+  return combination.kind == design::CombinationKind::Static ? "critical-answers.txt"
+                                                             : "critical-answers-sismica.txt";
+}
+
+int WriteOutputs(const fs::path& directory, const SearchCase& found, const SearchResult& result,
+                 const std::vector<DialogueDesignSearch>& design) {
   std::string why;
-  if (!WriteWholeFile((directory / "critical-answers.txt").string(),
-                      CriticalAnswers(found, result.best.front().at), why)) {
-    std::cerr << "morv: " << why << "\n";
-    return kCannotCreate;
+  std::vector<std::pair<std::string, std::string>> answers;
+  if (design.empty())
+    answers.emplace_back("critical-answers.txt", CriticalAnswers(found, result.best.front().at));
+  for (const DialogueDesignSearch& search : design)
+    if (!search.result.best.empty())
+      answers.emplace_back(AnswersName(search.combination),
+                           CriticalAnswers(search.found, search.result.best.front().at));
+  for (const auto& [name, text] : answers) {
+    if (!WriteWholeFile((directory / name).string(), text, why)) {
+      std::cerr << "morv: " << why << "\n";
+      return kCannotCreate;
+    }
   }
   return WritePictures(directory, found, result);
+}
+
+VerificationOutcome DialogueVerification(const SearchCase& found, const SearchResult& result,
+                                         const std::vector<DialogueDesignSearch>& design) {
+  VerificationOutcome outcome;
+  outcome.request = found.verification->request;
+  outcome.methodKey = "dialogue";
+  outcome.methodTitle = "Fellenius del dialogo, " + found.n.text + " strisce";
+  outcome.kCharacteristic = result.best.front().k;
+  for (const DialogueDesignSearch& search : design) {
+    CombinationOutcome entry;
+    entry.combination = search.combination;
+    if (!search.result.best.empty()) entry.kDesign = search.result.best.front().k;
+    outcome.combinations.push_back(std::move(entry));
+  }
+  return outcome;
+}
+
+std::string DialogueVerificationText(const SearchCase& found, const SearchResult& result,
+                                     const std::vector<DialogueDesignSearch>& design) {
+  std::string text = "\n" + VerificationHeaderText(*found.verification, "");
+  text += "  il metodo del dialogo con i valori di progetto: f'd = atan(tan f' / " +
+          ShortNumber(design.front().combination.factors.material.tanPhi) + "), cd = c / " +
+          ShortNumber(design.front().combination.factors.material.cohesion) +
+          ", C = kh nel caso sismico\n\n";
+  text += VerificationRowsText(DialogueVerification(found, result, design), "");
+  for (const DialogueDesignSearch& search : design) {
+    text += "  " + std::string(design::CombinationTitle(search.combination.kind)) + ": f' = " +
+            search.found.fPrime.text + ", c = " + search.found.c.text + ", C = " +
+            search.found.C.text;
+    if (search.result.best.empty()) {
+      text += ": nessun cerchio ammissibile\n";
+      continue;
+    }
+    const LatticePoint& at = search.result.best.front().at;
+    text += "; cerchio critico b1 = " + CentimetreText(at.b1) + ", b2 = " + CentimetreText(at.b2) +
+            ", R = " + CentimetreText(at.R) + ", k = " + ShownCoefficient(search.result.best.front().k) +
+            " (" + AnswersName(search.combination) + " con --out)\n";
+  }
+  text += "I file critical-answers*.txt danno al dialogo i valori di progetto: il rapporto del\n"
+          "1988 li mostra e giudica il suo k contro il proprio 1.3, non contro gamma_R; la\n"
+          "verifica di progetto e' quella della tabella sopra.\n";
+  return text;
+}
+
+// The JSON of the search with its "verification" beside the critical circle's values.
+std::string WithVerification(std::string json, const nlohmann::ordered_json& verification) {
+  const std::size_t end = json.rfind('}');
+  std::string inner = verification.dump(2);
+  for (std::size_t at = inner.find('\n'); at != std::string::npos; at = inner.find('\n', at + 1))
+    inner.insert(at + 1, "  ");
+  std::size_t last = end;
+  while (last > 0 && (json[last - 1] == '\n' || json[last - 1] == ' ')) --last;
+  return json.substr(0, last) + ",\n  \"verification\": " + inner + "\n}\n";
 }
 
 }  // namespace
@@ -194,11 +274,27 @@ int RunSearchCommand(const SearchRequest& request) {
     std::cerr << "\n";
     return kDataError;
   }
-  std::cout << (request.json ? ResultJson(found, result, seconds)
-                              : ResultTable(found, result, seconds))
-            << std::flush;
+  std::vector<DialogueDesignSearch> design;
+  if (found.verification) {
+    const ProgressBar bar(progress.done, progress.total);
+    for (const design::Combination& combination : found.verification->combinations) {
+      DialogueDesignSearch search{combination, found.Design(combination), {}};
+      search.result = FindCriticalCircle(search.found.Slope(), search.found.space, settings);
+      design.push_back(std::move(search));
+    }
+  }
+  if (request.json) {
+    std::string json = ResultJson(found, result, seconds);
+    if (found.verification)
+      json = WithVerification(json, VerificationJson(DialogueVerification(found, result, design)));
+    std::cout << json;
+  } else {
+    std::cout << ResultTable(found, result, seconds);
+    if (found.verification) std::cout << DialogueVerificationText(found, result, design);
+  }
+  std::cout << std::flush;
   if (request.outDirectory.empty()) return 0;
-  return WriteOutputs(request.outDirectory, found, result);
+  return WriteOutputs(request.outDirectory, found, result, design);
 }
 
 }  // namespace morv

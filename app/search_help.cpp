@@ -62,7 +62,7 @@ std::string SearchHelp() {
          "scrive critical-slices.csv e, per una superficie non circolare di al piu' 7\n"
          "vertici, critical-answers.txt: le risposte del metodo generale del dialogo.\n"
          "\n" +
-         std::string(kSectionSearchKeys);
+         std::string(kSectionSearchKeys) + "\n" + kVerificationKeys;
 }
 
 }  // namespace morv

@@ -16,6 +16,7 @@
 #include "core/constants.h"
 #include "core/real.h"
 #include "archive/archive_name.h"
+#include "section_case/verification_table.h"
 
 namespace morv {
 
@@ -52,7 +53,8 @@ class CaseReader {
   CaseReader(const toml::table& root, std::string name) : root_(root), name_(std::move(name)) {}
 
   SearchCase Read() {
-    RefuseUnknownKeys(root_, {"C", "L", "H", "Yt", "f", "c", "description", "search"});
+    RefuseUnknownKeys(root_,
+                      {"C", "L", "H", "Yt", "f", "c", "description", "search", "verification"});
     SearchCase found;
     found.C = Required(root_, "C");
     found.L = Required(root_, "L");
@@ -71,6 +73,7 @@ class CaseReader {
     if (!(found.c.value >= 0)) Refuse(*root_.get("c"), "c: la coesione non puo' essere negativa");
     found.description = Text(root_, "description", DefaultDescription());
     ReadSearchTable(found);
+    ReadVerification(found);
     return found;
   }
 
@@ -100,6 +103,23 @@ class CaseReader {
     found.space.b1 = Range(*table, "b1", defaults.b1Low, defaults.b1High);
     found.space.b2 = Range(*table, "b2", defaults.b2Low, defaults.b2High);
     found.space.R = Range(*table, "R", defaults.RLow, defaults.RHigh);
+  }
+
+  // The dialogue's slope is verified with the dialogue's own method, so [verification] method
+  // has nothing to choose here.
+  void ReadVerification(SearchCase& found) {
+    const toml::node* node = root_.get("verification");
+    if (node == nullptr) return;
+    if (const toml::table* table = node->as_table())
+      if (const toml::node* method = table->get("method"))
+        Refuse(*method, "method: il pendio del dialogo si verifica con il metodo del dialogo "
+                        "(Fellenius, n strisce); method vale per le sezioni di morv check");
+    try {
+      found.verification =
+          ReadVerificationTable(*node, name_, 1.3, VerifiedSlope::DialogueSlope);
+    } catch (const SectionCaseError& error) {
+      throw CaseFileError(error.what());
+    }
   }
 
   // n, and the water table and load that the review gives every slice: only what the
@@ -244,6 +264,33 @@ SearchSlope SearchCase::Slope() const {
   slope.h = h.value;
   slope.q = q.value;
   return slope;
+}
+
+TypedNumber TypedFromValue(float value) {
+  TypedNumber typed{"", value};
+  // A decimal text that the parser reads back as the value it was written from settles it;
+  // a parser that rounds otherwise is followed to its own float in a step or two.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, typed.value, std::chars_format::fixed);
+    typed.text.assign(buffer, written.ptr);
+    const NumberEntry entry = ParseNumber(typed.text);
+    if (entry.verdict != EntryVerdict::Accepted || entry.value == typed.value) break;
+    typed.value = entry.value;
+  }
+  return typed;
+}
+
+SearchCase SearchCase::Design(const design::Combination& combination) const {
+  SearchCase design = *this;
+  const design::DialogueSlopeDesign values =
+      design::DesignDialogueSlope(fPrime.value, c.value, C.value, combination);
+  // A value the combination leaves alone keeps the text it was typed as.
+  if (values.fPrime != fPrime.value) design.fPrime = TypedFromValue(values.fPrime);
+  if (values.c != c.value) design.c = TypedFromValue(values.c);
+  if (values.C != C.value) design.C = TypedFromValue(values.C);
+  return design;
 }
 
 DefaultRanges DefaultRangesFor(float L, float H) {

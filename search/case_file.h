@@ -5,11 +5,13 @@
 // Every number is read as the dialogue reads a typed number: its shortest decimal text,
 // through the dialogue's own parser, so each value is the float the dialogue would hold.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "search/circle_evaluation.h"
 #include "search/search.h"
+#include "section_case/case_file.h"
 
 namespace morv {
 
@@ -19,14 +21,25 @@ struct TypedNumber {
   float value = 0;
 };
 
+// A value as a text to type into the dialogue, with the float the dialogue reads from it:
+// the shortest decimal text of the value, or, where the dialogue's parser reads that text as
+// a neighbouring float, that float, which is then the value the search must use.
+TypedNumber TypedFromValue(float value);
+
 struct SearchCase {
   std::string description;  // the job description, UTF-8
   std::string archive;      // the archive that the replayed dialogue writes
   TypedNumber C, L, H, Yt, fPrime, c;
   TypedNumber n, h, q;
   SearchSpace space;
+  // [verification]: its combinations hold the static one and at most one seismic case with
+  // kh alone.
+  std::optional<CaseVerification> verification;
 
   SearchSlope Slope() const;
+  // The same case with the design values of a combination of [verification] in place of f',
+  // c and C, each as typed.
+  SearchCase Design(const design::Combination& combination) const;
 };
 
 // What is wrong with a case file, in Italian, with the file name and the line and column

@@ -145,6 +145,23 @@ SectionSearchOutcome RunSectionSearch(const SectionSearchCase& found, unsigned t
     SearchCircles(found, outcome.limits, threads, progress, outcome.circles);
   if (outcome.polylines.asked)
     SearchPolylines(found, outcome.limits, threads, progress, outcome.polylines);
+  if (found.section.verification) {
+    // The design critical surface may lie elsewhere than the characteristic one: each
+    // combination is searched afresh on its own design model, within the same limits.
+    for (const design::Combination& combination : found.section.verification->combinations) {
+      SectionSearchCase designCase = found;
+      designCase.section.model = design::DesignModel(found.section.model, combination);
+      DesignSearch search;
+      search.combination = combination;
+      search.circles.asked = outcome.circles.asked;
+      search.polylines.asked = outcome.polylines.asked;
+      if (search.circles.asked)
+        SearchCircles(designCase, outcome.limits, threads, progress, search.circles);
+      if (search.polylines.asked)
+        SearchPolylines(designCase, outcome.limits, threads, progress, search.polylines);
+      outcome.design.push_back(std::move(search));
+    }
+  }
   outcome.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return outcome;

@@ -44,9 +44,17 @@ struct KindSearch {
   std::string optimiser;                  // polylines only
 };
 
+// The search of one combination of the design check: its critical surfaces sought on the
+// design model, by the same ranking as the characteristic search.
+struct DesignSearch {
+  design::Combination combination;
+  KindSearch circles, polylines;
+};
+
 struct SectionSearchOutcome {
   section::SearchLimits limits;
-  KindSearch circles, polylines;
+  KindSearch circles, polylines;  // with the characteristic values
+  std::vector<DesignSearch> design;  // one for each combination of [verification]
   double seconds = 0;
 };
 

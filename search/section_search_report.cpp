@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "search/verification_report.h"
+
 namespace morv {
 
 namespace {
@@ -122,6 +124,66 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
   return text + "\n";
 }
 
+// The k of a kind's critical surface as its ranking gave it; a ranking by the dialogue's k
+// leaves the engine's method to give the k that is verified.
+std::optional<double> RankingK(const KindSearch& kind) {
+  if (!kind.critical) return std::nullopt;
+  if (!kind.rankedByDialogue) return kind.lowest.front().k;
+  for (const MethodResult& result : kind.critical->methods)
+    if (result.method == kind.method) return result.k;
+  return std::nullopt;
+}
+
+std::optional<VerificationOutcome> KindVerification(const SectionSearchCase& found,
+                                                    const SectionSearchOutcome& outcome,
+                                                    bool circles) {
+  if (!found.section.verification) return std::nullopt;
+  const KindSearch& kind = circles ? outcome.circles : outcome.polylines;
+  if (!kind.asked || !kind.refusal.empty()) return std::nullopt;
+  VerificationOutcome verification;
+  verification.request = found.section.verification->request;
+  verification.methodKey = std::string(MethodKey(kind.method));
+  verification.methodTitle = std::string(MethodTitle(kind.method)) + ", " +
+                             std::to_string(found.section.slices) + " conci, il metodo che " +
+                             (circles ? "ordina i cerchi" : "ordina le superfici non circolari");
+  verification.kCharacteristic = RankingK(kind);
+  for (const DesignSearch& search : outcome.design) {
+    const KindSearch& designKind = circles ? search.circles : search.polylines;
+    CombinationOutcome entry;
+    entry.combination = search.combination;
+    entry.kDesign = RankingK(designKind);
+    if (designKind.critical) {
+      entry.methods = designKind.critical->methods;
+      entry.surface = designKind.critical->surface;
+    }
+    verification.combinations.push_back(std::move(entry));
+  }
+  return verification;
+}
+
+std::string DesignSurfacesText(const SectionSearchOutcome& outcome, bool circles) {
+  std::string text;
+  for (const DesignSearch& search : outcome.design) {
+    const KindSearch& kind = circles ? search.circles : search.polylines;
+    text += "    superficie critica di progetto, " +
+            std::string(design::CombinationTitle(search.combination.kind)) + ": ";
+    if (!kind.critical) {
+      text += "nessuna superficie ammissibile\n";
+      continue;
+    }
+    std::string surface = SurfaceText(kind.critical->surface, kind.critical->sliced);
+    for (std::size_t at = surface.find('\n'); at != std::string::npos;
+         at = surface.find('\n', at + 1))
+      surface.insert(at + 1, "  ");
+    text += surface;
+    text += "\n";
+    if (kind.critical)
+      for (const std::string& edge : kind.critical->edges)
+        text += "      ATTENZIONE: " + edge + ": la superficie critica vera puo' stare oltre.\n";
+  }
+  return text;
+}
+
 std::string RangeText(const Range& range, bool given) {
   return "x da " + Fixed(range.low, 2) + " a " + Fixed(range.high, 2) + " m" +
          (given ? "" : " (tutta la sezione)");
@@ -213,16 +275,46 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
           "\n  " + std::to_string(found.section.slices) + " conci; unita' " +
           UnitsName(found.section.model.units) + "; k richiesto " +
           Fixed(found.section.required, 2) + "\n\n";
-  if (outcome.circles.asked) text += KindText("Cerchi", outcome.circles, found);
-  if (outcome.polylines.asked)
-    text += KindText("Superfici non circolari", outcome.polylines, found);
+  if (found.section.verification)
+    text += VerificationHeaderText(*found.section.verification, "") + "\n";
+  std::optional<double> leastRatio;
+  bool allVerified = true;
+  for (const bool circles : {true, false}) {
+    const KindSearch& kind = circles ? outcome.circles : outcome.polylines;
+    if (!kind.asked) continue;
+    text += KindText(circles ? "Cerchi" : "Superfici non circolari", kind, found);
+    const std::optional<VerificationOutcome> verification =
+        KindVerification(found, outcome, circles);
+    if (!verification) continue;
+    text += VerificationRowsText(*verification, "  ");
+    text += DesignSurfacesText(outcome, circles) + "\n";
+    for (const CombinationOutcome& c : verification->combinations) {
+      if (!c.kDesign) {
+        allVerified = false;
+        continue;
+      }
+      const design::Verdict verdict = design::Judge(*c.kDesign, c.combination.gammaR);
+      allVerified = allVerified && verdict.verified;
+      if (!leastRatio || verdict.ratio < *leastRatio) leastRatio = verdict.ratio;
+    }
+  }
   // The verdict is that of the least k of the ranking methods over both kinds.
   double least = INFINITY;
   for (const KindSearch* kind : {&outcome.circles, &outcome.polylines})
     if (kind->critical && !kind->rankedByDialogue) least = std::min(least, kind->lowest.front().k);
   if (std::isfinite(least))
-    text += "Verifica: k minimo " + Fixed(least, 3) + (least >= found.section.required ? " >= " : " < ") +
+    text += std::string(found.section.verification ? "Verifica con il k richiesto (valori "
+                                                     "caratteristici)"
+                                                   : "Verifica") +
+            ": k minimo " + Fixed(least, 3) + (least >= found.section.required ? " >= " : " < ") +
             Fixed(found.section.required, 2) + ": " + Verdict(least, found.section.required) + "\n";
+  if (found.section.verification) {
+    text += "Verifica di progetto " +
+            std::string(design::StandardKey(found.section.verification->request.standard)) + ": " +
+            (allVerified && leastRatio ? "VERIFICATA" : "NON VERIFICATA");
+    if (leastRatio) text += " (k_d/gamma_R minimo " + Fixed(*leastRatio, 3) + ")";
+    text += "\n";
+  }
   text += "Tempo: " + Fixed(outcome.seconds, 2) + " s\n";
   return text;
 }
@@ -236,6 +328,11 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
   for (const auto& [name, kind] : kinds) {
     if (!kind->asked) continue;
     critical[name] = kind->critical ? CriticalJson(*kind, model) : Json(nullptr);
+    if (kind->critical) {
+      const std::optional<VerificationOutcome> verification =
+          KindVerification(found, outcome, std::string(name) == "circle");
+      if (verification) critical[name]["verification"] = VerificationJson(*verification);
+    }
     Json list = Json::array();
     for (const FoundSurface& surface : kind->lowest) {
       Json item = SurfaceJson(surface.surface);

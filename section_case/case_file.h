@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "design/verification.h"
 #include "section/section.h"
 
 namespace morv {
@@ -26,6 +27,14 @@ struct DialogueSlopeCase {
   std::vector<DialogueCircle> circles;
 };
 
+// The design check a case asks for in its [verification] table, with the combinations it
+// gives; the standard's refusals have been met when the case was read.
+struct CaseVerification {
+  design::VerificationRequest request;
+  std::optional<section::Method> method;  // [verification] method: `morv check`'s choice
+  std::vector<design::Combination> combinations;  // the static one first
+};
+
 struct SectionCase {
   std::string name;  // the file name, for the messages
   section::Model model;
@@ -38,6 +47,7 @@ struct SectionCase {
   // Present when the case holds the dialogue's slope; `model` and `surfaces` then hold the
   // same slope and circles as a cross-section (in N, one soil, dry).
   std::optional<DialogueSlopeCase> dialogueSlope;
+  std::optional<CaseVerification> verification;
 };
 
 // What is wrong with a case file: "sezione.toml:12:7: phi: l'angolo d'attrito va da 0 a 60
@@ -58,5 +68,7 @@ SectionCase ReadSectionCaseText(const std::string& text, const std::string& name
 
 // The text of `morv check --help`: every key of the case file.
 extern const char* const kSectionCaseKeys;
+// The keys of [verification], which `morv check --help` and `morv search --help` both show.
+extern const char* const kVerificationKeys;
 
 }  // namespace morv

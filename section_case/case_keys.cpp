@@ -52,4 +52,29 @@ const char* const kSectionCaseKeys =
     "errata, 65 caso errato (file:riga:colonna e il motivo), 69 modulo dei disegni\n"
     "non disponibile (i file di testo sono scritti), 73 file di uscita non scrivibile.\n";
 
+const char* const kVerificationKeys =
+    "Verifica di progetto, [verification] (facoltativa, in ogni tipo di caso):\n"
+    "  standard = \"NTC2018\"   \"NTC2018\", \"EC7-DA1-C2\", \"EC7-DA3\" (valori raccomandati\n"
+    "                         dell'Annesso A, nessun annesso nazionale) o \"none\" (k\n"
+    "                         caratteristico contro required); DA2 non ancora trattato\n"
+    "  work = \"fronte di scavo\"  obbligatoria con NTC2018: \"fronte di scavo\", \"rilevato\",\n"
+    "                         \"opera di sostegno\" (stabilita' globale): A2+M2+R2,\n"
+    "                         tan phi' e c' / 1.25, cu / 1.4, G2 x 1.3 (favorevoli 0.8),\n"
+    "                         Q x 1.3 (favorevoli 0), gamma_R 1.1 (Tab. 6.2.I, 6.2.II,\n"
+    "                         6.8.I); \"pendio naturale\": valori caratteristici e margin\n"
+    "  margin = 1.3           solo e obbligatorio per un pendio naturale (NTC 6.3.4)\n"
+    "  method = \"bishop\"      il metodo della verifica in morv check (Bishop se manca);\n"
+    "                         morv search verifica con il metodo che ordina le superfici\n"
+    "  [verification.seismic] pseudo-statica NTC 2018 (7.11.4): valori caratteristici,\n"
+    "                         kh = beta_s ag S, kv = +/- kh/2 (entrambi verificati),\n"
+    "                         gamma_R 1.2; il caso statico tiene [seismic] o C del caso\n"
+    "    ag = 0.15            accelerazione di riferimento, in g\n"
+    "    S = 1.2              Ss * St\n"
+    "    beta_s = 0.38        0.38 se manca (SLV); obbligatorio per un pendio naturale\n"
+    "  [[load]] kind = \"G1\" | \"G2\" | \"Q\" (G1 se manca), favourable = false\n"
+    "Il pendio del dialogo: f'd = atan(tan f' / 1.25), cd = c / 1.25 e, nel caso\n"
+    "sismico, C = kh senza kv (il metodo del 1988 non ha forza verticale: kv rifiutato);\n"
+    "con --out critical-answers.txt (e critical-answers-sismica.txt) porta i valori di\n"
+    "progetto, e il rapporto del 1988 li giudica contro il suo 1.3, non contro gamma_R.\n";
+
 }  // namespace morv
