@@ -225,7 +225,13 @@ SearchResult FindCriticalCircle(const SearchSlope& slope, const SearchSpace& spa
         Distinct(minima, settings.starts, 2 * grid.b1.step, 2 * grid.b2.step, 2 * grid.R.step);
     const std::vector<FoundCircle> refined = Refine(slope, space, grid, starts, settings, tally);
     // Valleys that lead to one circle, or to circles a few centimetres apart, are reported once.
-    result.best = Distinct(refined, settings.reported, 25, 25, 25);
+    // Each circle is kept or passed over by those before it alone, so the shorter list
+    // reported is the beginning of the longer one drawn.
+    result.lowest = Distinct(refined, std::max(settings.reported, settings.drawn), 25, 25, 25);
+    const std::size_t reported =
+        std::min(result.lowest.size(), static_cast<std::size_t>(settings.reported));
+    result.best.assign(result.lowest.begin(),
+                       result.lowest.begin() + static_cast<std::ptrdiff_t>(reported));
   }
   if (settings.progress != nullptr) settings.progress->done = settings.progress->total.load();
   result.admissible = tally.admissible;

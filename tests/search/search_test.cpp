@@ -174,7 +174,7 @@ TEST(SearchTest, TheSameWhateverTheNumberOfThreads) {
 TEST(SearchTest, TheCriticalDrawingMarksNothingAsCorrected) {
   const SearchCase found = CaseWith("h = 1.5\nq = 800\n");
   const FoundCircle critical{{100, 100, 836}, 0};
-  const CircularDrawing drawing = CriticalDrawing(found, critical);
+  const CircularDrawing drawing = CriticalDrawing(found, {critical});
   ASSERT_EQ(drawing.slices.size(), 6u);
   for (const SliceDrawing& slice : drawing.slices) {
     EXPECT_EQ(slice.h, 1.5f);
@@ -190,7 +190,7 @@ TEST(SearchTest, TheCriticalDrawingCarriesTheWarningOfItsK) {
   const SearchCase found = ReadCaseText(
       "C = 0.07\nL = 10\nH = 5\nYt = 19000\nf = 30\nc = 8000\n[search]\nh = 0.5\n",
       "caso.toml");
-  const CircularDrawing drawing = CriticalDrawing(found, {{125, 375, 829}, 0});
+  const CircularDrawing drawing = CriticalDrawing(found, {{{125, 375, 829}, 0}});
   EXPECT_EQ(drawing.warning,
             "attenzione: forza resistente negativa nella striscia 1 (pressione dell'acqua)");
 }
