@@ -1,6 +1,8 @@
 #include "drawing/k_map.h"
 
 #include <algorithm>
+#include <deque>
+#include <map>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -32,6 +34,42 @@ LineStyle StyleOf(double level) {
 bool Inside(const PixelRect& box, const PixelBox& plot) {
   return box.left >= plot.left + 2 && box.top >= plot.top + 2 &&
          box.right <= plot.left + plot.width - 2 && box.bottom <= plot.top + plot.height - 2;
+}
+
+// The connected pieces of a line, each as its segments' indices in the order they join. Two
+// neighbouring cells compute their shared crossing from the same two samples, so the ends of
+// joined segments are equal, not merely close.
+std::vector<std::vector<std::size_t>> PiecesOf(const std::vector<GridSegment>& segments) {
+  using Key = std::pair<double, double>;
+  std::map<Key, std::vector<std::size_t>> atPoint;
+  for (std::size_t index = 0; index < segments.size(); ++index) {
+    atPoint[{segments[index].from.column, segments[index].from.row}].push_back(index);
+    atPoint[{segments[index].to.column, segments[index].to.row}].push_back(index);
+  }
+  std::vector<bool> taken(segments.size(), false);
+  std::vector<std::vector<std::size_t>> pieces;
+  for (std::size_t first = 0; first < segments.size(); ++first) {
+    if (taken[first]) continue;
+    // Along the piece from `first` one way, then from `first` the other way at its front.
+    std::deque<std::size_t> piece{first};
+    taken[first] = true;
+    for (const bool forward : {true, false}) {
+      Key end = forward ? Key{segments[first].to.column, segments[first].to.row}
+                        : Key{segments[first].from.column, segments[first].from.row};
+      for (;;) {
+        std::size_t next = segments.size();
+        for (const std::size_t candidate : atPoint[end])
+          if (!taken[candidate]) next = candidate;
+        if (next == segments.size()) break;
+        taken[next] = true;
+        forward ? piece.push_back(next) : piece.push_front(next);
+        const Key from{segments[next].from.column, segments[next].from.row};
+        end = from == end ? Key{segments[next].to.column, segments[next].to.row} : from;
+      }
+    }
+    pieces.emplace_back(piece.begin(), piece.end());
+  }
+  return pieces;
 }
 
 }  // namespace
@@ -134,22 +172,28 @@ void DrawLabelledIsolines(cairo_t* cr, const std::vector<float>& values, int col
     }
     cairo_stroke(cr);
     cairo_restore(cr);
-    // The label goes on the segment nearest the middle of the line's run across the grid, or
-    // the next one out from there whose label stands clear of everything placed before.
     UseFont(cr, 17, FontWeight::Bold);
     const std::string text = FixedText(level, 1);
-    const std::size_t middle = middles.size() / 2;
-    for (std::size_t step = 0; step < 2 * middles.size(); ++step) {
-      const std::size_t offset = (step + 1) / 2;
-      if (step % 2 == 1 ? offset > middle : middle + offset >= middles.size()) continue;
-      const auto& [x, y] = middles[step % 2 == 1 ? middle - offset : middle + offset];
-      const PixelRect box = LabelBox(cr, x, y, text, Horizontal::Centre, Vertical::Middle);
-      if (!Inside(box, plot) ||
-          std::any_of(placed.begin(), placed.end(),
-                      [&](const PixelRect& other) { return other.Overlaps(box); }))
-        continue;
-      placed.push_back(LabelAt(cr, x, y, text, Horizontal::Centre, Vertical::Middle, colours::kInk));
-      break;
+    const std::vector<std::vector<std::size_t>> pieces = PiecesOf(segments);
+    for (const std::vector<std::size_t>& piece : pieces) {
+      // A stub of a line at the border of the map is left to the labels of the longer pieces.
+      if (piece.size() < 3 && pieces.size() > 1) continue;
+      // The label goes on the segment nearest the middle of the piece, or the next one out
+      // from there whose label stands clear of everything placed before.
+      const std::size_t middle = piece.size() / 2;
+      for (std::size_t step = 0; step < 2 * piece.size(); ++step) {
+        const std::size_t offset = (step + 1) / 2;
+        if (step % 2 == 1 ? offset > middle : middle + offset >= piece.size()) continue;
+        const auto& [x, y] = middles[piece[step % 2 == 1 ? middle - offset : middle + offset]];
+        const PixelRect box = LabelBox(cr, x, y, text, Horizontal::Centre, Vertical::Middle);
+        if (!Inside(box, plot) ||
+            std::any_of(placed.begin(), placed.end(),
+                        [&](const PixelRect& other) { return other.Overlaps(box); }))
+          continue;
+        placed.push_back(
+            LabelAt(cr, x, y, text, Horizontal::Centre, Vertical::Middle, colours::kInk));
+        break;
+      }
     }
   }
 }
