@@ -70,7 +70,8 @@ struct SearchSettings {
 struct SearchResult {
   // The best distinct circles, least k first; empty when no circle was admissible.
   std::vector<FoundCircle> best;
-  // The same list longer, for the drawing: `best` is its beginning.
+  // The lowest distinct circles of the grid and the refinement together, for the drawing; the
+  // first is best's first.
   std::vector<FoundCircle> lowest;
   std::uint64_t admissible = 0;  // admissible circles evaluated, the refinement's included
   std::uint64_t failures = 0;    // circles skipped because their arithmetic failed
