@@ -21,6 +21,7 @@
 #include "search/search_drawings.h"
 #include "search/search_report.h"
 #include "search/section_search.h"
+#include "search/section_search_drawings.h"
 #include "search/section_search_report.h"
 #include "search/verification_report.h"
 
@@ -71,8 +72,17 @@ class ProgressBar {
   std::jthread drawer_;
 };
 
-// The pictures through the drawing module, which may be missing from this installation. A
-// picture that the result cannot make is a warning: the text outputs stand.
+// The outcome of one picture: a picture that the result cannot make is a warning, since the
+// text outputs stand; a file that cannot be written ends the command with 73.
+int PictureCode(DrawingOutcome outcome, const DrawingFiles& files, const char* name) {
+  if (outcome == DrawingOutcome::NotDrawable)
+    std::cerr << "morv: " << name << " non disegnato: " << files.why << "\n";
+  if (outcome != DrawingOutcome::NotWritten) return 0;
+  std::cerr << "morv: " << files.why << "\n";
+  return kCannotCreate;
+}
+
+// The pictures through the drawing module, which may be missing from this installation.
 int WritePictures(const fs::path& directory, const SearchCase& found, const SearchResult& result) {
   std::string why;
   const DrawingModule* module = LoadDrawingModule(why);
@@ -82,18 +92,31 @@ int WritePictures(const fs::path& directory, const SearchCase& found, const Sear
   }
   DrawingFiles map{(directory / "map").string(), ExistingOutput::Replace, {}};
   DrawingFiles critical{(directory / "critical").string(), ExistingOutput::Replace, {}};
-  const DrawingOutcome outcomes[] = {
-      module->drawSearchMap(MapDrawing(found, result), map),
-      module->drawCircular(CriticalDrawing(found, result.best.front()), critical)};
-  const DrawingFiles* files[] = {&map, &critical};
-  const char* names[] = {"map.png", "critical.svg e critical.png"};
-  int code = 0;
-  for (int index = 0; index < 2; ++index) {
-    if (outcomes[index] == DrawingOutcome::NotDrawable)
-      std::cerr << "morv: " << names[index] << " non disegnato: " << files[index]->why << "\n";
-    if (outcomes[index] != DrawingOutcome::NotWritten) continue;
-    std::cerr << "morv: " << files[index]->why << "\n";
-    code = kCannotCreate;
+  const int mapCode =
+      PictureCode(module->drawSearchMap(MapDrawing(found, result), map), map, "map.png");
+  const int criticalCode =
+      PictureCode(module->drawCircular(CriticalDrawing(found, result.lowest), critical), critical,
+                  "critical.svg e critical.png");
+  return mapCode != 0 ? mapCode : criticalCode;
+}
+
+// The section with the lowest surfaces and the map of the circles' centres.
+int WriteSectionPictures(const fs::path& directory, const SectionSearchCase& found,
+                         const SectionSearchOutcome& outcome) {
+  std::string why;
+  const DrawingModule* module = LoadDrawingModule(why);
+  if (module == nullptr) {
+    std::cerr << "morv: section.svg, section.png, map.svg e map.png non scritti: " << why << "\n";
+    return kUnavailable;
+  }
+  DrawingFiles section{(directory / "section").string(), ExistingOutput::Replace, {}};
+  int code = PictureCode(module->drawSectionSearch(SearchSectionDrawing(found, outcome), section),
+                         section, "section.svg e section.png");
+  if (const std::optional<SectionSearchMapDrawing> map = SearchSectionMap(found, outcome)) {
+    DrawingFiles files{(directory / "map").string(), ExistingOutput::Replace, {}};
+    const int mapCode =
+        PictureCode(module->drawSectionSearchMap(*map, files), files, "map.svg e map.png");
+    if (code == 0) code = mapCode;
   }
   return code;
 }
@@ -235,7 +258,7 @@ int RunSectionSearch(const SearchRequest& request, const std::string& text) {
       return kCannotCreate;
     }
   }
-  return 0;
+  return WriteSectionPictures(directory, found, outcome);
 }
 
 int RunSearchCommand(const SearchRequest& request) {

@@ -82,6 +82,42 @@ CircleShape CircleOf(const CircularDrawing& drawing, const SlopeShape& slope) {
   return circle;
 }
 
+// The arc of another circle from its R to its P, through the side of greater depth, as
+// cairo's angles, increasing.
+struct OtherArc {
+  double startAngle, endAngle;
+};
+
+OtherArc ArcOf(const CircularDrawing::OtherCircle& other, double H) {
+  const double atR = std::atan2(-other.centreY, other.xR - other.centreX);
+  const double atP = std::atan2(H - other.centreY, other.xP - other.centreX);
+  const double sweep = Turn(atP - atR);
+  const bool deeperFromR = std::sin(atR + sweep / 2) >= std::sin(atR + sweep / 2 + M_PI);
+  return deeperFromR ? OtherArc{atR, atR + sweep} : OtherArc{atP, atP + (2 * M_PI - sweep)};
+}
+
+// What the footnote says, in the order it says it: the mark of a corrected value, the thin
+// circles, and each warning.
+std::vector<std::string> FootnoteParts(const CircularDrawing& drawing) {
+  std::vector<std::string> parts;
+  const bool corrected =
+      std::any_of(drawing.slices.begin(), drawing.slices.end(),
+                  [](const SliceDrawing& slice) { return slice.zCorrected || slice.hCorrected; });
+  if (corrected)
+    parts.push_back(
+        "* valore corretto nella revisione; tratteggio: tra la fine della striscia e il cerchio");
+  if (!drawing.others.empty())
+    parts.push_back("linee sottili: gli altri " + std::to_string(drawing.others.size()) +
+                    " cerchi distinti di minimo k");
+  // A warning of several parts may take several lines.
+  for (std::size_t start = 0; start < drawing.warning.size();) {
+    const std::size_t end = std::min(drawing.warning.find("; ", start), drawing.warning.size());
+    parts.push_back(drawing.warning.substr(start, end - start));
+    start = end + 2;
+  }
+  return parts;
+}
+
 // Lengths that scale with the slope, so that the drawing keeps its proportions.
 double UnitOf(const SlopeShape& slope) { return std::max(slope.span, 1.0) / 20; }
 
@@ -94,6 +130,14 @@ Extent WorldOf(const CircularDrawing& drawing, const SlopeShape& slope, const Ci
   for (int step = 0; step <= 64; ++step) {
     const double angle = circle.AngleAt(step / 64.0);
     world.Include(circle.XAt(angle), circle.YAt(angle));
+  }
+  for (const CircularDrawing::OtherCircle& other : drawing.others) {
+    const OtherArc arc = ArcOf(other, slope.H);
+    for (int step = 0; step <= 64; ++step) {
+      const double angle = arc.startAngle + (arc.endAngle - arc.startAngle) * step / 64.0;
+      world.Include(other.centreX + other.radius * std::cos(angle),
+                    other.centreY + other.radius * std::sin(angle));
+    }
   }
   for (const SliceDrawing& slice : drawing.slices) {
     const double ground = slope.GroundDepth(slice.X);
@@ -134,6 +178,7 @@ class CircularPainter {
     DrawSliceBoundaries(cr);
     for (std::size_t index = 0; index < d_.slices.size(); ++index) DrawColumn(cr, index);
     for (const SliceDrawing& slice : d_.slices) DrawWaterTable(cr, slice);
+    DrawOtherArcs(cr);
     DrawArc(cr);
     DrawGround(cr, frame_, ground_);
     DrawRadius(cr);
@@ -144,15 +189,10 @@ class CircularPainter {
     cairo_restore(cr);
     frame_.DrawAxes(cr, "x (m), da R verso P", "quota (m) sul piede del pendio");
     DrawHeader(cr, d_.title, d_.caption, d_.k, d_.kComputed);
-    std::string footnote = AnyCorrection() ? kCorrectionNote : "";
-    if (!d_.warning.empty()) footnote += (footnote.empty() ? "" : "; ") + d_.warning;
-    if (!footnote.empty()) DrawFootnote(cr, layout_, footnote);
+    DrawFootnoteLines(cr, layout_, FootnoteLines(FootnoteParts(d_)));
   }
 
  private:
-  static constexpr const char* kCorrectionNote =
-      "* valore corretto nella revisione; tratteggio: tra la fine della striscia e il cerchio";
-
   double X(double x) const { return frame_.PixelX(x); }
   double BoxBottom() const { return layout_.box.top + layout_.box.height; }
   // The labels drawn so far, which a label placed later keeps clear of.
@@ -167,11 +207,6 @@ class CircularPainter {
   }
   double Y(double y) const { return frame_.PixelY(y); }
 
-  bool AnyCorrection() const {
-    return std::any_of(d_.slices.begin(), d_.slices.end(), [](const SliceDrawing& slice) {
-      return slice.zCorrected || slice.hCorrected;
-    });
-  }
 
   GroundLine GroundAcross(const Extent& world) const {
     GroundLine ground{{world.xMin, slope_.GroundDepth(world.xMin)}};
@@ -270,6 +305,21 @@ class CircularPainter {
     LabelAt(cr, tipX + 12, tipY - 6, (slice.hCorrected ? "h* = " : "h = ") + FixedText(slice.h, 2),
             Horizontal::Left, Vertical::Bottom,
             slice.hCorrected ? colours::kCorrected : colours::kWater);
+  }
+
+  // Thin and lighter, under the critical circle, so that it stays the one that reads first.
+  void DrawOtherArcs(cairo_t* cr) const {
+    Colour colour = colours::kSlipSurface;
+    colour.alpha = 0.55;
+    SetColour(cr, colour);
+    cairo_set_line_width(cr, 1.2);
+    for (const CircularDrawing::OtherCircle& other : d_.others) {
+      const OtherArc arc = ArcOf(other, slope_.H);
+      cairo_new_path(cr);
+      cairo_arc(cr, X(other.centreX), Y(other.centreY), other.radius * frame_.PixelsPerMetreX(),
+                arc.startAngle, arc.endAngle);
+      cairo_stroke(cr);
+    }
   }
 
   void DrawArc(cairo_t* cr) const {
@@ -437,7 +487,8 @@ DrawingOutcome WithCircularPicture(const CircularDrawing& drawing, std::string& 
     why = "cerchio non disegnabile";
     return DrawingOutcome::NotDrawable;
   }
-  const PictureLayout layout = LayoutFor(WorldOf(drawing, slope, circle));
+  const PictureLayout layout =
+      LayoutFor(WorldOf(drawing, slope, circle), FootnoteLines(FootnoteParts(drawing)).size());
   return use(layout.width, layout.height,
              Painter([&](cairo_t* cr) { CircularPainter(drawing, slope, circle, layout).Paint(cr); }));
 }

@@ -37,6 +37,13 @@ struct CircularDrawing {
   // What the engineer must know beside k, such as a slice that resists negatively; may be
   // empty. It is written at the foot of the picture.
   std::string warning;
+  // Other circles drawn thin beside this one, such as the next lowest of a search, each in
+  // this drawing's frame (x from this circle's R towards its P, y downwards): its centre, its
+  // radius, and the x of its own R, on the crest's level, and of its own P, on the toe's.
+  struct OtherCircle {
+    double centreX = 0, centreY = 0, radius = 0, xR = 0, xP = 0;
+  };
+  std::vector<OtherCircle> others;
 };
 
 // One section of a general analysis.
@@ -57,6 +64,8 @@ struct SearchMapDrawing {
   int b1Count = 0, b2Count = 0;
   std::vector<float> k;
   float criticalB1 = 0, criticalB2 = 0, criticalK = 0;
+  // Where the critical circle lies on a limit of the search, in Italian; written under the map.
+  std::vector<std::string> warnings;
 };
 
 // A cross-section of `morv check`: the model, and each surface with its slices (as the first
@@ -70,6 +79,47 @@ struct CrossSectionDrawing {
   };
   section::Model model;
   std::vector<DrawnSurface> surfaces;
+};
+
+// The search on a cross-section: the model, the critical surface of each kind searched (bold,
+// with its slices, its k, the method and the slice count) and the other lowest surfaces of
+// each kind (thin), to scale.
+struct SectionSearchDrawing {
+  enum class Kind { Circle, Polyline };
+  struct Critical {
+    Kind kind = Kind::Circle;
+    section::Surface surface;
+    section::SlicedSurface slices;  // by the ranking method's slice count
+    std::optional<double> k;        // by the ranking method
+    std::string method;             // its name, as the outputs write it
+    int sliceCount = 0;
+    // Where it lies on a limit of the search, in Italian: the true one may lie beyond.
+    std::vector<std::string> warnings;
+  };
+  struct Other {
+    Kind kind = Kind::Circle;
+    section::Surface surface;
+    double k = 0;
+    double xLeft = 0, xRight = 0;  // where it meets the ground
+  };
+  section::Model model;
+  std::vector<Critical> critical;
+  std::vector<Other> others;
+};
+
+// The least k over the circles of each centre of a cross-section's search grid, with the
+// section's ground for orientation: k[zIndex * xCount + xIndex], NaN where no circle of that
+// centre was admissible.
+struct SectionSearchMapDrawing {
+  std::string title;  // the case's description, UTF-8
+  std::vector<section::Point> ground;
+  double xFirst = 0, xLast = 0, zFirst = 0, zLast = 0;
+  int xCount = 0, zCount = 0;
+  std::vector<float> k;
+  double criticalX = 0, criticalZ = 0, criticalK = 0;
+  std::string method;  // the ranking method
+  int sliceCount = 0;
+  std::vector<std::string> warnings;  // where the critical circle lies on a limit of the search
 };
 
 // The project a report belongs to, from the `[project]` table of a case or project file, for
@@ -125,6 +175,9 @@ struct DrawingModule {
   int (*printArchive)(const PrintRequest& request, std::ostream& err);
   // pathStem + ".svg" and pathStem + ".png", to scale.
   DrawingOutcome (*drawCrossSection)(const CrossSectionDrawing& drawing, DrawingFiles& files);
+  // pathStem + ".svg" and pathStem + ".png", to scale: the search's section and its map.
+  DrawingOutcome (*drawSectionSearch)(const SectionSearchDrawing& drawing, DrawingFiles& files);
+  DrawingOutcome (*drawSectionSearchMap)(const SectionSearchMapDrawing& map, DrawingFiles& files);
 };
 
 // The drawing module, loaded on the first call; nullptr with the reason in `why` when it

@@ -12,6 +12,8 @@ MORV_MODULE_ENTRY const morv::DrawingModule* MorvDrawingModule() {
       &morv::DrawSearchMap,
       &morv::PrintArchive,
       &morv::DrawCrossSection,
+      &morv::DrawSectionSearch,
+      &morv::DrawSectionSearchMap,
   };
   return &module;
 }

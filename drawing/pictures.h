@@ -27,7 +27,14 @@ bool WriteSearchMap(const SearchMapDrawing& map, const std::string& pngPath, std
 draw::PictureTexts CircularDrawingTexts(const CircularDrawing& drawing);
 draw::PictureTexts GeneralDrawingTexts(const GeneralDrawing& drawing);
 
+draw::PictureTexts SearchMapTexts(const SearchMapDrawing& map);
+
 int PrintArchive(const PrintRequest& request, std::ostream& err);
 DrawingOutcome DrawCrossSection(const CrossSectionDrawing& drawing, DrawingFiles& files);
+
+DrawingOutcome DrawSectionSearch(const SectionSearchDrawing& drawing, DrawingFiles& files);
+DrawingOutcome DrawSectionSearchMap(const SectionSearchMapDrawing& map, DrawingFiles& files);
+draw::PictureTexts SectionSearchTexts(const SectionSearchDrawing& drawing);
+draw::PictureTexts SectionSearchMapTexts(const SectionSearchMapDrawing& map);
 
 }  // namespace morv

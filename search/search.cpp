@@ -197,6 +197,19 @@ std::vector<FoundCircle> Refine(const SearchSlope& slope, const SearchSpace& spa
   return refined;
 }
 
+// The lowest distinct circles of the grid and the refinement together: the refinement mostly
+// ends every start in the same valley, and the grid shows the circles around it.
+std::vector<FoundCircle> LowestSeen(const CoarseGrid& grid, const std::vector<FoundCircle>& refined,
+                                    int most) {
+  std::vector<FoundCircle> seen = refined;
+  for (int i2 = 0; i2 < grid.b2.count; ++i2)
+    for (int i1 = 0; i1 < grid.b1.count; ++i1)
+      for (int iR = 0; iR < grid.R.count; ++iR)
+        if (!std::isnan(grid.k[grid.Index(i1, i2, iR)])) seen.push_back(GridCircle(grid, i1, i2, iR));
+  std::sort(seen.begin(), seen.end(), ComesBefore);
+  return Distinct(seen, static_cast<std::size_t>(most), 25, 25, 25);
+}
+
 }  // namespace
 
 bool ComesBefore(const FoundCircle& first, const FoundCircle& second) {
@@ -226,6 +239,7 @@ SearchResult FindCriticalCircle(const SearchSlope& slope, const SearchSpace& spa
     const std::vector<FoundCircle> refined = Refine(slope, space, grid, starts, settings, tally);
     // Valleys that lead to one circle, or to circles a few centimetres apart, are reported once.
     result.best = Distinct(refined, settings.reported, 25, 25, 25);
+    result.lowest = LowestSeen(grid, refined, settings.drawn);
   }
   if (settings.progress != nullptr) settings.progress->done = settings.progress->total.load();
   result.admissible = tally.admissible;

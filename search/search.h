@@ -63,13 +63,16 @@ struct SearchSettings {
   SearchProgress* progress = nullptr;
   // Points of the coarse grid along each axis.
   int b1Points = 51, b2Points = 51, RPoints = 101;
-  // Local minima of the grid refined, and circles reported.
-  int starts = 24, reported = 5;
+  // Local minima of the grid refined, circles reported, and circles drawn beside the critical.
+  int starts = 24, reported = 5, drawn = 10;
 };
 
 struct SearchResult {
   // The best distinct circles, least k first; empty when no circle was admissible.
   std::vector<FoundCircle> best;
+  // The lowest distinct circles of the grid and the refinement together, for the drawing; the
+  // first is best's first.
+  std::vector<FoundCircle> lowest;
   std::uint64_t admissible = 0;  // admissible circles evaluated, the refinement's included
   std::uint64_t failures = 0;    // circles skipped because their arithmetic failed
   // The least k of the coarse grid, which the best circle never exceeds.

@@ -1,5 +1,6 @@
 #include "search/search_drawings.h"
 
+#include <cmath>
 #include <utility>
 
 #include "drawing/analysis_drawings.h"
@@ -23,10 +24,12 @@ SearchMapDrawing MapDrawing(const SearchCase& found, const SearchResult& result)
   drawing.criticalB1 = found.space.b1.ValueAt(critical.at.b1);
   drawing.criticalB2 = found.space.b2.ValueAt(critical.at.b2);
   drawing.criticalK = critical.k;
+  drawing.warnings = EdgeWarnings(found, critical.at);
   return drawing;
 }
 
-CircularDrawing CriticalDrawing(const SearchCase& found, const FoundCircle& critical) {
+CircularDrawing CriticalDrawing(const SearchCase& found, const std::vector<FoundCircle>& lowest) {
+  const FoundCircle& critical = lowest.front();
   const SearchSlope slope = found.Slope();
   EvaluatedCircle evaluated = EvaluateCircleFully(slope, found.space.b1.ValueAt(critical.at.b1),
                                                   found.space.b2.ValueAt(critical.at.b2),
@@ -42,6 +45,19 @@ CircularDrawing CriticalDrawing(const SearchCase& found, const FoundCircle& crit
   drawing.kComputed = evaluated.outcome.verdict == CircleVerdict::Admissible;
   for (const std::string& warning : CircleWarnings(found, critical.at))
     drawing.warning += (drawing.warning.empty() ? "attenzione: " : "; ") + warning;
+  // Each circle's frame has its origin at its own R, b1 behind the crest: the others are moved
+  // into the critical circle's frame by the difference of their b1.
+  const float b1 = found.space.b1.ValueAt(critical.at.b1);
+  for (std::size_t index = 1; index < lowest.size(); ++index) {
+    const LatticePoint& at = lowest[index].at;
+    const float otherB1 = found.space.b1.ValueAt(at.b1), otherB2 = found.space.b2.ValueAt(at.b2);
+    const TrialCircle circle =
+        EvaluateCircleFully(slope, otherB1, otherB2, found.space.R.ValueAt(at.R)).circle;
+    const double shift = static_cast<double>(b1) - otherB1;
+    drawing.others.push_back({-circle.D / 2.0 + shift, -circle.E / 2.0,
+                              std::hypot(circle.D, circle.E) / 2.0, shift,
+                              static_cast<double>(b1) + slope.slope.L + otherB2});
+  }
   return drawing;
 }
 

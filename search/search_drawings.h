@@ -1,7 +1,7 @@
 #pragma once
 
 // The data of the search's pictures, for the drawing module: the map of the least k over the
-// grid, and the critical circle with its slices.
+// grid, and the critical circle with its slices beside the next lowest circles.
 
 #include "drawing/drawing.h"
 #include "search/case_file.h"
@@ -10,6 +10,7 @@
 namespace morv {
 
 SearchMapDrawing MapDrawing(const SearchCase& found, const SearchResult& result);
-CircularDrawing CriticalDrawing(const SearchCase& found, const FoundCircle& critical);
+// The critical circle, the first of `lowest`, with the others drawn thin beside it.
+CircularDrawing CriticalDrawing(const SearchCase& found, const std::vector<FoundCircle>& lowest);
 
 }  // namespace morv

@@ -133,15 +133,36 @@ std::string JsonNumber(float value) {
   return std::string(text, written.ptr);
 }
 
+std::vector<std::string> EdgeWarnings(const SearchCase& found, const LatticePoint& circle) {
+  std::vector<std::string> warnings;
+  const struct {
+    const char* name;
+    const LatticeAxis& axis;
+    int at;
+  } values[] = {{"b1", found.space.b1, circle.b1},
+                {"b2", found.space.b2, circle.b2},
+                {"R", found.space.R, circle.R}};
+  // A range of one value is a value the user fixed, not one the search looked along.
+  for (const auto& value : values)
+    if (value.axis.first() != value.axis.last() &&
+        (value.at == value.axis.first() || value.at == value.axis.last()))
+      warnings.push_back(std::string(value.name) + " = " + CentimetreText(value.at) +
+                         " all'estremo del suo intervallo: il cerchio critico vero puo' stare oltre");
+  return warnings;
+}
+
 std::vector<std::string> CircleWarnings(const SearchCase& found, const LatticePoint& circle) {
   const EvaluatedCircle evaluated =
       EvaluateCircleFully(found.Slope(), found.space.b1.ValueAt(circle.b1),
                           found.space.b2.ValueAt(circle.b2), found.space.R.ValueAt(circle.R));
   const std::vector<int> negative = SlicesResistingNegatively(evaluated.slices);
-  if (negative.empty()) return {};
-  return {(negative.size() == 1 ? "forza resistente negativa nella striscia "
-                                : "forza resistente negativa nelle strisce ") +
-          SliceList(negative) + " (pressione dell'acqua)"};
+  std::vector<std::string> warnings;
+  if (!negative.empty())
+    warnings.push_back((negative.size() == 1 ? "forza resistente negativa nella striscia "
+                                             : "forza resistente negativa nelle strisce ") +
+                       SliceList(negative) + " (pressione dell'acqua)");
+  for (std::string& edge : EdgeWarnings(found, circle)) warnings.push_back(std::move(edge));
+  return warnings;
 }
 
 std::string ResultTable(const SearchCase& found, const SearchResult& result, double seconds) {

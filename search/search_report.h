@@ -21,5 +21,8 @@ std::string JsonNumber(float value);
 
 // The warnings that go beside the k of a circle of the search, in Italian; none for most.
 std::vector<std::string> CircleWarnings(const SearchCase& found, const LatticePoint& circle);
+// Where a circle lies at an end of the range of b1, b2 or R, in Italian: the least k may lie
+// beyond it. Part of CircleWarnings.
+std::vector<std::string> EdgeWarnings(const SearchCase& found, const LatticePoint& circle);
 
 }  // namespace morv

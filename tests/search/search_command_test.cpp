@@ -179,6 +179,37 @@ TEST_F(SearchCommandTest, SlicesResistingNegativelyAreWarnedOf) {
   EXPECT_EQ(result["best"][0]["warnings"], warning);
 }
 
+// A critical circle at an end of a range it was searched along may have a lower neighbour
+// beyond it: the table and the JSON say so beside its k, for each value at an end; a value the
+// user fixed (a range of one value) was not searched and is not warned of.
+TEST_F(SearchCommandTest, ACriticalCircleAtAnEndOfItsRangesIsWarnedOf) {
+  const struct {
+    const char* ranges;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"b1 = [2, 6]\nb2 = [0, 20]\nR = [0, 100]\n",
+       {"b1 = 2 all'estremo del suo intervallo: il cerchio critico vero puo' stare oltre"}},
+      {"b1 = [0, 20]\nb2 = [0, 20]\nR = [0, 8]\n",
+       {"R = 8 all'estremo del suo intervallo: il cerchio critico vero puo' stare oltre"}},
+      {"b1 = [2, 2]\nb2 = [0, 20]\nR = [0, 100]\n", {}},
+      {"", {}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.ranges);
+    WriteCase(std::string("C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n[search]\n") +
+              row.ranges);
+    const Outcome json = Run("search caso.toml --json --threads 2");
+    ASSERT_EQ(json.code, 0) << json.errors;
+    const nlohmann::json result = nlohmann::json::parse(json.output);
+    EXPECT_EQ(result["warnings"], nlohmann::json(row.warnings)) << json.output;
+    EXPECT_EQ(result["best"][0]["warnings"], nlohmann::json(row.warnings));
+    const Outcome table = Run("search caso.toml --threads 2");
+    for (const std::string& warning : row.warnings)
+      EXPECT_NE(table.output.find("attenzione: " + warning + "\n"), std::string::npos)
+          << table.output;
+  }
+}
+
 TEST_F(SearchCommandTest, AnOutputDirectoryThatCannotBeMadeExits73) {
   WriteCase(kWorkedExampleSlope);
   std::ofstream(directory_ / "file") << "not a directory";

@@ -143,6 +143,19 @@ TEST(SearchTest, NeverAboveTheLeastKOfItsOwnGrid) {
   EXPECT_EQ(drawing.criticalK, result.best.front().k);
   for (std::size_t index = 1; index < result.best.size(); ++index)
     EXPECT_TRUE(ComesBefore(result.best[index - 1], result.best[index])) << index;
+  // The circles drawn beside the critical one: ten, least k first, each 25 cm from the others
+  // in b1, b2 or R, the critical one first.
+  ASSERT_EQ(result.lowest.size(), 10u);
+  EXPECT_EQ(result.lowest.front().at, result.best.front().at);
+  for (std::size_t index = 1; index < result.lowest.size(); ++index) {
+    EXPECT_TRUE(ComesBefore(result.lowest[index - 1], result.lowest[index])) << index;
+    for (std::size_t before = 0; before < index; ++before) {
+      const LatticePoint &a = result.lowest[index].at, &b = result.lowest[before].at;
+      EXPECT_TRUE(std::abs(a.b1 - b.b1) > 25 || std::abs(a.b2 - b.b2) > 25 ||
+                  std::abs(a.R - b.R) > 25)
+          << index << " " << before;
+    }
+  }
 }
 
 TEST(SearchTest, TheSameWhateverTheNumberOfThreads) {
@@ -155,6 +168,9 @@ TEST(SearchTest, TheSameWhateverTheNumberOfThreads) {
     settings.threads = threads;
     const SearchResult many = FindCriticalCircle(found.Slope(), found.space, settings);
     ASSERT_EQ(many.best.size(), one.best.size()) << threads;
+    ASSERT_EQ(many.lowest.size(), one.lowest.size()) << threads;
+    for (std::size_t index = 0; index < one.lowest.size(); ++index)
+      EXPECT_EQ(many.lowest[index].at, one.lowest[index].at) << threads << " " << index;
     for (std::size_t index = 0; index < one.best.size(); ++index) {
       EXPECT_EQ(many.best[index].at, one.best[index].at) << threads << " " << index;
       EXPECT_EQ(many.best[index].k, one.best[index].k) << threads << " " << index;
@@ -174,7 +190,7 @@ TEST(SearchTest, TheSameWhateverTheNumberOfThreads) {
 TEST(SearchTest, TheCriticalDrawingMarksNothingAsCorrected) {
   const SearchCase found = CaseWith("h = 1.5\nq = 800\n");
   const FoundCircle critical{{100, 100, 836}, 0};
-  const CircularDrawing drawing = CriticalDrawing(found, critical);
+  const CircularDrawing drawing = CriticalDrawing(found, {critical});
   ASSERT_EQ(drawing.slices.size(), 6u);
   for (const SliceDrawing& slice : drawing.slices) {
     EXPECT_EQ(slice.h, 1.5f);
@@ -190,7 +206,7 @@ TEST(SearchTest, TheCriticalDrawingCarriesTheWarningOfItsK) {
   const SearchCase found = ReadCaseText(
       "C = 0.07\nL = 10\nH = 5\nYt = 19000\nf = 30\nc = 8000\n[search]\nh = 0.5\n",
       "caso.toml");
-  const CircularDrawing drawing = CriticalDrawing(found, {{125, 375, 829}, 0});
+  const CircularDrawing drawing = CriticalDrawing(found, {{{125, 375, 829}, 0}});
   EXPECT_EQ(drawing.warning,
             "attenzione: forza resistente negativa nella striscia 1 (pressione dell'acqua)");
 }

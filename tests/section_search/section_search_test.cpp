@@ -35,12 +35,20 @@ grid = [9, 9, 9]
 archive = "relazione.txt"
 )case";
 
-class SectionSearchTest : public TempDirectoryTest {};
+class SectionSearchTest : public TempDirectoryTest {
+ protected:
+  // The pictures need the drawing module, which the program looks for in lib/morv beside it
+  // in the build tree; a build may lack it, and then ends with 69 after its text outputs.
+  static bool HasDrawingModule() {
+    return std::filesystem::exists(std::filesystem::path(MORV_BINARY).parent_path() /
+                                   "lib/morv/morv_drawing.so");
+  }
+};
 
 TEST_F(SectionSearchTest, ReplaysTheCriticalPolylineIntoTheDialogueWithTheSameK) {
   WriteBytes(directory_ / "acads.toml", kAcads);
   const ProgramOutcome search = RunProgram(directory_, "search acads.toml --json --out out");
-  ASSERT_EQ(search.code, 0) << search.errors;
+  ASSERT_EQ(search.code, HasDrawingModule() ? 0 : 69) << search.errors;
   const nlohmann::json result = nlohmann::json::parse(search.output);
   EXPECT_EQ(result["kind"], "section");
   const nlohmann::json& polyline = result["critical"]["polyline"];
@@ -53,6 +61,14 @@ TEST_F(SectionSearchTest, ReplaysTheCriticalPolylineIntoTheDialogueWithTheSameK)
     EXPECT_GE(result["lowest"][kind].size(), 2u) << kind;
   }
   EXPECT_TRUE(std::filesystem::exists(directory_ / "out" / "critical-slices.csv"));
+  if (HasDrawingModule()) {
+    for (const char* picture : {"section.svg", "section.png", "map.svg", "map.png"})
+      EXPECT_TRUE(std::filesystem::exists(directory_ / "out" / picture)) << picture;
+  } else {
+    EXPECT_NE(search.errors.find("section.svg, section.png, map.svg e map.png non scritti"),
+              std::string::npos)
+        << search.errors;
+  }
 
   const ProgramOutcome replay =
       RunProgram(directory_ / "out", "--batch", ReadBytes(directory_ / "out" / "critical-answers.txt"));

@@ -1,0 +1,212 @@
+#include "drawing/k_map.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+#include "drawing/contour.h"
+#include "drawing/number_text.h"
+
+namespace morv::draw {
+
+namespace {
+
+// The colour scale reaches at least from just below k = 1 to well above 1.3, so that a colour
+// always means the same safety, and ends this far above the least k found: the very safe
+// surfaces far from the critical one would otherwise take most of the scale.
+constexpr double kScaleBottom = 0.9, kScaleTop = 1.6, kScaleReach = 2;
+
+struct LineStyle {
+  double width;
+  bool dashed;
+};
+
+// k = 1 dashed, the admissible coefficient thick, the others thin.
+LineStyle StyleOf(double level) {
+  if (level == 1.0) return {2.5, true};
+  if (level == 1.3) return {3.5, false};
+  return {1.5, false};
+}
+
+bool Inside(const PixelRect& box, const PixelBox& plot) {
+  return box.left >= plot.left + 2 && box.top >= plot.top + 2 &&
+         box.right <= plot.left + plot.width - 2 && box.bottom <= plot.top + plot.height - 2;
+}
+
+// The connected pieces of a line, each as its segments' indices in the order they join. Two
+// neighbouring cells compute their shared crossing from the same two samples, so the ends of
+// joined segments are equal, not merely close.
+std::vector<std::vector<std::size_t>> PiecesOf(const std::vector<GridSegment>& segments) {
+  using Key = std::pair<double, double>;
+  std::map<Key, std::vector<std::size_t>> atPoint;
+  for (std::size_t index = 0; index < segments.size(); ++index) {
+    atPoint[{segments[index].from.column, segments[index].from.row}].push_back(index);
+    atPoint[{segments[index].to.column, segments[index].to.row}].push_back(index);
+  }
+  std::vector<bool> taken(segments.size(), false);
+  std::vector<std::vector<std::size_t>> pieces;
+  for (std::size_t first = 0; first < segments.size(); ++first) {
+    if (taken[first]) continue;
+    // Along the piece from `first` one way, then from `first` the other way at its front.
+    std::deque<std::size_t> piece{first};
+    taken[first] = true;
+    for (const bool forward : {true, false}) {
+      Key end = forward ? Key{segments[first].to.column, segments[first].to.row}
+                        : Key{segments[first].from.column, segments[first].from.row};
+      for (;;) {
+        std::size_t next = segments.size();
+        for (const std::size_t candidate : atPoint[end])
+          if (!taken[candidate]) next = candidate;
+        if (next == segments.size()) break;
+        taken[next] = true;
+        forward ? piece.push_back(next) : piece.push_front(next);
+        const Key from{segments[next].from.column, segments[next].from.row};
+        end = from == end ? Key{segments[next].to.column, segments[next].to.row} : from;
+      }
+    }
+    pieces.emplace_back(piece.begin(), piece.end());
+  }
+  return pieces;
+}
+
+}  // namespace
+
+double KRange::FractionOf(double k) const { return std::clamp((k - low) / (high - low), 0.0, 1.0); }
+
+KRange KRangeOf(const std::vector<float>& k) {
+  double least = std::numeric_limits<double>::infinity(), most = -least;
+  for (const float value : k) {
+    if (std::isnan(value)) continue;
+    least = std::min(least, static_cast<double>(value));
+    most = std::max(most, static_cast<double>(value));
+  }
+  if (!std::isfinite(least)) return {kScaleBottom, kScaleTop, false};
+  const double high = std::max(kScaleTop, std::min(most, std::max(least, 1.3) + kScaleReach));
+  return {std::min(kScaleBottom, least), high, most > high};
+}
+
+Colour KColour(double k) {
+  static const struct {
+    double k;
+    Colour colour;
+  } stops[] = {{0.5, FromHex(0xa50026)},
+               {1.0, FromHex(0xf46d43)},
+               {1.3, FromHex(0xfee08b)},
+               {2.0, FromHex(0xa6d96a)},
+               {3.0, FromHex(0x1a9850)}};
+  if (k <= stops[0].k) return stops[0].colour;
+  for (std::size_t index = 1; index < std::size(stops); ++index) {
+    if (k > stops[index].k) continue;
+    const double t = (k - stops[index - 1].k) / (stops[index].k - stops[index - 1].k);
+    const Colour &a = stops[index - 1].colour, &b = stops[index].colour;
+    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t,
+            a.blue + (b.blue - a.blue) * t, 1};
+  }
+  return std::end(stops)[-1].colour;
+}
+
+void DrawKScale(cairo_t* cr, const KRange& range, const PixelBox& box) {
+  const auto yOf = [&](double k) { return box.top + box.height * (1 - range.FractionOf(k)); };
+  constexpr int kBands = 240;
+  for (int band = 0; band < kBands; ++band) {
+    const double top = box.top + box.height * band / kBands;
+    const double fraction = 1 - (band + 0.5) / kBands;
+    SetColour(cr, KColour(range.low + (range.high - range.low) * fraction));
+    cairo_rectangle(cr, box.left, top, box.width, box.height / kBands + 0.5);
+    cairo_fill(cr);
+  }
+  SetColour(cr, colours::kInk);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, box.left, box.top, box.width, box.height);
+  cairo_stroke(cr);
+  UseFont(cr, 18);
+  const double step = RoundStep(range.high - range.low, 6);
+  const double right = box.left + box.width;
+  for (double index = std::ceil(range.low / step); index * step <= range.high + 1e-9; ++index) {
+    const double y = yOf(index * step);
+    Line(cr, right, y, right + 8, y);
+    TextAt(cr, right + 12, y, FixedText(index * step, step < 0.1 ? 2 : 1), Horizontal::Left,
+           Vertical::Middle);
+  }
+  for (const double level : IsolineLevels()) {
+    if (level < range.low || level > range.high) continue;
+    cairo_set_line_width(cr, StyleOf(level).width);
+    Line(cr, box.left - 6, yOf(level), right + 6, yOf(level));
+  }
+  TextAt(cr, box.left + box.width / 2, box.top - 14, "k", Horizontal::Centre);
+}
+
+const std::vector<double>& IsolineLevels() {
+  static const std::vector<double> levels = {1.0, 1.3, 1.5, 2.0};
+  return levels;
+}
+
+std::string IsolineLegend() {
+  return "linee di ugual k: 1.0 tratteggio, 1.3 spessa, 1.5 e 2.0 sottili";
+}
+
+void DrawLabelledIsolines(cairo_t* cr, const std::vector<float>& values, int columns, int rows,
+                          const GridToPixel& toPixel, const PixelBox& plot,
+                          std::vector<PixelRect>& placed) {
+  for (const double level : IsolineLevels()) {
+    const std::vector<GridSegment> segments = ContourSegments(values, columns, rows, level);
+    if (segments.empty()) continue;
+    const LineStyle style = StyleOf(level);
+    cairo_save(cr);
+    SetColour(cr, colours::kInk);
+    cairo_set_line_width(cr, style.width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const double dashes[] = {10, 7};
+    if (style.dashed) cairo_set_dash(cr, dashes, 2, 0);
+    std::vector<std::pair<double, double>> middles;
+    for (const GridSegment& segment : segments) {
+      double x1, y1, x2, y2;
+      toPixel(segment.from.column, segment.from.row, x1, y1);
+      toPixel(segment.to.column, segment.to.row, x2, y2);
+      cairo_move_to(cr, x1, y1);
+      cairo_line_to(cr, x2, y2);
+      middles.emplace_back((x1 + x2) / 2, (y1 + y2) / 2);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    UseFont(cr, 17, FontWeight::Bold);
+    const std::string text = FixedText(level, 1);
+    const std::vector<std::vector<std::size_t>> pieces = PiecesOf(segments);
+    for (const std::vector<std::size_t>& piece : pieces) {
+      // A stub of a line at the border of the map is left to the labels of the longer pieces.
+      if (piece.size() < 3 && pieces.size() > 1) continue;
+      // The label goes on the segment nearest the middle of the piece, or the next one out
+      // from there whose label stands clear of everything placed before.
+      const std::size_t middle = piece.size() / 2;
+      for (std::size_t step = 0; step < 2 * piece.size(); ++step) {
+        const std::size_t offset = (step + 1) / 2;
+        if (step % 2 == 1 ? offset > middle : middle + offset >= piece.size()) continue;
+        const auto& [x, y] = middles[piece[step % 2 == 1 ? middle - offset : middle + offset]];
+        const PixelRect box = LabelBox(cr, x, y, text, Horizontal::Centre, Vertical::Middle);
+        if (!Inside(box, plot) ||
+            std::any_of(placed.begin(), placed.end(),
+                        [&](const PixelRect& other) { return other.Overlaps(box); }))
+          continue;
+        placed.push_back(
+            LabelAt(cr, x, y, text, Horizontal::Centre, Vertical::Middle, colours::kInk));
+        break;
+      }
+    }
+  }
+}
+
+double DrawWarnings(cairo_t* cr, double left, double top, const std::vector<std::string>& warnings,
+                    double size) {
+  UseFont(cr, size);
+  SetColour(cr, colours::kUnstable);
+  for (const std::string& warning : warnings) {
+    TextAt(cr, left, top, "attenzione: " + warning, Horizontal::Left, Vertical::Top);
+    top += size * 1.4;
+  }
+  return top;
+}
+
+}  // namespace morv::draw

@@ -1,0 +1,51 @@
+#pragma once
+
+// What the maps of k share: one colour for each k, the same on every map, the scale of those
+// colours, and the lines of equal k labelled with their value.
+
+#include <cairo.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "drawing/canvas.h"
+#include "drawing/plot_frame.h"
+
+namespace morv::draw {
+
+// The k of a map's colours: from `low` to `high`, the k above `high` in its colour.
+struct KRange {
+  double low = 0, high = 1;
+  bool clipped = false;  // some k lie above high, and take its colour
+  double FractionOf(double k) const;
+};
+KRange KRangeOf(const std::vector<float>& k);
+
+// Red below 1, orange to yellow up to 1.3, green above, darker the safer.
+Colour KColour(double k);
+
+// The colours from range.low at the bottom of `box` to range.high at its top, numbered on the
+// right, with the isolines' levels marked across it.
+void DrawKScale(cairo_t* cr, const KRange& range, const PixelBox& box);
+
+// The levels of the isolines every map draws: k = 1, below which a surface slides, the
+// admissible 1.3, and 1.5 and 2.0, which engineers read off for permanent works.
+const std::vector<double>& IsolineLevels();
+// How the lines are told apart, for a map's legend.
+std::string IsolineLegend();
+
+// The pixel of a grid point (column, row, fractional between samples).
+using GridToPixel = std::function<void(double column, double row, double& pixelX, double& pixelY)>;
+
+// The isolines of values[row * columns + column], each labelled with its k where its label
+// stands inside `plot` clear of the boxes in `placed`, which then holds the labels' boxes too.
+void DrawLabelledIsolines(cairo_t* cr, const std::vector<float>& values, int columns, int rows,
+                          const GridToPixel& toPixel, const PixelBox& plot,
+                          std::vector<PixelRect>& placed);
+
+// Lines of text under a picture, from `top` down, in the warnings' colour; returns the next top.
+double DrawWarnings(cairo_t* cr, double left, double top, const std::vector<std::string>& warnings,
+                    double size);
+
+}  // namespace morv::draw

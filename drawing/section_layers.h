@@ -1,0 +1,45 @@
+#pragma once
+
+// What the drawings of a cross-section share: the frame to scale, the layers in colours with
+// their names, the water line, the loads as arrows and the trace of a surface.
+
+#include <cairo.h>
+
+#include <vector>
+
+#include "drawing/canvas.h"
+#include "section/section.h"
+
+namespace morv::draw {
+
+// Metres to pixels, one scale for both axes: the section from its first to its last ground
+// point across, from `zMin` up to some air above the ground for the loads' arrows.
+struct SectionFrame {
+  double xMin = 0, xMax = 1, zMin = 0, zMax = 1, scale = 1;
+  double left = 0, top = 0;
+  int width = 0, height = 0;  // of the whole picture
+  double X(double x) const { return left + (x - xMin) * scale; }
+  double Y(double z) const { return top + (zMax - z) * scale; }
+  double PlotRight() const { return X(xMax); }
+  double PlotBottom() const { return Y(zMin); }
+};
+
+// `lowest` is the lowest level any surface drawn reaches. The picture is `width` wide with
+// `top` and `bottom` pixels free above and below the plot; a deep section is drawn at the
+// scale that keeps the plot at most `tallest` pixels high.
+SectionFrame SectionFrameOf(const section::Model& model, double lowest, int width, double top,
+                            double bottom, double tallest);
+
+// The layers filled in soft colours and named where a name stands inside the plot clear of
+// the boxes in `placed` (the thickest spot first), then the ground line.
+void PaintSectionLayers(cairo_t* cr, const section::Model& model, const SectionFrame& frame,
+                        std::vector<PixelRect>& placed);
+void PaintWaterAndLoads(cairo_t* cr, const section::Model& model, const SectionFrame& frame);
+
+// The level of a surface at x: a polyline's, or the lower half of a circle's.
+double SurfaceHeightAt(const section::Surface& surface, double x);
+// The path of a surface from xFrom to xTo, ready to be stroked.
+void TraceSurface(cairo_t* cr, const section::Surface& surface, double xFrom, double xTo,
+                  const SectionFrame& frame);
+
+}  // namespace morv::draw

@@ -1,0 +1,216 @@
+// The search on a cross-section to scale: the layers, water and loads as `morv check` draws
+// them, the critical surface of each kind bold with its slices, and the other lowest surfaces
+// of each kind thin; above the plot what each line is, with k, its method and slice count,
+// and under it every warning of a critical surface on a limit of the search.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "drawing/canvas.h"
+#include "drawing/number_text.h"
+#include "drawing/pictures.h"
+#include "drawing/section_layers.h"
+
+namespace morv {
+
+namespace {
+
+using namespace section;
+using namespace draw;
+using Kind = SectionSearchDrawing::Kind;
+
+constexpr int kWidth = 1400;
+constexpr double kLeft = 60;
+constexpr double kTitleSize = 18, kLegendSize = 15, kLine = 21;
+// A deep section is drawn smaller rather than taller than this.
+constexpr double kTallestPlot = 1100;
+
+const Colour kPolylineColour = FromHex(0x00796b);
+
+Colour ColourOf(Kind kind) { return kind == Kind::Circle ? colours::kSlipSurface : kPolylineColour; }
+
+const char* NameOf(Kind kind) {
+  return kind == Kind::Circle ? "cerchio critico" : "superficie non circolare critica";
+}
+
+std::string KText(const SectionSearchDrawing::Critical& critical) {
+  return critical.k ? "k = " + FixedText(*critical.k, 3) : std::string("k non trovato");
+}
+
+std::vector<std::string> LegendOf(const SectionSearchDrawing& d) {
+  std::vector<std::string> lines;
+  for (const auto& critical : d.critical)
+    lines.push_back(std::string(NameOf(critical.kind)) + " (linea spessa, con le strisce): " +
+                    KText(critical) + " con il metodo " + critical.method + ", " +
+                    std::to_string(critical.sliceCount) + " strisce");
+  int circles = 0, polylines = 0;
+  for (const auto& other : d.others) ++(other.kind == Kind::Circle ? circles : polylines);
+  if (circles + polylines > 0) {
+    std::string line = "linee sottili: le altre superfici distinte di minimo k (";
+    if (circles > 0) line += std::to_string(circles) + " cerchi";
+    if (circles > 0 && polylines > 0) line += ", ";
+    if (polylines > 0) line += std::to_string(polylines) + " non circolari";
+    lines.push_back(line + ")");
+  }
+  return lines;
+}
+
+std::vector<std::string> WarningsOf(const SectionSearchDrawing& d) {
+  std::vector<std::string> warnings;
+  for (const auto& critical : d.critical)
+    for (const std::string& warning : critical.warnings)
+      warnings.push_back(std::string(NameOf(critical.kind)) + ": " + warning);
+  return warnings;
+}
+
+struct Layout {
+  std::vector<std::string> legend, warnings;
+  SectionFrame frame;
+};
+
+Layout LayoutOf(const SectionSearchDrawing& d) {
+  Layout layout{LegendOf(d), WarningsOf(d), {}};
+  double lowest = HUGE_VAL;
+  for (const auto& critical : d.critical)
+    for (const Slice& s : critical.slices.slices) lowest = std::min(lowest, s.zBase);
+  for (const auto& other : d.others)
+    for (int step = 0; step <= 50; ++step)
+      lowest = std::min(lowest, SurfaceHeightAt(other.surface,
+                                                other.xLeft + (other.xRight - other.xLeft) * step / 50));
+  const double top = 40 + kLine * (layout.legend.size() + 1);
+  const double bottom = 30 + kLine * layout.warnings.size();
+  layout.frame = SectionFrameOf(d.model, lowest, kWidth, top, bottom, kTallestPlot);
+  return layout;
+}
+
+class SearchSectionPainter {
+ public:
+  SearchSectionPainter(const SectionSearchDrawing& drawing, const Layout& layout)
+      : d_(drawing), layout_(layout), frame_(layout.frame) {}
+
+  void Paint(cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_save(cr);
+    cairo_rectangle(cr, frame_.X(frame_.xMin), frame_.Y(frame_.zMax),
+                    frame_.PlotRight() - frame_.X(frame_.xMin), frame_.PlotBottom() - frame_.Y(frame_.zMax));
+    cairo_clip(cr);
+    PaintSectionLayers(cr, d_.model, frame_, placed_);
+    PaintWaterAndLoads(cr, d_.model, frame_);
+    for (const auto& other : d_.others) PaintThin(cr, other);
+    for (const auto& critical : d_.critical) PaintCritical(cr, critical);
+    for (const auto& critical : d_.critical) LabelCritical(cr, critical);
+    cairo_restore(cr);
+    PaintTexts(cr);
+  }
+
+ private:
+  void PaintThin(cairo_t* cr, const SectionSearchDrawing::Other& other) const {
+    Colour colour = ColourOf(other.kind);
+    colour.alpha = 0.7;
+    SetColour(cr, colour);
+    cairo_set_line_width(cr, 1);
+    TraceSurface(cr, other.surface, other.xLeft, other.xRight, frame_);
+    cairo_stroke(cr);
+  }
+
+  void PaintCritical(cairo_t* cr, const SectionSearchDrawing::Critical& critical) const {
+    SetColour(cr, colours::kColumn);
+    cairo_set_line_width(cr, 0.8);
+    for (const Slice& s : critical.slices.slices)
+      for (const double x : {s.xLeft, s.xRight})
+        Line(cr, frame_.X(x), frame_.Y(HeightAt(d_.model.ground, x)), frame_.X(x),
+             frame_.Y(SurfaceHeightAt(critical.surface, x)));
+    SetColour(cr, ColourOf(critical.kind));
+    cairo_set_line_width(cr, 3.5);
+    TraceSurface(cr, critical.surface, critical.slices.xEntry, critical.slices.xExit, frame_);
+    cairo_stroke(cr);
+  }
+
+  // k beside the surface's deepest point, below it or above it, where the label stands clear
+  // of the names and labels placed before; the legend above the plot says it in any case.
+  void LabelCritical(cairo_t* cr, const SectionSearchDrawing::Critical& critical) {
+    const std::vector<Slice>& slices = critical.slices.slices;
+    if (slices.empty()) return;
+    const Slice& deepest = *std::min_element(
+        slices.begin(), slices.end(), [](const Slice& a, const Slice& b) { return a.zBase < b.zBase; });
+    const double x = frame_.X(deepest.x), y = frame_.Y(SurfaceHeightAt(critical.surface, deepest.x));
+    UseFont(cr, 15, FontWeight::Bold);
+    const std::string text = KText(critical);
+    const struct {
+      double dx, dy;
+      Horizontal horizontal;
+      Vertical vertical;
+    } spots[] = {{0, 8, Horizontal::Centre, Vertical::Top},
+                 {0, -8, Horizontal::Centre, Vertical::Bottom},
+                 {12, 8, Horizontal::Left, Vertical::Top},
+                 {-12, 8, Horizontal::Right, Vertical::Top},
+                 {0, 30, Horizontal::Centre, Vertical::Top},
+                 {0, -30, Horizontal::Centre, Vertical::Bottom}};
+    for (const auto& spot : spots) {
+      const PixelRect box = LabelBox(cr, x + spot.dx, y + spot.dy, text, spot.horizontal, spot.vertical);
+      const bool inside = box.left >= frame_.X(frame_.xMin) && box.right <= frame_.PlotRight() &&
+                          box.top >= frame_.Y(frame_.zMax) && box.bottom <= frame_.PlotBottom();
+      if (!inside || std::any_of(placed_.begin(), placed_.end(),
+                                 [&](const PixelRect& other) { return other.Overlaps(box); }))
+        continue;
+      placed_.push_back(LabelAt(cr, x + spot.dx, y + spot.dy, text, spot.horizontal, spot.vertical,
+                                ColourOf(critical.kind)));
+      return;
+    }
+  }
+
+  void PaintTexts(cairo_t* cr) const {
+    SetColour(cr, colours::kInk);
+    UseFont(cr, kTitleSize, FontWeight::Bold);
+    TextAt(cr, kLeft, 34, d_.model.description.empty() ? "Ricerca della superficie critica"
+                                                      : d_.model.description);
+    UseFont(cr, kLegendSize);
+    double top = 34 + kLine;
+    for (std::size_t index = 0; index < layout_.legend.size(); ++index, top += kLine) {
+      const Colour colour = index < d_.critical.size() ? ColourOf(d_.critical[index].kind) : colours::kInk;
+      SetColour(cr, colour);
+      TextAt(cr, kLeft, top, layout_.legend[index], Horizontal::Left, Vertical::Top);
+    }
+    UseFont(cr, kLegendSize);
+    SetColour(cr, colours::kUnstable);
+    top = frame_.PlotBottom() + 12;
+    for (const std::string& warning : layout_.warnings) {
+      TextAt(cr, kLeft, top, "attenzione: " + warning + ": la superficie critica vera puo' stare oltre",
+             Horizontal::Left, Vertical::Top);
+      top += kLine;
+    }
+  }
+
+  const SectionSearchDrawing& d_;
+  const Layout& layout_;
+  const SectionFrame& frame_;
+  std::vector<PixelRect> placed_;
+};
+
+bool Drawable(const SectionSearchDrawing& drawing, std::string& why) {
+  if (drawing.model.built && drawing.model.ground.size() >= 2 && !drawing.critical.empty())
+    return true;
+  why = "sezione della ricerca non disegnabile";
+  return false;
+}
+
+}  // namespace
+
+DrawingOutcome DrawSectionSearch(const SectionSearchDrawing& drawing, DrawingFiles& files) {
+  if (!Drawable(drawing, files.why)) return DrawingOutcome::NotDrawable;
+  const Layout layout = LayoutOf(drawing);
+  return WriteSvgAndPng(files, kWidth, layout.frame.height,
+                        [&](cairo_t* cr) { SearchSectionPainter(drawing, layout).Paint(cr); });
+}
+
+draw::PictureTexts SectionSearchTexts(const SectionSearchDrawing& drawing) {
+  std::string why;
+  if (!Drawable(drawing, why)) return {};
+  const Layout layout = LayoutOf(drawing);
+  return TextsOf(kWidth, layout.frame.height,
+                 [&](cairo_t* cr) { SearchSectionPainter(drawing, layout).Paint(cr); });
+}
+
+}  // namespace morv
