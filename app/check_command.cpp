@@ -204,14 +204,19 @@ std::string Table(const SectionCase& found, const std::vector<SurfaceReport>& re
             << Fixed(sliced.momentCentre.z, 2)
             << "), centro del cerchio per gli estremi e il punto piu' basso\n";
     }
-    out << "  Metodo                                  Strisce      k  Giudizio  Iter.  Avvisi\n";
+    out << "  Metodo                                    Strisce      k  Giudizio  Iter.  Avvisi\n";
     for (const Analysis& a : report.analyses) {
       char line[160];
       const MethodResult& r = a.result;
       const std::string k = r.k ? Fixed(*r.k, 3) : "-";
       const char* verdict = !r.k ? "-" : (*r.k >= found.required ? "verificata" : "NON verif.");
-      std::snprintf(line, sizeof line, "  %-38s %7zu %6s  %-9s %5d  ", std::string(MethodTitle(r.method)).c_str(),
-                    a.sliced.slices.size(), k.c_str(), verdict, r.iterations);
+      // The count asked for and, where edges on the breaks added some, the count used.
+      std::string count = std::to_string(a.sliceCount);
+      if (a.sliced.slices.size() != static_cast<std::size_t>(a.sliceCount))
+        count += " (" + std::to_string(a.sliced.slices.size()) + ")";
+      std::snprintf(line, sizeof line, "  %-38s %9s %6s  %-9s %5d  ",
+                    std::string(MethodTitle(r.method)).c_str(), count.c_str(), k.c_str(), verdict,
+                    r.iterations);
       out << line << Warnings(r) << "\n";
     }
     if (report.verification) out << VerificationRowsText(*report.verification, "  ");
@@ -278,6 +283,7 @@ std::string JsonText(const SectionCase& found, const std::vector<SurfaceReport>&
                      {"iterations", r.iterations},
                      {"ending", EndingText(r.ending)},
                      {"slice_count", a.sliced.slices.size()},
+                     {"slice_count_requested", a.sliceCount},
                      {"warnings", warnings}};
       if (r.lambda) method["lambda"] = *r.lambda;
       if (r.thetaDegrees) method["theta"] = *r.thetaDegrees;

@@ -193,15 +193,19 @@ double InterSliceFunction(Method method, double fraction) {
 // One pass of the full-equilibrium methods at a trial (k, lambda): each slice's N from its
 // vertical and horizontal equilibrium with X = lambda f(x) E, marching from the upper end to
 // the toe. What is left over is the normal force E on the last face, which must vanish, and
-// the moment about O of every external and base force, which must vanish too.
+// the moment about O of every external and base force, which must vanish too. The march also
+// keeps the smallest m_alpha of the slices: cos(alpha - theta) + sin(alpha - theta) tan(phi)/k,
+// with theta the inclination of the interslice force the slice's equations solve for. It is
+// Bishop's m_alpha turned by theta, and N grows without bound as it reaches zero.
 struct Residual {
   double force = 0;
   double moment = 0;
+  double mAlpha = HUGE_VAL;  // the smallest of the slices
 };
 
 Residual March(const SlicedSurface& sliced, const std::vector<double>& fFaces, double k,
                double lambda, std::vector<SliceForces>* forces) {
-  double EL = 0, XL = 0, moment = 0;
+  double EL = 0, XL = 0, moment = 0, smallest = HUGE_VAL;
   for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
     const Slice& s = sliced.slices[i];
     const double sine = s.sinAlpha, cosine = s.cosAlpha;
@@ -212,6 +216,9 @@ Residual March(const SlicedSurface& sliced, const std::vector<double>& fFaces, d
     // Vertical: N cos(alpha) + S sin(alpha) + X_R - X_L = W + P + Qv.
     // Horizontal: E_R = E_L + Qh + N sin(alpha) - S cos(alpha), and X_R = lambda f_R E_R.
     const double denominator = cosine + B * sine + lambdaF * (sine - B * cosine);
+    // The denominator is m_alpha divided by cos(theta), with tan(theta) = lambda f_R.
+    const double mAlpha = denominator / std::sqrt(1 + lambdaF * lambdaF);
+    smallest = std::min(smallest, mAlpha);
     const double N =
         (Vertical(s) + XL - A * sine - lambdaF * (EL + s.Qh - A * cosine)) / denominator;
     const double S = A + B * N;
@@ -224,17 +231,73 @@ Residual March(const SlicedSurface& sliced, const std::vector<double>& fFaces, d
       SliceForces& out = (*forces)[i];
       out.NPrime = N - s.u * l;
       out.S = S;
-      out.mAlpha = cosine + sine * s.tanPhi / k;
+      out.mAlpha = mAlpha;
       out.E = ER;
       out.X = XR;
     }
     EL = ER;
     XL = XR;
   }
-  return {EL, moment};
+  return {EL, moment, smallest};
 }
 
 thread_local std::vector<double> facesScratch;
+
+// How one Newton run from a starting (k, lambda) ended.
+struct NewtonRun {
+  Ending ending = Ending::Diverged;
+  double k = 0, lambda = 0;
+  double mAlpha = 0;  // the smallest m_alpha at the root
+  int iterations = 0;
+};
+
+// Newton's method on (k, lambda), the Jacobian by differences, each step shortened until it
+// lowers the residual without taking any slice's m_alpha through zero: beyond that pole N
+// changes sign, and a root found on its far side balances forces no soil can carry.
+template <typename ResidualOf>
+NewtonRun Newton(const ResidualOf& residual, double k, double lambda, int maxIterations,
+                 double tolerance) {
+  const auto size = [](const Residual& r) { return std::hypot(r.force, r.moment); };
+  const auto admissible = [&](double trialK, const Residual& r) {
+    return trialK > 0 && r.mAlpha > 0 && std::isfinite(size(r));
+  };
+  NewtonRun run;
+  Residual r = residual(k, lambda);
+  // A start beyond the pole is moved to the admissible side by raising k, which raises
+  // every m_alpha of a frictional base.
+  for (int raise = 0; raise < 20 && !admissible(k, r); ++raise) r = residual(k *= 1.25, lambda);
+  if (!admissible(k, r)) return run;
+  for (int iteration = 1; iteration <= maxIterations; ++iteration) {
+    run.iterations = iteration;
+    const double hk = 1e-7 * std::max(1.0, std::fabs(k)), hl = 1e-7;
+    const Residual rk = residual(k + hk, lambda), rl = residual(k, lambda + hl);
+    const double a = (rk.force - r.force) / hk, b = (rl.force - r.force) / hl;
+    const double c = (rk.moment - r.moment) / hk, d = (rl.moment - r.moment) / hl;
+    const double determinant = a * d - b * c;
+    if (!std::isfinite(determinant) || determinant == 0) return run;
+    const double dk = -(d * r.force - b * r.moment) / determinant;
+    const double dl = -(-c * r.force + a * r.moment) / determinant;
+    double step = 1;
+    Residual trial;
+    bool accepted = false;
+    for (int halving = 0; halving < 30 && !accepted; ++halving) {
+      trial = residual(k + step * dk, lambda + step * dl);
+      accepted = admissible(k + step * dk, trial) && size(trial) < size(r);
+      if (!accepted) step *= 0.5;
+    }
+    if (!accepted) return run;
+    k += step * dk;
+    lambda += step * dl;
+    r = trial;
+    if (std::fabs(step * dk) < tolerance && std::fabs(step * dl) < tolerance &&
+        size(r) < 1e-6) {
+      run = {Ending::Converged, k, lambda, r.mAlpha, iteration};
+      return run;
+    }
+  }
+  run.ending = Ending::Capped;
+  return run;
+}
 
 void SolveFullEquilibrium(Method method, const SlicedSurface& sliced,
                           const SolveSettings& settings, double start, MethodResult& out) {
@@ -256,51 +319,39 @@ void SolveFullEquilibrium(Method method, const SlicedSurface& sliced,
   const double forceScale = weight > 0 ? weight : 1;
   const double momentScale = forceScale * span;
   const auto residual = [&](double k, double lambda) {
-    const Residual r = March(sliced, facesScratch, k, lambda, nullptr);
-    return std::array<double, 2>{r.force / forceScale, r.moment / momentScale};
+    Residual r = March(sliced, facesScratch, k, lambda, nullptr);
+    r.force /= forceScale;
+    r.moment /= momentScale;
+    return r;
   };
-  const auto size = [](const std::array<double, 2>& r) { return std::hypot(r[0], r[1]); };
 
-  // Newton's method on (k, lambda), the Jacobian by differences, each step shortened until
-  // it lowers the residual.
-  double k = start, lambda = 0;
-  std::array<double, 2> r = residual(k, lambda);
-  for (int iteration = 1; iteration <= settings.maxIterations; ++iteration) {
-    out.iterations = iteration;
-    const double hk = 1e-7 * std::max(1.0, std::fabs(k)), hl = 1e-7;
-    const std::array<double, 2> rk = residual(k + hk, lambda), rl = residual(k, lambda + hl);
-    const double a = (rk[0] - r[0]) / hk, b = (rl[0] - r[0]) / hl;
-    const double c = (rk[1] - r[1]) / hk, d = (rl[1] - r[1]) / hl;
-    const double determinant = a * d - b * c;
-    if (!std::isfinite(determinant) || determinant == 0) break;
-    double dk = -(d * r[0] - b * r[1]) / determinant;
-    double dl = -(-c * r[0] + a * r[1]) / determinant;
-    double step = 1;
-    std::array<double, 2> trial{};
-    for (int halving = 0; halving < 30; ++halving) {
-      trial = residual(k + step * dk, lambda + step * dl);
-      if (k + step * dk > 0 && std::isfinite(size(trial)) && size(trial) < size(r)) break;
-      step *= 0.5;
+  // From Bishop's k with no interslice shear first. A root where some slice's m_alpha is
+  // nearly zero is not the mass's equilibrium but that slice's singularity: both residuals
+  // change sign there whatever the mass does, so the root moves with the slice count and
+  // lies on the unsafe side. It is set aside and Newton tried again from steeper interslice
+  // forces, either way; when every start ends so, k is not found.
+  constexpr double kStarts[] = {0, 0.25, -0.25, 0.5, 1.0};
+  bool inadmissible = false;
+  Ending last = Ending::Diverged;
+  out.iterations = 0;
+  for (const double lambda : kStarts) {
+    const NewtonRun run = Newton(residual, start, lambda, settings.maxIterations,
+                                 settings.tolerance);
+    out.iterations += run.iterations;
+    last = run.ending;
+    if (run.ending != Ending::Converged) continue;
+    if (run.mAlpha < settings.inadmissibleMAlpha) {
+      inadmissible = true;
+      continue;
     }
-    if (!(k + step * dk > 0) || !std::isfinite(size(trial))) break;
-    k += step * dk;
-    lambda += step * dl;
-    r = trial;
-    if (std::fabs(step * dk) < settings.tolerance && std::fabs(step * dl) < settings.tolerance &&
-        size(r) < 1e-6) {
-      out.forces.resize(slices.size());
-      March(sliced, facesScratch, k, lambda, &out.forces);
-      out.k = k;
-      out.lambda = lambda;
-      if (method == Method::Spencer) out.thetaDegrees = std::atan(lambda) * 180 / M_PI;
-      return;
-    }
-    if (iteration == settings.maxIterations) {
-      out.ending = Ending::Capped;
-      return;
-    }
+    out.forces.resize(slices.size());
+    March(sliced, facesScratch, run.k, run.lambda, &out.forces);
+    out.k = run.k;
+    out.lambda = run.lambda;
+    if (method == Method::Spencer) out.thetaDegrees = std::atan(run.lambda) * 180 / M_PI;
+    return;
   }
-  out.ending = Ending::Diverged;
+  out.ending = inadmissible ? Ending::Inadmissible : last;
 }
 
 }  // namespace
@@ -402,6 +453,9 @@ std::string_view EndingText(Ending ending) {
     case Ending::NoDrivingForce: return "nessuna forza che spinga la massa a scivolare";
     case Ending::NoMomentCentre:
       return "superficie diritta: nessun centro per i momenti";
+    case Ending::Inadmissible:
+      return "nessuna soluzione ammissibile: l'equilibrio si regge solo su una striscia con "
+             "m_alpha quasi nullo";
   }
   return "";
 }

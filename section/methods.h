@@ -31,10 +31,11 @@ enum class Ending {
   Diverged,        // the iteration left the physical range (k not positive, not finite)
   NoDrivingForce,  // nothing drives the mass in its sliding direction
   NoMomentCentre,  // Ordinary or Bishop on a straight polyline
+  Inadmissible,    // full equilibrium found only where some slice's m_alpha is nearly zero
 };
 
 enum class WarningKind {
-  LowMAlpha,       // m_alpha = cos(alpha) (1 + tan(alpha) tan(phi) / k) below 0.2
+  LowMAlpha,       // m_alpha (SliceForces::mAlpha) below 0.2
   NegativeNormal,  // the effective normal force N' is negative
 };
 
@@ -48,7 +49,9 @@ struct SliceWarning {
 struct SliceForces {
   double NPrime = 0;  // effective normal force on the base
   double S = 0;       // mobilised shear force on the base
-  double mAlpha = 0;  // cos(alpha) + sin(alpha) tan(phi) / k (1 for the Ordinary method)
+  // cos(alpha) + sin(alpha) tan(phi) / k (1 for the Ordinary method); for the full-equilibrium
+  // methods the same with alpha - theta, theta the interslice force's inclination.
+  double mAlpha = 0;
   // The interslice forces on the slice's face towards the toe, that is towards the next slice
   // (rigorous methods only): E normal to it, X along it, upwards on this slice when positive.
   double E = 0;
@@ -75,6 +78,9 @@ struct SolveSettings {
   double tolerance = 1e-6;  // on k between two iterations
   int maxIterations = 100;
   double lowMAlpha = 0.2;
+  // A full-equilibrium root where some slice's m_alpha is below this is set aside: that
+  // slice's N is then the forces that load it divided by less than a tenth.
+  double inadmissibleMAlpha = 0.1;
 };
 
 // One method on the slices. `out` is filled in whole; its vectors keep their capacity, so a

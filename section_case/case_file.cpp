@@ -8,8 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/failure.h"
 #include "console/line_entry.h"
 #include "core/circular_tables.h"
+#include "core/real.h"
 #include "core/slice_geometry.h"
 #include "section_case/verification_table.h"
 
@@ -264,6 +266,27 @@ class Reader {
     return entry.value;
   }
 
+  // The dialogue slices the circle with its own n and warns when a slice runs above the
+  // ground; its k then means nothing, so the case is refused here, at the circle's table.
+  void RefuseAboveGround(const toml::table& t, TrialCircle trial, const DialogueCircle& circle,
+                         const SlopeGeometry& geometry) {
+    trial.R = circle.R;
+    SliceTable slices;
+    try {
+      FitCircle(trial, geometry);
+      slices.n = circle.n;
+      slices.dX = SliceWidth(trial, geometry, circle.n);
+      for (float j = 1; j <= slices.n; j = NextNumber(j)) {
+        BuildSliceColumn(slices, j, trial, geometry);
+        if (SliceAboveGround(slices, j))
+          At(t, "cerchio: il cerchio esce in aria nella striscia " +
+                    std::to_string(static_cast<int>(j)) + ", come avverte il dialogo");
+      }
+    } catch (const Failure&) {
+      At(t, "cerchio: il dialogo non sa tracciarne le strisce");
+    }
+  }
+
   void ReadDialogueSlope(SectionCase& found) {
     DialogueSlopeCase slope;
     slope.C = Typed(Need(root_, "C"), "C");
@@ -295,6 +318,7 @@ class Reader {
       if (!HasChord(trial)) At(*t, "cerchio: b1 + b2 + L = 0, nessuna corda");
       AddRadiusMargin(trial);
       if (!RadiusAccepted(trial, circle.R)) At(*t->get("R"), "R: raggio non maggiore del minimo");
+      RefuseAboveGround(*t, trial, circle, geometry);
       slope.circles.push_back(circle);
       reach = std::max({reach, static_cast<double>(circle.b1) + circle.R,
                         static_cast<double>(circle.b2) + circle.R});

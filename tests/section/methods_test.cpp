@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "section/section.h"
@@ -121,6 +122,223 @@ TEST(SectionMethods, PolylineStatesTheMomentCentreAndFullEquilibriumAgrees) {
   EXPECT_FALSE(spencer.momentCentre);
   // A rigorous result leaves no force over at the toe.
   EXPECT_NEAR(spencer.forces.back().E, 0, 1e-6 * 1e4);
+}
+
+
+// The sums over the whole mass of every force the slices carry, written here from the slices
+// and the forces a method returned, apart from the methods' own arithmetic: the weight and the
+// vertical seismic force at the mid-line, kh W at the centroid, the loads where they act, N
+// and S at the middle of the base. A rigorous root leaves none of the three over.
+struct Balance {
+  double vertical = 0, horizontal = 0, moment = 0;  // each divided by the scale below
+};
+Balance Unbalanced(const SlicedSurface& sliced, const MethodResult& result) {
+  Balance sums;
+  double scale = 0, width = sliced.xExit - sliced.xEntry;
+  const Point o{sliced.xEntry - 3 * width, -2 * width};  // any point will do
+  for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
+    const Slice& s = sliced.slices[i];
+    const SliceForces& f = result.forces[i];
+    const double N = f.NPrime + s.u * s.baseLength;
+    // In the frame where the mass slides towards increasing x, z upwards.
+    const auto x = [&](double at) { return sliced.direction * (at - o.x); };
+    const double soilQh = s.kh * s.W, soilQv = s.kv * s.W;
+    const double fx = N * s.sinAlpha - f.S * s.cosAlpha + s.Qh;
+    const double fz = N * s.cosAlpha + f.S * s.sinAlpha - s.W - s.P - s.Qv;
+    sums.horizontal += fx;
+    sums.vertical += fz;
+    // Moments counterclockwise in that frame: r x F = x Fz - z Fx.
+    const double zb = s.zBase - o.z;
+    sums.moment += x(s.x) * (N * s.cosAlpha + f.S * s.sinAlpha) - zb * (N * s.sinAlpha - f.S * s.cosAlpha);
+    sums.moment -= x(s.x) * (s.W + soilQv) + x(s.xLoad) * (s.P + s.Qv - soilQv);
+    sums.moment -= (s.zCentroid - o.z) * soilQh + (s.zLoad - o.z) * (s.Qh - soilQh);
+    scale += s.W + s.P;
+  }
+  return {sums.vertical / scale, sums.horizontal / scale, sums.moment / (scale * width)};
+}
+
+// The case of the README at a smaller size: two soils, a water line, a load on the crest and
+// a seismic action.
+Model LayeredSeismic(double kh, double kv, bool water = true, bool load = true) {
+  Model m;
+  m.ground = {{0, 15}, {15, 15}, {35, 5}, {42.5, 5}};
+  m.soils = {{"limo", 18, 20, Strength::Drained, 5, 28},
+             {"argilla", 19, 19, Strength::Drained, 12, 24}};
+  m.layers = {{0, {}}, {1, {{0, 10}, {42.5, 4}}}};
+  if (water) {
+    m.water.kind = WaterKind::Line;
+    m.water.line = {{0, 12}, {35, 4.5}, {42.5, 4.5}};
+  }
+  if (load) m.loads = {{2, 12, 20, 20}};
+  m.seismic.kh = kh;
+  m.seismic.kv = kv;
+  return m;
+}
+
+// The whole section mirrored about x = 0: ground, layer tops, water line and loads.
+Model MirroredWhole(Model m) {
+  const auto mirror = [](Polyline& line) {
+    Polyline mirrored;
+    for (auto p = line.rbegin(); p != line.rend(); ++p) mirrored.push_back({-p->x, p->z});
+    line = mirrored;
+  };
+  mirror(m.ground);
+  for (Layer& layer : m.layers) mirror(layer.top);
+  mirror(m.water.line);
+  for (Load& load : m.loads) load = {-load.x2, -load.x1, load.q2, load.q1};
+  return m;
+}
+
+TEST(SectionMethods, RigorousRootsLeaveNoForceOrMomentOver) {
+  const struct {
+    std::string name;
+    Model model;
+    Surface surface;
+  } cases[] = {
+      {"published case", FredlundKrahn(), kCircle},
+      {"layers, water, load, kh and kv on a circle", LayeredSeismic(0.1, 0.05), kCircle},
+      {"the same mirrored", MirroredWhole(LayeredSeismic(0.1, 0.05)), Circle{{-30, 22.5}, 20}},
+      {"layers, water, load and kh on a polyline", LayeredSeismic(0.15, 0),
+       PolylineSurface{{{8, 16}, {17, 9}, {30, 5.2}, {37, 6}}}},
+  };
+  for (const auto& c : cases)
+    for (const Method method :
+         {Method::Spencer, Method::MorgensternPrice, Method::MorgensternPriceConstant}) {
+      SlicedSurface sliced;
+      ASSERT_EQ(SliceSurface(BuildModel(c.model), c.surface, 80, sliced), SlicingStatus::Sliced)
+          << c.name;
+      const MethodResult result = Solve(method, sliced);
+      ASSERT_TRUE(result.k) << c.name << ", " << MethodKey(method);
+      const Balance left = Unbalanced(sliced, result);
+      EXPECT_NEAR(left.vertical, 0, 1e-6) << c.name << ", " << MethodKey(method);
+      EXPECT_NEAR(left.horizontal, 0, 1e-6) << c.name << ", " << MethodKey(method);
+      EXPECT_NEAR(left.moment, 0, 1e-6) << c.name << ", " << MethodKey(method);
+    }
+}
+
+// Cases with a value known in closed form or by the methods' own theory.
+TEST(SectionMethods, AgreeWithClosedFormsAndWithEachOther) {
+  // A plane from the crest to the face, dry: the mass is the triangle (10, 15) (15, 15)
+  // (30, 7.5) of 18.75 m2 on a base of length sqrt(20^2 + 7.5^2), whose whole equilibrium
+  // gives the pseudo-static wedge's k = (c L + N tan(phi)) / T with N = W (1 + kv) cos(alpha) -
+  // kh W sin(alpha) and T = W (1 + kv) sin(alpha) + kh W cos(alpha), whatever the interslice
+  // forces.
+  const auto wedge = [](double kh, double kv) {
+    const double W = 20 * 18.75, alpha = std::atan(7.5 / 20), L = std::hypot(20, 7.5);
+    const double c = 5, tanPhi = std::tan(30 * M_PI / 180);
+    const double N = W * (1 + kv) * std::cos(alpha) - kh * W * std::sin(alpha);
+    const double T = W * (1 + kv) * std::sin(alpha) + kh * W * std::cos(alpha);
+    return (c * L + N * tanPhi) / T;
+  };
+  const auto onPlane = [](double kh, double kv) {
+    Model m = FredlundKrahn();
+    m.soils[0].c = 5;
+    m.soils[0].phi = 30;
+    m.seismic.kh = kh;
+    m.seismic.kv = kv;
+    return m;
+  };
+  const PolylineSurface plane{{{5, 16.875}, {36, 5.25}}};
+  // Without friction on a circle N' takes no part in the moment about the centre, so every
+  // method gives Bishop's k, seismic action and loads included.
+  const auto undrained = [](double kh) {
+    Model m = LayeredSeismic(kh, 0, false);
+    for (Soil& soil : m.soils) {
+      soil.strength = Strength::Undrained;
+      soil.c = soil.name == "limo" ? 30 : 45;
+      soil.phi = 0;
+    }
+    return m;
+  };
+  const struct {
+    std::string name;
+    Model model;
+    Surface surface;
+    Method method;
+    std::optional<Method> against;  // the method whose k it must equal, when not `expected`
+    double expected;
+    double tolerance;  // relative
+  } cases[] = {
+      {"wedge, static", onPlane(0, 0), plane, Method::Spencer, {}, wedge(0, 0), 1e-6},
+      {"wedge, kh", onPlane(0.15, 0), plane, Method::Spencer, {}, wedge(0.15, 0), 1e-6},
+      {"wedge, kh and kv", onPlane(0.15, 0.07), plane, Method::MorgensternPrice, {},
+       wedge(0.15, 0.07), 1e-6},
+      {"wedge, kh, constant f", onPlane(0.2, 0), plane, Method::MorgensternPriceConstant, {},
+       wedge(0.2, 0), 1e-6},
+      {"undrained circle, Spencer", undrained(0), kCircle, Method::Spencer, Method::Bishop, 0,
+       1e-6},
+      {"undrained circle with kh, Spencer", undrained(0.2), kCircle, Method::Spencer,
+       Method::Bishop, 0, 1e-6},
+      {"undrained circle with kh, half-sine", undrained(0.2), kCircle, Method::MorgensternPrice,
+       Method::Bishop, 0, 1e-6},
+      {"undrained circle with kh, Ordinary", undrained(0.2), kCircle, Method::Ordinary,
+       Method::Bishop, 0, 1e-12},
+      // Static and dry on a circle the full-equilibrium methods lie within about 1 % of
+      // Bishop's.
+      {"layers, static, Spencer", LayeredSeismic(0, 0, false), kCircle, Method::Spencer,
+       Method::Bishop, 0, 0.01},
+      {"layers, static, half-sine", LayeredSeismic(0, 0, false), kCircle,
+       Method::MorgensternPrice, Method::Bishop, 0, 0.01},
+      {"layers and load, static, Spencer", LayeredSeismic(0, 0, false, true),
+       Circle{{28, 25}, 21}, Method::Spencer, Method::Bishop, 0, 0.01},
+  };
+  for (const auto& c : cases) {
+    const double expected = c.against ? K(c.model, c.surface, 100, *c.against) : c.expected;
+    EXPECT_NEAR(K(c.model, c.surface, 100, c.method), expected, c.tolerance * expected) << c.name;
+  }
+}
+
+// A deep circle through soft clay under a seismic action, where the toe's slices have an
+// m_alpha near zero: Spencer's only roots sit on that singularity and change with the slice
+// count, so it gives no k and says why; the half-sine function, whose interslice force is
+// level at the toe, finds an admissible one. Every k found keeps each m_alpha above a tenth.
+TEST(SectionMethods, SetsAsideRootsOnASliceWhereMAlphaVanishes) {
+  Model m;
+  m.ground = {{0, 60}, {60, 60}, {140, 20}, {170, 20}};
+  m.soils = {{"limo", 18, 20, Strength::Drained, 5, 28},
+             {"argilla", 19, 19, Strength::Undrained, 40, 0}};
+  m.layers = {{0, {}}, {1, {{0, 40}, {170, 15}}}};
+  m.water.kind = WaterKind::Line;
+  m.water.line = {{0, 50}, {140, 18}, {170, 18}};
+  m.loads = {{0, 30, 20, 20}};
+  m.seismic = {0.10, 0.05, false};
+  const Model built = BuildModel(m);
+  for (const int slices : {25, 50, 200, 400}) {
+    SlicedSurface sliced;
+    ASSERT_EQ(SliceSurface(built, Circle{{120, 90}, 80}, slices, sliced), SlicingStatus::Sliced);
+    const MethodResult spencer = Solve(Method::Spencer, sliced);
+    EXPECT_FALSE(spencer.k) << slices << " slices: k " << spencer.k.value_or(0);
+    EXPECT_EQ(spencer.ending, Ending::Inadmissible) << slices << " slices";
+    const MethodResult bishop = Solve(Method::Bishop, sliced);
+    const MethodResult halfSine = Solve(Method::MorgensternPrice, sliced);
+    ASSERT_TRUE(halfSine.k && bishop.k) << slices << " slices";
+    EXPECT_NEAR(*halfSine.k, *bishop.k, 0.03 * *bishop.k) << slices << " slices";
+    for (const SliceForces& f : halfSine.forces) EXPECT_GE(f.mAlpha, 0.1) << slices << " slices";
+  }
+}
+
+// Newton from no interslice shear can stall against a pole of m_alpha; it is started again
+// from steeper interslice forces rather than giving up on a surface with an admissible root.
+TEST(SectionMethods, FindsTheAdmissibleRootBeyondAStalledStart) {
+  Model m;
+  m.ground = {{0, 60}, {60, 60}, {140, 20}, {170, 20}};
+  m.soils = {{"limo", 18, 20, Strength::Drained, 5, 28},
+             {"argilla", 19, 19, Strength::Undrained, 40, 0}};
+  m.layers = {{0, {}}, {1, {{0, 40}, {170, 15}}}};
+  m.water.kind = WaterKind::Line;
+  m.water.line = {{0, 50}, {140, 18}, {170, 18}};
+  m.loads = {{0, 30, 20, 20}};
+  m.seismic = {0.10, 0.05, false};
+  SlicedSurface sliced;
+  ASSERT_EQ(SliceSurface(BuildModel(m), PolylineSurface{{{40, 60}, {42, 30}, {130, 18}, {150, 20}}},
+                         50, sliced),
+            SlicingStatus::Sliced);
+  const MethodResult spencer = Solve(Method::Spencer, sliced);
+  ASSERT_TRUE(spencer.k) << EndingText(spencer.ending);
+  const Balance left = Unbalanced(sliced, spencer);
+  EXPECT_NEAR(left.horizontal, 0, 1e-6);
+  EXPECT_NEAR(left.moment, 0, 1e-6);
+  for (const SliceForces& f : spencer.forces) EXPECT_GE(f.mAlpha, 0.1);
 }
 
 }  // namespace

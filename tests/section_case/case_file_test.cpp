@@ -21,6 +21,15 @@ TEST(SectionCaseFile, ReadsAWholeCase) {
   EXPECT_EQ(found.slices, 50);
 }
 
+// A polyline may begin or end exactly on the ground: that vertex is its meeting with it there.
+TEST(SectionCaseFile, AcceptsAPolylineEndingExactlyOnTheGround) {
+  for (const std::string points : {"[[10, 15], [20, 8], [35, 5]]", "[[15, 15], [25, 6], [40, 5]]"}) {
+    const SectionCase found =
+        ReadSectionCaseText(kHead + kSoil + kLayer + "[[surface]]\npoints = " + points + "\n", "c.toml");
+    EXPECT_EQ(found.surfaces.size(), 1u) << points;
+  }
+}
+
 TEST(SectionCaseFile, RefusesWithPlaceAndReason) {
   const struct {
     std::string name, text, message;
@@ -47,6 +56,15 @@ TEST(SectionCaseFile, RefusesWithPlaceAndReason) {
        "c.toml:5:9: gamma: 20000 kN/m3 e' un peso dell'unita' di volume in N/m3"},
       {"gamma in kN with N", "units = \"N\"\nground = [[0, 15], [42.5, 5]]\n[[soil]]\nname = \"a\"\ngamma = 0.02\nc = 25\nphi = 20\n" + kLayer + kCircle,
        "c.toml:5:9: gamma: un peso dell'unita' di volume sotto 1 N/m3 e' un valore in kN/m3"},
+      {"polyline ending below the ground", kHead + kSoil + kLayer + "[[surface]]\npoints = [[10, 15], [20, 8], [30, 4]]\n",
+       "c.toml:10:1: superficie: la superficie non incontra il terreno esattamente due volte"},
+      {"polyline touching the ground and going under again",
+       kHead + kSoil + kLayer + "[[surface]]\npoints = [[10, 16], [14, 12], [25, 10], [30, 4], [40, 6]]\n",
+       "c.toml:10:1: superficie: la superficie non incontra il terreno esattamente due volte"},
+      {"dialogue circle out in the air",
+       "C = 0\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 1000\n[[circle]]\nb1 = 2\nb2 = 2\nR = 12\n"
+       "[[circle]]\nb1 = 2\nb2 = 5\nR = 1000\n",
+       "c.toml:11:1: cerchio: il cerchio esce in aria nella striscia"},
       {"not TOML", "units = \n", "c.toml:1:"},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,172 @@
+// `morv check` as a user runs it: its exit codes, its JSON read back and the files of --out.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/files.h"
+#include "support/program_run.h"
+#include "support/temp_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using morv::test::ReadBytes;
+using morv::test::RunProgram;
+using morv::test::WriteBytes;
+
+// A small section with a circle, a polyline and the seismic circle on which Spencer finds no
+// admissible root, so that the outputs carry a k that is not found.
+constexpr const char* kCase = R"(description = "Prova"
+units = "kN"
+ground = [[0, 60], [60, 60], [140, 20], [170, 20]]
+water = [[0, 50], [140, 18], [170, 18]]
+[seismic]
+kh = 0.10
+kv = 0.05
+[analysis]
+slices = 30
+[[soil]]
+name = "limo"
+gamma = 18.0
+gamma_sat = 20.0
+c = 5.0
+phi = 28.0
+[[soil]]
+name = "argilla"
+gamma = 19.0
+cu = 40.0
+[[layer]]
+soil = "limo"
+[[layer]]
+soil = "argilla"
+top = [[0, 40], [170, 15]]
+[[surface]]
+centre = [120, 90]
+radius = 80
+[[surface]]
+points = [[40, 60], [80, 30], [140, 18], [165, 20]]
+)";
+
+class CheckCommandTest : public morv::test::TempDirectoryTest {
+ protected:
+  void SetUp() override {
+    TempDirectoryTest::SetUp();
+    WriteBytes(directory_ / "caso.toml", kCase);
+    WriteBytes(directory_ / "rotto.toml", std::string(kCase) + "[[surface]]\ncentre = [30, 200]\nradius = 5\n");
+    WriteBytes(directory_ / "un-file", "");
+  }
+  // The pictures need the drawing module, which the program looks for in lib/morv beside it.
+  static bool HasDrawingModule() {
+    return fs::exists(fs::path(MORV_BINARY).parent_path() / "lib/morv/morv_drawing.so");
+  }
+};
+
+TEST_F(CheckCommandTest, ExitCodes) {
+  const struct {
+    std::string name, arguments;
+    int code;
+    std::string error;  // the start of standard error, or of one of its lines
+  } cases[] = {
+      {"whatever the verdict", "check caso.toml", 0, ""},
+      {"no case", "check", 64, "morv: check vuole il nome del file del caso"},
+      {"unknown option", "check caso.toml --colori", 64, "morv: opzione sconosciuta: --colori"},
+      {"wrong case, with its place", "check rotto.toml --out uscita", 65,
+       "morv: rotto.toml:30:1: superficie: la superficie non incontra il terreno"},
+      {"case not readable", "check nessuno.toml", 65, "morv: nessuno.toml: file del caso non leggibile"},
+      {"output not writable", "check caso.toml --out un-file/uscita", 73, "morv: cartella un-file/uscita"},
+  };
+  for (const auto& c : cases) {
+    const morv::test::ProgramOutcome outcome = RunProgram(directory_, c.arguments);
+    EXPECT_EQ(outcome.code, c.code) << c.name << "\n" << outcome.errors;
+    EXPECT_EQ(outcome.errors.substr(0, c.error.size()), c.error) << c.name;
+    if (c.code == 65) {
+      EXPECT_TRUE(outcome.output.empty()) << c.name;
+      EXPECT_FALSE(fs::exists(directory_ / "uscita")) << c.name;
+    }
+  }
+}
+
+TEST_F(CheckCommandTest, TableShowsTheSlicesAskedForAndUsed) {
+  const morv::test::ProgramOutcome outcome = RunProgram(directory_, "check caso.toml");
+  ASSERT_EQ(outcome.code, 0) << outcome.errors;
+  // 30 equal slices asked for; the edges on every break and crossing make more.
+  EXPECT_NE(outcome.output.find("Bishop semplificato                      30 ("), std::string::npos)
+      << outcome.output;
+  EXPECT_NE(outcome.output.find("Spencer                                  30 ("), std::string::npos);
+  EXPECT_NE(outcome.output.find("nessuna soluzione ammissibile"), std::string::npos);
+}
+
+TEST_F(CheckCommandTest, JsonHasEveryMethodOfEverySurface) {
+  const morv::test::ProgramOutcome outcome = RunProgram(directory_, "check caso.toml --json");
+  ASSERT_EQ(outcome.code, 0) << outcome.errors;
+  const nlohmann::json root = nlohmann::json::parse(outcome.output);
+  EXPECT_EQ(root["kind"], "section");
+  ASSERT_EQ(root["surfaces"].size(), 2u);
+  bool notFound = false;
+  for (const nlohmann::json& surface : root["surfaces"]) {
+    const std::vector<std::string> expected{"ordinary", "bishop", "spencer", "morgenstern-price"};
+    ASSERT_EQ(surface["methods"].size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const nlohmann::json& method = surface["methods"][i];
+      EXPECT_EQ(method["method"], expected[i]);
+      for (const char* key : {"k", "iterations", "warnings", "slices"})
+        EXPECT_TRUE(method.contains(key)) << expected[i] << ": " << key;
+      EXPECT_TRUE(method["k"].is_number() || method["k"].is_null()) << expected[i];
+      EXPECT_TRUE(method["warnings"].is_array());
+      ASSERT_FALSE(method["slices"].empty());
+      EXPECT_EQ(method["slices"].size(), method["slice_count"].get<std::size_t>());
+      EXPECT_EQ(method["slice_count_requested"], 30);
+      const nlohmann::json& slice = method["slices"][0];
+      for (const char* key : {"x", "width", "alpha", "W", "u", "soil"})
+        EXPECT_TRUE(slice.contains(key)) << expected[i] << ": " << key;
+      if (method["k"].is_null()) {
+        notFound = true;
+        EXPECT_FALSE(slice.contains("N_prime"));
+      } else {
+        EXPECT_TRUE(slice.contains("N_prime") && slice.contains("S"));
+        EXPECT_EQ(slice.contains("E"), i >= 2) << expected[i];
+      }
+    }
+  }
+  EXPECT_TRUE(notFound) << "Spencer on the seismic circle";
+}
+
+TEST_F(CheckCommandTest, OutWritesTheDrawingAndOneCsvPerSurface) {
+  const morv::test::ProgramOutcome outcome = RunProgram(directory_, "check caso.toml --out uscita");
+  ASSERT_EQ(outcome.code, HasDrawingModule() ? 0 : 69) << outcome.errors;
+  const fs::path out = directory_ / "uscita";
+  for (const char* name : {"slices-1.csv", "slices-2.csv"}) {
+    const std::string csv = ReadBytes(out / name);
+    EXPECT_TRUE(csv.starts_with("# forze in kN/m, pressioni in kPa, lunghezze in m, angoli in gradi\n"
+                                "method,slice_count,slice,x,width,alpha,W,u,soil,N_prime,S,E,X\n"))
+        << name << "\n" << csv.substr(0, 200);
+  }
+  if (HasDrawingModule()) {
+    for (const char* name : {"section.svg", "section.png"})
+      EXPECT_GT(fs::file_size(out / name), 1000u) << name;
+  }
+}
+
+// Without its drawing module beside it the program still writes its text outputs, and says
+// which files it could not draw.
+TEST_F(CheckCommandTest, DrawingModuleMissingKeepsTheTextOutputs) {
+  const fs::path alone = directory_ / "solo";
+  fs::create_directories(alone);
+  fs::copy_file(MORV_BINARY, alone / "morv");
+  const std::string command = "cd '" + directory_.string() + "' && '" + (alone / "morv").string() +
+                              "' check caso.toml --out uscita > output.txt 2> errors.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 69) << ReadBytes(directory_ / "errors.txt");
+  EXPECT_NE(ReadBytes(directory_ / "errors.txt").find("section.svg e section.png non scritti"),
+            std::string::npos);
+  EXPECT_NE(ReadBytes(directory_ / "output.txt").find("Superficie 2"), std::string::npos);
+  EXPECT_TRUE(fs::exists(directory_ / "uscita/slices-1.csv"));
+  EXPECT_TRUE(fs::exists(directory_ / "uscita/slices-2.csv"));
+  EXPECT_FALSE(fs::exists(directory_ / "uscita/section.svg"));
+}
+
+}  // namespace
