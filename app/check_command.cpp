@@ -14,6 +14,7 @@
 #include "app/output_directory.h"
 #include "search/circle_evaluation.h"
 #include "section_case/case_file.h"
+#include "section_case/project_table.h"
 
 namespace morv {
 
@@ -199,6 +200,11 @@ std::string JsonText(const SectionCase& found, const std::vector<SurfaceReport>&
                {"units", UnitsName(found.model.units)},
                {"required", found.required}};
   if (found.dialogueSlope) root["seismic_treatment"] = kSeismicTreatment;
+  if (found.project) {
+    Json project = Json::object();
+    for (const auto& [key, text] : ProjectKeys(*found.project)) project[key] = text;
+    root["project"] = project;
+  }
   Json surfaces = Json::array();
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const SurfaceReport& report = reports[i];

@@ -300,4 +300,26 @@ PictureTexts TextsOf(int width, int height, const Painter& paint) {
   return texts;
 }
 
+// A colour for each k, the same on every map: red below 1, orange to yellow up to 1.3, green
+// above, darker the safer.
+Colour KColour(double k) {
+  static const struct {
+    double k;
+    Colour colour;
+  } stops[] = {{0.5, FromHex(0xa50026)},
+               {1.0, FromHex(0xf46d43)},
+               {1.3, FromHex(0xfee08b)},
+               {2.0, FromHex(0xa6d96a)},
+               {3.0, FromHex(0x1a9850)}};
+  if (k <= stops[0].k) return stops[0].colour;
+  for (std::size_t index = 1; index < std::size(stops); ++index) {
+    if (k > stops[index].k) continue;
+    const double t = (k - stops[index - 1].k) / (stops[index].k - stops[index - 1].k);
+    const Colour &a = stops[index - 1].colour, &b = stops[index].colour;
+    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t,
+            a.blue + (b.blue - a.blue) * t, 1};
+  }
+  return std::end(stops)[-1].colour;
+}
+
 }  // namespace morv::draw

@@ -39,6 +39,8 @@ inline const Colour kSlidingMass = FromHex(0xdcbf8a);
 inline const Colour kColumn = FromHex(0x8c5a2b);
 inline const Colour kCorrected = FromHex(0xe06a00);
 inline const Colour kSlipSurface = FromHex(0xc0392b);
+// The surfaces beside the critical one, lighter so that it stands out among them.
+inline const Colour kSecondarySurface = FromHex(0xe9a58f);
 inline const Colour kWater = FromHex(0x1f6fd0);
 inline const Colour kWaterFill = FromHex(0x8fc1f2, 0.8);
 inline const Colour kLoad = FromHex(0x7b2d8e);
@@ -46,6 +48,10 @@ inline const Colour kStable = FromHex(0x1a9641);
 inline const Colour kUnstable = FromHex(0xd7191c);
 inline const Colour kNoValue = FromHex(0xbdbdbd);
 }  // namespace colours
+
+// A colour for each k, the same on every map: red below 1, orange to yellow up to 1.3, green
+// above, darker the safer.
+Colour KColour(double k);
 
 enum class FontWeight { Normal, Bold };
 // DejaVu Sans, or DejaVu Sans Mono for the archive's text, found through fontconfig, without

@@ -12,6 +12,7 @@ MORV_MODULE_ENTRY const morv::DrawingModule* MorvDrawingModule() {
       &morv::DrawSearchMap,
       &morv::PrintArchive,
       &morv::DrawCrossSection,
+      &morv::WriteCalculationReport,
   };
   return &module;
 }

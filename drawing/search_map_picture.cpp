@@ -58,28 +58,6 @@ Range RangeOf(const std::vector<float>& k) {
   return {std::min(kScaleBottom, least), high, most > high};
 }
 
-// A colour for each k, the same on every map: red below 1, orange to yellow up to 1.3, green
-// above, darker the safer.
-Colour ColourOf(double k) {
-  static const struct {
-    double k;
-    Colour colour;
-  } stops[] = {{0.5, FromHex(0xa50026)},
-               {1.0, FromHex(0xf46d43)},
-               {1.3, FromHex(0xfee08b)},
-               {2.0, FromHex(0xa6d96a)},
-               {3.0, FromHex(0x1a9850)}};
-  if (k <= stops[0].k) return stops[0].colour;
-  for (std::size_t index = 1; index < std::size(stops); ++index) {
-    if (k > stops[index].k) continue;
-    const double t = (k - stops[index - 1].k) / (stops[index].k - stops[index - 1].k);
-    const Colour &a = stops[index - 1].colour, &b = stops[index].colour;
-    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t,
-            a.blue + (b.blue - a.blue) * t, 1};
-  }
-  return std::end(stops)[-1].colour;
-}
-
 class MapPainter {
  public:
   explicit MapPainter(const SearchMapDrawing& map)
@@ -114,7 +92,7 @@ class MapPainter {
       for (int column = 0; column < b1_.count; ++column) {
         const float k = K(row, column);
         SetColour(cr,
-                  std::isnan(k) ? colours::kNoValue : ColourOf(std::min<double>(k, range_.high)));
+                  std::isnan(k) ? colours::kNoValue : KColour(std::min<double>(k, range_.high)));
         const double left = X(b1_.At(column) - b1_.step / 2),
                      right = X(b1_.At(column) + b1_.step / 2);
         const double top = Y(b2_.At(row) + b2_.step / 2), bottom = Y(b2_.At(row) - b2_.step / 2);
@@ -172,7 +150,7 @@ class MapPainter {
     for (int band = 0; band < kBands; ++band) {
       const double top = kMapBox.top + kMapBox.height * band / kBands;
       const double fraction = 1 - (band + 0.5) / kBands;
-      SetColour(cr, ColourOf(range_.low + (range_.high - range_.low) * fraction));
+      SetColour(cr, KColour(range_.low + (range_.high - range_.low) * fraction));
       cairo_rectangle(cr, kScaleLeft, top, kScaleWidth, kMapBox.height / kBands + 0.5);
       cairo_fill(cr);
     }

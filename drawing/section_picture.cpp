@@ -115,72 +115,101 @@ void PaintWaterAndLoads(cairo_t* cr, const Model& m, const Frame& frame) {
   }
 }
 
-void PaintSurfaces(cairo_t* cr, const CrossSectionDrawing& drawing, const Frame& frame) {
-  for (std::size_t i = 0; i < drawing.surfaces.size(); ++i) {
-    const auto& drawn = drawing.surfaces[i];
-    const std::vector<Slice>& slices = drawn.slices.slices;
-    if (slices.empty()) continue;
-    SetColour(cr, colours::kColumn);
-    cairo_set_line_width(cr, 0.5);
-    for (const Slice& s : slices)
-      for (const double x : {s.xLeft, s.xRight}) {
-        const section::Surface& surface = drawn.surface;
-        double zBase = s.zBase;
-        if (const auto* polyline = std::get_if<PolylineSurface>(&surface)) zBase = HeightAt(polyline->points, x);
-        else {
-          const Circle& c = std::get<Circle>(surface);
-          zBase = c.centre.z - std::sqrt(std::max(0.0, c.radius * c.radius - (x - c.centre.x) * (x - c.centre.x)));
-        }
-        Line(cr, frame.X(x), frame.Y(HeightAt(drawing.model.ground, x)), frame.X(x), frame.Y(zBase));
-      }
-    SetColour(cr, colours::kSlipSurface);
-    cairo_set_line_width(cr, 2);
-    cairo_new_path(cr);
-    const double xEntry = drawn.slices.xEntry, xExit = drawn.slices.xExit;
-    for (int step = 0; step <= 200; ++step) {
-      const double x = xEntry + (xExit - xEntry) * step / 200;
-      double z;
-      if (const auto* polyline = std::get_if<PolylineSurface>(&drawn.surface)) z = HeightAt(polyline->points, x);
-      else {
-        const Circle& c = std::get<Circle>(drawn.surface);
-        z = c.centre.z - std::sqrt(std::max(0.0, c.radius * c.radius - (x - c.centre.x) * (x - c.centre.x)));
-      }
-      cairo_line_to(cr, frame.X(x), frame.Y(z));
+// The surface from where it enters the ground to where it leaves it.
+void PaintSurfaceLine(cairo_t* cr, const CrossSectionDrawing::DrawnSurface& drawn,
+                      const Frame& frame, Colour colour, double width) {
+  SetColour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_new_path(cr);
+  const double xEntry = drawn.slices.xEntry, xExit = drawn.slices.xExit;
+  for (int step = 0; step <= 200; ++step) {
+    const double x = xEntry + (xExit - xEntry) * step / 200;
+    double z;
+    if (const auto* polyline = std::get_if<PolylineSurface>(&drawn.surface)) z = HeightAt(polyline->points, x);
+    else {
+      const Circle& c = std::get<Circle>(drawn.surface);
+      z = c.centre.z - std::sqrt(std::max(0.0, c.radius * c.radius - (x - c.centre.x) * (x - c.centre.x)));
     }
-    cairo_stroke(cr);
-    const Slice& deepest = *std::min_element(slices.begin(), slices.end(),
-                                             [](const Slice& a, const Slice& b) { return a.zBase < b.zBase; });
-    char text[160];
-    if (drawn.lowestK)
-      std::snprintf(text, sizeof text, "%zu: k = %.3f (%s)", i + 1, *drawn.lowestK, drawn.method.c_str());
-    else
-      std::snprintf(text, sizeof text, "%zu: k non trovato", i + 1);
-    UseFont(cr, 13);
-    LabelAt(cr, frame.X(deepest.x), frame.Y(deepest.zBase) + 6, text, Horizontal::Centre,
-            Vertical::Top, colours::kSlipSurface);
+    cairo_line_to(cr, frame.X(x), frame.Y(z));
   }
+  cairo_stroke(cr);
+}
+
+void PaintSurface(cairo_t* cr, const CrossSectionDrawing& drawing, const Frame& frame,
+                  std::size_t i) {
+  const auto& drawn = drawing.surfaces[i];
+  const std::vector<Slice>& slices = drawn.slices.slices;
+  if (slices.empty()) return;
+  if (drawn.secondary) {
+    PaintSurfaceLine(cr, drawn, frame, colours::kSecondarySurface, 1.2);
+    return;
+  }
+  SetColour(cr, colours::kColumn);
+  cairo_set_line_width(cr, 0.5);
+  for (const Slice& s : slices)
+    for (const double x : {s.xLeft, s.xRight}) {
+      const section::Surface& surface = drawn.surface;
+      double zBase = s.zBase;
+      if (const auto* polyline = std::get_if<PolylineSurface>(&surface)) zBase = HeightAt(polyline->points, x);
+      else {
+        const Circle& c = std::get<Circle>(surface);
+        zBase = c.centre.z - std::sqrt(std::max(0.0, c.radius * c.radius - (x - c.centre.x) * (x - c.centre.x)));
+      }
+      Line(cr, frame.X(x), frame.Y(HeightAt(drawing.model.ground, x)), frame.X(x), frame.Y(zBase));
+    }
+  PaintSurfaceLine(cr, drawn, frame, colours::kSlipSurface, 2);
+  const Slice& deepest = *std::min_element(slices.begin(), slices.end(),
+                                           [](const Slice& a, const Slice& b) { return a.zBase < b.zBase; });
+  char text[160];
+  if (drawn.lowestK)
+    std::snprintf(text, sizeof text, "%zu: k = %.3f (%s)", i + 1, *drawn.lowestK, drawn.method.c_str());
+  else
+    std::snprintf(text, sizeof text, "%zu: k non trovato", i + 1);
+  UseFont(cr, 13);
+  LabelAt(cr, frame.X(deepest.x), frame.Y(deepest.zBase) + 6, text, Horizontal::Centre,
+          Vertical::Top, colours::kSlipSurface);
+}
+
+// The alternatives first, so that the main surface lies over them.
+void PaintSurfaces(cairo_t* cr, const CrossSectionDrawing& drawing, const Frame& frame) {
+  for (const bool secondary : {true, false})
+    for (std::size_t i = 0; i < drawing.surfaces.size(); ++i)
+      if (drawing.surfaces[i].secondary == secondary) PaintSurface(cr, drawing, frame, i);
 }
 
 }  // namespace
 
+bool Drawable(const CrossSectionDrawing& drawing) {
+  return drawing.model.built && drawing.model.ground.size() >= 2;
+}
+
+PictureSize CrossSectionSize(const CrossSectionDrawing& drawing) {
+  if (!Drawable(drawing)) return {};
+  return {kWidth, FrameOf(drawing).height};
+}
+
+void PaintCrossSection(cairo_t* cr, const CrossSectionDrawing& drawing, Titled titled) {
+  if (!Drawable(drawing)) return;
+  const Frame frame = FrameOf(drawing);
+  PaintLayers(cr, drawing.model, frame);
+  PaintWaterAndLoads(cr, drawing.model, frame);
+  PaintSurfaces(cr, drawing, frame);
+  if (titled == Titled::No) return;
+  SetColour(cr, colours::kInk);
+  UseFont(cr, 16, FontWeight::Bold);
+  TextAt(cr, kMargin, kMargin / 2, drawing.model.description);
+}
+
 DrawingOutcome DrawCrossSection(const CrossSectionDrawing& drawing, DrawingFiles& files) {
-  if (!drawing.model.built || drawing.model.ground.size() < 2) {
+  if (!Drawable(drawing)) {
     files.why = "sezione non disegnabile";
     return DrawingOutcome::NotDrawable;
   }
-  const Frame frame = FrameOf(drawing);
-  return WriteSvgAndPng(
-      files, kWidth, frame.height,
-      [&](cairo_t* cr) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        PaintLayers(cr, drawing.model, frame);
-        PaintWaterAndLoads(cr, drawing.model, frame);
-        PaintSurfaces(cr, drawing, frame);
-        SetColour(cr, colours::kInk);
-        UseFont(cr, 16, FontWeight::Bold);
-        TextAt(cr, kMargin, kMargin / 2, drawing.model.description);
-      });
+  return WriteSvgAndPng(files, kWidth, FrameOf(drawing).height, [&](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    PaintCrossSection(cr, drawing, Titled::Yes);
+  });
 }
 
 }  // namespace morv

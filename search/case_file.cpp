@@ -16,6 +16,7 @@
 #include "core/constants.h"
 #include "core/real.h"
 #include "archive/archive_name.h"
+#include "section_case/project_toml.h"
 
 namespace morv {
 
@@ -52,8 +53,14 @@ class CaseReader {
   CaseReader(const toml::table& root, std::string name) : root_(root), name_(std::move(name)) {}
 
   SearchCase Read() {
-    RefuseUnknownKeys(root_, {"C", "L", "H", "Yt", "f", "c", "description", "search"});
+    RefuseUnknownKeys(root_, {"C", "L", "H", "Yt", "f", "c", "description", "search", "project"});
     SearchCase found;
+    if (const toml::node* project = root_.get("project")) {
+      if (!project->is_table()) Refuse(*project, "project: serve una tabella [project]");
+      std::string why;
+      found.project = ProjectFromTable(*project->as_table(), name_, why);
+      if (!found.project) throw CaseFileError(why);
+    }
     found.C = Required(root_, "C");
     found.L = Required(root_, "L");
     if (!(found.L.value > 0))

@@ -5,9 +5,11 @@
 // Every number is read as the dialogue reads a typed number: its shortest decimal text,
 // through the dialogue's own parser, so each value is the float the dialogue would hold.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "drawing/drawing.h"
 #include "search/circle_evaluation.h"
 #include "search/search.h"
 
@@ -25,6 +27,7 @@ struct SearchCase {
   TypedNumber C, L, H, Yt, fPrime, c;
   TypedNumber n, h, q;
   SearchSpace space;
+  std::optional<ProjectCover> project;  // the case's `[project]` table, as written
 
   SearchSlope Slope() const;
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "section_case/project_table.h"
+
 namespace morv {
 
 namespace {
@@ -258,6 +260,11 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
                {"lowest", lowest},
                {"counts", counts},
                {"seconds", outcome.seconds}};
+  if (found.section.project) {
+    Json project = Json::object();
+    for (const auto& [key, text] : ProjectKeys(*found.section.project)) project[key] = text;
+    json["project"] = project;
+  }
   if (outcome.circles.map) {
     const CircleGrid& g = outcome.circles.map->grid;
     json["grid"] = {{"x", {g.x.low, g.x.high, g.xCount}},

@@ -11,6 +11,7 @@
 #include "console/line_entry.h"
 #include "core/circular_tables.h"
 #include "core/slice_geometry.h"
+#include "section_case/project_toml.h"
 
 namespace morv {
 
@@ -33,13 +34,15 @@ class Reader {
     const bool dialogue = root_.contains("C") || root_.contains("L") || root_.contains("H") ||
                           root_.contains("circle");
     if (dialogue) {
-      Known(root_, {"description", "C", "L", "H", "Yt", "f", "c", "circle", "analysis"});
+      Known(root_, {"description", "C", "L", "H", "Yt", "f", "c", "circle", "analysis", "project"});
+      ReadProject(found);
       ReadAnalysis(found);
       ReadDialogueSlope(found);
       return found;
     }
     Known(root_, {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
-                  "analysis", "soil", "layer", "load", "surface"});
+                  "analysis", "soil", "layer", "load", "surface", "project"});
+    ReadProject(found);
     Model& m = found.model;
     m.description = TextOr(root_, "description", "");
     const toml::node* units = root_.get("units");
@@ -74,6 +77,14 @@ class Reader {
   }
 
  private:
+  void ReadProject(SectionCase& found) {
+    const toml::node* node = root_.get("project");
+    if (node == nullptr) return;
+    std::string why;
+    found.project = ProjectFromTable(Table(*node, "project"), name_, why);
+    if (!found.project) throw SectionCaseError(why);
+  }
+
   // ---- the cross-section ----
 
   void ReadSeismic(Model& m) {

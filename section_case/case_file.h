@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/drawing.h"
 #include "section/section.h"
 
 namespace morv {
@@ -38,6 +39,9 @@ struct SectionCase {
   // Present when the case holds the dialogue's slope; `model` and `surfaces` then hold the
   // same slope and circles as a cross-section (in N, one soil, dry).
   std::optional<DialogueSlopeCase> dialogueSlope;
+  // The `[project]` table, when the case has one, as it is written (its date empty when it
+  // gives none).
+  std::optional<ProjectCover> project;
 };
 
 // What is wrong with a case file: "sezione.toml:12:7: phi: l'angolo d'attrito va da 0 a 60
