@@ -1,5 +1,6 @@
 #include "app/check_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "drawing/drawing.h"
 #include "app/output_directory.h"
 #include "search/circle_evaluation.h"
+#include "search/verification_report.h"
 #include "section_case/case_file.h"
 #include "section_case/project_table.h"
 
@@ -36,6 +38,7 @@ struct Analysis {
 
 struct SurfaceReport {
   SlicingStatus status = SlicingStatus::Sliced;
+  std::optional<VerificationOutcome> verification;
   std::optional<float> dialogueK;  // the dialogue's own k on this circle
   std::string dialogueProblem;     // why the dialogue has none
   std::vector<Analysis> analyses;
@@ -76,6 +79,8 @@ std::vector<SurfaceReport> Analyse(const SectionCase& found) {
         report.analyses.push_back(std::move(analysis));
       }
     }
+    if (found.verification && report.status == SlicingStatus::Sliced)
+      report.verification = VerifySurface(found, found.surfaces[i]);
     reports.push_back(std::move(report));
   }
   return reports;
@@ -129,8 +134,10 @@ std::string Table(const SectionCase& found, const std::vector<SurfaceReport>& re
   const Model& m = found.model;
   if (!m.description.empty()) out << m.description << "\n";
   out << "Unita': forze in " << ForceUnit(m.units) << ", pressioni in " << PressureUnit(m.units)
-      << "; k richiesto " << Fixed(found.required, 2) << "\n";
+      << "; k richiesto " << Fixed(found.required, 2)
+      << (found.verification ? " (colonna Giudizio)" : "") << "\n";
   if (found.dialogueSlope) out << kSeismicTreatment << "\n";
+  if (found.verification) out << VerificationHeaderText(*found.verification, "");
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const SurfaceReport& report = reports[i];
     out << "\nSuperficie " << i + 1 << ": " << SurfaceTitle(found.surfaces[i]) << "\n";
@@ -160,6 +167,7 @@ std::string Table(const SectionCase& found, const std::vector<SurfaceReport>& re
                     a.sliced.slices.size(), k.c_str(), verdict, r.iterations);
       out << line << Warnings(r) << "\n";
     }
+    if (report.verification) out << VerificationRowsText(*report.verification, "  ");
   }
   return out.str();
 }
@@ -236,6 +244,7 @@ std::string JsonText(const SectionCase& found, const std::vector<SurfaceReport>&
       methods.push_back(method);
     }
     surface["methods"] = methods;
+    if (report.verification) surface["verification"] = VerificationJson(*report.verification);
     surfaces.push_back(surface);
   }
   root["surfaces"] = surfaces;

@@ -17,6 +17,7 @@
 #include "core/real.h"
 #include "archive/archive_name.h"
 #include "section_case/project_toml.h"
+#include "section_case/verification_table.h"
 
 namespace morv {
 
@@ -53,7 +54,8 @@ class CaseReader {
   CaseReader(const toml::table& root, std::string name) : root_(root), name_(std::move(name)) {}
 
   SearchCase Read() {
-    RefuseUnknownKeys(root_, {"C", "L", "H", "Yt", "f", "c", "description", "search", "project"});
+    RefuseUnknownKeys(root_, {"C", "L", "H", "Yt", "f", "c", "description", "search",
+                              "verification", "project"});
     SearchCase found;
     if (const toml::node* project = root_.get("project")) {
       if (!project->is_table()) Refuse(*project, "project: serve una tabella [project]");
@@ -78,6 +80,7 @@ class CaseReader {
     if (!(found.c.value >= 0)) Refuse(*root_.get("c"), "c: la coesione non puo' essere negativa");
     found.description = Text(root_, "description", DefaultDescription());
     ReadSearchTable(found);
+    ReadVerification(found);
     return found;
   }
 
@@ -107,6 +110,23 @@ class CaseReader {
     found.space.b1 = Range(*table, "b1", defaults.b1Low, defaults.b1High);
     found.space.b2 = Range(*table, "b2", defaults.b2Low, defaults.b2High);
     found.space.R = Range(*table, "R", defaults.RLow, defaults.RHigh);
+  }
+
+  // The dialogue's slope is verified with the dialogue's own method, so [verification] method
+  // has nothing to choose here.
+  void ReadVerification(SearchCase& found) {
+    const toml::node* node = root_.get("verification");
+    if (node == nullptr) return;
+    if (const toml::table* table = node->as_table())
+      if (const toml::node* method = table->get("method"))
+        Refuse(*method, "method: il pendio del dialogo si verifica con il metodo del dialogo "
+                        "(Fellenius, n strisce); method vale per le sezioni di morv check");
+    try {
+      found.verification =
+          ReadVerificationTable(*node, name_, 1.3, VerifiedSlope::DialogueSlope);
+    } catch (const SectionCaseError& error) {
+      throw CaseFileError(error.what());
+    }
   }
 
   // n, and the water table and load that the review gives every slice: only what the

@@ -12,6 +12,7 @@
 #include "drawing/drawing.h"
 #include "search/circle_evaluation.h"
 #include "search/search.h"
+#include "section_case/case_file.h"
 
 namespace morv {
 
@@ -28,6 +29,9 @@ struct SearchCase {
   TypedNumber n, h, q;
   SearchSpace space;
   std::optional<ProjectCover> project;  // the case's `[project]` table, as written
+  // [verification]: its combinations hold the static one and at most one seismic case with
+  // kh alone.
+  std::optional<CaseVerification> verification;
 
   SearchSlope Slope() const;
 };

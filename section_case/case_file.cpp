@@ -12,6 +12,7 @@
 #include "core/circular_tables.h"
 #include "core/slice_geometry.h"
 #include "section_case/project_toml.h"
+#include "section_case/verification_table.h"
 
 namespace morv {
 
@@ -34,14 +35,16 @@ class Reader {
     const bool dialogue = root_.contains("C") || root_.contains("L") || root_.contains("H") ||
                           root_.contains("circle");
     if (dialogue) {
-      Known(root_, {"description", "C", "L", "H", "Yt", "f", "c", "circle", "analysis", "project"});
+      Known(root_, {"description", "C", "L", "H", "Yt", "f", "c", "circle", "analysis",
+                    "verification", "project"});
       ReadProject(found);
       ReadAnalysis(found);
+      ReadVerification(found, VerifiedSlope::DialogueSlope);
       ReadDialogueSlope(found);
       return found;
     }
     Known(root_, {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
-                  "analysis", "soil", "layer", "load", "surface", "project"});
+                  "analysis", "soil", "layer", "load", "surface", "verification", "project"});
     ReadProject(found);
     Model& m = found.model;
     m.description = TextOr(root_, "description", "");
@@ -68,6 +71,7 @@ class Reader {
     }
     ReadSeismic(m);
     ReadAnalysis(found);
+    ReadVerification(found, VerifiedSlope::CrossSection);
     ReadSoils(m);
     ReadLayers(m);
     ReadLoads(m);
@@ -150,6 +154,9 @@ class Reader {
     for (const toml::table* t : Tables("load")) {
       Known(*t, {"x", "q", "kind", "favourable"});
       Load load;
+      // A load the file does not say otherwise of is permanent and structural: the design
+      // check then takes it as it stands.
+      load.kind = LoadKind::G1;
       const auto [x1, x2] = Pair(Need(*t, "x"), "x");
       const auto [q1, q2] = Pair(Need(*t, "q"), "q");
       load.x1 = x1, load.x2 = x2, load.q1 = q1, load.q2 = q2;
@@ -249,6 +256,11 @@ class Reader {
       found.required = Number(*required, "required");
       if (!(found.required > 0)) At(*required, "required: il coefficiente richiesto deve essere positivo");
     }
+  }
+
+  void ReadVerification(SectionCase& found, VerifiedSlope slope) {
+    if (const toml::node* node = root_.get("verification"))
+      found.verification = ReadVerificationTable(*node, name_, found.required, slope);
   }
 
   // ---- the dialogue's slope ----

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drawing/drawing.h"
+#include "design/verification.h"
 #include "section/section.h"
 
 namespace morv {
@@ -25,6 +26,14 @@ struct DialogueCircle {
 struct DialogueSlopeCase {
   float C = 0, L = 0, H = 0, Yt = 0, fPrime = 0, c = 0;
   std::vector<DialogueCircle> circles;
+};
+
+// The design check a case asks for in its [verification] table, with the combinations it
+// gives; the standard's refusals have been met when the case was read.
+struct CaseVerification {
+  design::VerificationRequest request;
+  std::optional<section::Method> method;  // [verification] method: `morv check`'s choice
+  std::vector<design::Combination> combinations;  // the static one first
 };
 
 struct SectionCase {
@@ -42,6 +51,7 @@ struct SectionCase {
   // The `[project]` table, when the case has one, as it is written (its date empty when it
   // gives none).
   std::optional<ProjectCover> project;
+  std::optional<CaseVerification> verification;
 };
 
 // What is wrong with a case file: "sezione.toml:12:7: phi: l'angolo d'attrito va da 0 a 60

@@ -5,7 +5,8 @@ The layers, lowest first; a folder may include its own files and those of lower 
 
     core | section             job data, constants, exact arithmetic, both methods' procedures |
                                the cross-section engine, which sees only core/constants.h
-    console                    page, font, painter, number formats, line entry, endings
+    console | design           page, font, painter, number formats, line entry, endings |
+                               the design check: partial factors and design values of a case
     archive | presenters       the archive file: channel, journal, reader | window, terminal, batch
     report                     the page frame and the texts both reports share
     circular | general         each method's screens and report, neither seeing the other
@@ -32,6 +33,7 @@ LAYERS = {
     "core": 0,
     "section": 0,
     "console": 1,
+    "design": 1,
     "archive": 2,
     "presenters": 2,
     "report": 3,
@@ -168,6 +170,10 @@ def self_test():
         ("section sees the console", {"section/a.cpp": "console/page.h"}, True),
         ("browser entry starts the dialogue", {"web/main.cpp": "dialogue/startup.h"}, False),
         ("browser entry included", {"dialogue/a.cpp": "web/b.h"}, True),
+        ("design over the engine", {"design/a.cpp": "section/b.h", "design/c.cpp": "core/d.h",
+                                    "section_case/e.cpp": "design/f.h"}, False),
+        ("the engine sees the design", {"section/a.cpp": "design/b.h"}, True),
+        ("design sees the console", {"design/a.cpp": "console/b.h"}, True),
     ]
     failed = 0
     for name, files, faulty in cases:

@@ -1,0 +1,207 @@
+#include "design/verification.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/real.h"
+
+namespace morv::design {
+
+Standard StandardOrRefusal(const std::string& key) {
+  if (auto standard = StandardFromKey(key)) return *standard;
+  if (key.rfind("EC7-DA2", 0) == 0) {
+    throw VerificationError("standard",
+                            "standard: l'Approccio 2 dell'Eurocodice 7 (DA2, DA2*) non e' ancora "
+                            "trattato; usare \"EC7-DA1-C2\" o \"EC7-DA3\"");
+  }
+  throw VerificationError("standard", "standard: \"" + key +
+                                          "\" non e' una norma conosciuta; usare \"NTC2018\", "
+                                          "\"EC7-DA1-C2\", \"EC7-DA3\" o \"none\"");
+}
+
+namespace {
+
+void CheckSeismicValues(const SeismicRequest& seismic) {
+  if (!(seismic.ag > 0 && seismic.ag < 2)) {
+    throw VerificationError("ag", "ag: l'accelerazione di riferimento, in g, deve essere "
+                                  "maggiore di 0 e minore di 2");
+  }
+  if (!(seismic.S > 0 && seismic.S < 5)) {
+    throw VerificationError("S", "S: il coefficiente Ss * St deve essere maggiore di 0 e "
+                                 "minore di 5");
+  }
+  if (seismic.betaS && !(*seismic.betaS > 0 && *seismic.betaS <= 1)) {
+    throw VerificationError("beta_s", "beta_s: deve essere maggiore di 0 e al massimo 1");
+  }
+}
+
+std::vector<Combination> SeismicCombinations(const VerificationRequest& request,
+                                             double staticGammaR) {
+  const SeismicRequest& seismic = *request.seismic;
+  CheckSeismicValues(seismic);
+  auto factors = SeismicFactorsFor(request.standard, request.work);
+  if (!factors) {
+    throw VerificationError(
+        "seismic", request.standard == Standard::None
+                       ? "[verification.seismic]: il caso sismico richiede una norma "
+                         "(standard = \"NTC2018\")"
+                       : "[verification.seismic]: il caso sismico dell'Eurocodice 8 non e' "
+                         "ancora trattato; la verifica sismica si fa con \"NTC2018\"");
+  }
+  double betaS = seismic.betaS.value_or(factors->defaultBetaS);
+  if (betaS <= 0) {
+    throw VerificationError("beta_s", "beta_s: per un pendio naturale va dato (NTC 2018, "
+                                      "7.11.3.5.2), secondo la categoria del sottosuolo e ag");
+  }
+  // The horizontal coefficient reduces the peak acceleration at the site, S ag; the vertical
+  // one is half of it, up or down, and both directions are checked.
+  double kh = betaS * seismic.ag * seismic.S;
+  double kv = factors->kvOverKh * kh;
+  double gammaR = request.work == Work::NaturalSlope ? staticGammaR : factors->gammaR;
+  std::vector<Combination> combinations;
+  for (CombinationKind kind : {CombinationKind::SeismicDown, CombinationKind::SeismicUp}) {
+    Combination combination;
+    combination.kind = kind;
+    combination.factors.standard = request.standard;
+    combination.factors.combination = "sismica pseudo-statica, valori caratteristici";
+    combination.factors.note = factors->coefficientClause;
+    combination.gammaR = gammaR;
+    combination.resistanceClause = factors->resistanceClause;
+    combination.kh = kh;
+    combination.kv = kind == CombinationKind::SeismicDown ? kv : -kv;
+    combination.betaS = betaS;
+    combinations.push_back(combination);
+  }
+  return combinations;
+}
+
+}  // namespace
+
+std::vector<Combination> CombinationsFor(const VerificationRequest& request, double required) {
+  bool natural = request.standard == Standard::NTC2018 && request.work == Work::NaturalSlope;
+  if (natural && !request.margin) {
+    throw VerificationError("margin",
+                            "margin: per un pendio naturale le NTC 2018 non prescrivono una "
+                            "combinazione (6.3.4): dichiarare il margine richiesto, per esempio "
+                            "margin = 1.3");
+  }
+  if (!natural && request.margin) {
+    throw VerificationError("margin", "margin: vale solo per un pendio naturale con le NTC "
+                                      "2018; qui il coefficiente e' fissato dalla norma");
+  }
+  if (request.margin && !(*request.margin >= 1 && *request.margin < 10)) {
+    throw VerificationError("margin", "margin: deve essere almeno 1 e minore di 10");
+  }
+  Combination first;
+  first.factors = StaticFactors(request.standard, request.work);
+  first.gammaR = request.standard == Standard::None ? required
+                 : natural                          ? *request.margin
+                                                    : first.factors.gammaR;
+  first.resistanceClause = first.factors.resistanceClause;
+  std::vector<Combination> combinations{first};
+  if (request.seismic) {
+    auto seismic = SeismicCombinations(request, first.gammaR);
+    combinations.insert(combinations.end(), seismic.begin(), seismic.end());
+  }
+  return combinations;
+}
+
+double DesignFrictionDegrees(double phiDegrees, double factor) {
+  constexpr double kRadians = std::numbers::pi / 180;
+  return std::atan(std::tan(phiDegrees * kRadians) / factor) / kRadians;
+}
+
+namespace {
+
+double LoadFactor(const section::Load& load, const ActionFactors& actions) {
+  switch (load.kind) {
+    case section::LoadKind::G1:
+      return load.favourable ? actions.permanentFavourable : actions.permanentUnfavourable;
+    case section::LoadKind::G2:
+      return load.favourable ? actions.nonStructuralFavourable
+                             : actions.nonStructuralUnfavourable;
+    case section::LoadKind::Q:
+      return load.favourable ? actions.variableFavourable : actions.variableUnfavourable;
+  }
+  return 1;
+}
+
+}  // namespace
+
+section::Model DesignModel(const section::Model& characteristic, const Combination& combination) {
+  section::Model model = characteristic;
+  const MaterialFactors& material = combination.factors.material;
+  // A unit factor leaves the value as it was typed: the tangent's round trip through the
+  // angle would move phi' by a rounding error and the characteristic k with it.
+  for (section::Soil& soil : model.soils) {
+    if (material.unitWeight != 1) {
+      soil.gamma *= material.unitWeight;
+      soil.gammaSat *= material.unitWeight;
+    }
+    if (soil.strength == section::Strength::Undrained) {
+      if (material.undrained != 1) soil.c /= material.undrained;
+    } else {
+      if (material.cohesion != 1) soil.c /= material.cohesion;
+      if (material.tanPhi != 1) soil.phi = DesignFrictionDegrees(soil.phi, material.tanPhi);
+    }
+  }
+  for (section::Load& load : model.loads) {
+    double factor = LoadFactor(load, combination.factors.actions);
+    if (factor == 1) continue;
+    load.q1 *= factor;
+    load.q2 *= factor;
+  }
+  if (combination.kind != CombinationKind::Static) {
+    model.seismic.kh = combination.kh;
+    model.seismic.kv = combination.kv;
+  }
+  // What the engine prepared from the soils (their tangents) must follow the design values.
+  return characteristic.built ? section::BuildModel(model) : model;
+}
+
+std::vector<Combination> DialogueSlopeCombinations(std::vector<Combination> combinations) {
+  std::vector<Combination> kept;
+  for (Combination& combination : combinations) {
+    if (combination.kind == CombinationKind::SeismicUp) continue;
+    if (combination.kind == CombinationKind::SeismicDown) {
+      combination.kind = CombinationKind::SeismicHorizontal;
+      combination.kv = 0;
+    }
+    kept.push_back(combination);
+  }
+  return kept;
+}
+
+DialogueSlopeDesign DesignDialogueSlope(float fPrime, float c, float C,
+                                        const Combination& combination) {
+  const MaterialFactors& material = combination.factors.material;
+  DialogueSlopeDesign design;
+  // Each design value is worked out once and held as the float the dialogue would hold had
+  // it been typed, so that the replayed answers give the same arithmetic.
+  constexpr Extended kRadians = std::numbers::pi_v<Extended> / 180;
+  Extended tangent = std::tan(Ext(fPrime) * kRadians) / static_cast<Extended>(material.tanPhi);
+  design.fPrime = Store(std::atan(tangent) / kRadians);
+  design.c = Store(Ext(c) / static_cast<Extended>(material.cohesion));
+  design.C = combination.kind == CombinationKind::Static ? C : static_cast<float>(combination.kh);
+  return design;
+}
+
+Verdict Judge(double kDesign, double gammaR) {
+  return Verdict{kDesign, gammaR, kDesign / gammaR, kDesign >= gammaR};
+}
+
+std::string_view VerdictText(const Verdict& verdict) {
+  return verdict.verified ? "VERIFICATA" : "NON VERIFICATA";
+}
+
+std::string_view CombinationTitle(CombinationKind kind) {
+  switch (kind) {
+    case CombinationKind::Static: return "statica";
+    case CombinationKind::SeismicDown: return "sismica, kv verso il basso";
+    case CombinationKind::SeismicUp: return "sismica, kv verso l'alto";
+    case CombinationKind::SeismicHorizontal: return "sismica, solo kh";
+  }
+  return "";
+}
+
+}  // namespace morv::design

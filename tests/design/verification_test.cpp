@@ -1,0 +1,202 @@
+#include "design/verification.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace morv::design {
+namespace {
+
+// The factors as the standards' tables print them, each row naming its table.
+struct FactorRow {
+  Standard standard;
+  Work work;
+  double tanPhi, cohesion, undrained, unitWeight;
+  double g1Unfavourable, g1Favourable, g2Unfavourable, g2Favourable, qUnfavourable,
+      qFavourable;
+  double gammaR;
+};
+
+TEST(PartialFactors, MatchTheStandardsTables) {
+  const FactorRow rows[] = {
+      // NTC 2018: M2 of Tab. 6.2.II, A2 of Tab. 6.2.I, R2 of Tab. 6.8.I.
+      {Standard::NTC2018, Work::Excavation, 1.25, 1.25, 1.4, 1.0, 1.0, 1.0, 1.3, 0.8, 1.3, 0.0,
+       1.1},
+      {Standard::NTC2018, Work::Embankment, 1.25, 1.25, 1.4, 1.0, 1.0, 1.0, 1.3, 0.8, 1.3, 0.0,
+       1.1},
+      {Standard::NTC2018, Work::RetainingWork, 1.25, 1.25, 1.4, 1.0, 1.0, 1.0, 1.3, 0.8, 1.3,
+       0.0, 1.1},
+      // A natural slope: characteristic values; the margin stands for gamma_R.
+      {Standard::NTC2018, Work::NaturalSlope, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+      // EN 1997-1 Annex A: M2 of A.4, A2 of A.3, R1 and R3 of A.14.
+      {Standard::EC7DA1C2, Work::Excavation, 1.25, 1.25, 1.4, 1.0, 1.0, 1.0, 1.0, 1.0, 1.3, 0.0,
+       1.0},
+      {Standard::EC7DA3, Work::Embankment, 1.25, 1.25, 1.4, 1.0, 1.0, 1.0, 1.0, 1.0, 1.3, 0.0,
+       1.0},
+      {Standard::None, Work::Excavation, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+  };
+  for (const FactorRow& row : rows) {
+    SCOPED_TRACE(std::string(StandardKey(row.standard)) + ", " + std::string(WorkKey(row.work)));
+    FactorSet set = StaticFactors(row.standard, row.work);
+    EXPECT_EQ(set.material.tanPhi, row.tanPhi);
+    EXPECT_EQ(set.material.cohesion, row.cohesion);
+    EXPECT_EQ(set.material.undrained, row.undrained);
+    EXPECT_EQ(set.material.unitWeight, row.unitWeight);
+    EXPECT_EQ(set.actions.permanentUnfavourable, row.g1Unfavourable);
+    EXPECT_EQ(set.actions.permanentFavourable, row.g1Favourable);
+    EXPECT_EQ(set.actions.nonStructuralUnfavourable, row.g2Unfavourable);
+    EXPECT_EQ(set.actions.nonStructuralFavourable, row.g2Favourable);
+    EXPECT_EQ(set.actions.variableUnfavourable, row.qUnfavourable);
+    EXPECT_EQ(set.actions.variableFavourable, row.qFavourable);
+    EXPECT_EQ(set.gammaR, row.gammaR);
+  }
+}
+
+TEST(PartialFactors, SeismicCaseOfTheNtcOnly) {
+  auto cut = SeismicFactorsFor(Standard::NTC2018, Work::Excavation);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->gammaR, 1.2);
+  EXPECT_EQ(cut->defaultBetaS, 0.38);
+  EXPECT_EQ(cut->kvOverKh, 0.5);
+  EXPECT_FALSE(SeismicFactorsFor(Standard::EC7DA1C2, Work::Excavation));
+  EXPECT_FALSE(SeismicFactorsFor(Standard::EC7DA3, Work::Excavation));
+}
+
+TEST(Judge, DesignKEqualToGammaRIsVerified) {
+  struct Row {
+    double k, gammaR;
+    bool verified;
+  } rows[] = {{1.1, 1.1, true}, {1.2, 1.2, true}, {std::nextafter(1.1, 0.0), 1.1, false},
+              {1.3, 1.1, true}, {0.9, 1.0, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.k);
+    Verdict verdict = Judge(row.k, row.gammaR);
+    EXPECT_EQ(verdict.verified, row.verified);
+    EXPECT_EQ(VerdictText(verdict), row.verified ? "VERIFICATA" : "NON VERIFICATA");
+    EXPECT_DOUBLE_EQ(verdict.ratio, row.k / row.gammaR);
+  }
+}
+
+TEST(Combinations, SeismicCheckedWithBothSignsOfKv) {
+  VerificationRequest request{Standard::NTC2018, Work::Excavation, std::nullopt,
+                              SeismicRequest{0.15, 1.2, std::nullopt}};
+  auto combinations = CombinationsFor(request, 1.3);
+  ASSERT_EQ(combinations.size(), 3u);
+  EXPECT_EQ(combinations[0].kind, CombinationKind::Static);
+  EXPECT_EQ(combinations[0].gammaR, 1.1);
+  double kh = 0.38 * 0.15 * 1.2;
+  for (int i : {1, 2}) {
+    EXPECT_DOUBLE_EQ(combinations[i].kh, kh);
+    EXPECT_EQ(combinations[i].gammaR, 1.2);
+    // Characteristic parameters in the seismic case.
+    EXPECT_EQ(combinations[i].factors.material.tanPhi, 1.0);
+  }
+  EXPECT_DOUBLE_EQ(combinations[1].kv, 0.5 * kh);
+  EXPECT_DOUBLE_EQ(combinations[2].kv, -0.5 * kh);
+}
+
+TEST(Combinations, NoStandardComparesWithTheRequiredFactor) {
+  auto combinations = CombinationsFor({}, 1.3);
+  ASSERT_EQ(combinations.size(), 1u);
+  EXPECT_EQ(combinations[0].gammaR, 1.3);
+  VerificationRequest natural{Standard::NTC2018, Work::NaturalSlope, 1.4, std::nullopt};
+  EXPECT_EQ(CombinationsFor(natural, 1.3)[0].gammaR, 1.4);
+}
+
+TEST(Combinations, RefusalsNameTheirKey) {
+  using enum Standard;
+  struct Row {
+    const char* name;
+    VerificationRequest request;
+    const char* key;
+    const char* words;
+  } rows[] = {
+      {"natural slope without margin", {NTC2018, Work::NaturalSlope, {}, {}}, "margin",
+       "margine"},
+      {"margin where the standard fixes it", {NTC2018, Work::Excavation, 1.3, {}}, "margin",
+       "solo per un pendio naturale"},
+      {"seismic natural slope without beta_s",
+       {NTC2018, Work::NaturalSlope, 1.3, SeismicRequest{0.2, 1, {}}}, "beta_s", "7.11.3.5.2"},
+      {"seismic Eurocode", {EC7DA1C2, Work::Excavation, {}, SeismicRequest{0.2, 1, {}}},
+       "seismic", "Eurocodice 8"},
+      {"seismic without a standard", {None, Work::Excavation, {}, SeismicRequest{0.2, 1, {}}},
+       "seismic", "richiede una norma"},
+      {"ag not positive", {NTC2018, Work::Embankment, {}, SeismicRequest{0, 1, {}}}, "ag", "ag"},
+      {"beta_s above 1", {NTC2018, Work::Embankment, {}, SeismicRequest{0.2, 1, 1.5}}, "beta_s",
+       "al massimo 1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    try {
+      CombinationsFor(row.request, 1.3);
+      ADD_FAILURE() << "accepted";
+    } catch (const VerificationError& error) {
+      EXPECT_EQ(error.key, row.key);
+      EXPECT_NE(std::string(error.what()).find(row.words), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(Standards, SecondApproachRefusedWithItsReason) {
+  EXPECT_EQ(StandardOrRefusal("NTC2018"), Standard::NTC2018);
+  for (const char* key : {"EC7-DA2", "EC7-DA2*"}) {
+    try {
+      StandardOrRefusal(key);
+      ADD_FAILURE() << key;
+    } catch (const VerificationError& error) {
+      EXPECT_NE(std::string(error.what()).find("non e' ancora trattato"), std::string::npos);
+    }
+  }
+  EXPECT_THROW(StandardOrRefusal("NTC2008"), VerificationError);
+}
+
+TEST(DesignModel, FactorsSoilsAndLoadsByKind) {
+  section::Model model;
+  model.soils = {{"limo", 18, 20, section::Strength::Drained, 10, 30},
+                 {"argilla", 19, 19, section::Strength::Undrained, 42, 0}};
+  using enum section::LoadKind;
+  model.loads = {{0, 10, 10, 20, G1, false}, {0, 10, 10, 20, G2, false},
+                 {0, 10, 10, 20, G2, true},  {0, 10, 10, 20, Q, false},
+                 {0, 10, 10, 20, Q, true}};
+  model.seismic.kh = 0.05;
+  auto combinations = CombinationsFor(
+      {Standard::NTC2018, Work::Excavation, {}, SeismicRequest{0.2, 1.0, 0.5}}, 1.3);
+  section::Model design = DesignModel(model, combinations[0]);
+  EXPECT_NEAR(std::tan(design.soils[0].phi * M_PI / 180), std::tan(30 * M_PI / 180) / 1.25,
+              1e-14);
+  EXPECT_DOUBLE_EQ(design.soils[0].c, 8);
+  EXPECT_DOUBLE_EQ(design.soils[1].c, 30);
+  EXPECT_EQ(design.soils[1].phi, 0);
+  EXPECT_EQ(design.soils[0].gamma, 18);
+  const double expected[] = {1.0, 1.3, 0.8, 1.3, 0.0};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_DOUBLE_EQ(design.loads[i].q1, 10 * expected[i]) << i;
+    EXPECT_DOUBLE_EQ(design.loads[i].q2, 20 * expected[i]) << i;
+  }
+  // The static combination keeps the case's own seismic action; a seismic one replaces it
+  // and leaves the parameters characteristic.
+  EXPECT_EQ(design.seismic.kh, 0.05);
+  section::Model seismic = DesignModel(model, combinations[2]);
+  EXPECT_DOUBLE_EQ(seismic.seismic.kh, 0.1);
+  EXPECT_DOUBLE_EQ(seismic.seismic.kv, -0.05);
+  EXPECT_EQ(seismic.soils[0].phi, 30);
+  EXPECT_EQ(seismic.loads[3].q1, 10);
+}
+
+TEST(DesignDialogueSlope, HoldsTheFloatsTheDialogueWouldHold) {
+  auto combinations = CombinationsFor(
+      {Standard::NTC2018, Work::Excavation, {}, SeismicRequest{0.15, 1.2, {}}}, 1.3);
+  DialogueSlopeDesign design = DesignDialogueSlope(30.0f, 8000.0f, 0.07f, combinations[0]);
+  EXPECT_EQ(design.c, 6400.0f);
+  EXPECT_EQ(design.fPrime, static_cast<float>(std::atan(std::tan(30 * M_PI / 180) / 1.25) *
+                                               180 / M_PI));
+  EXPECT_EQ(design.C, 0.07f);
+  DialogueSlopeDesign seismic = DesignDialogueSlope(30.0f, 8000.0f, 0.07f, combinations[1]);
+  EXPECT_EQ(seismic.fPrime, 30.0f);
+  EXPECT_EQ(seismic.c, 8000.0f);
+  EXPECT_EQ(seismic.C, static_cast<float>(0.38 * 0.15 * 1.2));
+}
+
+}  // namespace
+}  // namespace morv::design
