@@ -9,6 +9,7 @@
 #include "core/real.h"
 #include "search/circle_evaluation.h"
 #include "search/section_search.h"
+#include "search/verification_report.h"
 #include "section_case/project_table.h"
 
 namespace morv {
@@ -51,6 +52,8 @@ struct Run {
   SectionSearchOutcome outcome;
   std::vector<AnalysedSurface> surfaces;  // given ones in their order, or each kind's critical
   std::size_t critical = 0;
+  // The critical surface verified in each combination of the case's [verification].
+  std::optional<VerificationOutcome> verification;
 };
 
 AnalysedSurface Analyse(const SectionCase& found, const Surface& surface) {
@@ -84,6 +87,8 @@ void ChooseCritical(Run& run) {
     if (k && (!least || *k < *least)) least = k, run.critical = i;
   }
   if (!least) throw SectionCaseError(run.section.name + ": nessuna superficie con un k");
+  if (run.section.verification)
+    run.verification = VerifySurface(run.section, run.surfaces[run.critical].surface);
 }
 
 Run CheckRun(SectionCase found) {
@@ -211,6 +216,45 @@ CrossSectionDrawing::DrawnSurface Drawn(const AnalysedSurface& analysed, bool se
 
 // ---- 1. the model ----
 
+// The soils and loads in each combination whose factors are not all 1: the values the design
+// k is computed with.
+void AddDesignValues(const CaseVerification& verification, const Model& m,
+                     std::vector<ReportBlock>& blocks) {
+  for (const design::Combination& combination : verification.combinations) {
+    if (combination.kind != design::CombinationKind::Static) continue;
+    const design::FactorSet& f = combination.factors;
+    const design::MaterialFactors& mf = f.material;
+    if (mf.tanPhi == 1 && mf.cohesion == 1 && mf.undrained == 1 && mf.unitWeight == 1 &&
+        m.loads.empty())
+      continue;
+    const Model design = design::DesignModel(m, combination);
+    blocks.push_back(Heading("Terreni (valori di progetto, " + std::string(f.combination) + ")"));
+    ReportTable soils{{"terreno", std::string("gamma_d (") + Weight(m) + ")",
+                       std::string("gamma_sat,d (") + Weight(m) + ")",
+                       std::string("c'_d o cu_d (") + Pressure(m) + ")", "phi'_d (gradi)"},
+                      {},
+                      {true, false, false, false, false}};
+    for (const Soil& soil : design.soils)
+      soils.rows.push_back({soil.name, Fixed(soil.gamma, 2), Fixed(soil.gammaSat, 2),
+                            Fixed(soil.c, 2), Fixed(soil.phi, 2)});
+    blocks.push_back(TableBlock(std::move(soils)));
+    blocks.push_back(Paragraph("tan phi'_d = tan phi'_k / " + ShortNumber(mf.tanPhi) + ", c'_d = c'_k / " +
+                               ShortNumber(mf.cohesion) + ", cu_d = cu_k / " + ShortNumber(mf.undrained) +
+                               ", gamma_d = gamma_k x " + ShortNumber(mf.unitWeight) + " (" +
+                               std::string(f.materialClause) + ")."));
+    if (!design.loads.empty()) {
+      ReportTable loads{{"carico", std::string("q1_d (") + Pressure(m) + ")",
+                         std::string("q2_d (") + Pressure(m) + ")"},
+                        {},
+                        {false, false, false}};
+      for (std::size_t i = 0; i < design.loads.size(); ++i)
+        loads.rows.push_back({std::to_string(i + 1), Fixed(design.loads[i].q1, 2), Fixed(design.loads[i].q2, 2)});
+      blocks.push_back(Paragraph("Carichi di progetto (" + std::string(f.actionClause) + "):"));
+      blocks.push_back(TableBlock(std::move(loads)));
+    }
+  }
+}
+
 void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
   const SectionCase& found = run.section;
   const Model& m = found.model;
@@ -250,6 +294,7 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
                           Fixed(soil.phi, 2),
                           soil.strength == Strength::Undrained ? "non drenata (cu)" : "drenata (c', phi')"});
   blocks.push_back(TableBlock(std::move(soils)));
+  if (found.verification) AddDesignValues(*found.verification, m, blocks);
 
   blocks.push_back(Heading("Strati"));
   ReportTable layers{{"strato", "terreno", "tetto"}, {}, {false, true, true}};
@@ -353,15 +398,17 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
         RangeText(limits.exit, limits.exitGiven) + "; quota minima " + Fixed(limits.lowest, 2) +
         " m" + (limits.lowestGiven ? "" : found.model.base ? " (la base del modello)" : " (scelta dalla sezione)") +
         "."));
-    ReportTable kinds{{"superfici", "ordinate con", "ricerca", "valutate", "ammissibili"},
+    ReportTable kinds{{"superfici", "ordinate con", "valutate", "ammissibili"},
                       {},
-                      {true, true, true, false, false}};
+                      {true, true, false, false}};
+    std::vector<std::string> hows;
     const std::pair<const char*, const KindSearch*> searched[] = {
         {"cerchi", &run.outcome.circles}, {"non circolari", &run.outcome.polylines}};
     for (const auto& [name, kind] : searched) {
       if (!kind->asked) continue;
       if (!kind->refusal.empty()) {
-        kinds.rows.push_back({name, "-", kind->refusal, "-", "-"});
+        kinds.rows.push_back({name, "non cercate", "-", "-"});
+        hows.push_back(std::string("Superfici ") + name + ": " + kind->refusal + ".");
         continue;
       }
       std::string how;
@@ -378,9 +425,11 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
       }
       kinds.rows.push_back({name,
                             kind->rankedByDialogue ? "dialogo (1988)" : std::string(MethodTitle(kind->method)),
-                            how, std::to_string(kind->evaluated), std::to_string(kind->admissible)});
+                            std::to_string(kind->evaluated), std::to_string(kind->admissible)});
+      hows.push_back(std::string(kind->map ? "Cerchi" : "Superfici non circolari") + ": " + how + ".");
     }
     blocks.push_back(TableBlock(std::move(kinds)));
+    for (const std::string& how : hows) blocks.push_back(Paragraph(how));
     blocks.push_back(Paragraph(
         "Una superficie conta quando incontra il terreno due volte negli intervalli, la sua "
         "massa non e' vuota, resta sopra la quota minima, il metodo converge a un k positivo e "
@@ -389,9 +438,26 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
   }
 
   blocks.push_back(Heading("Norma e coefficienti"));
+  if (!found.verification) {
+    blocks.push_back(Paragraph(
+        "Valori caratteristici dei parametri e dei carichi, senza coefficienti parziali; k e' "
+        "confrontato con il valore richiesto dal caso, k >= " + Fixed(found.required, 2) + "."));
+    return;
+  }
+  // The same words as the check's own output, one paragraph to a line.
+  const std::string header = VerificationHeaderText(*found.verification, "");
+  std::size_t start = 0;
+  while (start < header.size()) {
+    const std::size_t end = std::min(header.find('\n', start), header.size());
+    std::string line = header.substr(start, end - start);
+    const std::size_t text = line.find_first_not_of(' ');
+    if (text != std::string::npos) blocks.push_back(Paragraph((text > 0 ? "- " : "") + line.substr(text)));
+    start = end + 1;
+  }
   blocks.push_back(Paragraph(
-      "Valori caratteristici dei parametri e dei carichi, senza coefficienti parziali; k e' "
-      "confrontato con il valore richiesto dal caso, k >= " + Fixed(found.required, 2) + "."));
+      std::string("La verifica: k di progetto del metodo ") + run.verification->methodTitle +
+      " sul modello di progetto di ogni combinazione, confrontato con gamma_R: k_d / gamma_R >= 1." +
+      (run.searched ? " La superficie e' la critica cercata con i valori caratteristici." : "")));
 }
 
 // ---- 3. the results ----
@@ -471,12 +537,51 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
   }
 
   blocks.push_back(Heading("Verifica"));
-  const double least = *critical.LeastK();
-  const bool verified = least >= found.required;
-  ReportTable verification{{"combinazione", "k minimo", "metodo", "k richiesto", "esito"}, {}, {true, false, true, false, true}};
-  verification.rows.push_back({"valori caratteristici", Fixed(least, 3), Drawn(critical, false).method,
-                               Fixed(found.required, 2), verified ? "VERIFICATA" : "NON VERIFICATA"});
-  blocks.push_back(TableBlock(std::move(verification)));
+  bool verified = true;
+  if (run.verification) {
+    const VerificationOutcome& outcome = *run.verification;
+    blocks.push_back(Paragraph(std::string(design::StandardTitle(outcome.request.standard)) +
+                               ", metodo " + outcome.methodTitle + "."));
+    ReportTable table{{"combinazione", "k_d", "gamma_R", "k_d / gamma_R", "esito"},
+                      {},
+                      {true, false, false, false, true}};
+    // Every method's design k beside the verification's, for the engineer to compare.
+    ReportTable methods{{"combinazione"}, {}, {true}};
+    if (!outcome.combinations.empty())
+      for (const MethodResult& r : outcome.combinations.front().methods) {
+        methods.heads.push_back(std::string(MethodTitle(r.method)));
+        methods.leftAligned.push_back(false);
+      }
+    if (outcome.kCharacteristic)
+      table.rows.push_back({"valori caratteristici", Fixed(*outcome.kCharacteristic, 3), "-", "-", "-"});
+    for (const CombinationOutcome& c : outcome.combinations) {
+      const std::string name = c.combination.kind == design::CombinationKind::Static
+                                   ? "statica, " + std::string(c.combination.factors.combination)
+                                   : std::string(design::CombinationTitle(c.combination.kind));
+      if (!c.kDesign) {
+        verified = false;
+        table.rows.push_back({name, "-", Fixed(c.combination.gammaR, 2), "-", "k non trovato"});
+        continue;
+      }
+      const design::Verdict verdict = design::Judge(*c.kDesign, c.combination.gammaR);
+      verified = verified && verdict.verified;
+      table.rows.push_back({name, Fixed(*c.kDesign, 3), Fixed(c.combination.gammaR, 2),
+                            Fixed(verdict.ratio, 3), std::string(design::VerdictText(verdict))});
+      std::vector<std::string> row{name};
+      for (const MethodResult& r : c.methods) row.push_back(r.k ? Fixed(*r.k, 3) : "-");
+      methods.rows.push_back(std::move(row));
+    }
+    blocks.push_back(TableBlock(std::move(table)));
+    blocks.push_back(Paragraph("k di progetto di ogni metodo:"));
+    blocks.push_back(TableBlock(std::move(methods)));
+  } else {
+    const double least = *critical.LeastK();
+    verified = least >= found.required;
+    ReportTable table{{"combinazione", "k minimo", "metodo", "k richiesto", "esito"}, {}, {true, false, true, false, true}};
+    table.rows.push_back({"valori caratteristici", Fixed(least, 3), Drawn(critical, false).method,
+                          Fixed(found.required, 2), verified ? "VERIFICATA" : "NON VERIFICATA"});
+    blocks.push_back(TableBlock(std::move(table)));
+  }
   ReportBlock verdict = Block(ReportBlock::Kind::Verdict, verified ? "VERIFICATA" : "NON VERIFICATA");
   verdict.favourable = verified;
   blocks.push_back(verdict);
