@@ -611,8 +611,8 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
       if (kind->lowest.size() < 2) continue;
       const bool circles = kind == &run.outcome.circles;
       const std::string name = circles ? "cerchi" : "superfici non circolari";
-      blocks.push_back(Heading("Le " + std::to_string(kind->lowest.size()) + " " + name +
-                               " distinte di k piu' basso"));
+      blocks.push_back(Heading(std::string(circles ? "I " : "Le ") + std::to_string(kind->lowest.size()) +
+                               " " + name + (circles ? " distinti" : " distinte") + " di k piu' basso"));
       std::vector<CrossSectionDrawing::DrawnSurface> drawn;
       ReportTable lowest{{"n.", "k", "superficie"}, {}, {false, false, true}};
       for (std::size_t i = 0; i < kind->lowest.size(); ++i) {
@@ -628,7 +628,9 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
       }
       lowest.small = true;
       blocks.push_back(SectionBlock(m, std::move(drawn),
-                                    "Le " + name + " di k piu' basso; la prima, marcata, e' la critica"));
+                                    std::string(circles ? "I " : "Le ") + name +
+                                        " di k piu' basso; " + (circles ? "il primo, marcato, e' il critico"
+                                                                        : "la prima, marcata, e' la critica")));
       blocks.push_back(TableBlock(std::move(lowest)));
     }
   }

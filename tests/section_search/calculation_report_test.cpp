@@ -142,7 +142,7 @@ TEST_F(CalculationReportTest, ASearchedCaseShowsTheMapAndTheLowestSurfaces) {
   ASSERT_EQ(report.code, 0) << report.errors;
   const std::string pdf = Text("ricerca.pdf");
   for (const char* words : {"Ricerca della superficie critica", "griglia di 9 x 9 centri",
-                            "Cerchio critico", "distinte di k piu' basso", "x del centro (m)",
+                            "Cerchio critico", "distinti di k piu' basso", "x del centro (m)",
                             "Strisce della superficie critica"})
     EXPECT_NE(pdf.find(words), std::string::npos) << words;
 }
