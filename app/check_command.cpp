@@ -16,6 +16,7 @@
 #include "search/circle_evaluation.h"
 #include "search/verification_report.h"
 #include "section_case/case_file.h"
+#include "section_case/project_table.h"
 
 namespace morv {
 
@@ -42,54 +43,6 @@ struct SurfaceReport {
   std::string dialogueProblem;     // why the dialogue has none
   std::vector<Analysis> analyses;
 };
-
-// The verification's method: the one the case names, Bishop's otherwise, the method most
-// designers hand in for circles.
-Method VerificationMethod(const CaseVerification& verification) {
-  return verification.method.value_or(Method::Bishop);
-}
-
-// The methods analysed on each design model: the case's, and the verification's if the case
-// leaves it out.
-std::vector<Method> DesignMethods(const SectionCase& found) {
-  std::vector<Method> methods = found.methods;
-  const Method chosen = VerificationMethod(*found.verification);
-  if (std::find(methods.begin(), methods.end(), chosen) == methods.end()) methods.push_back(chosen);
-  return methods;
-}
-
-std::optional<double> KOf(const std::vector<MethodResult>& results, Method method) {
-  for (const MethodResult& result : results)
-    if (result.method == method) return result.k;
-  return std::nullopt;
-}
-
-// Each combination's design model of the surface, sliced with the case's slices.
-VerificationOutcome Verify(const SectionCase& found, const Surface& surface) {
-  const CaseVerification& verification = *found.verification;
-  const Method chosen = VerificationMethod(verification);
-  VerificationOutcome outcome;
-  outcome.request = verification.request;
-  SlicedSurface sliced;
-  if (SliceSurface(found.model, surface, found.slices, sliced) == SlicingStatus::Sliced)
-    outcome.kCharacteristic = Solve(chosen, sliced).k;
-  // The count the slicing gave, which the edges on every vertex and crossing may raise.
-  outcome.methodKey = std::string(MethodKey(chosen));
-  outcome.methodTitle = std::string(MethodTitle(chosen)) + ", " +
-                        std::to_string(sliced.slices.size()) + " strisce";
-  const std::vector<Method> methods = DesignMethods(found);
-  for (const design::Combination& combination : verification.combinations) {
-    CombinationOutcome entry;
-    entry.combination = combination;
-    const Model model = design::DesignModel(found.model, combination);
-    if (SliceSurface(model, surface, found.slices, sliced) == SlicingStatus::Sliced) {
-      for (const Method method : methods) entry.methods.push_back(Solve(method, sliced));
-      entry.kDesign = KOf(entry.methods, chosen);
-    }
-    outcome.combinations.push_back(std::move(entry));
-  }
-  return outcome;
-}
 
 std::vector<SurfaceReport> Analyse(const SectionCase& found) {
   std::vector<SurfaceReport> reports;
@@ -127,7 +80,7 @@ std::vector<SurfaceReport> Analyse(const SectionCase& found) {
       }
     }
     if (found.verification && report.status == SlicingStatus::Sliced)
-      report.verification = Verify(found, found.surfaces[i]);
+      report.verification = VerifySurface(found, found.surfaces[i]);
     reports.push_back(std::move(report));
   }
   return reports;
@@ -260,6 +213,11 @@ std::string JsonText(const SectionCase& found, const std::vector<SurfaceReport>&
                {"units", UnitsName(found.model.units)},
                {"required", found.required}};
   if (found.dialogueSlope) root["seismic_treatment"] = kSeismicTreatment;
+  if (found.project) {
+    Json project = Json::object();
+    for (const auto& [key, text] : ProjectKeys(*found.project)) project[key] = text;
+    root["project"] = project;
+  }
   Json surfaces = Json::array();
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const SurfaceReport& report = reports[i];

@@ -12,6 +12,7 @@ const std::string_view kUsage =
     "     morv print ARCHIVIO [--plots DIR] [--figures] [--project FILE.toml]\n"
     "                -o FILE.pdf\n"
     "     morv check CASO.toml [--json] [--out DIR]\n"
+    "     morv report CASO.toml -o FILE.pdf [--threads N]\n"
     "\n"
     "  --batch        senza schermo: le risposte, una per riga, da standard input;\n"
     "                 alla fine il testo dell'ultima schermata su standard output\n"
@@ -28,6 +29,7 @@ const std::string_view kUsage =
     "  print          l'archivio come relazione di calcolo in PDF (morv print --help)\n"
     "  check          verifica di superfici date su una sezione a strati con i metodi\n"
     "                 di Fellenius, Bishop, Spencer e Morgenstern-Price (morv check --help)\n"
+    "  report         la relazione di calcolo di un caso in PDF (morv report --help)\n"
     "\n"
     "Codici di uscita: 0 fine normale, 2 interruzione (anche fine dell'input),\n"
     "3 arresto per errore, 64 opzioni errate, 65 file del caso errato (search),\n"
@@ -61,6 +63,26 @@ const std::string_view kPrintUsage =
     "leggibile, 69 modulo dei disegni non disponibile,\n"
     "73 PDF non scrivibile.\n";
 
+const std::string_view kReportUsage =
+    "Uso: morv report CASO.toml -o FILE.pdf [--threads N]\n"
+    "\n"
+    "La relazione di calcolo di un caso (una sezione a strati o il pendio del dialogo)\n"
+    "in PDF su fogli A4: la copertina dalla tabella [project] del caso, il modello\n"
+    "con il disegno della sezione e la tabella dei terreni, il metodo, i risultati\n"
+    "con la superficie critica, i k di ogni metodo, la verifica e gli avvisi, e la\n"
+    "tabella delle strisce. Le superfici date dal caso ([[surface]], [[circle]])\n"
+    "sono verificate; senza, si cerca la superficie critica come fa morv search.\n"
+    "\n"
+    "  CASO.toml      il caso, come per morv check e morv search, con la tabella\n"
+    "                 [project] facoltativa: title, site, client, designer, date\n"
+    "                 (la data di oggi, o di SOURCE_DATE_EPOCH, se manca)\n"
+    "  -o FILE.pdf    il PDF, scritto per intero o per niente\n"
+    "  --threads N    i thread della ricerca; uno per ogni processore se manca\n"
+    "\n"
+    "Codici di uscita: 0 PDF scritto, 64 opzioni errate, 65 caso errato (file:riga:\n"
+    "colonna e il motivo) o nessuna superficie da verificare, 69 modulo dei disegni\n"
+    "non disponibile, 73 PDF non scrivibile.\n";
+
 namespace {
 
 // What CLI11 gathers, before it is checked and turned into a CommandLine.
@@ -73,6 +95,8 @@ struct Arguments {
   bool searchHelp = false;
   bool printHelp = false;
   bool checkHelp = false;
+  bool reportHelp = false;
+  std::optional<std::string> reportThreads;
   std::optional<std::string> threads;
 };
 
@@ -98,7 +122,7 @@ void DefineCommand(CLI::App& command, bool& help) {
 }
 
 void DefineOptions(CLI::App& app, CLI::App& search, CLI::App& print, CLI::App& check,
-                   Arguments& given, CommandLine& line) {
+                   CLI::App& report, Arguments& given, CommandLine& line) {
   // CLI11's own help and messages are English: the program writes its own.
   app.set_help_flag();
   app.allow_extras();
@@ -126,6 +150,10 @@ void DefineOptions(CLI::App& app, CLI::App& search, CLI::App& print, CLI::App& c
   AddFlag(check, "--json", line.check.json);
   AddFlag(print, "--figures", line.printFigures);
   AddValue(print, "--project", line.projectFile);
+  DefineCommand(report, given.reportHelp);
+  report.add_option("CASE", line.report.casePath);
+  AddValue(report, "-o,--output", line.report.outputPath);
+  AddValue(report, "--threads", given.reportThreads);
 }
 
 // The Italian reason of an error found by CLI11, by the option it names.
@@ -174,6 +202,16 @@ std::optional<std::string> RefuseDialogueOptions(const Arguments& given,
   return std::nullopt;
 }
 
+// The threads of a search: a whole number from 1 to 1024.
+std::optional<std::string> ReadThreads(const std::optional<std::string>& given, unsigned& threads) {
+  if (!given) return std::nullopt;
+  const std::string& text = *given;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), threads);
+  if (error != std::errc() || end != text.data() + text.size() || threads < 1 || threads > 1024)
+    return "--threads vuole un numero intero da 1 a 1024";
+  return std::nullopt;
+}
+
 std::optional<std::string> CheckSearch(const Arguments& given, CommandLine& line) {
   if (auto refused = RefuseDialogueOptions(given, "search")) return refused;
   if (given.searchHelp) {
@@ -181,15 +219,21 @@ std::optional<std::string> CheckSearch(const Arguments& given, CommandLine& line
     return std::nullopt;
   }
   if (line.search.casePath.empty()) return "search vuole il nome del file del caso";
-  if (given.threads) {
-    const std::string& text = *given.threads;
-    unsigned threads = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), threads);
-    if (error != std::errc() || end != text.data() + text.size() || threads < 1 || threads > 1024)
-      return "--threads vuole un numero intero da 1 a 1024";
-    line.search.threads = threads;
-  }
+  if (auto refused = ReadThreads(given.threads, line.search.threads)) return refused;
   line.command = Command::Search;
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckReport(const Arguments& given, CommandLine& line) {
+  if (auto refused = RefuseDialogueOptions(given, "report")) return refused;
+  if (given.reportHelp) {
+    line.command = Command::ReportHelp;
+    return std::nullopt;
+  }
+  if (line.report.casePath.empty()) return "report vuole il nome del file del caso";
+  if (line.report.outputPath.empty()) return "report vuole il file PDF da scrivere: -o FILE.pdf";
+  if (auto refused = ReadThreads(given.reportThreads, line.report.threads)) return refused;
+  line.command = Command::Report;
   return std::nullopt;
 }
 
@@ -223,14 +267,15 @@ std::optional<std::string> ParseCommandLine(int argc, char** argv, CommandLine& 
   CLI::App& search = *app.add_subcommand("search");
   CLI::App& print = *app.add_subcommand("print");
   CLI::App& check = *app.add_subcommand("check");
+  CLI::App& report = *app.add_subcommand("report");
   Arguments given;
-  DefineOptions(app, search, print, check, given, line);
+  DefineOptions(app, search, print, check, report, given, line);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     return ReasonOf(error);
   }
-  for (const CLI::App* part : {&app, &search, &print, &check}) {
+  for (const CLI::App* part : {&app, &search, &print, &check, &report}) {
     const std::vector<std::string> extra = part->remaining();
     if (!extra.empty()) return "opzione sconosciuta: " + extra.front();
   }
@@ -245,6 +290,7 @@ std::optional<std::string> ParseCommandLine(int argc, char** argv, CommandLine& 
   if (search.parsed()) return CheckSearch(given, line);
   if (print.parsed()) return CheckPrint(given, line);
   if (check.parsed()) return CheckCheck(given, line);
+  if (report.parsed()) return CheckReport(given, line);
   return CheckMode(given, line);
 }
 

@@ -10,11 +10,13 @@
 #include "console/failure.h"
 #include "drawing/drawing.h"
 #include "app/check_command.h"
+#include "app/report_command.h"
 #include "presenters/presenter_choice.h"
 
 namespace morv {
 
-enum class Command { Dialogue, Help, Version, Search, SearchHelp, Print, PrintHelp, Check, CheckHelp };
+enum class Command { Dialogue, Help, Version, Search, SearchHelp, Print, PrintHelp, Check, CheckHelp,
+                     Report, ReportHelp };
 
 struct SearchRequest {
   std::string casePath;
@@ -31,12 +33,14 @@ struct CommandLine {
   SearchRequest search;
   PrintRequest print;
   CheckRequest check;
+  ReportRequest report;
   bool printFigures = false;  // print: the figure screen of each method too
   std::string projectFile;    // print: the cover from its [project] table
 };
 
-// The text of `morv print --help`.
+// The texts of `morv print --help` and `morv report --help`.
 extern const std::string_view kPrintUsage;
+extern const std::string_view kReportUsage;
 
 // Returns the reason, in Italian, when the arguments cannot be used.
 std::optional<std::string> ParseCommandLine(int argc, char** argv, CommandLine& line);

@@ -128,6 +128,11 @@ int main(int argc, char** argv) {
       return 0;
     case morv::Command::Check:
       return morv::RunCheckCommand(line.check);
+    case morv::Command::ReportHelp:
+      std::cout << morv::kReportUsage;
+      return 0;
+    case morv::Command::Report:
+      return morv::RunReportCommand(line.report);
     case morv::Command::Dialogue:
       break;
   }

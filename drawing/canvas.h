@@ -39,6 +39,8 @@ inline const Colour kSlidingMass = FromHex(0xdcbf8a);
 inline const Colour kColumn = FromHex(0x8c5a2b);
 inline const Colour kCorrected = FromHex(0xe06a00);
 inline const Colour kSlipSurface = FromHex(0xc0392b);
+// The surfaces beside the critical one, lighter so that it stands out among them.
+inline const Colour kSecondarySurface = FromHex(0xe9a58f);
 inline const Colour kWater = FromHex(0x1f6fd0);
 inline const Colour kWaterFill = FromHex(0x8fc1f2, 0.8);
 inline const Colour kLoad = FromHex(0x7b2d8e);

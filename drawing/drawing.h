@@ -76,6 +76,9 @@ struct CrossSectionDrawing {
     section::SlicedSurface slices;
     std::optional<double> lowestK;
     std::string method;
+    // One of several alternatives beside the main surface: a thin line, without its slices or
+    // a label, so that ten surfaces stay readable on one drawing.
+    bool secondary = false;
   };
   section::Model model;
   std::vector<DrawnSurface> surfaces;
@@ -130,6 +133,55 @@ struct ProjectCover {
   std::string version;  // MORV's
 };
 
+// The map of the least k over the centres of a grid of circles of a cross-section:
+// leastK[row * columns + column], x along the columns and z along the rows from the lowest
+// up; NaN where no circle of a centre was admissible.
+struct CentreMapDrawing {
+  double xFirst = 0, xLast = 0, zFirst = 0, zLast = 0;
+  int columns = 0, rows = 0;
+  std::vector<float> leastK;
+  section::Point critical;
+  double criticalK = 0;
+};
+
+// A table of a report: every cell already written as text.
+struct ReportTable {
+  std::vector<std::string> heads;
+  std::vector<std::vector<std::string>> rows;
+  // Columns set flush left (texts); the others are set flush right (numbers).
+  std::vector<bool> leftAligned;
+  bool small = false;  // a long table, set in a smaller type
+};
+
+// One piece of a report, set in order down the pages.
+struct ReportBlock {
+  enum class Kind {
+    Chapter,    // a numbered chapter's title; it starts a new page
+    Heading,    // a paragraph's title
+    Paragraph,  // text wrapped to the width of the page
+    Table,
+    Section,    // the cross-section drawn to scale, with `text` as its caption
+    Map,        // the map of k over the centres, with `text` as its caption
+    Verdict,    // the verdict in large type: `text`, green when `favourable`, red otherwise
+  };
+  Kind kind = Kind::Paragraph;
+  std::string text;
+  ReportTable table;
+  CrossSectionDrawing section;
+  CentreMapDrawing map;
+  bool favourable = true;
+};
+
+// `morv report CASE.toml -o OUT.pdf`: the calculation report of a case, every text and number
+// chosen by the program, set on A4 by the drawing module.
+struct CalculationReport {
+  ProjectCover project;     // its date and MORV's version always filled in
+  std::string description;  // the case's, in every page's header
+  std::string outputPath;
+  long long sourceDate = 0;  // the PDF's creation date, in seconds since 1970
+  std::vector<ReportBlock> blocks;
+};
+
 // One of the dialogue's figure screens as it shows: 640 x 350 pixels, three bytes each.
 struct ScreenFigure {
   int width = 0, height = 0;  // 0: none
@@ -178,6 +230,9 @@ struct DrawingModule {
   // pathStem + ".svg" and pathStem + ".png", to scale: the search's section and its map.
   DrawingOutcome (*drawSectionSearch)(const SectionSearchDrawing& drawing, DrawingFiles& files);
   DrawingOutcome (*drawSectionSearchMap)(const SectionSearchMapDrawing& map, DrawingFiles& files);
+  // The calculation report as a PDF, written whole or not at all; the messages go to `err`.
+  // Returns the exit code: 0, or 73 for an OUT.pdf that cannot be written.
+  int (*writeReport)(const CalculationReport& report, std::ostream& err);
 };
 
 // The drawing module, loaded on the first call; nullptr with the reason in `why` when it

@@ -14,6 +14,7 @@ MORV_MODULE_ENTRY const morv::DrawingModule* MorvDrawingModule() {
       &morv::DrawCrossSection,
       &morv::DrawSectionSearch,
       &morv::DrawSectionSearchMap,
+      &morv::WriteCalculationReport,
   };
   return &module;
 }

@@ -31,6 +31,16 @@ draw::PictureTexts SearchMapTexts(const SearchMapDrawing& map);
 
 int PrintArchive(const PrintRequest& request, std::ostream& err);
 DrawingOutcome DrawCrossSection(const CrossSectionDrawing& drawing, DrawingFiles& files);
+// The picture of DrawCrossSection painted on `cr` in its own pixels, its description as the
+// title when `titled`; its size. A model that cannot be drawn paints nothing and has no size.
+struct PictureSize {
+  int width = 0, height = 0;
+};
+enum class Titled { Yes, No };
+PictureSize CrossSectionSize(const CrossSectionDrawing& drawing);
+void PaintCrossSection(cairo_t* cr, const CrossSectionDrawing& drawing, Titled titled);
+
+int WriteCalculationReport(const CalculationReport& report, std::ostream& err);
 
 DrawingOutcome DrawSectionSearch(const SectionSearchDrawing& drawing, DrawingFiles& files);
 DrawingOutcome DrawSectionSearchMap(const SectionSearchMapDrawing& map, DrawingFiles& files);

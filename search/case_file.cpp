@@ -16,6 +16,7 @@
 #include "core/constants.h"
 #include "core/real.h"
 #include "archive/archive_name.h"
+#include "section_case/project_toml.h"
 #include "section_case/verification_table.h"
 
 namespace morv {
@@ -53,9 +54,15 @@ class CaseReader {
   CaseReader(const toml::table& root, std::string name) : root_(root), name_(std::move(name)) {}
 
   SearchCase Read() {
-    RefuseUnknownKeys(root_,
-                      {"C", "L", "H", "Yt", "f", "c", "description", "search", "verification"});
+    RefuseUnknownKeys(root_, {"C", "L", "H", "Yt", "f", "c", "description", "search",
+                              "verification", "project"});
     SearchCase found;
+    if (const toml::node* project = root_.get("project")) {
+      if (!project->is_table()) Refuse(*project, "project: serve una tabella [project]");
+      std::string why;
+      found.project = ProjectFromTable(*project->as_table(), name_, why);
+      if (!found.project) throw CaseFileError(why);
+    }
     found.C = Required(root_, "C");
     found.L = Required(root_, "L");
     if (!(found.L.value > 0))

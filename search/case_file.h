@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "drawing/drawing.h"
 #include "search/circle_evaluation.h"
 #include "search/search.h"
 #include "section_case/case_file.h"
@@ -32,6 +33,7 @@ struct SearchCase {
   TypedNumber C, L, H, Yt, fPrime, c;
   TypedNumber n, h, q;
   SearchSpace space;
+  std::optional<ProjectCover> project;  // the case's `[project]` table, as written
   // [verification]: its combinations hold the static one and at most one seismic case with
   // kh alone.
   std::optional<CaseVerification> verification;

@@ -1,10 +1,8 @@
-#include "search/project_toml.h"
+#include "search/project_table.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <toml++/toml.h>
 
-#include <cstdlib>
-#include <initializer_list>
+#include "section_case/project_toml.h"
 
 namespace morv {
 
@@ -16,61 +14,6 @@ std::string At(const toml::source_region& where, const std::string& name) {
 }
 
 }  // namespace
-
-std::string DateText(std::time_t when) {
-  std::tm day{};
-  gmtime_r(&when, &day);
-  char text[16];
-  std::strftime(text, sizeof text, "%d/%m/%Y", &day);
-  return text;
-}
-
-std::string ReportDate() {
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
-    char* end = nullptr;
-    const long long seconds = std::strtoll(epoch, &end, 10);
-    if (*end == '\0' && seconds >= 0) return DateText(static_cast<std::time_t>(seconds));
-  }
-  return DateText(std::time(nullptr));
-}
-
-std::optional<ProjectCover> ProjectFromTable(const toml::table& table, const std::string& name,
-                                             std::string& why) {
-  ProjectCover cover;
-  cover.given = true;
-  const struct {
-    const char* key;
-    std::string ProjectCover::*field;
-  } keys[] = {{"title", &ProjectCover::title},
-              {"site", &ProjectCover::site},
-              {"client", &ProjectCover::client},
-              {"designer", &ProjectCover::designer},
-              {"date", &ProjectCover::date}};
-  for (const auto& [key, value] : table) {
-    const auto known = std::find_if(std::begin(keys), std::end(keys),
-                                    [&](const auto& entry) { return key.str() == entry.key; });
-    if (known == std::end(keys)) {
-      why = At(key.source(), name) + "chiave sconosciuta in [project]: " + std::string(key.str());
-      return std::nullopt;
-    }
-    const std::optional<std::string> text = value.value<std::string>();
-    // A date may be written as a TOML date as well as a text.
-    if (const toml::date* date = value.as_date() ? &value.as_date()->get() : nullptr) {
-      char written[16];
-      std::snprintf(written, sizeof written, "%02u/%02u/%04u", unsigned{date->day},
-                    unsigned{date->month}, unsigned{date->year});
-      cover.*(known->field) = written;
-      continue;
-    }
-    if (!text) {
-      why = At(value.source(), name) + "project." + std::string(key.str()) + ": serve un testo";
-      return std::nullopt;
-    }
-    cover.*(known->field) = *text;
-  }
-  if (cover.date.empty()) cover.date = ReportDate();
-  return cover;
-}
 
 std::optional<ProjectCover> ReadProjectFile(const std::string& path, std::string& why) {
   toml::table root;
@@ -92,7 +35,9 @@ std::optional<ProjectCover> ReadProjectFile(const std::string& path, std::string
     why = At(node->source(), path) + "project: serve una tabella [project]";
     return std::nullopt;
   }
-  return ProjectFromTable(*table, path, why);
+  std::optional<ProjectCover> cover = ProjectFromTable(*table, path, why);
+  if (cover && cover->date.empty()) cover->date = ReportDate();
+  return cover;
 }
 
 }  // namespace morv

@@ -11,6 +11,7 @@
 #include "core/constants.h"
 #include "core/limit_text.h"
 #include "search/lattice.h"
+#include "section_case/project_table.h"
 
 namespace morv {
 
@@ -196,6 +197,11 @@ std::string ResultJson(const SearchCase& found, const SearchResult& result, doub
   AddNumber(object, "C", found.C.value, found.C.text);
   object.Add("circles", JsonValue::Raw(std::to_string(result.admissible)));
   object.Add("failures", JsonValue::Raw(std::to_string(result.failures)));
+  if (found.project) {
+    JsonValue project = JsonValue::Object();
+    for (const auto& [key, text] : ProjectKeys(*found.project)) project.Add(key, JsonValue::Text(text));
+    object.Add("project", project);
+  }
   // Milliseconds are all that a time measured once can tell.
   char time[32];
   const auto written = std::to_chars(time, time + sizeof time, std::round(seconds * 1000) / 1000);

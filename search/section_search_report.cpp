@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "search/verification_report.h"
+#include "section_case/project_table.h"
 
 namespace morv {
 
@@ -134,33 +135,6 @@ std::optional<double> RankingK(const KindSearch& kind) {
   return std::nullopt;
 }
 
-std::optional<VerificationOutcome> KindVerification(const SectionSearchCase& found,
-                                                    const SectionSearchOutcome& outcome,
-                                                    bool circles) {
-  if (!found.section.verification) return std::nullopt;
-  const KindSearch& kind = circles ? outcome.circles : outcome.polylines;
-  if (!kind.asked || !kind.refusal.empty()) return std::nullopt;
-  VerificationOutcome verification;
-  verification.request = found.section.verification->request;
-  verification.methodKey = std::string(MethodKey(kind.method));
-  verification.methodTitle = std::string(MethodTitle(kind.method)) + ", " +
-                             std::to_string(found.section.slices) + " conci, il metodo che " +
-                             (circles ? "ordina i cerchi" : "ordina le superfici non circolari");
-  verification.kCharacteristic = RankingK(kind);
-  for (const DesignSearch& search : outcome.design) {
-    const KindSearch& designKind = circles ? search.circles : search.polylines;
-    CombinationOutcome entry;
-    entry.combination = search.combination;
-    entry.kDesign = RankingK(designKind);
-    if (designKind.critical) {
-      entry.methods = designKind.critical->methods;
-      entry.surface = designKind.critical->surface;
-    }
-    verification.combinations.push_back(std::move(entry));
-  }
-  return verification;
-}
-
 std::string DesignSurfacesText(const SectionSearchOutcome& outcome, bool circles) {
   std::string text;
   for (const DesignSearch& search : outcome.design) {
@@ -263,6 +237,33 @@ Json CriticalJson(const KindSearch& kind, const Model& model) {
 
 }  // namespace
 
+std::optional<VerificationOutcome> SearchVerification(const SectionSearchCase& found,
+                                                      const SectionSearchOutcome& outcome,
+                                                      bool circles) {
+  if (!found.section.verification) return std::nullopt;
+  const KindSearch& kind = circles ? outcome.circles : outcome.polylines;
+  if (!kind.asked || !kind.refusal.empty()) return std::nullopt;
+  VerificationOutcome verification;
+  verification.request = found.section.verification->request;
+  verification.methodKey = std::string(MethodKey(kind.method));
+  verification.methodTitle = std::string(MethodTitle(kind.method)) + ", " +
+                             std::to_string(found.section.slices) + " conci, il metodo che " +
+                             (circles ? "ordina i cerchi" : "ordina le superfici non circolari");
+  verification.kCharacteristic = RankingK(kind);
+  for (const DesignSearch& search : outcome.design) {
+    const KindSearch& designKind = circles ? search.circles : search.polylines;
+    CombinationOutcome entry;
+    entry.combination = search.combination;
+    entry.kDesign = RankingK(designKind);
+    if (designKind.critical) {
+      entry.methods = designKind.critical->methods;
+      entry.surface = designKind.critical->surface;
+    }
+    verification.combinations.push_back(std::move(entry));
+  }
+  return verification;
+}
+
 std::string SectionSearchText(const SectionSearchCase& found, const SectionSearchOutcome& outcome) {
   const SearchLimits& limits = outcome.limits;
   std::string text = "Ricerca della superficie critica";
@@ -284,7 +285,7 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
     if (!kind.asked) continue;
     text += KindText(circles ? "Cerchi" : "Superfici non circolari", kind, found);
     const std::optional<VerificationOutcome> verification =
-        KindVerification(found, outcome, circles);
+        SearchVerification(found, outcome, circles);
     if (!verification) continue;
     text += VerificationRowsText(*verification, "  ");
     text += DesignSurfacesText(outcome, circles) + "\n";
@@ -330,7 +331,7 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
     critical[name] = kind->critical ? CriticalJson(*kind, model) : Json(nullptr);
     if (kind->critical) {
       const std::optional<VerificationOutcome> verification =
-          KindVerification(found, outcome, std::string(name) == "circle");
+          SearchVerification(found, outcome, std::string(name) == "circle");
       if (verification) critical[name]["verification"] = VerificationJson(*verification);
     }
     Json list = Json::array();
@@ -355,6 +356,11 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
                {"lowest", lowest},
                {"counts", counts},
                {"seconds", outcome.seconds}};
+  if (found.section.project) {
+    Json project = Json::object();
+    for (const auto& [key, text] : ProjectKeys(*found.section.project)) project[key] = text;
+    json["project"] = project;
+  }
   if (outcome.circles.map) {
     const CircleGrid& g = outcome.circles.map->grid;
     json["grid"] = {{"x", {g.x.low, g.x.high, g.xCount}},

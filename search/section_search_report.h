@@ -3,14 +3,22 @@
 // What a search on a cross-section prints: a text for the engineer, or one JSON object; and
 // the slices of the critical surfaces as CSV.
 
+#include <optional>
 #include <string>
 
 #include "search/section_search.h"
+#include "search/verification_report.h"
 
 namespace morv {
 
 std::string SectionSearchText(const SectionSearchCase& found, const SectionSearchOutcome& outcome);
 std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearchOutcome& outcome);
+// The design check of the critical surface of one kind, circles or polylines: the
+// characteristic k by the ranking, and in each combination the design k of its own design
+// critical surface. Empty without a [verification] or when the kind was not searched.
+std::optional<VerificationOutcome> SearchVerification(const SectionSearchCase& found,
+                                                      const SectionSearchOutcome& outcome,
+                                                      bool circles);
 // One row per slice of the critical surface of each kind, by the ranking method.
 std::string CriticalSlicesCsv(const SectionSearchCase& found, const SectionSearchOutcome& outcome);
 

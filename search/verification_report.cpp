@@ -1,5 +1,6 @@
 #include "search/verification_report.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -9,6 +10,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using design::CombinationKind;
+using namespace section;
 
 std::string Fixed(double value, int decimals) {
   char text[64];
@@ -78,6 +80,27 @@ Json MethodsJson(const CombinationOutcome& outcome) {
   for (const section::MethodResult& result : outcome.methods)
     json[std::string(section::MethodKey(result.method))] = OptionalNumber(result.k);
   return json;
+}
+
+// The verification's method: the one the case names, Bishop's otherwise, the method most
+// designers hand in for circles.
+Method VerificationMethod(const CaseVerification& verification) {
+  return verification.method.value_or(Method::Bishop);
+}
+
+// The methods analysed on each design model: the case's, and the verification's if the case
+// leaves it out.
+std::vector<Method> DesignMethods(const SectionCase& found) {
+  std::vector<Method> methods = found.methods;
+  const Method chosen = VerificationMethod(*found.verification);
+  if (std::find(methods.begin(), methods.end(), chosen) == methods.end()) methods.push_back(chosen);
+  return methods;
+}
+
+std::optional<double> KOf(const std::vector<MethodResult>& results, Method method) {
+  for (const MethodResult& result : results)
+    if (result.method == method) return result.k;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -225,6 +248,33 @@ Json VerificationJson(const VerificationOutcome& outcome) {
     json["seismic_cases"] = cases;
   }
   return json;
+}
+
+// Each combination's design model of the surface, sliced with the case's slices.
+VerificationOutcome VerifySurface(const SectionCase& found, const Surface& surface) {
+  const CaseVerification& verification = *found.verification;
+  const Method chosen = VerificationMethod(verification);
+  VerificationOutcome outcome;
+  outcome.request = verification.request;
+  SlicedSurface sliced;
+  if (SliceSurface(found.model, surface, found.slices, sliced) == SlicingStatus::Sliced)
+    outcome.kCharacteristic = Solve(chosen, sliced).k;
+  // The count the slicing gave, which the edges on every vertex and crossing may raise.
+  outcome.methodKey = std::string(MethodKey(chosen));
+  outcome.methodTitle = std::string(MethodTitle(chosen)) + ", " +
+                        std::to_string(sliced.slices.size()) + " strisce";
+  const std::vector<Method> methods = DesignMethods(found);
+  for (const design::Combination& combination : verification.combinations) {
+    CombinationOutcome entry;
+    entry.combination = combination;
+    const Model model = design::DesignModel(found.model, combination);
+    if (SliceSurface(model, surface, found.slices, sliced) == SlicingStatus::Sliced) {
+      for (const Method method : methods) entry.methods.push_back(Solve(method, sliced));
+      entry.kDesign = KOf(entry.methods, chosen);
+    }
+    outcome.combinations.push_back(std::move(entry));
+  }
+  return outcome;
 }
 
 }  // namespace morv

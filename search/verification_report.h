@@ -32,6 +32,11 @@ struct VerificationOutcome {
   std::vector<CombinationOutcome> combinations;  // the static one first
 };
 
+// The surface of a case verified in each of its combinations: its design model sliced with
+// the case's slices and analysed by every method of the case and the verification's own.
+// The case must ask for a verification.
+VerificationOutcome VerifySurface(const SectionCase& found, const section::Surface& surface);
+
 // The seismic combination that governs: the least design k over gamma_R; empty without a
 // seismic case or without any seismic k.
 std::optional<std::size_t> GoverningSeismic(const VerificationOutcome& outcome);

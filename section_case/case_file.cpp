@@ -13,6 +13,7 @@
 #include "core/circular_tables.h"
 #include "core/real.h"
 #include "core/slice_geometry.h"
+#include "section_case/project_toml.h"
 #include "section_case/verification_table.h"
 
 namespace morv {
@@ -37,14 +38,16 @@ class Reader {
                           root_.contains("circle");
     if (dialogue) {
       Known(root_, {"description", "C", "L", "H", "Yt", "f", "c", "circle", "analysis",
-                    "verification"});
+                    "verification", "project"});
+      ReadProject(found);
       ReadAnalysis(found);
       ReadVerification(found, VerifiedSlope::DialogueSlope);
       ReadDialogueSlope(found);
       return found;
     }
     Known(root_, {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
-                  "analysis", "soil", "layer", "load", "surface", "verification"});
+                  "analysis", "soil", "layer", "load", "surface", "verification", "project"});
+    ReadProject(found);
     Model& m = found.model;
     m.description = TextOr(root_, "description", "");
     const toml::node* units = root_.get("units");
@@ -80,6 +83,14 @@ class Reader {
   }
 
  private:
+  void ReadProject(SectionCase& found) {
+    const toml::node* node = root_.get("project");
+    if (node == nullptr) return;
+    std::string why;
+    found.project = ProjectFromTable(Table(*node, "project"), name_, why);
+    if (!found.project) throw SectionCaseError(why);
+  }
+
   // ---- the cross-section ----
 
   void ReadSeismic(Model& m) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/drawing.h"
 #include "design/verification.h"
 #include "section/section.h"
 
@@ -47,6 +48,9 @@ struct SectionCase {
   // Present when the case holds the dialogue's slope; `model` and `surfaces` then hold the
   // same slope and circles as a cross-section (in N, one soil, dry).
   std::optional<DialogueSlopeCase> dialogueSlope;
+  // The `[project]` table, when the case has one, as it is written (its date empty when it
+  // gives none).
+  std::optional<ProjectCover> project;
   std::optional<CaseVerification> verification;
 };
 

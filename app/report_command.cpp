@@ -1,0 +1,63 @@
+#include "app/report_command.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "console/failure.h"
+#include "drawing/drawing.h"
+#include "search/parallel.h"
+#include "search/section_report.h"
+#include "section_case/case_file.h"
+
+namespace morv {
+
+namespace {
+
+// SOURCE_DATE_EPOCH when it is set, otherwise the time the case was last written: the same
+// case reported twice gives the same file.
+long long SourceDate(const std::string& casePath) {
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (*end == '\0' && seconds >= 0) return seconds;
+  }
+  struct stat status {};
+  return stat(casePath.c_str(), &status) == 0 ? static_cast<long long>(status.st_mtime) : 0;
+}
+
+}  // namespace
+
+int RunReportCommand(const ReportRequest& request) {
+  std::ifstream file(request.casePath, std::ios::binary);
+  std::ostringstream text;
+  if (!file || !(text << file.rdbuf())) {
+    std::cerr << "morv: " << request.casePath << ": file del caso non leggibile\n";
+    return kDataError;
+  }
+  ReportSettings settings;
+  settings.casePath = request.casePath;
+  settings.outputPath = request.outputPath;
+  settings.threads = request.threads == 0 ? DefaultThreadCount() : request.threads;
+  settings.version = MORV_VERSION;
+  settings.sourceDate = SourceDate(request.casePath);
+  CalculationReport report;
+  try {
+    report = BuildCalculationReport(text.str(), settings);
+  } catch (const SectionCaseError& error) {
+    std::cerr << "morv: " << error.what() << "\n";
+    return kDataError;
+  }
+  std::string why;
+  const DrawingModule* module = LoadDrawingModule(why);
+  if (module == nullptr) {
+    std::cerr << "morv: " << request.outputPath << " non scritto: " << why << "\n";
+    return kUnavailable;
+  }
+  return module->writeReport(report, std::cerr);
+}
+
+}  // namespace morv

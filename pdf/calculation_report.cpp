@@ -1,0 +1,457 @@
+// `morv report`: the calculation report set on A4, its text, tables and drawings drawn straight
+// onto the PDF as vectors, so that every number stays text that can be searched and copied.
+// The pages are set twice: once to count them, then for good with "pag. N di M" on each.
+
+#include <cairo-pdf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/failure.h"
+#include "console/output_file.h"
+#include "drawing/canvas.h"
+#include "drawing/k_map.h"
+#include "drawing/pictures.h"
+
+namespace morv {
+
+namespace {
+
+using namespace draw;
+
+// A4 in points, margins of 1.8 cm, with a band for the header above the text and one for the
+// page number below it.
+constexpr double kSheetWidth = 595.28, kSheetHeight = 841.89, kMargin = 51;
+constexpr double kTextWidth = kSheetWidth - 2 * kMargin;
+constexpr double kTextTop = kMargin + 26, kTextBottom = kSheetHeight - kMargin - 14;
+constexpr double kBodySize = 10, kBodyLeading = 13.5;
+constexpr double kTableSize = 8.5, kSmallTableSize = 7, kSmallestTableSize = 5;
+constexpr double kCellPadding = 6;
+constexpr double kGap = 10;
+
+cairo_status_t DiscardBytes(void*, const unsigned char*, unsigned int) {
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// The words of a text in lines no wider than `width`, in the font set before. A word wider
+// than the line stands alone on its own.
+std::vector<std::string> Wrapped(cairo_t* cr, const std::string& text, double width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    const std::string word = text.substr(start, end - start);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && TextWidth(cr, longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    start = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+class ReportSetter {
+ public:
+  ReportSetter(cairo_surface_t* surface, const CalculationReport& report, int pageCount)
+      : cr_(cairo_create(surface)), report_(report), pageCount_(pageCount) {}
+
+  // Sets the whole report; returns the number of its pages.
+  int Set() {
+    Cover();
+    for (const ReportBlock& block : report_.blocks) Block(block);
+    EndPage();
+    return pageNumber_;
+  }
+
+ private:
+  cairo_t* cr() { return cr_.get(); }
+
+  void StartPage() {
+    ++pageNumber_;
+    y_ = kTextTop;
+    pageOpen_ = true;
+    PaintHeader();
+  }
+
+  void EndPage() {
+    if (!pageOpen_) return;
+    cairo_show_page(cr());
+    pageOpen_ = false;
+  }
+
+  // Room for `height` more points on this page, or a new page.
+  void Need(double height) {
+    if (pageOpen_ && y_ + height <= kTextBottom) return;
+    EndPage();
+    StartPage();
+  }
+
+  void PaintHeader() {
+    SetColour(cr(), colours::kInk);
+    UseFont(cr(), 8);
+    const std::string title =
+        report_.project.title.empty() ? "Verifica di stabilita' del pendio" : report_.project.title;
+    const double half = kTextWidth / 2 - 6;
+    TextAt(cr(), kMargin, kMargin + 8, Fitted(title, half));
+    TextAt(cr(), kSheetWidth - kMargin, kMargin + 8, Fitted(report_.description, half),
+           Horizontal::Right);
+    cairo_set_line_width(cr(), 0.5);
+    Line(cr(), kMargin, kMargin + 13, kSheetWidth - kMargin, kMargin + 13);
+    cairo_stroke(cr());
+    const std::string page = "pag. " + std::to_string(pageNumber_) + " di " +
+                             std::to_string(std::max(pageCount_, pageNumber_));
+    TextAt(cr(), kSheetWidth - kMargin, kSheetHeight - kMargin, page, Horizontal::Right);
+    TextAt(cr(), kMargin, kSheetHeight - kMargin, "MORV " + report_.project.version);
+  }
+
+  // The text, cut short with "..." where it would be wider than `width`.
+  std::string Fitted(const std::string& text, double width) {
+    if (TextWidth(cr(), text) <= width) return text;
+    std::string cut = text;
+    while (!cut.empty() && TextWidth(cr(), cut + "...") > width) {
+      cut.pop_back();
+      while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+      if (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0x80) != 0) cut.pop_back();
+    }
+    return cut + "...";
+  }
+
+  void Cover() {
+    StartPage();
+    const ProjectCover& project = report_.project;
+    SetColour(cr(), colours::kInk);
+    UseFont(cr(), 13);
+    TextAt(cr(), kSheetWidth / 2, 230, "RELAZIONE DI CALCOLO", Horizontal::Centre);
+    UseFont(cr(), 11);
+    TextAt(cr(), kSheetWidth / 2, 252, "Verifica di stabilita' del pendio", Horizontal::Centre);
+    UseFont(cr(), 18, FontWeight::Bold);
+    double y = 300;
+    const std::string title = project.title.empty() ? report_.description : project.title;
+    for (const std::string& line : Wrapped(cr(), title, kTextWidth)) {
+      TextAt(cr(), kSheetWidth / 2, y, line, Horizontal::Centre);
+      y += 24;
+    }
+    if (!project.title.empty() && !report_.description.empty()) {
+      UseFont(cr(), 11);
+      for (const std::string& line : Wrapped(cr(), report_.description, kTextWidth)) {
+        TextAt(cr(), kSheetWidth / 2, y, line, Horizontal::Centre);
+        y += 15;
+      }
+    }
+    const struct {
+      const char* name;
+      const std::string& value;
+    } fields[] = {{"Localita'", project.site},
+                  {"Committente", project.client},
+                  {"Progettista", project.designer},
+                  {"Data", project.date}};
+    y = std::max(y + 40, 420.0);
+    for (const auto& field : fields) {
+      if (field.value.empty()) continue;
+      UseFont(cr(), 11);
+      TextAt(cr(), kSheetWidth / 2 - 10, y, field.name, Horizontal::Right);
+      UseFont(cr(), 11, FontWeight::Bold);
+      TextAt(cr(), kSheetWidth / 2 + 10, y, Fitted(field.value, kTextWidth / 2 - 10));
+      y += 22;
+    }
+    UseFont(cr(), 9);
+    TextAt(cr(), kSheetWidth / 2, kTextBottom - 20,
+           "Calcolo eseguito con MORV " + project.version, Horizontal::Centre);
+    EndPage();
+  }
+
+  void Block(const ReportBlock& block) {
+    switch (block.kind) {
+      case ReportBlock::Kind::Chapter:
+        EndPage();
+        StartPage();
+        SetColour(cr(), colours::kInk);
+        UseFont(cr(), 14, FontWeight::Bold);
+        TextAt(cr(), kMargin, y_ + 14, block.text);
+        y_ += 14 + kGap + 4;
+        return;
+      case ReportBlock::Kind::Heading:
+        Need(2 * kBodyLeading + 20);
+        y_ += 4;
+        SetColour(cr(), colours::kInk);
+        UseFont(cr(), 11, FontWeight::Bold);
+        TextAt(cr(), kMargin, y_ + 11, block.text);
+        y_ += 11 + 6;
+        return;
+      case ReportBlock::Kind::Paragraph:
+        Paragraph(block.text, kBodySize, kBodyLeading, FontWeight::Normal);
+        y_ += 4;
+        return;
+      case ReportBlock::Kind::Table:
+        Table(block.table);
+        return;
+      case ReportBlock::Kind::Section:
+        Section(block);
+        return;
+      case ReportBlock::Kind::Map:
+        Map(block);
+        return;
+      case ReportBlock::Kind::Verdict:
+        Need(30);
+        SetColour(cr(), block.favourable ? colours::kStable : colours::kUnstable);
+        UseFont(cr(), 16, FontWeight::Bold);
+        TextAt(cr(), kSheetWidth / 2, y_ + 18, block.text, Horizontal::Centre);
+        y_ += 30;
+        return;
+    }
+  }
+
+  void Paragraph(const std::string& text, double size, double leading, FontWeight weight) {
+    UseFont(cr(), size, weight);
+    for (const std::string& line : Wrapped(cr(), text, kTextWidth)) {
+      Need(leading);
+      UseFont(cr(), size, weight);
+      SetColour(cr(), colours::kInk);
+      TextAt(cr(), kMargin, y_ + size, line);
+      y_ += leading;
+    }
+  }
+
+  // A table set at its size, or smaller where its columns would not fit the width; its heads
+  // are repeated at the top of every page it runs onto.
+  void Table(const ReportTable& table) {
+    const std::size_t columns = table.heads.size();
+    double size = table.small ? kSmallTableSize : kTableSize;
+    std::vector<double> widths;
+    while (true) {
+      widths.assign(columns, 0);
+      UseFont(cr(), size, FontWeight::Bold);
+      for (std::size_t c = 0; c < columns; ++c) widths[c] = TextWidth(cr(), table.heads[c]);
+      UseFont(cr(), size);
+      for (const auto& row : table.rows)
+        for (std::size_t c = 0; c < columns && c < row.size(); ++c)
+          widths[c] = std::max(widths[c], TextWidth(cr(), row[c]));
+      double total = 0;
+      for (double& width : widths) total += (width += kCellPadding);
+      if (total <= kTextWidth || size <= kSmallestTableSize) break;
+      size = std::max(kSmallestTableSize, size * kTextWidth / total - 0.05);
+    }
+    const double leading = size * 1.45;
+    const auto heads = [&] {
+      SetColour(cr(), colours::kInk);
+      UseFont(cr(), size, FontWeight::Bold);
+      Row(table, table.heads, widths, size);
+      y_ += leading;
+      cairo_set_line_width(cr(), 0.6);
+      Line(cr(), kMargin, y_ - leading * 0.2, kMargin + Sum(widths), y_ - leading * 0.2);
+      cairo_stroke(cr());
+    };
+    Need(3 * leading);
+    heads();
+    for (const auto& row : table.rows) {
+      if (y_ + leading > kTextBottom) {
+        Need(kTextBottom);
+        heads();
+      }
+      SetColour(cr(), colours::kInk);
+      UseFont(cr(), size);
+      Row(table, row, widths, size);
+      y_ += leading;
+    }
+    cairo_set_line_width(cr(), 0.6);
+    Line(cr(), kMargin, y_ - leading * 0.2, kMargin + Sum(widths), y_ - leading * 0.2);
+    cairo_stroke(cr());
+    y_ += kGap;
+  }
+
+  static double Sum(const std::vector<double>& widths) {
+    double total = 0;
+    for (const double width : widths) total += width;
+    return total;
+  }
+
+  void Row(const ReportTable& table, const std::vector<std::string>& cells,
+           const std::vector<double>& widths, double size) {
+    double x = kMargin;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+      const std::string& text = c < cells.size() ? cells[c] : std::string();
+      const bool left = c < table.leftAligned.size() && table.leftAligned[c];
+      if (left) TextAt(cr(), x + kCellPadding / 2, y_ + size, text);
+      else TextAt(cr(), x + widths[c] - kCellPadding / 2, y_ + size, text, Horizontal::Right);
+      x += widths[c];
+    }
+  }
+
+  // A picture of `width` x `height` in its own units, set across the text's width (or smaller,
+  // to fit a page), with its caption under it.
+  void Figure(double width, double height, const std::string& caption,
+              const std::function<void(cairo_t*)>& paint) {
+    UseFont(cr(), 9);
+    const std::vector<std::string> lines = Wrapped(cr(), caption, kTextWidth);
+    const double captionHeight = 11.5 * lines.size() + 4;
+    double scale = kTextWidth / width;
+    const double tallest = kTextBottom - kTextTop - captionHeight;
+    if (height * scale > tallest) scale = tallest / height;
+    Need(height * scale + captionHeight);
+    const double left = kMargin + (kTextWidth - width * scale) / 2;
+    cairo_save(cr());
+    cairo_translate(cr(), left, y_);
+    cairo_scale(cr(), scale, scale);
+    cairo_rectangle(cr(), 0, 0, width, height);
+    cairo_clip(cr());
+    paint(cr());
+    cairo_restore(cr());
+    y_ += height * scale + 4;
+    SetColour(cr(), colours::kInk);
+    UseFont(cr(), 9);
+    for (const std::string& line : lines) {
+      TextAt(cr(), kSheetWidth / 2, y_ + 9, line, Horizontal::Centre);
+      y_ += 11.5;
+    }
+    y_ += kGap;
+  }
+
+  void Section(const ReportBlock& block) {
+    const PictureSize size = CrossSectionSize(block.section);
+    if (size.width <= 0) {
+      Paragraph("(sezione non disegnabile)", kBodySize, kBodyLeading, FontWeight::Normal);
+      return;
+    }
+    Figure(size.width, size.height, block.text, [&](cairo_t* cr) {
+      PaintCrossSection(cr, block.section, Titled::No);
+    });
+  }
+
+  // The map in the colours, the labelled lines of equal k and the scale of every other map
+  // of k, on axes of its own numbered in metres.
+  void Map(const ReportBlock& block) {
+    const CentreMapDrawing& map = block.map;
+    if (map.columns < 2 || map.rows < 2) return;
+    constexpr double kWidth = 1000, kLeft = 70, kTop = 40, kRight = 130, kBottom = 60;
+    const double spanX = map.xLast - map.xFirst, spanZ = map.zLast - map.zFirst;
+    if (!(spanX > 0) || !(spanZ > 0)) return;
+    const double plotWidth = kWidth - kLeft - kRight;
+    const double plotHeight = std::clamp(plotWidth * spanZ / spanX, 250.0, 700.0);
+    const double height = plotHeight + kTop + kBottom;
+    const KRange range = KRangeOf(map.leastK);
+    Figure(kWidth, height, block.text, [&](cairo_t* cr) {
+      const double cellWidth = plotWidth / map.columns, cellHeight = plotHeight / map.rows;
+      // Cell (row, column) is centred on its grid point; row 0 is the lowest.
+      const auto pixelX = [&](double column) { return kLeft + (column + 0.5) * cellWidth; };
+      const auto pixelY = [&](double row) { return kTop + plotHeight - (row + 0.5) * cellHeight; };
+      for (int row = 0; row < map.rows; ++row)
+        for (int column = 0; column < map.columns; ++column) {
+          const float k = map.leastK[static_cast<std::size_t>(row) * map.columns + column];
+          SetColour(cr, std::isnan(k) ? colours::kNoValue : KColour(std::min<double>(k, range.high)));
+          cairo_rectangle(cr, kLeft + column * cellWidth, kTop + plotHeight - (row + 1) * cellHeight,
+                          cellWidth + 0.3, cellHeight + 0.3);
+          cairo_fill(cr);
+        }
+      // The critical centre first, so that the isolines' labels keep clear of it.
+      const double cx = kLeft + (map.critical.x - map.xFirst) / spanX * (plotWidth - cellWidth) +
+                        cellWidth / 2;
+      const double cz = kTop + plotHeight - cellHeight / 2 -
+                        (map.critical.z - map.zFirst) / spanZ * (plotHeight - cellHeight);
+      SetColour(cr, colours::kInk);
+      cairo_set_line_width(cr, 2);
+      Line(cr, cx - 9, cz - 9, cx + 9, cz + 9);
+      Line(cr, cx - 9, cz + 9, cx + 9, cz - 9);
+      cairo_stroke(cr);
+      std::vector<PixelRect> placed{{cx - 11, cz - 11, cx + 11, cz + 11}};
+      const PixelBox plot{kLeft, kTop, plotWidth, plotHeight};
+      UseFont(cr, 15);
+      DrawLabelledIsolines(
+          cr, map.leastK, map.columns, map.rows,
+          [&](double column, double row, double& x, double& y) {
+            x = pixelX(column);
+            y = pixelY(row);
+          },
+          plot, placed);
+      // The frame and its axes, numbered at their ends and middle.
+      SetColour(cr, colours::kInk);
+      cairo_set_line_width(cr, 1);
+      cairo_rectangle(cr, kLeft, kTop, plotWidth, plotHeight);
+      cairo_stroke(cr);
+      UseFont(cr, 15);
+      char text[32];
+      for (int step = 0; step <= 4; ++step) {
+        std::snprintf(text, sizeof text, "%.1f", map.xFirst + spanX * step / 4);
+        TextAt(cr, pixelX((map.columns - 1) * step / 4.0), kTop + plotHeight + 20, text,
+               Horizontal::Centre);
+        std::snprintf(text, sizeof text, "%.1f", map.zFirst + spanZ * step / 4);
+        TextAt(cr, kLeft - 8, pixelY((map.rows - 1) * step / 4.0), text, Horizontal::Right,
+               Vertical::Middle);
+      }
+      TextAt(cr, kLeft + plotWidth / 2, kTop + plotHeight + 45, "x del centro (m)",
+             Horizontal::Centre);
+      TextAt(cr, kLeft - 8, kTop - 4, "z (m)", Horizontal::Right, Vertical::Bottom);
+      DrawKScale(cr, range, {kLeft + plotWidth + 30, kTop, 20, plotHeight});
+    });
+  }
+
+  Context cr_;
+  const CalculationReport& report_;
+  int pageCount_;
+  int pageNumber_ = 0;
+  double y_ = kTextTop;
+  bool pageOpen_ = false;
+};
+
+// Cairo would date the file by the clock; dated by the case's source date instead, the same
+// case reported twice gives the same bytes.
+void SetMetadata(cairo_surface_t* surface, const CalculationReport& report) {
+  const std::string title = report.project.title.empty() ? report.description : report.project.title;
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "MORV");
+  if (!report.project.designer.empty())
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR,
+                                   report.project.designer.c_str());
+  const std::time_t when = static_cast<std::time_t>(report.sourceDate);
+  std::tm day{};
+  gmtime_r(&when, &day);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &day);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, text);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, text);
+}
+
+}  // namespace
+
+int WriteCalculationReport(const CalculationReport& report, std::ostream& err) {
+  int pages = 0;
+  {
+    const Surface counting(
+        cairo_pdf_surface_create_for_stream(DiscardBytes, nullptr, kSheetWidth, kSheetHeight));
+    pages = ReportSetter(counting.get(), report, 0).Set();
+    cairo_surface_finish(counting.get());
+  }
+  OutputFile output;
+  std::string why;
+  if (!output.Open(report.outputPath, ExistingOutput::Replace, why)) {
+    err << "morv: " << why << "\n";
+    return kCannotCreate;
+  }
+  const Surface surface(
+      cairo_pdf_surface_create_for_stream(WriteToOutputFile, &output, kSheetWidth, kSheetHeight));
+  SetMetadata(surface.get(), report);
+  ReportSetter(surface.get(), report, pages).Set();
+  cairo_surface_finish(surface.get());
+  const cairo_status_t status = cairo_surface_status(surface.get());
+  // A write that failed is told by the output with its own reason; cairo only knows that it
+  // failed.
+  const bool made = status == CAIRO_STATUS_SUCCESS || status == CAIRO_STATUS_WRITE_ERROR;
+  if (!made) why = report.outputPath + ": " + CairoReason(status);
+  if (!made || !output.Commit(why)) {
+    err << "morv: " << why << "\n";
+    return kCannotCreate;
+  }
+  return 0;
+}
+
+}  // namespace morv
