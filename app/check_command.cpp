@@ -102,21 +102,30 @@ std::string SurfaceTitle(const Surface& surface) {
 
 std::string WarningText(const SliceWarning& warning) {
   const std::string where = " nella striscia " + std::to_string(warning.slice + 1);
-  if (warning.kind == WarningKind::LowMAlpha) return "m_alpha " + Fixed(warning.value, 3) + where;
-  return "N' negativa" + where;
+  const std::string face = " sulla faccia fra le strisce " + std::to_string(warning.slice + 1) +
+                           " e " + std::to_string(warning.slice + 2);
+  switch (warning.kind) {
+    case WarningKind::LowMAlpha: return "m_alpha " + Fixed(warning.value, 3) + where;
+    case WarningKind::NegativeNormal: return "N' negativa" + where;
+    case WarningKind::FaceShear:
+      return "X " + Fixed(warning.value, 1) + " oltre la resistenza " + Fixed(warning.limit, 1) +
+             face;
+    case WarningKind::Tension: return "E " + Fixed(warning.value, 1) + " di trazione" + face;
+  }
+  return "";
 }
 
 // The warnings of a result in a few words: how many of each kind, and the first slice.
 std::string Warnings(const MethodResult& result) {
   std::string text;
-  for (const WarningKind kind : {WarningKind::LowMAlpha, WarningKind::NegativeNormal}) {
+  for (const WarningKind kind : kWarningKinds) {
     int count = 0;
     const SliceWarning* first = nullptr;
     for (const SliceWarning& w : result.warnings)
       if (w.kind == kind && count++ == 0) first = &w;
     if (count == 0) continue;
     if (!text.empty()) text += "; ";
-    text += kind == WarningKind::LowMAlpha ? "m_alpha < 0.2" : "N' < 0";
+    text += WarningShort(kind);
     text += " in " + std::to_string(count) + " strisce (la prima: " +
             std::to_string(first->slice + 1) + ")";
   }
@@ -187,7 +196,7 @@ Json SlicesJson(const Model& model, const Analysis& a, bool rigorous) {
     const Slice& s = a.sliced.slices[i];
     Json slice = {{"x", s.x},
                   {"width", s.width},
-                  {"alpha", s.alpha * 180 / M_PI},
+                  {"alpha", s.Alpha() * 180 / M_PI},
                   {"W", s.W},
                   {"u", s.u},
                   {"soil", model.soils[s.soil].name}};
@@ -231,11 +240,14 @@ std::string JsonText(const SectionCase& found, const std::vector<SurfaceReport>&
     for (const Analysis& a : report.analyses) {
       const MethodResult& r = a.result;
       Json warnings = Json::array();
-      for (const SliceWarning& w : r.warnings)
-        warnings.push_back({{"slice", w.slice + 1},
-                            {"kind", w.kind == WarningKind::LowMAlpha ? "m_alpha" : "negative_normal"},
-                            {"value", w.value},
-                            {"text", WarningText(w)}});
+      for (const SliceWarning& w : r.warnings) {
+        Json warning = {{"slice", w.slice + 1},
+                        {"kind", std::string(WarningKey(w.kind))},
+                        {"value", w.value},
+                        {"text", WarningText(w)}};
+        if (w.kind == WarningKind::FaceShear) warning["limit"] = w.limit;
+        warnings.push_back(warning);
+      }
       Json method = {{"method", MethodKey(r.method)},
                      {"k", OptionalNumber(r.k)},
                      {"iterations", r.iterations},
@@ -267,7 +279,7 @@ std::string Csv(const SectionCase& found, const SurfaceReport& report) {
     for (std::size_t i = 0; i < a.sliced.slices.size(); ++i) {
       const Slice& s = a.sliced.slices[i];
       out << MethodKey(a.result.method) << "," << a.sliced.slices.size() << "," << i + 1 << ","
-          << s.x << "," << s.width << "," << s.alpha * 180 / M_PI << "," << s.W << "," << s.u
+          << s.x << "," << s.width << "," << s.Alpha() * 180 / M_PI << "," << s.W << "," << s.u
           << ",\"" << m.soils[s.soil].name << "\"";
       if (!a.result.forces.empty()) {
         const SliceForces& f = a.result.forces[i];

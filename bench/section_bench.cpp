@@ -33,7 +33,10 @@ void SliceAndSolve(benchmark::State& state, Method method) {
   for (auto _ : state) {
     // A slightly different circle each time, so nothing is carried from one to the next.
     radius = radius > 81 ? 80 : radius + 1e-4;
-    SliceSurface(model, Circle{{120, 90}, radius}, 50, sliced);
+    // As the search slices: the faces only for the methods that check them.
+    const bool byMoments = method == Method::Ordinary || method == Method::Bishop;
+    SliceSurface(model, Circle{{120, 90}, radius}, 50, sliced,
+                 byMoments ? Faces::Skipped : Faces::Measured);
     Solve(method, sliced, result);
     benchmark::DoNotOptimize(result.k);
   }
@@ -41,11 +44,11 @@ void SliceAndSolve(benchmark::State& state, Method method) {
                                                     benchmark::Counter::kIsRate);
 }
 
-void Slicing(benchmark::State& state) {
+void Slicing(benchmark::State& state, Faces faces) {
   const Model& model = ThreeLayers();
   SlicedSurface sliced;
   for (auto _ : state) {
-    SliceSurface(model, Circle{{120, 90}, 80}, 50, sliced);
+    SliceSurface(model, Circle{{120, 90}, 80}, 50, sliced, faces);
     benchmark::DoNotOptimize(sliced.slices.data());
   }
   state.counters["surfaces/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
@@ -54,7 +57,8 @@ void Slicing(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Slicing);
+BENCHMARK_CAPTURE(Slicing, FacesSkipped, Faces::Skipped);
+BENCHMARK_CAPTURE(Slicing, FacesMeasured, Faces::Measured);
 BENCHMARK_CAPTURE(SliceAndSolve, Ordinary, Method::Ordinary);
 BENCHMARK_CAPTURE(SliceAndSolve, Bishop, Method::Bishop);
 BENCHMARK_CAPTURE(SliceAndSolve, Spencer, Method::Spencer);

@@ -158,8 +158,15 @@ std::string SurfaceText(const Surface& surface) {
 
 std::string WarningText(const SliceWarning& warning) {
   const std::string slice = std::to_string(warning.slice + 1);
+  const std::string face = " sulla faccia fra le strisce " + slice + " e " +
+                           std::to_string(warning.slice + 2);
   if (warning.kind == WarningKind::LowMAlpha)
     return "m_alpha = " + Fixed(warning.value, 3) + " < 0.2 nella striscia " + slice;
+  if (warning.kind == WarningKind::FaceShear)
+    return "taglio fra le strisce X = " + Fixed(warning.value, 1) + " oltre la resistenza " +
+           Fixed(warning.limit, 1) + face;
+  if (warning.kind == WarningKind::Tension)
+    return "forza normale fra le strisce E = " + Fixed(warning.value, 1) + " di trazione" + face;
   return "forza normale efficace N' negativa (" + Fixed(warning.value, 1) + ") nella striscia " +
          slice;
 }
@@ -168,14 +175,14 @@ std::string WarningText(const SliceWarning& warning) {
 std::string WarningSummary(const MethodResult& result) {
   std::string text;
   if (result.ending != Ending::Converged) text = std::string(EndingText(result.ending));
-  for (const WarningKind kind : {WarningKind::LowMAlpha, WarningKind::NegativeNormal}) {
+  for (const WarningKind kind : kWarningKinds) {
     int count = 0;
     int first = 0;
     for (const SliceWarning& w : result.warnings)
       if (w.kind == kind && count++ == 0) first = w.slice + 1;
     if (count == 0) continue;
     if (!text.empty()) text += "; ";
-    text += std::string(kind == WarningKind::LowMAlpha ? "m_alpha < 0.2" : "N' < 0") + " in " +
+    text += std::string(WarningShort(kind)) + " in " +
             std::to_string(count) + (count == 1 ? " striscia (" : " strisce (dalla ") +
             std::to_string(first) + ")";
   }
@@ -695,7 +702,7 @@ void AddSlices(const Run& run, std::vector<ReportBlock>& blocks) {
   for (std::size_t i = 0; i < critical.sliced.slices.size(); ++i) {
     const Slice& s = critical.sliced.slices[i];
     std::vector<std::string> row{std::to_string(i + 1), Fixed(s.x, 2), Fixed(s.width, 2),
-                                 Degrees(s.alpha), Fixed(s.zBase, 2), Fixed(s.W, 1), Fixed(s.u, 1),
+                                 Degrees(s.Alpha()), Fixed(s.zBase, 2), Fixed(s.W, 1), Fixed(s.u, 1),
                                  m.soils[s.soil].name, Fixed(s.c, 1), Degrees(std::atan(s.tanPhi))};
     if (i < shown->forces.size()) {
       const SliceForces& f = shown->forces[i];

@@ -35,8 +35,15 @@ std::string Verdict(double k, double required) {
 std::string WarningText(const SliceWarning& warning) {
   // Slices are counted from 1 for the reader.
   const std::string slice = std::to_string(warning.slice + 1);
+  const std::string face = " sulla faccia fra i conci " + slice + " e " +
+                           std::to_string(warning.slice + 2);
   if (warning.kind == WarningKind::LowMAlpha)
     return "m_alpha = " + Fixed(warning.value, 3) + " < 0.2 nel concio " + slice;
+  if (warning.kind == WarningKind::FaceShear)
+    return "X = " + Fixed(warning.value, 1) + " oltre la resistenza " + Fixed(warning.limit, 1) +
+           face;
+  if (warning.kind == WarningKind::Tension)
+    return "E = " + Fixed(warning.value, 1) + " di trazione" + face;
   return "N' negativa (" + Fixed(warning.value, 1) + ") nel concio " + slice;
 }
 
@@ -177,7 +184,7 @@ Json SlicesJson(const SlicedSurface& sliced, const MethodResult& result, const M
   Json slices = Json::array();
   for (std::size_t index = 0; index < sliced.slices.size(); ++index) {
     const Slice& s = sliced.slices[index];
-    Json slice = {{"x", s.x},           {"width", s.width}, {"alpha", s.alpha * 180 / M_PI},
+    Json slice = {{"x", s.x},           {"width", s.width}, {"alpha", s.Alpha() * 180 / M_PI},
                   {"weight", s.W},      {"u", s.u},         {"soil", model.soils[s.soil].name}};
     if (index < result.forces.size()) {
       slice["normal"] = result.forces[index].NPrime;
@@ -195,11 +202,14 @@ Json SlicesJson(const SlicedSurface& sliced, const MethodResult& result, const M
 
 Json MethodJson(const MethodResult& result, const SlicedSurface& sliced, const Model& model) {
   Json warnings = Json::array();
-  for (const SliceWarning& warning : result.warnings)
-    warnings.push_back({{"slice", warning.slice + 1},
-                        {"kind", warning.kind == WarningKind::LowMAlpha ? "m_alpha" : "negative_normal"},
-                        {"value", warning.value},
-                        {"text", WarningText(warning)}});
+  for (const SliceWarning& warning : result.warnings) {
+    Json entry = {{"slice", warning.slice + 1},
+                  {"kind", std::string(WarningKey(warning.kind))},
+                  {"value", warning.value},
+                  {"text", WarningText(warning)}};
+    if (warning.kind == WarningKind::FaceShear) entry["limit"] = warning.limit;
+    warnings.push_back(entry);
+  }
   Json json = {{"method", std::string(MethodKey(result.method))},
                {"k", result.k ? Json(*result.k) : Json(nullptr)},
                {"iterations", result.iterations},
@@ -386,7 +396,7 @@ std::string CriticalSlicesCsv(const SectionSearchCase& found, const SectionSearc
         const bool solved = index < result.forces.size();
         text += std::string(name) + "," + std::string(MethodKey(result.method)) + "," +
                 (result.k ? Fixed(*result.k, 6) : "") + "," + std::to_string(index + 1) + "," +
-                Fixed(s.x, 4) + "," + Fixed(s.width, 4) + "," + Fixed(s.alpha * 180 / M_PI, 4) +
+                Fixed(s.x, 4) + "," + Fixed(s.width, 4) + "," + Fixed(s.Alpha() * 180 / M_PI, 4) +
                 "," + Fixed(s.W, 4) + "," + Fixed(s.u, 4) + "," + model.soils[s.soil].name + "," +
                 (solved ? Fixed(result.forces[index].NPrime, 4) : "") + "," +
                 (solved ? Fixed(result.forces[index].S, 4) : "") + "\n";

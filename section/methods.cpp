@@ -72,13 +72,28 @@ MomentSums SumMoments(const SlicedSurface& sliced, const std::vector<Arms>& arms
 }
 
 void AddWarnings(const SlicedSurface& sliced, const SolveSettings& settings, bool withMAlpha,
-                 MethodResult& out) {
+                 bool withFaces, MethodResult& out) {
+  // Tension below a part in a billion of the mass's weight is the march's rounding.
+  double weight = 0;
+  for (const Slice& s : sliced.slices) weight += s.W + s.P;
+  const double noise = 1e-9 * weight;
+  const std::size_t last = sliced.slices.size() - 1;
   for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
     const SliceForces& forces = out.forces[i];
+    const int slice = static_cast<int>(i);
     if (withMAlpha && forces.mAlpha < settings.lowMAlpha)
-      out.warnings.push_back({static_cast<int>(i), WarningKind::LowMAlpha, forces.mAlpha});
+      out.warnings.push_back({slice, WarningKind::LowMAlpha, forces.mAlpha});
     if (forces.NPrime < 0)
-      out.warnings.push_back({static_cast<int>(i), WarningKind::NegativeNormal, forces.NPrime});
+      out.warnings.push_back({slice, WarningKind::NegativeNormal, forces.NPrime});
+    // The last face is the toe, where E and X are what the iteration left over.
+    if (!withFaces || i == last) continue;
+    const Slice& s = sliced.slices[i];
+    // Mohr-Coulomb on the face, unfactored: cohesion over its height and friction on the
+    // effective normal force, none when the water's thrust exceeds E.
+    const double strength = s.faceCohesion + std::max(0.0, forces.E - s.faceU) * s.faceTanPhi;
+    if (std::fabs(forces.X) > strength * (1 + 1e-9) + noise)
+      out.warnings.push_back({slice, WarningKind::FaceShear, forces.X, strength});
+    if (forces.E < -noise) out.warnings.push_back({slice, WarningKind::Tension, forces.E});
   }
 }
 
@@ -407,7 +422,8 @@ void Solve(Method method, const SlicedSurface& sliced, MethodResult& out,
       const Slice& s = sliced.slices[i];
       out.forces[i].S = (s.c * s.baseLength + out.forces[i].NPrime * s.tanPhi) / *out.k;
     }
-  AddWarnings(sliced, settings, method != Method::Ordinary, out);
+  AddWarnings(sliced, settings, method != Method::Ordinary, !byMoments && sliced.facesMeasured,
+              out);
 }
 
 MethodResult Solve(Method method, const SlicedSurface& sliced, const SolveSettings& settings) {
@@ -443,6 +459,26 @@ std::optional<Method> MethodFromKey(std::string_view key) {
                               Method::MorgensternPrice, Method::MorgensternPriceConstant})
     if (MethodKey(method) == key) return method;
   return std::nullopt;
+}
+
+std::string_view WarningKey(WarningKind kind) {
+  switch (kind) {
+    case WarningKind::LowMAlpha: return "m_alpha";
+    case WarningKind::NegativeNormal: return "negative_normal";
+    case WarningKind::FaceShear: return "face_shear";
+    case WarningKind::Tension: return "tension";
+  }
+  return "";
+}
+
+std::string_view WarningShort(WarningKind kind) {
+  switch (kind) {
+    case WarningKind::LowMAlpha: return "m_alpha < 0.2";
+    case WarningKind::NegativeNormal: return "N' < 0";
+    case WarningKind::FaceShear: return "X oltre la resistenza della faccia";
+    case WarningKind::Tension: return "E < 0 (trazione)";
+  }
+  return "";
 }
 
 std::string_view EndingText(Ending ending) {

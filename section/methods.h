@@ -37,13 +37,24 @@ enum class Ending {
 enum class WarningKind {
   LowMAlpha,       // m_alpha (SliceForces::mAlpha) below 0.2
   NegativeNormal,  // the effective normal force N' is negative
+  // Full-equilibrium methods only, on the slice's face towards the toe:
+  FaceShear,  // the interslice shear |X| exceeds what the face can carry (Slice's face fields)
+  Tension,    // the interslice normal force E is negative: the face would be pulled apart
 };
 
 struct SliceWarning {
   int slice = 0;  // 0-based index into the slices
   WarningKind kind = WarningKind::LowMAlpha;
-  double value = 0;  // m_alpha or N'
+  double value = 0;  // m_alpha, N', X or E
+  double limit = 0;  // for FaceShear, the shear strength of the face
 };
+
+// The warning's key in the JSON ("m_alpha", "negative_normal", "face_shear", "tension") and
+// its few words in a table's summary ("m_alpha < 0.2", "N' < 0", ...).
+std::string_view WarningKey(WarningKind kind);
+std::string_view WarningShort(WarningKind kind);
+inline constexpr WarningKind kWarningKinds[] = {WarningKind::LowMAlpha, WarningKind::NegativeNormal,
+                                                WarningKind::FaceShear, WarningKind::Tension};
 
 // The forces a method found on one slice, at its k.
 struct SliceForces {

@@ -10,25 +10,37 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// Heights of a polyline at increasing abscissas, with the segment remembered from one call to
-// the next: the slices of a surface are built from left to right.
+// Heights of a polyline at increasing abscissas, with the segment and its slope remembered
+// from one call to the next: the slices of a surface are built from left to right, so the
+// slope's division is paid once per segment rather than at every height.
 class Walker {
  public:
-  explicit Walker(const Polyline& line) : line_(&line) {}
+  explicit Walker(const Polyline& line) : line_(&line) { Enter(0); }
   double At(double x) {
     const Polyline& line = *line_;
     if (x <= line.front().x) return line.front().z;
     if (x >= line.back().x) return line.back().z;
-    while (segment_ > 0 && line[segment_].x > x) --segment_;
-    while (line[segment_ + 1].x < x) ++segment_;
+    std::size_t segment = segment_;
+    while (segment > 0 && line[segment].x > x) --segment;
+    while (line[segment + 1].x < x) ++segment;
+    if (segment != segment_) Enter(segment);
     const Point& a = line[segment_];
-    const Point& b = line[segment_ + 1];
-    return a.z + (b.z - a.z) * (x - a.x) / (b.x - a.x);
+    return a.z + slope_ * (x - a.x);
   }
 
  private:
+  void Enter(std::size_t segment) {
+    segment_ = segment;
+    const Polyline& line = *line_;
+    if (line.size() < 2) return;
+    const Point& a = line[segment];
+    const Point& b = line[segment + 1];
+    slope_ = (b.z - a.z) / (b.x - a.x);
+  }
+
   const Polyline* line_;
   std::size_t segment_ = 0;
+  double slope_ = 0;
 };
 
 // The lower half of a circle: the slip surface of a circle is the arc below its centre.
@@ -232,6 +244,8 @@ bool CircleThrough(const Point& a, const Point& b, const Point& c, Point& centre
 struct Column {
   double weight = 0;  // sum of gamma * thickness over the layers crossed
   double moment = 0;  // sum of gamma * thickness * level of the piece's middle
+  double cohesion = 0;  // sum of c * thickness: what the column's face carries without friction
+  double friction = 0;  // sum of tan(phi) * thickness
   int baseSoil = 0;
 };
 
@@ -260,7 +274,12 @@ class ColumnReader {
         column.baseSoil = layers[k].soil;
         baseFound = true;
       }
-      if (upper > lower) AddPiece(model_.soils[layers[k].soil], lower, upper, zWater, column);
+      if (upper > lower) {
+        const int soil = layers[k].soil;
+        AddPiece(model_.soils[soil], lower, upper, zWater, column);
+        column.cohesion += model_.soils[soil].c * (upper - lower);
+        column.friction += model_.tanPhi[soil] * (upper - lower);
+      }
       if (k > 0) below = std::max(below, top);
     }
     return column;
@@ -291,6 +310,35 @@ class ColumnReader {
   std::optional<Walker> water_;
 };
 
+// What one interslice face, the vertical through x from the surface up to the ground, can
+// carry: the sums over the layers it crosses and the pore water's thrust on it.
+struct Face {
+  double height = 0, cohesion = 0, tanPhi = 0, U = 0;
+};
+
+Face FaceAt(const Model& model, ColumnReader& columns, double x, double zTop, double zBase) {
+  Face face;
+  if (!(zTop > zBase)) return face;
+  const double zWater = columns.WaterLevel(x);
+  const Column column = columns.Read(x, zTop, zBase, zWater);
+  face.height = zTop - zBase;
+  face.cohesion = column.cohesion;
+  face.tanPhi = column.friction / face.height;
+  switch (model.water.kind) {
+    case WaterKind::Dry: break;
+    case WaterKind::Line: {
+      // gamma_w (z_water - z) integrated from the surface up to the water or the ground.
+      const double wet = std::min(zWater, zTop) - zBase;
+      if (wet > 0) face.U = model.gammaW * wet * (zWater - zBase - 0.5 * wet);
+      break;
+    }
+    // ru times the vertical stress, integrated over the face: the column's weight moment
+    // about the surface's level.
+    case WaterKind::Ru: face.U = model.water.ru * (column.moment - zBase * column.weight); break;
+  }
+  return face;
+}
+
 // The loads' force on the top of a slice from xLeft to xRight, and the abscissa of its line
 // of action; each pressure is linear across the slice, since its ends are slice edges.
 void AddLoads(const Model& model, Slice& slice) {
@@ -319,7 +367,7 @@ namespace {
 // overwrites, and filling it with zeros on every surface would cost a search a quarter of
 // its time.
 SlicingStatus SliceInto(const Model& model, const Surface& surface, int count,
-                        SlicedSurface& out) {
+                        SlicedSurface& out, Faces measure) {
   thread_local std::vector<double> extra, edges;
   if (!model.built || count < 1) return SlicingStatus::InvalidSurface;
   Mass mass;
@@ -352,6 +400,10 @@ SlicingStatus SliceInto(const Model& model, const Surface& surface, int count,
   if (points != nullptr) base.emplace(*points);
   const Seismic& seismic = model.seismic;
   out.slices.resize(edges.size() - 1);
+  thread_local std::vector<Face> faces;
+  faces.resize(edges.size());
+  const double radiusSquared = circle != nullptr ? circle->radius * circle->radius : 0;
+  const double inverseRadius = circle != nullptr ? 1 / circle->radius : 0;
   double zLeft = base ? base->At(edges.front()) : 0;
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
     Slice& slice = out.slices[i];
@@ -359,21 +411,24 @@ SlicingStatus SliceInto(const Model& model, const Surface& surface, int count,
     slice.xRight = edges[i + 1];
     slice.width = slice.xRight - slice.xLeft;
     slice.x = 0.5 * (slice.xLeft + slice.xRight);
+    // The face on the slice's left edge; the mass's two ends have none.
+    if (i > 0 && measure == Faces::Measured) {
+      const double zSurface = circle != nullptr ? LowerArc(*circle, slice.xLeft) : zLeft;
+      faces[i] = FaceAt(model, columns, slice.xLeft, ground.At(slice.xLeft), zSurface);
+    }
     slice.zTop = ground.At(slice.x);
     if (circle != nullptr) {
       // The base is the arc's tangent at the mid-line, so that its normal passes through the
       // centre; alpha is first measured for a mass sliding towards increasing x.
       const double dx = slice.x - circle->centre.x;
-      const double depth = std::sqrt(std::max(0.0, circle->radius * circle->radius - dx * dx));
+      const double depth = std::sqrt(std::max(0.0, radiusSquared - dx * dx));
       slice.zBase = circle->centre.z - depth;
-      slice.alpha = depth > 0 ? std::atan(-dx / depth) : std::copysign(M_PI / 2, -dx);
-      slice.sinAlpha = -dx / circle->radius;
-      slice.cosAlpha = depth / circle->radius;
+      slice.sinAlpha = -dx * inverseRadius;
+      slice.cosAlpha = depth * inverseRadius;
       slice.baseLength = slice.width * circle->radius / depth;
     } else {
       const double zRight = base->At(slice.xRight);
       slice.zBase = 0.5 * (zLeft + zRight);
-      slice.alpha = std::atan((zLeft - zRight) / slice.width);
       slice.baseLength = std::hypot(slice.width, zLeft - zRight);
       slice.sinAlpha = (zLeft - zRight) / slice.baseLength;
       slice.cosAlpha = slice.width / slice.baseLength;
@@ -432,11 +487,22 @@ SlicingStatus SliceInto(const Model& model, const Surface& surface, int count,
       for (const Slice& slice : out.slices) turning += slice.W * (out.momentCentre.x - slice.x);
   }
   out.direction = turning < 0 ? -1 : 1;
+  // Each slice takes the face on its toe side: its right edge while the mass slides towards
+  // increasing x, its left one otherwise; the mass's two ends carry nothing.
+  faces.front() = Face{};
+  faces.back() = Face{};
+  out.facesMeasured = measure == Faces::Measured;
+  if (!out.facesMeasured) std::fill(faces.begin(), faces.end(), Face{});
+  for (std::size_t i = 0; i < out.slices.size(); ++i) {
+    const Face& face = faces[out.direction > 0 ? i + 1 : i];
+    Slice& slice = out.slices[i];
+    slice.faceHeight = face.height;
+    slice.faceCohesion = face.cohesion;
+    slice.faceTanPhi = face.tanPhi;
+    slice.faceU = face.U;
+  }
   if (out.direction < 0) {
-    for (Slice& slice : out.slices) {
-      slice.alpha = -slice.alpha;
-      slice.sinAlpha = -slice.sinAlpha;
-    }
+    for (Slice& slice : out.slices) slice.sinAlpha = -slice.sinAlpha;
     std::reverse(out.slices.begin(), out.slices.end());
   }
   return SlicingStatus::Sliced;
@@ -445,11 +511,13 @@ SlicingStatus SliceInto(const Model& model, const Surface& surface, int count,
 }  // namespace
 
 SlicingStatus SliceSurface(const Model& model, const Surface& surface, int count,
-                           SlicedSurface& out) {
-  const SlicingStatus status = SliceInto(model, surface, count, out);
+                           SlicedSurface& out, Faces faces) {
+  const SlicingStatus status = SliceInto(model, surface, count, out, faces);
   if (status != SlicingStatus::Sliced) out.slices.clear();
   return status;
 }
+
+double Slice::Alpha() const { return std::atan2(sinAlpha, cosAlpha); }
 
 const char* SlicingReason(SlicingStatus status) {
   switch (status) {

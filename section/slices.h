@@ -20,7 +20,8 @@ struct Slice {
   double width = 0;
   double zTop = 0;        // ground at the mid-line
   double zBase = 0;       // middle of the base
-  double alpha = 0;       // base angle: positive where the base descends in the sliding direction
+  // Base angle: positive where the base descends in the sliding direction. The methods use
+  // only its sine and cosine, taken from the geometry; Alpha() gives the angle for display.
   double sinAlpha = 0, cosAlpha = 1;
   double baseLength = 0;  // width / cos(alpha)
   double W = 0;           // weight of the soil of every layer crossed
@@ -35,6 +36,17 @@ struct Slice {
   double kh = 0, kv = 0;  // the seismic coefficients this slice takes
   double Qh = 0;          // horizontal seismic force on soil and loads, in the sliding direction
   double Qv = 0;          // vertical seismic force on soil and loads, downwards when positive
+  // The face on the slice's toe side, shared with the next slice (all 0 on the last one),
+  // from the surface up to the ground: its height, the sum of c' (or cu) times the thickness
+  // of each layer it crosses, the mean tan(phi') weighted by those thicknesses, and the
+  // thrust of the pore water on it. What the face can carry in shear is
+  // faceCohesion + (E - faceU) tan(phi'), E the total interslice normal force.
+  double faceHeight = 0;
+  double faceCohesion = 0;
+  double faceTanPhi = 0;
+  double faceU = 0;
+
+  double Alpha() const;
 };
 
 // The point about which Ordinary and Bishop take moments, and where it comes from.
@@ -51,7 +63,14 @@ struct SlicedSurface {
   MomentCentreKind momentCentreKind = MomentCentreKind::CircleCentre;
   Point momentCentre;
   double momentRadius = 0;  // radius of the circle about whose centre moments are taken
+  // Whether the slices' face fields were measured: only the full-equilibrium methods check
+  // the interslice forces against them, so a search by moments may skip them.
+  bool facesMeasured = false;
 };
+
+// Whether slicing measures the interslice faces (Slice::faceHeight and the rest). They cost
+// a column of soil per edge; Ordinary and Bishop never look at them.
+enum class Faces { Measured, Skipped };
 
 // Why a surface gives no slices.
 enum class SlicingStatus {
@@ -68,7 +87,7 @@ enum class SlicingStatus {
 // the model, every vertex of the surface and every crossing of the surface with a layer top or
 // the water line. `model` must have come from BuildModel; count is at least 1.
 SlicingStatus SliceSurface(const Model& model, const Surface& surface, int count,
-                           SlicedSurface& out);
+                           SlicedSurface& out, Faces faces = Faces::Measured);
 
 // The Italian reason for a status other than Sliced.
 const char* SlicingReason(SlicingStatus status);

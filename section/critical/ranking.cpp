@@ -50,8 +50,11 @@ bool IsAdmissible(const Surface& surface, const SlicedSurface& sliced,
   if (!limits.entry.Contains(upper) || !limits.exit.Contains(lower)) return false;
   if (!result.k || result.ending != Ending::Converged || !(*result.k > 0)) return false;
   const bool polyline = std::holds_alternative<PolylineSurface>(surface);
+  // A polyline's rigorous solution that asks a face for more shear than its soil carries is
+  // not the mass's equilibrium: the search would chase the interslice forces' artefact.
   return std::none_of(result.warnings.begin(), result.warnings.end(), [&](const SliceWarning& w) {
-    return w.kind == WarningKind::LowMAlpha || (polyline && w.kind == WarningKind::NegativeNormal);
+    return w.kind == WarningKind::LowMAlpha ||
+           (polyline && (w.kind == WarningKind::NegativeNormal || w.kind == WarningKind::FaceShear));
   });
 }
 
@@ -62,7 +65,10 @@ RankFunction EngineRanking(const Model& model, Method method, int slices,
     // allocates nothing once they have grown to size.
     thread_local SlicedSurface sliced;
     thread_local MethodResult result;
-    if (SliceSurface(model, surface, slices, sliced) != SlicingStatus::Sliced) return {};
+    const bool byMoments = method == Method::Ordinary || method == Method::Bishop;
+    if (SliceSurface(model, surface, slices, sliced,
+                     byMoments ? Faces::Skipped : Faces::Measured) != SlicingStatus::Sliced)
+      return {};
     Solve(method, sliced, result);
     if (!IsAdmissible(surface, sliced, result, limits)) return {};
     return result.k;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "critical/published_cases.h"
 #include "section/critical/circle_search.h"
+#include "section/critical/ranking.h"
 
 namespace morv::section {
 namespace {
@@ -54,6 +57,39 @@ PolylineSearchResult Search(const Model& model, const SearchLimits& limits, int 
 
 // With one interior vertex the whole space of surfaces is three numbers, small enough to try
 // at 15 values each; the optimiser must reach what that brute force finds.
+// A polyline whose rigorous root asks an interslice face for more shear than its soil carries
+// is not a candidate of the search, whatever its k; tension on a face alone does not set it
+// aside, nor a face's shear on a circle, whose search is by its own rules.
+TEST(PolylineSearch, SetsAsideSurfacesWhoseFacesCannotCarryTheShear) {
+  Model m;
+  m.ground = {{0, 15}, {15, 15}, {35, 5}, {42.5, 5}};
+  m.soils = {{"sabbia", 19, 20, Strength::Drained, 1, 35}};
+  m.layers = {{0, {}}};
+  const Model model = BuildModel(m);
+  const SearchLimits limits = ChooseLimits(model, std::nullopt, std::nullopt, std::nullopt);
+  const struct {
+    std::string name;
+    Surface surface;
+    std::optional<WarningKind> added;
+    bool admissible;
+  } cases[] = {
+      {"clean polyline", PolylineSurface{{{10, 16}, {20, 9}, {33, 5.5}, {38, 6}}}, {}, true},
+      {"polyline, face shear", PolylineSurface{{{10, 16}, {20, 9}, {33, 5.5}, {38, 6}}},
+       WarningKind::FaceShear, false},
+      {"polyline, tension", PolylineSurface{{{10, 16}, {20, 9}, {33, 5.5}, {38, 6}}},
+       WarningKind::Tension, true},
+      {"circle, face shear", Circle{{30, 22.5}, 20}, WarningKind::FaceShear, true},
+  };
+  for (const auto& c : cases) {
+    SlicedSurface sliced;
+    ASSERT_EQ(SliceSurface(model, c.surface, 50, sliced), SlicingStatus::Sliced) << c.name;
+    MethodResult result = Solve(Method::Spencer, sliced);
+    ASSERT_TRUE(result.warnings.empty()) << c.name;
+    if (c.added) result.warnings.push_back({3, *c.added, 100, 50});
+    EXPECT_EQ(IsAdmissible(c.surface, sliced, result, limits), c.admissible) << c.name;
+  }
+}
+
 TEST(PolylineSearch, ReachesTheBestOfABruteForceOverThreeVertices) {
   if (!HasPolylineSearch()) GTEST_SKIP() << PolylineSearchAbsence();
   const Model model = test::WeakLayer();

@@ -341,5 +341,105 @@ TEST(SectionMethods, FindsTheAdmissibleRootBeyondAStalledStart) {
   for (const SliceForces& f : spencer.forces) EXPECT_GE(f.mAlpha, 0.1);
 }
 
+// The interslice forces a full-equilibrium root rests on, checked face by face: the shear X
+// against what the face's soil carries (c' over its height, friction on E less the water's
+// thrust) and the normal force E against tension. A polyline that drops steeply into soft
+// clay asks its faces for more shear than they carry; a cohesive crest pulls its first faces
+// apart, the zone of a tension crack; a sandy slope stays clear of both. Moments alone find
+// no interslice forces and so warn of neither.
+TEST(SectionMethods, WarnOfFacesThatCannotCarryTheInterSliceForces) {
+  Model steep;
+  steep.ground = {{0, 60}, {60, 60}, {140, 20}, {170, 20}};
+  steep.soils = {{"limo", 18, 20, Strength::Drained, 5, 28},
+                 {"argilla", 19, 19, Strength::Undrained, 40, 0}};
+  steep.layers = {{0, {}}, {1, {{0, 40}, {170, 15}}}};
+  steep.water.kind = WaterKind::Line;
+  steep.water.line = {{0, 50}, {140, 18}, {170, 18}};
+  steep.loads = {{0, 30, 20, 20}};
+  steep.seismic = {0.10, 0.05, false};
+  Model sand = FredlundKrahn();
+  sand.soils = {{"sabbia", 19, 20, Strength::Drained, 1, 35}};
+  const struct {
+    std::string name;
+    Model model;
+    Surface surface;
+    Method method;
+    bool faceShear;
+    bool tension;  // on a face of the upper third of the mass
+  } cases[] = {
+      {"steep-ended polyline, Spencer", steep,
+       PolylineSurface{{{40, 60}, {42, 30}, {130, 18}, {150, 20}}}, Method::Spencer, true, true},
+      {"cohesive crest, Spencer", FredlundKrahn(), kCircle, Method::Spencer, false, true},
+      {"cohesive crest, half-sine", FredlundKrahn(), kCircle, Method::MorgensternPrice, false,
+       true},
+      {"cohesive crest, Bishop", FredlundKrahn(), kCircle, Method::Bishop, false, false},
+      {"sandy slope, Spencer", sand, kCircle, Method::Spencer, false, false},
+      {"sandy slope, half-sine", sand, PolylineSurface{{{10, 16}, {20, 9}, {33, 5.5}, {38, 6}}},
+       Method::MorgensternPrice, false, false},
+  };
+  for (const auto& c : cases) {
+    SlicedSurface sliced;
+    ASSERT_EQ(SliceSurface(BuildModel(c.model), c.surface, 50, sliced), SlicingStatus::Sliced)
+        << c.name;
+    const MethodResult result = Solve(c.method, sliced);
+    ASSERT_TRUE(result.k) << c.name;
+    bool faceShear = false, tension = false;
+    for (const SliceWarning& w : result.warnings) {
+      const Slice& s = sliced.slices[static_cast<std::size_t>(w.slice)];
+      const SliceForces& f = result.forces[static_cast<std::size_t>(w.slice)];
+      if (w.kind == WarningKind::FaceShear) {
+        faceShear = true;
+        // The warning holds what it compares: |X| beyond Mohr-Coulomb on the face.
+        EXPECT_EQ(w.value, f.X) << c.name;
+        EXPECT_NEAR(w.limit, s.faceCohesion + std::max(0.0, f.E - s.faceU) * s.faceTanPhi,
+                    1e-9 * w.limit + 1e-12)
+            << c.name;
+        EXPECT_GT(std::fabs(w.value), w.limit) << c.name;
+      }
+      if (w.kind == WarningKind::Tension) {
+        EXPECT_LT(w.value, 0) << c.name;
+        EXPECT_EQ(w.value, f.E) << c.name;
+        if (w.slice < static_cast<int>(sliced.slices.size()) / 3) tension = true;
+      }
+    }
+    EXPECT_EQ(faceShear, c.faceShear) << c.name;
+    EXPECT_EQ(tension, c.tension) << c.name;
+  }
+}
+
+// A face's strength from the layers it crosses: the undrained clay's cu over its thickness and
+// the silt's c' and tan(phi') over its own, and the water's thrust a triangle of pressure.
+TEST(SectionSlices, MeasureEachFaceThroughTheLayersAndTheWater) {
+  Model m;
+  m.ground = {{0, 10}, {100, 10}};
+  m.soils = {{"limo", 18, 20, Strength::Drained, 5, 30},
+             {"argilla", 19, 19, Strength::Undrained, 40, 0}};
+  m.layers = {{0, {}}, {1, {{0, 6}, {100, 6}}}};
+  m.water.kind = WaterKind::Line;
+  m.water.line = {{0, 8}, {100, 8}};
+  SlicedSurface sliced;
+  // A level cut at z = 2 between steep ends: the inner faces stand from 2 to 10.
+  ASSERT_EQ(SliceSurface(BuildModel(m), PolylineSurface{{{20, 11}, {30, 2}, {70, 2}, {80, 11}}},
+                         40, sliced),
+            SlicingStatus::Sliced);
+  int level = 0;
+  for (std::size_t i = 0; i + 1 < sliced.slices.size(); ++i) {
+    const Slice& s = sliced.slices[i];
+    if (s.xLeft < 31 || s.xRight > 69) continue;
+    ++level;
+    EXPECT_NEAR(s.faceHeight, 8, 1e-9);
+    EXPECT_NEAR(s.faceCohesion, 5 * 4 + 40 * 4, 1e-9);
+    EXPECT_NEAR(s.faceTanPhi, std::tan(M_PI / 6) * 4 / 8, 1e-12);
+    EXPECT_NEAR(s.faceU, 0.5 * 9.81 * 6 * 6, 1e-9);
+  }
+  EXPECT_GT(level, 10);
+  EXPECT_TRUE(sliced.facesMeasured);
+  EXPECT_EQ(sliced.slices.back().faceHeight, 0);
+  ASSERT_EQ(SliceSurface(BuildModel(m), PolylineSurface{{{20, 11}, {30, 2}, {70, 2}, {80, 11}}},
+                         40, sliced, Faces::Skipped),
+            SlicingStatus::Sliced);
+  EXPECT_FALSE(sliced.facesMeasured);
+}
+
 }  // namespace
 }  // namespace morv::section

@@ -52,7 +52,7 @@ TEST(SectionSlices, HandCheckedSliceOverTwoLayersWithWaterAndLoad) {
   EXPECT_EQ(s.soil, 1);
   EXPECT_DOUBLE_EQ(s.c, 40);
   EXPECT_DOUBLE_EQ(s.tanPhi, 0);
-  EXPECT_DOUBLE_EQ(s.alpha, 0);
+  EXPECT_DOUBLE_EQ(s.Alpha(), 0);
   EXPECT_DOUBLE_EQ(s.baseLength, 4);
   // The trapezoid of 10 to 30 kPa over 4 m, acting at its centroid.
   EXPECT_DOUBLE_EQ(s.P, 80);
