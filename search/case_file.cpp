@@ -14,7 +14,6 @@
 #include "console/line_entry.h"
 #include "core/circular_tables.h"
 #include "core/constants.h"
-#include "core/real.h"
 #include "archive/archive_name.h"
 #include "section_case/project_toml.h"
 #include "section_case/toml_place.h"
@@ -257,12 +256,7 @@ bool AnswerNeedsQuotes(const std::string& text) {
 
 SearchSlope SearchCase::Slope() const {
   SearchSlope slope;
-  slope.slope.L = L.value;
-  slope.slope.H = H.value;
-  slope.slope.Yt = Yt.value;
-  slope.slope.fPrime = fPrime.value;
-  slope.slope.fPrimeRad = Store(Ext(kDegreesToRadians) * fPrime.value);
-  slope.slope.c = c.value;
+  slope.slope = TypedSlope(L.value, H.value, Yt.value, fPrime.value, c.value);
   slope.C = C.value;
   slope.n = n.value;
   slope.h = h.value;
