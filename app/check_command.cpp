@@ -10,10 +10,9 @@
 
 #include "console/failure.h"
 #include "console/output_file.h"
-#include "core/real.h"
 #include "drawing/drawing.h"
 #include "app/output_directory.h"
-#include "search/circle_evaluation.h"
+#include "search/case_circle.h"
 #include "search/verification_report.h"
 #include "section_case/case_file.h"
 #include "section_case/project_table.h"
@@ -53,16 +52,7 @@ std::vector<SurfaceReport> Analyse(const SectionCase& found) {
       counts.assign(std::begin(kDialogueCounts), std::end(kDialogueCounts));
       const DialogueSlopeCase& slope = *found.dialogueSlope;
       const DialogueCircle& circle = slope.circles[i];
-      SearchSlope search;
-      search.slope.L = slope.L;
-      search.slope.H = slope.H;
-      search.slope.Yt = slope.Yt;
-      search.slope.fPrime = slope.fPrime;
-      search.slope.fPrimeRad = Store(Ext(kDegreesToRadians) * slope.fPrime);
-      search.slope.c = slope.c;
-      search.C = slope.C;
-      search.n = circle.n;
-      const EvaluatedCircle evaluated = EvaluateCircleFully(search, circle.b1, circle.b2, circle.R);
+      const EvaluatedCircle evaluated = EvaluateCaseCircle(slope, circle);
       if (evaluated.outcome.verdict == CircleVerdict::Admissible)
         report.dialogueK = evaluated.outcome.k;
       else if (evaluated.outcome.verdict == CircleVerdict::AboveGround)

@@ -25,17 +25,19 @@ const std::string_view kUsage =
     "                 DIR/001-circolare.svg e .png, DIR/002-generale.svg e .png, ...\n"
     "  --help         questo testo\n"
     "  --version      la versione\n"
-    "  search         ricerca del cerchio critico di un caso (morv search --help)\n"
+    "  search         ricerca del cerchio critico del pendio del dialogo, o del cerchio\n"
+    "                 e della superficie non circolare critici di una sezione a strati\n"
+    "                 (morv search --help)\n"
     "  print          l'archivio come relazione di calcolo in PDF (morv print --help)\n"
     "  check          verifica di superfici date su una sezione a strati con i metodi\n"
     "                 di Fellenius, Bishop, Spencer e Morgenstern-Price (morv check --help)\n"
     "  report         la relazione di calcolo di un caso in PDF (morv report --help)\n"
     "\n"
-    "Codici di uscita: 0 fine normale, 2 interruzione (anche fine dell'input),\n"
-    "3 arresto per errore, 64 opzioni errate, 65 file del caso errato (search),\n"
-    "69 modalita' o modulo dei disegni non disponibile, 73 cartella delle schermate\n"
-    "o dei disegni o file delle risposte non creabile, o schermata o disegno non\n"
-    "scritto.\n";
+    "Codici di uscita del dialogo: 0 fine normale, 2 interruzione (anche fine\n"
+    "dell'input), 3 arresto per errore, 64 opzioni errate, 69 modalita' o modulo dei\n"
+    "disegni non disponibile, 73 cartella delle schermate o dei disegni o file delle\n"
+    "risposte non creabile, o schermata o disegno non scritto. Quelli dei comandi\n"
+    "in morv COMANDO --help.\n";
 
 const std::string_view kPrintUsage =
     "Uso: morv print ARCHIVIO [--plots DIR] [--figures] [--project FILE.toml]\n"

@@ -11,7 +11,7 @@
 #include "drawing/drawing.h"
 #include "general/general.h"
 #ifdef MORV_WITH_PROJECT_FILE
-#include "search/project_table.h"
+#include "section_case/project_table.h"
 #endif
 
 namespace morv {

@@ -16,7 +16,7 @@
 #include "app/output_directory.h"
 #include "search/case_file.h"
 #include "search/critical_answers.h"
-#include "search/parallel.h"
+#include "core/parallel.h"
 #include "search/search.h"
 #include "search/search_drawings.h"
 #include "search/search_report.h"

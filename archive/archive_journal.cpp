@@ -15,6 +15,7 @@
 #include "console/cp437.h"
 #include "console/failure.h"
 #include "console/write_all.h"
+#include "archive/archive_messages.h"
 
 namespace morv {
 namespace {
@@ -43,8 +44,6 @@ constexpr std::string_view kRenameIt = "spostarlo o rinominarlo, poi riprovare";
 constexpr std::string_view kCheckFirst =
     "controllare che l'archivio sia integro, poi rimuovere il giornale";
 constexpr std::string_view kRemoveIt = "rimuoverlo a mano, poi riprovare";
-constexpr std::string_view kDiskFull = "Disco pieno";
-constexpr std::string_view kAccessError = "Errore di accesso al percorso di ricerca del file";
 
 const std::array<std::uint32_t, 256>& CrcTable() {
   static const std::array<std::uint32_t, 256> table = [] {
@@ -276,7 +275,7 @@ void ArchiveJournal::Recover(int fd, const struct stat& archive) {
   // disk, before its length is cut back.
   if (!WriteAllAt(fd, entry.overwritten, entry.writeStart) ||
       ftruncate(fd, entry.originalSize) != 0 || archiveSync(fd) != 0)
-    Fail(errno == ENOSPC || errno == EDQUOT ? kDiskFull : kAccessError);
+    Fail(errno == ENOSPC || errno == EDQUOT ? message::kDiskFull : message::kPathAccessError);
   RemoveOrStop();
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "archive/archive_messages.h"
+
 namespace morv {
 
 namespace {
@@ -26,11 +28,11 @@ bool NamesDevice(std::string_view fileName) {
 }  // namespace
 
 std::string_view ArchiveNameRefusal(std::string_view fileName) {
-  if (fileName.empty()) return "Nome o numero di file errato";
+  if (fileName.empty()) return message::kBadFileNumber;
   if (NamesDevice(fileName)) return "Periferica non disponibile";
   // Code page 437 has no character that becomes a zero byte in the system's encoding but
   // the zero itself, which ends every path the system is given.
-  if (fileName.find('\0') != std::string_view::npos) return "Nome del file errato";
+  if (fileName.find('\0') != std::string_view::npos) return message::kBadFileName;
   return {};
 }
 

@@ -19,6 +19,7 @@
 #include "console/guarded_files.h"
 #include "console/write_all.h"
 #include "archive/archive_journal.h"
+#include "archive/archive_messages.h"
 #include "archive/archive_name.h"
 
 // The archive file is only ever appended to, and a report reaches it whole or not at all.
@@ -39,12 +40,12 @@ namespace {
 
 ArchiveWrite archiveWrite = WriteAllAt;
 
-constexpr std::string_view kBadFileNumber = "Nome o numero di file errato";
-constexpr std::string_view kBadFileName = "Nome del file errato";
-constexpr std::string_view kPathNotFound = "Percorso di ricerca non trovato";
-constexpr std::string_view kPathAccessError = "Errore di accesso al percorso di ricerca del file";
-constexpr std::string_view kPermissionDenied = "Permesso negato";
-constexpr std::string_view kDiskFull = "Disco pieno";
+using message::kBadFileName;
+using message::kBadFileNumber;
+using message::kDiskFull;
+using message::kPathAccessError;
+using message::kPathNotFound;
+using message::kPermissionDenied;
 
 constexpr off_t kMarkSearchLength = static_cast<off_t>(kEndOfFileReach);
 

@@ -7,7 +7,7 @@
 
 #include "search/case_file.h"
 #include "search/circle_evaluation.h"
-#include "search/parallel.h"
+#include "core/parallel.h"
 #include "search/search.h"
 
 namespace {

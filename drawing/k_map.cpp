@@ -198,6 +198,36 @@ void DrawLabelledIsolines(cairo_t* cr, const std::vector<float>& values, int col
   }
 }
 
+void FillKCells(cairo_t* cr, const PlotFrame& frame, const std::vector<float>& values,
+                int columns, int rows, const GridSpacing& spacing, const KRange& range) {
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      const float k = values[static_cast<std::size_t>(row) * columns + column];
+      SetColour(cr, std::isnan(k) ? colours::kNoValue : KColour(std::min<double>(k, range.high)));
+      const double x = spacing.xFirst + spacing.xStep * column;
+      const double y = spacing.yFirst + spacing.yStep * row;
+      const double left = frame.PixelX(x - spacing.xStep / 2);
+      const double right = frame.PixelX(x + spacing.xStep / 2);
+      const double top = frame.PixelY(y + spacing.yStep / 2);
+      const double bottom = frame.PixelY(y - spacing.yStep / 2);
+      // Half a pixel more on each side, so that no seam shows between neighbouring cells.
+      cairo_rectangle(cr, left - 0.5, top - 0.5, right - left + 1, bottom - top + 1);
+      cairo_fill(cr);
+    }
+}
+
+void DrawCriticalCross(cairo_t* cr, double pixelX, double pixelY, double half, double width) {
+  const double x = pixelX, y = pixelY, halo = half + 1;
+  cairo_set_line_width(cr, 2 * width);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  Line(cr, x - halo, y - halo, x + halo, y + halo);
+  Line(cr, x - halo, y + halo, x + halo, y - halo);
+  cairo_set_line_width(cr, width);
+  SetColour(cr, colours::kInk);
+  Line(cr, x - half, y - half, x + half, y + half);
+  Line(cr, x - half, y + half, x + half, y - half);
+}
+
 double DrawWarnings(cairo_t* cr, double left, double top, const std::vector<std::string>& warnings,
                     double size) {
   UseFont(cr, size);

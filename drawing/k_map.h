@@ -35,6 +35,21 @@ const std::vector<double>& IsolineLevels();
 // How the lines are told apart, for a map's legend.
 std::string IsolineLegend();
 
+// Where a map's grid stands in the world: column i at xFirst + i * xStep, row j at
+// yFirst + j * yStep.
+struct GridSpacing {
+  double xFirst, xStep, yFirst, yStep;
+};
+
+// The cells of values[row * columns + column], each centred on its grid point and as wide as
+// a step, in the colour of its k (grey where it has none; above range.high in that colour).
+void FillKCells(cairo_t* cr, const PlotFrame& frame, const std::vector<float>& values,
+                int columns, int rows, const GridSpacing& spacing, const KRange& range);
+
+// The cross on a map's critical point: ink `half` pixels each way over a white halo, so that
+// it reads over any colour of the cells.
+void DrawCriticalCross(cairo_t* cr, double pixelX, double pixelY, double half, double width);
+
 // The pixel of a grid point (column, row, fractional between samples).
 using GridToPixel = std::function<void(double column, double row, double& pixelX, double& pixelY)>;
 

@@ -2,8 +2,6 @@
 // with their scale, the labelled lines of equal k, the critical point and the warnings of a
 // critical circle on a limit of the search.
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "drawing/canvas.h"
@@ -73,37 +71,16 @@ class MapPainter {
  private:
   double X(double x) const { return frame_.PixelX(x); }
   double Y(double y) const { return frame_.PixelY(y); }
-  float K(int row, int column) const {
-    return map_.k[static_cast<std::size_t>(row) * map_.b1Count + column];
-  }
 
   void FillCells(cairo_t* cr) const {
-    for (int row = 0; row < b2_.count; ++row) {
-      for (int column = 0; column < b1_.count; ++column) {
-        const float k = K(row, column);
-        SetColour(cr,
-                  std::isnan(k) ? colours::kNoValue : KColour(std::min<double>(k, range_.high)));
-        const double left = X(b1_.At(column) - b1_.step / 2),
-                     right = X(b1_.At(column) + b1_.step / 2);
-        const double top = Y(b2_.At(row) + b2_.step / 2), bottom = Y(b2_.At(row) - b2_.step / 2);
-        // Half a pixel more on each side, so that no seam shows between neighbouring cells.
-        cairo_rectangle(cr, left - 0.5, top - 0.5, right - left + 1, bottom - top + 1);
-        cairo_fill(cr);
-      }
-    }
+    FillKCells(cr, frame_, map_.k, b1_.count, b2_.count,
+               {b1_.first, b1_.step, b2_.first, b2_.step}, range_);
   }
 
   // The cross and its label, placed first, so that the isolines' labels keep clear of both.
   void MarkCriticalPoint(cairo_t* cr, std::vector<PixelRect>& placed) const {
     const double x = X(map_.criticalB1), y = Y(map_.criticalB2);
-    cairo_set_line_width(cr, 7);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    Line(cr, x - 14, y - 14, x + 14, y + 14);
-    Line(cr, x - 14, y + 14, x + 14, y - 14);
-    cairo_set_line_width(cr, 3.5);
-    SetColour(cr, colours::kInk);
-    Line(cr, x - 13, y - 13, x + 13, y + 13);
-    Line(cr, x - 13, y + 13, x + 13, y - 13);
+    DrawCriticalCross(cr, x, y, 13, 3.5);
     UseFont(cr, 20, FontWeight::Bold);
     const std::string text = "k min = " + CoefficientText(map_.criticalK) +
                              "  (b1 = " + TypedText(map_.criticalB1) +

@@ -3,8 +3,6 @@
 // lines of equal k, the critical centre, and the warnings of a critical circle on a limit of
 // the search.
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "drawing/canvas.h"
@@ -81,22 +79,9 @@ class SectionMapPainter {
   }
 
  private:
-  float K(int row, int column) const {
-    return map_.k[static_cast<std::size_t>(row) * map_.xCount + column];
-  }
-
   void FillCells(cairo_t* cr) const {
-    for (int row = 0; row < map_.zCount; ++row)
-      for (int column = 0; column < map_.xCount; ++column) {
-        const float k = K(row, column);
-        SetColour(cr, std::isnan(k) ? colours::kNoValue : KColour(std::min<double>(k, range_.high)));
-        const double x = map_.xFirst + column * xStep_, z = map_.zFirst + row * zStep_;
-        const double left = frame_.PixelX(x - xStep_ / 2), right = frame_.PixelX(x + xStep_ / 2);
-        const double top = frame_.PixelY(z + zStep_ / 2), bottom = frame_.PixelY(z - zStep_ / 2);
-        // Half a pixel more on each side, so that no seam shows between neighbouring cells.
-        cairo_rectangle(cr, left - 0.5, top - 0.5, right - left + 1, bottom - top + 1);
-        cairo_fill(cr);
-      }
+    FillKCells(cr, frame_, map_.k, map_.xCount, map_.zCount,
+               {map_.xFirst, xStep_, map_.zFirst, zStep_}, range_);
   }
 
   // The soil under the ground across the whole frame, so that the map reads over the slope.
@@ -124,14 +109,7 @@ class SectionMapPainter {
   // The cross and its label, placed first, so that the isolines' labels keep clear of both.
   void MarkCriticalCentre(cairo_t* cr, std::vector<PixelRect>& placed) const {
     const double x = frame_.PixelX(map_.criticalX), y = frame_.PixelY(map_.criticalZ);
-    cairo_set_line_width(cr, 6);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    Line(cr, x - 12, y - 12, x + 12, y + 12);
-    Line(cr, x - 12, y + 12, x + 12, y - 12);
-    cairo_set_line_width(cr, 3);
-    SetColour(cr, colours::kInk);
-    Line(cr, x - 11, y - 11, x + 11, y + 11);
-    Line(cr, x - 11, y + 11, x + 11, y - 11);
+    DrawCriticalCross(cr, x, y, 11, 3);
     placed.push_back({x - 14, y - 14, x + 14, y + 14});
     UseFont(cr, 18, FontWeight::Bold);
     const std::string text = "k min = " + FixedText(map_.criticalK, 3) + "  (x = " +

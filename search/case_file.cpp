@@ -14,9 +14,9 @@
 #include "console/line_entry.h"
 #include "core/circular_tables.h"
 #include "core/constants.h"
-#include "core/real.h"
 #include "archive/archive_name.h"
 #include "section_case/project_toml.h"
+#include "section_case/toml_place.h"
 #include "section_case/verification_table.h"
 
 namespace morv {
@@ -237,11 +237,7 @@ class CaseReader {
     RefuseAt(table.source(), problem);
   }
   [[noreturn]] void RefuseAt(const toml::source_region& where, const std::string& problem) const {
-    // The top table has no line of its own: its keys are missed at the file's start.
-    const auto line = where.begin.line == 0 ? 1u : where.begin.line;
-    const auto column = where.begin.column == 0 ? 1u : where.begin.column;
-    throw CaseFileError(name_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
-                        problem);
+    throw CaseFileError(PlaceIn(name_, where) + problem);
   }
 
   const toml::table& root_;
@@ -260,12 +256,7 @@ bool AnswerNeedsQuotes(const std::string& text) {
 
 SearchSlope SearchCase::Slope() const {
   SearchSlope slope;
-  slope.slope.L = L.value;
-  slope.slope.H = H.value;
-  slope.slope.Yt = Yt.value;
-  slope.slope.fPrime = fPrime.value;
-  slope.slope.fPrimeRad = Store(Ext(kDegreesToRadians) * fPrime.value);
-  slope.slope.c = c.value;
+  slope.slope = TypedSlope(L.value, H.value, Yt.value, fPrime.value, c.value);
   slope.C = C.value;
   slope.n = n.value;
   slope.h = h.value;
@@ -311,10 +302,7 @@ SearchCase ReadCaseText(const std::string& text, const std::string& name) {
   try {
     root = toml::parse(text, name);
   } catch (const toml::parse_error& error) {
-    throw CaseFileError(name + ":" + std::to_string(error.source().begin.line) + ":" +
-                        std::to_string(error.source().begin.column) +
-                        ": il file non e' un TOML valido (" + std::string(error.description()) +
-                        ")");
+    throw CaseFileError(NotToml(name, error));
   }
   return CaseReader(root, name).Read();
 }

@@ -1,6 +1,7 @@
 #include "search/circle_evaluation.h"
 
 #include "console/failure.h"
+#include "core/constants.h"
 #include "core/fellenius_forces.h"
 #include "core/real.h"
 #include "core/slice_geometry.h"
@@ -47,6 +48,17 @@ CircleOutcome SolveOnEnds(const SearchSlope& search, const CircleEnds& ends, Tri
 }
 
 }  // namespace
+
+SlopeGeometry TypedSlope(float L, float H, float Yt, float fPrime, float c) {
+  SlopeGeometry slope;
+  slope.L = L;
+  slope.H = H;
+  slope.Yt = Yt;
+  slope.fPrime = fPrime;
+  slope.fPrimeRad = Store(Ext(kDegreesToRadians) * fPrime);
+  slope.c = c;
+  return slope;
+}
 
 CircleEnds MeasureCircleEnds(const SearchSlope& search, float b1, float b2) {
   CircleEnds ends;

@@ -37,6 +37,9 @@ struct CircleOutcome {
   float k = 0;
 };
 
+// The slope as the dialogue holds it once L, H, Yt, f' and c are typed: f' in radians as well.
+SlopeGeometry TypedSlope(float L, float H, float Yt, float fPrime, float c);
+
 // The chord of the circles from R to P: span, rise, chord2 and Rmin with its margin, as the
 // dialogue holds them when it asks R. Computed once for every radius tried on it.
 struct CircleEnds {

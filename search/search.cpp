@@ -7,7 +7,7 @@
 #include <tuple>
 #include <functional>
 
-#include "search/parallel.h"
+#include "core/parallel.h"
 #include "search/pattern_search.h"
 
 namespace morv {
@@ -246,7 +246,5 @@ SearchResult FindCriticalCircle(const SearchSlope& slope, const SearchSpace& spa
   result.failures = tally.failures;
   return result;
 }
-
-unsigned DefaultThreadCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 }  // namespace morv

@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "core/real.h"
-#include "search/circle_evaluation.h"
+#include "search/case_circle.h"
 #include "search/section_search.h"
 #include "search/section_search_report.h"
 #include "search/verification_report.h"
@@ -67,16 +66,7 @@ AnalysedSurface Analyse(const SectionCase& found, const Surface& surface) {
 }
 
 std::optional<float> DialogueK(const DialogueSlopeCase& slope, const DialogueCircle& circle) {
-  SearchSlope search;
-  search.slope.L = slope.L;
-  search.slope.H = slope.H;
-  search.slope.Yt = slope.Yt;
-  search.slope.fPrime = slope.fPrime;
-  search.slope.fPrimeRad = Store(Ext(kDegreesToRadians) * slope.fPrime);
-  search.slope.c = slope.c;
-  search.C = slope.C;
-  search.n = circle.n;
-  const EvaluatedCircle evaluated = EvaluateCircleFully(search, circle.b1, circle.b2, circle.R);
+  const EvaluatedCircle evaluated = EvaluateCaseCircle(slope, circle);
   if (evaluated.outcome.verdict != CircleVerdict::Admissible) return std::nullopt;
   return evaluated.outcome.k;
 }

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <sstream>
+
+#include "section_case/toml_place.h"
 
 namespace morv {
 
@@ -16,9 +17,7 @@ using section::Range;
 
 [[noreturn]] void Refuse(const std::string& name, const toml::source_region& where,
                          const std::string& reason) {
-  std::ostringstream message;
-  message << name << ":" << where.begin.line << ":" << where.begin.column << ": " << reason;
-  throw SectionCaseError(message.str());
+  throw SectionCaseError(PlaceIn(name, where) + reason);
 }
 
 class SearchReader {
@@ -128,7 +127,7 @@ toml::table Parse(const std::string& text, const std::string& name) {
   try {
     return toml::parse(text, name);
   } catch (const toml::parse_error& error) {
-    Refuse(name, error.source(), std::string(error.description()));
+    throw SectionCaseError(NotToml(name, error));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "core/real.h"
 #include "core/slice_geometry.h"
 #include "section_case/project_toml.h"
+#include "section_case/toml_place.h"
 #include "section_case/verification_table.h"
 
 namespace morv {
@@ -449,10 +450,7 @@ class Reader {
 
   [[noreturn]] void At(const toml::node& node, const std::string& reason) { At(node.source(), reason); }
   [[noreturn]] void At(const toml::source_region& where, const std::string& reason) {
-    const auto line = where.begin.line == 0 ? 1u : where.begin.line;
-    const auto column = where.begin.column == 0 ? 1u : where.begin.column;
-    throw SectionCaseError(name_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                           ": " + reason);
+    throw SectionCaseError(PlaceIn(name_, where) + reason);
   }
 
   const toml::table& root_;
@@ -468,10 +466,7 @@ SectionCase ReadSectionCaseText(const std::string& text, const std::string& name
   try {
     root = toml::parse(text, name);
   } catch (const toml::parse_error& error) {
-    throw SectionCaseError(name + ":" + std::to_string(error.source().begin.line) + ":" +
-                           std::to_string(error.source().begin.column) +
-                           ": il file non e' un TOML valido (" + std::string(error.description()) +
-                           ")");
+    throw SectionCaseError(NotToml(name, error));
   }
   return Reader(root, name, surfaces).Read();
 }

@@ -4,16 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "section_case/toml_place.h"
+
 namespace morv {
-
-namespace {
-
-std::string At(const toml::source_region& where, const std::string& name) {
-  return name + ":" + std::to_string(where.begin.line) + ":" +
-         std::to_string(where.begin.column == 0 ? 1u : where.begin.column) + ": ";
-}
-
-}  // namespace
 
 std::string DateText(std::time_t when) {
   std::tm day{};
@@ -48,7 +41,7 @@ std::optional<ProjectCover> ProjectFromTable(const toml::table& table, const std
     const auto known = std::find_if(std::begin(keys), std::end(keys),
                                     [&](const auto& entry) { return key.str() == entry.key; });
     if (known == std::end(keys)) {
-      why = At(key.source(), name) + "chiave sconosciuta in [project]: " + std::string(key.str());
+      why = PlaceIn(name, key.source()) + "chiave sconosciuta in [project]: " + std::string(key.str());
       return std::nullopt;
     }
     const std::optional<std::string> text = value.value<std::string>();
@@ -61,7 +54,7 @@ std::optional<ProjectCover> ProjectFromTable(const toml::table& table, const std
       continue;
     }
     if (!text) {
-      why = At(value.source(), name) + "project." + std::string(key.str()) + ": serve un testo";
+      why = PlaceIn(name, value.source()) + "project." + std::string(key.str()) + ": serve un testo";
       return std::nullopt;
     }
     cover.*(known->field) = *text;
@@ -79,6 +72,31 @@ std::vector<std::pair<std::string, std::string>> ProjectKeys(const ProjectCover&
   for (const auto& [key, text] : fields)
     if (!text->empty()) keys.emplace_back(key, *text);
   return keys;
+}
+
+std::optional<ProjectCover> ReadProjectFile(const std::string& path, std::string& why) {
+  toml::table root;
+  try {
+    root = toml::parse_file(path);
+  } catch (const toml::parse_error& error) {
+    why = NotToml(path, error);
+    return std::nullopt;
+  }
+  const toml::node* node = root.get("project");
+  if (node == nullptr) {
+    ProjectCover cover;
+    cover.given = true;
+    cover.date = ReportDate();
+    return cover;
+  }
+  const toml::table* table = node->as_table();
+  if (table == nullptr) {
+    why = PlaceIn(path, node->source()) + "project: serve una tabella [project]";
+    return std::nullopt;
+  }
+  std::optional<ProjectCover> cover = ProjectFromTable(*table, path, why);
+  if (cover && cover->date.empty()) cover->date = ReportDate();
+  return cover;
 }
 
 }  // namespace morv

@@ -22,4 +22,9 @@ std::string DateText(std::time_t when);
 // outputs of a case keep of its project.
 std::vector<std::pair<std::string, std::string>> ProjectKeys(const ProjectCover& project);
 
+// The project file of `morv print --project`: a TOML file whose only table of its own is
+// `[project]`. A file without one gives the cover without a table; a refusal leaves the
+// reason, with its line and column, in `why`.
+std::optional<ProjectCover> ReadProjectFile(const std::string& path, std::string& why);
+
 }  // namespace morv

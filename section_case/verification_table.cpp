@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "section_case/toml_place.h"
+
 namespace morv {
 
 namespace {
@@ -120,10 +122,7 @@ class VerificationReader {
     At(node.source(), reason);
   }
   [[noreturn]] void At(const toml::source_region& where, const std::string& reason) {
-    const auto line = where.begin.line == 0 ? 1u : where.begin.line;
-    const auto column = where.begin.column == 0 ? 1u : where.begin.column;
-    throw SectionCaseError(name_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                           ": " + reason);
+    throw SectionCaseError(PlaceIn(name_, where) + reason);
   }
 
   const toml::node& node_;

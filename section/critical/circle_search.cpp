@@ -7,7 +7,7 @@
 #include <limits>
 #include <tuple>
 
-#include "section/critical/parallel.h"
+#include "core/parallel.h"
 
 namespace morv::section {
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <limits>
 
-#include "section/critical/parallel.h"
+#include "core/parallel.h"
 #include "section/critical/polyline_search.h"
 
 namespace morv::section {

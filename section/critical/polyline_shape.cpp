@@ -4,6 +4,8 @@
 #include <cmath>
 #include <tuple>
 
+#include "section/model.h"
+
 namespace morv::section {
 
 namespace {
@@ -25,16 +27,6 @@ Polyline LowerHull(const Polyline& points) {
     hull.push_back(point);
   }
   return hull;
-}
-
-double At(const Polyline& line, double x) {
-  if (x <= line.front().x) return line.front().z;
-  if (x >= line.back().x) return line.back().z;
-  const auto after = std::upper_bound(line.begin(), line.end(), x,
-                                      [](double value, const Point& p) { return value < p.x; });
-  const Point& b = *after;
-  const Point& a = *(after - 1);
-  return a.z + (b.z - a.z) * (x - a.x) / (b.x - a.x);
 }
 
 std::uint64_t SplitMix(std::uint64_t value) {
@@ -92,7 +84,7 @@ bool AreDistinct(const PolylineSurface& first, const PolylineSurface& second) {
   for (const Polyline* line : {&a, &b})
     for (const Point& vertex : *line)
       if (vertex.x >= from && vertex.x <= to &&
-          std::abs(At(a, vertex.x) - At(b, vertex.x)) > kApart)
+          std::abs(HeightAt(a, vertex.x) - HeightAt(b, vertex.x)) > kApart)
         return true;
   return false;
 }

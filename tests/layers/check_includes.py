@@ -3,8 +3,9 @@
 
 The layers, lowest first; a folder may include its own files and those of lower layers only:
 
-    core | section             job data, constants, exact arithmetic, both methods' procedures |
-                               the cross-section engine, which sees only core/constants.h
+    core | section             job data, constants, exact arithmetic, both methods' procedures,
+                               the pool of threads | the cross-section engine, which sees only
+                               core/constants.h and core/parallel.h
     console | design           page, font, painter, number formats, line entry, endings |
                                the design check: partial factors and design values of a case
     archive | presenters       the archive file: channel, journal, reader | window, terminal, batch
@@ -17,8 +18,9 @@ The layers, lowest first; a folder may include its own files and those of lower 
     app | web                  the command line with main | the web build; included by nobody
 
 The presenters stand beside the rest and see only console and core; the cross-section engine
-sees only core. The web presenter, in presenters/web/, is a presenter as the others. The tests, the benchmarks and the fuzz targets stand outside the layers and may
-include anything.
+sees only those two files of core. The web presenter, in presenters/web/, is a presenter as the
+others. The tests, the benchmarks and the fuzz targets stand outside the layers and may include
+anything.
 
 Usage: check_includes.py ROOT     check the tree under ROOT
        check_includes.py --self-test
@@ -51,8 +53,9 @@ LAYERS = {
 }
 # What a folder may see whatever its rank, besides itself.
 SIGHT = {"presenters": {"core", "console"}, "section": {"core"}}
-# The one file of the core that the cross-section engine may include: the shared constants.
-SECTION_SIGHT = {"core/constants.h"}
+# The files of the core that the cross-section engine may include: the shared constants and
+# the pool of threads that its searches share with the dialogue's.
+SECTION_SIGHT = {"core/constants.h", "core/parallel.h"}
 # The tops of the program, which nobody includes.
 TOPS = {"app", "web"}
 OUTSIDE = {"tests", "bench", "fuzz"}
@@ -90,7 +93,7 @@ def fault(folder, included, path=""):
     if folder == "section":
         if path in SECTION_SIGHT:
             return None
-        return "section/ sees only the shared constants of core/constants.h"
+        return "section/ sees only core/constants.h and core/parallel.h"
     for name in (folder, included):
         if name not in LAYERS:
             return f"the folder {name}/ has no layer: give it one in tests/layers/check_includes.py"
@@ -167,6 +170,7 @@ def self_test():
         ("folder without a layer", {"model/a.cpp": "core/b.h"}, True),
         ("section sees the constants", {"section/a.cpp": "core/constants.h"}, False),
         ("section sees more of core", {"section/a.cpp": "core/real.h"}, True),
+        ("section sees the pool", {"section/critical/a.cpp": "core/parallel.h"}, False),
         ("section sees the console", {"section/a.cpp": "console/page.h"}, True),
         ("browser entry starts the dialogue", {"web/main.cpp": "dialogue/startup.h"}, False),
         ("browser entry included", {"dialogue/a.cpp": "web/b.h"}, True),

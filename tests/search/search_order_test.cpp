@@ -7,7 +7,7 @@
 #include <string>
 
 #include "search/case_file.h"
-#include "search/parallel.h"
+#include "core/parallel.h"
 #include "search/search.h"
 
 namespace morv {

@@ -18,7 +18,7 @@
 #include "console/line_entry.h"
 #include "core/real.h"
 #include "search/case_file.h"
-#include "search/parallel.h"
+#include "core/parallel.h"
 #include "search/search_drawings.h"
 
 namespace morv {

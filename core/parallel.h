@@ -1,8 +1,9 @@
 #pragma once
 
-// Work spread over threads for the searches of the cross-section. Items 0 to count-1 are
-// handed out one at a time; whatever a worker computes goes into the item's own slot, so no
-// result depends on which worker took which item, nor on how many workers there were.
+// Work spread over threads, for the searches of the dialogue's circle and of the cross-section
+// alike. Items 0 to count-1 are handed out one at a time; whatever a worker computes goes into
+// the item's own slot, so no result depends on which worker took which item, nor on how many
+// workers there were.
 
 #include <algorithm>
 #include <atomic>
@@ -12,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-namespace morv::section {
+namespace morv {
 
 // The threads to use when none were asked for: one for each core.
-inline unsigned AllCores() { return std::max(1u, std::thread::hardware_concurrency()); }
+inline unsigned DefaultThreadCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 // Calls work(item) for every item, on up to `threads` threads, the calling one included, and
 // returns when all are done. The first exception of a worker stops the handing out of items
@@ -60,4 +61,4 @@ void ForEachItemInRuns(std::size_t count, std::size_t chunk, unsigned threads, W
   });
 }
 
-}  // namespace morv::section
+}  // namespace morv
