@@ -388,9 +388,9 @@ class ReportSetter {
         TextAt(cr, kLeft - 8, pixelY((map.rows - 1) * step / 4.0), text, Horizontal::Right,
                Vertical::Middle);
       }
-      TextAt(cr, kLeft + plotWidth / 2, kTop + plotHeight + 45, "x del centro (m)",
+      TextAt(cr, kLeft + plotWidth / 2, kTop + plotHeight + 45, map.xName,
              Horizontal::Centre);
-      TextAt(cr, kLeft - 8, kTop - 4, "z (m)", Horizontal::Right, Vertical::Bottom);
+      TextAt(cr, kLeft - 8, kTop - 4, map.zName, Horizontal::Right, Vertical::Bottom);
       DrawKScale(cr, range, {kLeft + plotWidth + 30, kTop, 20, plotHeight});
     });
   }
