@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/files.h"
 #include "support/program_run.h"
@@ -190,6 +191,54 @@ TEST_F(CalculationReportTest, ASearchedCaseShowsTheMapAndTheLowestSurfaces) {
   }
 }
 
+// The dialogue's slope without trial circles is searched as morv search searches it: the
+// report gives the same critical circle and k, says it is the 1988 method, and sets the
+// dialogue's own 1.3 beside the standard's gamma_R.
+TEST_F(CalculationReportTest, ADialogueSlopeSearchIsReportedAsTheSearchFindsIt) {
+  if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  const std::string slope =
+      "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\ndescription = \"Pendio di prova\"\n"
+      "[search]\nb1 = [0, 8]\nb2 = [0, 8]\nR = [5, 30]\n";
+  const std::string verification =
+      "[verification]\nstandard = \"NTC2018\"\nwork = \"fronte di scavo\"\n"
+      "[verification.seismic]\nag = 0.15\nS = 1.2\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"characteristic", slope, {"k >= 1.3", "nessuna norma"}},
+      {"verified", slope + verification,
+       {"gamma_R", "k >= 1.3 del dialogo", "statica, A2+M2+R2", "sismica, solo kh",
+        "cerchio critico di progetto"}},
+  };
+  for (const auto& c : cases) {
+    const ProgramOutcome report = Report(c.text, "pendio.pdf");
+    ASSERT_EQ(report.code, 0) << c.name << ": " << report.errors;
+    // The columns of the tables with one blank between them, however wide pdftotext sets them.
+    std::string pdf;
+    for (const char character : Text("pendio.pdf"))
+      if (character != ' ' || pdf.empty() || pdf.back() != ' ') pdf += character;
+    const ProgramOutcome search = RunProgram(directory_, "search caso.toml --json --threads 2");
+    ASSERT_EQ(search.code, 0) << c.name << ": " << search.errors;
+    const nlohmann::json json = nlohmann::json::parse(search.output);
+    std::vector<std::string> words = c.words;
+    words.insert(words.end(), {"Fellenius del dialogo (1988)", "Metodo del 1988: Fellenius, 6 strisce",
+                               "b1 (m)", "distinti di k piu' basso",
+                               "Strisce del cerchio critico", "VERIFICATA"});
+    // The critical circle and its k, written as the dialogue writes them, bit for bit.
+    words.push_back(" " + json["b1_text"].get<std::string>() + " " + json["b2_text"].get<std::string>() +
+                    " " + json["R_text"].get<std::string>() + " " + json["k_text"].get<std::string>() + " ");
+    for (const std::string& w : words) EXPECT_NE(pdf.find(w), std::string::npos) << c.name << ": " << w;
+    if (json.contains("verification"))
+      for (const nlohmann::json& combination : {json["verification"], json["verification"]["seismic_cases"][0]}) {
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, " %.3f ", combination["ratio"].get<double>());
+        EXPECT_NE(pdf.find(ratio), std::string::npos) << c.name << ": " << ratio;
+      }
+  }
+}
+
 #endif  // MORV_TEST_DRAWINGS
 
 // A wrong case or command line writes nothing, with the code of the table of the README.
@@ -208,6 +257,11 @@ TEST_F(CalculationReportTest, RefusesAWrongCaseAndWritesNoFile) {
       {"no ground", "units = \"kN\"\n", "report caso.toml -o out.pdf", 65, "caso.toml:"},
       {"missing file", kFredlundKrahn, "report assente.toml -o out.pdf", 65, "assente.toml"},
       {"no output", kFredlundKrahn, "report caso.toml", 64, "-o FILE.pdf"},
+      {"dialogue slope without an admissible circle",
+       "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n[search]\nR = [0, 1]\n",
+       "report caso.toml -o out.pdf", 65, "nessun cerchio ammissibile"},
+      {"dialogue slope with a wrong key", "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\nz = 1\n",
+       "report caso.toml -o out.pdf", 65, "caso.toml"},
   };
   for (const auto& c : cases) {
     WriteBytes(directory_ / "caso.toml", c.text);
