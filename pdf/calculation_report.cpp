@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -18,6 +17,7 @@
 #include "drawing/canvas.h"
 #include "drawing/k_map.h"
 #include "drawing/pictures.h"
+#include "pdf/pdf_output.h"
 
 namespace morv {
 
@@ -403,8 +403,7 @@ class ReportSetter {
   bool pageOpen_ = false;
 };
 
-// Cairo would date the file by the clock; dated by the case's source date instead, the same
-// case reported twice gives the same bytes.
+// The same case reported twice gives the same bytes: the dates are the case's.
 void SetMetadata(cairo_surface_t* surface, const CalculationReport& report) {
   const std::string title = report.project.title.empty() ? report.description : report.project.title;
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -412,13 +411,7 @@ void SetMetadata(cairo_surface_t* surface, const CalculationReport& report) {
   if (!report.project.designer.empty())
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR,
                                    report.project.designer.c_str());
-  const std::time_t when = static_cast<std::time_t>(report.sourceDate);
-  std::tm day{};
-  gmtime_r(&when, &day);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &day);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, text);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, text);
+  SetPdfDates(surface, report.sourceDate);
 }
 
 }  // namespace
@@ -432,26 +425,13 @@ int WriteCalculationReport(const CalculationReport& report, std::ostream& err) {
     cairo_surface_finish(counting.get());
   }
   OutputFile output;
-  std::string why;
-  if (!output.Open(report.outputPath, ExistingOutput::Replace, why)) {
-    err << "morv: " << why << "\n";
-    return kCannotCreate;
-  }
+  if (!OpenPdfOutput(output, report.outputPath, err)) return kCannotCreate;
   const Surface surface(
       cairo_pdf_surface_create_for_stream(WriteToOutputFile, &output, kSheetWidth, kSheetHeight));
   SetMetadata(surface.get(), report);
   ReportSetter(surface.get(), report, pages).Set();
   cairo_surface_finish(surface.get());
-  const cairo_status_t status = cairo_surface_status(surface.get());
-  // A write that failed is told by the output with its own reason; cairo only knows that it
-  // failed.
-  const bool made = status == CAIRO_STATUS_SUCCESS || status == CAIRO_STATUS_WRITE_ERROR;
-  if (!made) why = report.outputPath + ": " + CairoReason(status);
-  if (!made || !output.Commit(why)) {
-    err << "morv: " << why << "\n";
-    return kCannotCreate;
-  }
-  return 0;
+  return CommitPdf(cairo_surface_status(surface.get()), output, report.outputPath, err);
 }
 
 }  // namespace morv
