@@ -69,7 +69,13 @@ class ReportSetter {
   // Sets the whole report; returns the number of its pages.
   int Set() {
     Cover();
-    for (const ReportBlock& block : report_.blocks) Block(block);
+    const std::vector<ReportBlock>& blocks = report_.blocks;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      // A heading or a lead-in never ends a page alone: it goes over with the start of what
+      // it introduces.
+      if (KeptWithNext(blocks[i])) Need(KeptHeight(i));
+      Block(blocks[i]);
+    }
     EndPage();
     return pageNumber_;
   }
@@ -171,6 +177,72 @@ class ReportSetter {
     EndPage();
   }
 
+  // A heading, or a paragraph that leads into what follows it with a colon.
+  static bool KeptWithNext(const ReportBlock& block) {
+    return block.kind == ReportBlock::Kind::Heading ||
+           (block.kind == ReportBlock::Kind::Paragraph && !block.text.empty() && block.text.back() == ':');
+  }
+
+  // The room the blocks from `i` take down to the first that may start a page's foot: every
+  // heading and lead-in whole, then the first lines of the block they introduce.
+  double KeptHeight(std::size_t i) {
+    const std::vector<ReportBlock>& blocks = report_.blocks;
+    double height = 0;
+    for (; i < blocks.size(); ++i) {
+      const ReportBlock& block = blocks[i];
+      height += OpeningHeight(block);
+      if (!KeptWithNext(block)) break;
+    }
+    return height;
+  }
+
+  // The height of a block, or of the part of it that must stand on one page with its heading:
+  // a table's heads and two rows, a paragraph's first two lines, a figure whole.
+  double OpeningHeight(const ReportBlock& block) {
+    switch (block.kind) {
+      case ReportBlock::Kind::Chapter:
+        return 0;
+      case ReportBlock::Kind::Heading:
+        return 4 + 11 + 6;
+      case ReportBlock::Kind::Paragraph: {
+        UseFont(cr(), kBodySize);
+        const std::size_t lines = Wrapped(cr(), block.text, kTextWidth).size();
+        return kBodyLeading * static_cast<double>(KeptWithNext(block) ? lines : std::min<std::size_t>(lines, 2)) +
+               (KeptWithNext(block) ? 4 : 0);
+      }
+      case ReportBlock::Kind::Table:
+        return 3 * (block.table.small ? kSmallTableSize : kTableSize) * 1.45;
+      case ReportBlock::Kind::Section: {
+        const PictureSize size = CrossSectionSize(block.section);
+        return size.width <= 0 ? kBodyLeading : FigureHeight(size.width, size.height, block.text);
+      }
+      case ReportBlock::Kind::Map: {
+        const MapLayout layout = MapLayoutOf(block.map);
+        return layout.height <= 0 ? 0 : FigureHeight(kMapWidth, layout.height, block.text);
+      }
+      case ReportBlock::Kind::Verdict:
+        return 30;
+    }
+    return 0;
+  }
+
+  // The plot of a map within its picture of kMapWidth; no height when it cannot be drawn.
+  static constexpr double kMapWidth = 1000, kMapLeft = 70, kMapTop = 40, kMapRight = 130,
+                          kMapBottom = 60;
+  struct MapLayout {
+    double plotWidth = 0, plotHeight = 0, height = 0;
+  };
+  static MapLayout MapLayoutOf(const CentreMapDrawing& map) {
+    if (map.columns < 2 || map.rows < 2) return {};
+    const double spanX = map.xLast - map.xFirst, spanZ = map.zLast - map.zFirst;
+    if (!(spanX > 0) || !(spanZ > 0)) return {};
+    MapLayout layout;
+    layout.plotWidth = kMapWidth - kMapLeft - kMapRight;
+    layout.plotHeight = std::clamp(layout.plotWidth * spanZ / spanX, 250.0, 700.0);
+    layout.height = layout.plotHeight + kMapTop + kMapBottom;
+    return layout;
+  }
+
   void Block(const ReportBlock& block) {
     switch (block.kind) {
       case ReportBlock::Kind::Chapter:
@@ -182,7 +254,7 @@ class ReportSetter {
         y_ += 14 + kGap + 4;
         return;
       case ReportBlock::Kind::Heading:
-        Need(2 * kBodyLeading + 20);
+        Need(4 + 11 + 6);
         y_ += 4;
         SetColour(cr(), colours::kInk);
         UseFont(cr(), 11, FontWeight::Bold);
@@ -290,14 +362,29 @@ class ReportSetter {
 
   // A picture of `width` x `height` in its own units, set across the text's width (or smaller,
   // to fit a page), with its caption under it.
+  double FigureScale(double width, double height, double captionHeight) const {
+    double scale = kTextWidth / width;
+    const double tallest = kTextBottom - kTextTop - captionHeight;
+    if (height * scale > tallest) scale = tallest / height;
+    return scale;
+  }
+
+  double CaptionHeight(const std::string& caption) {
+    UseFont(cr(), 9);
+    return 11.5 * static_cast<double>(Wrapped(cr(), caption, kTextWidth).size()) + 4;
+  }
+
+  double FigureHeight(double width, double height, const std::string& caption) {
+    const double captionHeight = CaptionHeight(caption);
+    return height * FigureScale(width, height, captionHeight) + captionHeight;
+  }
+
   void Figure(double width, double height, const std::string& caption,
               const std::function<void(cairo_t*)>& paint) {
     UseFont(cr(), 9);
     const std::vector<std::string> lines = Wrapped(cr(), caption, kTextWidth);
-    const double captionHeight = 11.5 * lines.size() + 4;
-    double scale = kTextWidth / width;
-    const double tallest = kTextBottom - kTextTop - captionHeight;
-    if (height * scale > tallest) scale = tallest / height;
+    const double captionHeight = CaptionHeight(caption);
+    const double scale = FigureScale(width, height, captionHeight);
     Need(height * scale + captionHeight);
     const double left = kMargin + (kTextWidth - width * scale) / 2;
     cairo_save(cr());
@@ -332,13 +419,12 @@ class ReportSetter {
   // of k, on axes of its own numbered in metres.
   void Map(const ReportBlock& block) {
     const CentreMapDrawing& map = block.map;
-    if (map.columns < 2 || map.rows < 2) return;
-    constexpr double kWidth = 1000, kLeft = 70, kTop = 40, kRight = 130, kBottom = 60;
+    const MapLayout layout = MapLayoutOf(map);
+    if (layout.height <= 0) return;
+    constexpr double kWidth = kMapWidth, kLeft = kMapLeft, kTop = kMapTop;
     const double spanX = map.xLast - map.xFirst, spanZ = map.zLast - map.zFirst;
-    if (!(spanX > 0) || !(spanZ > 0)) return;
-    const double plotWidth = kWidth - kLeft - kRight;
-    const double plotHeight = std::clamp(plotWidth * spanZ / spanX, 250.0, 700.0);
-    const double height = plotHeight + kTop + kBottom;
+    const double plotWidth = layout.plotWidth, plotHeight = layout.plotHeight;
+    const double height = layout.height;
     const KRange range = KRangeOf(map.leastK);
     Figure(kWidth, height, block.text, [&](cairo_t* cr) {
       const double cellWidth = plotWidth / map.columns, cellHeight = plotHeight / map.rows;

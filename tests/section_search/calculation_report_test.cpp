@@ -239,6 +239,53 @@ TEST_F(CalculationReportTest, ADialogueSlopeSearchIsReportedAsTheSearchFindsIt) 
   }
 }
 
+// No page ends on a heading or on a line that leads into a table: each goes over with the
+// start of what it introduces.
+TEST_F(CalculationReportTest, NoPageEndsOnAHeadingOrALeadIn) {
+  if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  const std::string dialogueSlope =
+      "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n[search]\nb1 = [0, 8]\nb2 = [0, 8]\n"
+      "R = [5, 30]\n[verification]\nstandard = \"NTC2018\"\nwork = \"fronte di scavo\"\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"Fredlund and Krahn", kFredlundKrahn},
+      {"the README's example", ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml")},
+      {"a dialogue slope searched", dialogueSlope},
+  };
+  const char* const headings[] = {"Profilo del terreno", "Terreni (valori caratteristici)", "Strati", "Acqua",
+                                  "Carichi", "Azione sismica", "Superfici", "Ricerca", "Norma e coefficienti",
+                                  "Cerchio critico", "Verifica", "Avvisi"};
+  for (const auto& c : cases) {
+    const ProgramOutcome report = Report(c.text, "pagine.pdf");
+    ASSERT_EQ(report.code, 0) << c.name << ": " << report.errors;
+    const std::string path = (directory_ / "pagine.pdf").string();
+    const std::string info = Shell("pdfinfo '" + path + "'");
+    const int pages = std::stoi(info.substr(info.find("Pages:") + 6));
+    for (int page = 2; page <= pages; ++page) {
+      const std::string text = Shell("pdftotext -layout -f " + std::to_string(page) + " -l " +
+                                     std::to_string(page) + " '" + path + "' -");
+      // The last line of the page's body, the one above the footer, without its margins.
+      std::vector<std::string> lines;
+      for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        const std::size_t first = line.find_first_not_of(" \f");
+        if (first != std::string::npos) lines.push_back(line.substr(first, line.find_last_not_of(' ') + 1 - first));
+        at = end + 1;
+      }
+      ASSERT_GE(lines.size(), 2u) << c.name << ", page " << page;
+      const std::string last = lines[lines.size() - 2];
+      EXPECT_NE(last.back(), ':') << c.name << ", page " << page << ": " << last;
+      for (const char* heading : headings)
+        EXPECT_FALSE(last.starts_with(heading) && last.find("  ") == std::string::npos)
+            << c.name << ", page " << page << ": " << last;
+      EXPECT_FALSE(last.ends_with("di k piu' basso")) << c.name << ", page " << page << ": " << last;
+    }
+  }
+}
+
 #endif  // MORV_TEST_DRAWINGS
 
 // A wrong case or command line writes nothing, with the code of the table of the README.
