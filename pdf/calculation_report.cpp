@@ -61,6 +61,23 @@ std::vector<std::string> Wrapped(cairo_t* cr, const std::string& text, double wi
   return lines;
 }
 
+// The plot of a map within its picture of kMapWidth; no height when it cannot be drawn.
+constexpr double kMapWidth = 1000, kMapLeft = 70, kMapTop = 40, kMapRight = 130,
+                        kMapBottom = 60;
+struct MapLayout {
+  double plotWidth = 0, plotHeight = 0, height = 0;
+};
+MapLayout MapLayoutOf(const CentreMapDrawing& map) {
+  if (map.columns < 2 || map.rows < 2) return {};
+  const double spanX = map.xLast - map.xFirst, spanZ = map.zLast - map.zFirst;
+  if (!(spanX > 0) || !(spanZ > 0)) return {};
+  MapLayout layout;
+  layout.plotWidth = kMapWidth - kMapLeft - kMapRight;
+  layout.plotHeight = std::clamp(layout.plotWidth * spanZ / spanX, 250.0, 700.0);
+  layout.height = layout.plotHeight + kMapTop + kMapBottom;
+  return layout;
+}
+
 class ReportSetter {
  public:
   ReportSetter(cairo_surface_t* surface, const CalculationReport& report, int pageCount)
@@ -226,22 +243,6 @@ class ReportSetter {
     return 0;
   }
 
-  // The plot of a map within its picture of kMapWidth; no height when it cannot be drawn.
-  static constexpr double kMapWidth = 1000, kMapLeft = 70, kMapTop = 40, kMapRight = 130,
-                          kMapBottom = 60;
-  struct MapLayout {
-    double plotWidth = 0, plotHeight = 0, height = 0;
-  };
-  static MapLayout MapLayoutOf(const CentreMapDrawing& map) {
-    if (map.columns < 2 || map.rows < 2) return {};
-    const double spanX = map.xLast - map.xFirst, spanZ = map.zLast - map.zFirst;
-    if (!(spanX > 0) || !(spanZ > 0)) return {};
-    MapLayout layout;
-    layout.plotWidth = kMapWidth - kMapLeft - kMapRight;
-    layout.plotHeight = std::clamp(layout.plotWidth * spanZ / spanX, 250.0, 700.0);
-    layout.height = layout.plotHeight + kMapTop + kMapBottom;
-    return layout;
-  }
 
   void Block(const ReportBlock& block) {
     switch (block.kind) {
@@ -418,68 +419,74 @@ class ReportSetter {
   // The map in the colours, the labelled lines of equal k and the scale of every other map
   // of k, on axes of its own numbered in metres.
   void Map(const ReportBlock& block) {
-    const CentreMapDrawing& map = block.map;
+    const MapLayout layout = MapLayoutOf(block.map);
+    if (layout.height <= 0) return;
+    Figure(kMapWidth, layout.height, block.text, [&](cairo_t* cr) { PaintMap(cr, block.map); });
+  }
+
+ public:
+  // The map in its own pixels, kMapWidth wide and as high as its layout.
+  static void PaintMap(cairo_t* cr, const CentreMapDrawing& map) {
     const MapLayout layout = MapLayoutOf(map);
     if (layout.height <= 0) return;
-    constexpr double kWidth = kMapWidth, kLeft = kMapLeft, kTop = kMapTop;
+    constexpr double kLeft = kMapLeft, kTop = kMapTop;
     const double spanX = map.xLast - map.xFirst, spanZ = map.zLast - map.zFirst;
     const double plotWidth = layout.plotWidth, plotHeight = layout.plotHeight;
-    const double height = layout.height;
     const KRange range = KRangeOf(map.leastK);
-    Figure(kWidth, height, block.text, [&](cairo_t* cr) {
-      const double cellWidth = plotWidth / map.columns, cellHeight = plotHeight / map.rows;
-      // Cell (row, column) is centred on its grid point; row 0 is the lowest.
-      const auto pixelX = [&](double column) { return kLeft + (column + 0.5) * cellWidth; };
-      const auto pixelY = [&](double row) { return kTop + plotHeight - (row + 0.5) * cellHeight; };
-      for (int row = 0; row < map.rows; ++row)
-        for (int column = 0; column < map.columns; ++column) {
-          const float k = map.leastK[static_cast<std::size_t>(row) * map.columns + column];
-          SetColour(cr, std::isnan(k) ? colours::kNoValue : KColour(std::min<double>(k, range.high)));
-          cairo_rectangle(cr, kLeft + column * cellWidth, kTop + plotHeight - (row + 1) * cellHeight,
-                          cellWidth + 0.3, cellHeight + 0.3);
-          cairo_fill(cr);
-        }
-      // The critical centre first, so that the isolines' labels keep clear of it.
-      const double cx = kLeft + (map.critical.x - map.xFirst) / spanX * (plotWidth - cellWidth) +
-                        cellWidth / 2;
-      const double cz = kTop + plotHeight - cellHeight / 2 -
-                        (map.critical.z - map.zFirst) / spanZ * (plotHeight - cellHeight);
-      SetColour(cr, colours::kInk);
-      cairo_set_line_width(cr, 2);
-      Line(cr, cx - 9, cz - 9, cx + 9, cz + 9);
-      Line(cr, cx - 9, cz + 9, cx + 9, cz - 9);
-      cairo_stroke(cr);
-      std::vector<PixelRect> placed{{cx - 11, cz - 11, cx + 11, cz + 11}};
-      const PixelBox plot{kLeft, kTop, plotWidth, plotHeight};
-      UseFont(cr, 15);
-      DrawLabelledIsolines(
-          cr, map.leastK, map.columns, map.rows,
-          [&](double column, double row, double& x, double& y) {
-            x = pixelX(column);
-            y = pixelY(row);
-          },
-          plot, placed);
-      // The frame and its axes, numbered at their ends and middle.
-      SetColour(cr, colours::kInk);
-      cairo_set_line_width(cr, 1);
-      cairo_rectangle(cr, kLeft, kTop, plotWidth, plotHeight);
-      cairo_stroke(cr);
-      UseFont(cr, 15);
-      char text[32];
-      for (int step = 0; step <= 4; ++step) {
-        std::snprintf(text, sizeof text, "%.1f", map.xFirst + spanX * step / 4);
-        TextAt(cr, pixelX((map.columns - 1) * step / 4.0), kTop + plotHeight + 20, text,
-               Horizontal::Centre);
-        std::snprintf(text, sizeof text, "%.1f", map.zFirst + spanZ * step / 4);
-        TextAt(cr, kLeft - 8, pixelY((map.rows - 1) * step / 4.0), text, Horizontal::Right,
-               Vertical::Middle);
+    const double cellWidth = plotWidth / map.columns, cellHeight = plotHeight / map.rows;
+    // Cell (row, column) is centred on its grid point; row 0 is the lowest.
+    const auto pixelX = [&](double column) { return kLeft + (column + 0.5) * cellWidth; };
+    const auto pixelY = [&](double row) { return kTop + plotHeight - (row + 0.5) * cellHeight; };
+    for (int row = 0; row < map.rows; ++row)
+      for (int column = 0; column < map.columns; ++column) {
+        const float k = map.leastK[static_cast<std::size_t>(row) * map.columns + column];
+        SetColour(cr, std::isnan(k) ? colours::kNoValue : KColour(std::min<double>(k, range.high)));
+        cairo_rectangle(cr, kLeft + column * cellWidth, kTop + plotHeight - (row + 1) * cellHeight,
+                        cellWidth + 0.3, cellHeight + 0.3);
+        cairo_fill(cr);
       }
-      TextAt(cr, kLeft + plotWidth / 2, kTop + plotHeight + 45, map.xName,
+    // The critical centre first, so that the isolines' labels keep clear of it.
+    const double cx = kLeft + (map.critical.x - map.xFirst) / spanX * (plotWidth - cellWidth) +
+                      cellWidth / 2;
+    const double cz = kTop + plotHeight - cellHeight / 2 -
+                      (map.critical.z - map.zFirst) / spanZ * (plotHeight - cellHeight);
+    SetColour(cr, colours::kInk);
+    cairo_set_line_width(cr, 2);
+    Line(cr, cx - 9, cz - 9, cx + 9, cz + 9);
+    Line(cr, cx - 9, cz + 9, cx + 9, cz - 9);
+    cairo_stroke(cr);
+    std::vector<PixelRect> placed{{cx - 11, cz - 11, cx + 11, cz + 11}};
+    const PixelBox plot{kLeft, kTop, plotWidth, plotHeight};
+    UseFont(cr, 15);
+    DrawLabelledIsolines(
+        cr, map.leastK, map.columns, map.rows,
+        [&](double column, double row, double& x, double& y) {
+          x = pixelX(column);
+          y = pixelY(row);
+        },
+        plot, placed);
+    // The frame and its axes, numbered at their ends and middle.
+    SetColour(cr, colours::kInk);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, kLeft, kTop, plotWidth, plotHeight);
+    cairo_stroke(cr);
+    UseFont(cr, 15);
+    char text[32];
+    for (int step = 0; step <= 4; ++step) {
+      std::snprintf(text, sizeof text, "%.1f", map.xFirst + spanX * step / 4);
+      TextAt(cr, pixelX((map.columns - 1) * step / 4.0), kTop + plotHeight + 20, text,
              Horizontal::Centre);
-      TextAt(cr, kLeft - 8, kTop - 4, map.zName, Horizontal::Right, Vertical::Bottom);
-      DrawKScale(cr, range, {kLeft + plotWidth + 30, kTop, 20, plotHeight});
-    });
+      std::snprintf(text, sizeof text, "%.1f", map.zFirst + spanZ * step / 4);
+      TextAt(cr, kLeft - 8, pixelY((map.rows - 1) * step / 4.0), text, Horizontal::Right,
+             Vertical::Middle);
+    }
+    TextAt(cr, kLeft + plotWidth / 2, kTop + plotHeight + 45, map.xName,
+           Horizontal::Centre);
+    TextAt(cr, kLeft - 8, kTop - 4, map.zName, Horizontal::Right, Vertical::Bottom);
+    DrawKScale(cr, range, {kLeft + plotWidth + 30, kTop, 20, plotHeight});
   }
+
+ private:
 
   Context cr_;
   const CalculationReport& report_;
@@ -501,6 +508,19 @@ void SetMetadata(cairo_surface_t* surface, const CalculationReport& report) {
 }
 
 }  // namespace
+
+PictureTexts ReportFigureTexts(const ReportBlock& block) {
+  if (block.kind == ReportBlock::Kind::Section) {
+    const PictureSize size = CrossSectionSize(block.section);
+    return TextsOf(size.width, size.height,
+                   [&](cairo_t* cr) { PaintCrossSection(cr, block.section, Titled::No); });
+  }
+  if (block.kind != ReportBlock::Kind::Map) return {};
+  const double height = MapLayoutOf(block.map).height;
+  if (height <= 0) return {};
+  return TextsOf(static_cast<int>(kMapWidth), static_cast<int>(std::ceil(height)),
+                 [&](cairo_t* cr) { ReportSetter::PaintMap(cr, block.map); });
+}
 
 int WriteCalculationReport(const CalculationReport& report, std::ostream& err) {
   int pages = 0;
