@@ -27,7 +27,8 @@ void SetPdfDates(cairo_surface_t* surface, long long seconds) {
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, text);
 }
 
-int CommitPdf(cairo_status_t status, OutputFile& output, const std::string& path, std::ostream& err) {
+int CommitPdf(cairo_status_t status, OutputFile& output, const std::string& path,
+              std::ostream& err) {
   // A write that failed is told by the output with its own reason; cairo only knows that it
   // failed.
   std::string why;

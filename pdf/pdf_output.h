@@ -22,6 +22,7 @@ void SetPdfDates(cairo_surface_t* surface, long long seconds);
 
 // Puts the PDF in place once cairo has finished it with `status`. Returns the exit code: 0,
 // or 73 with the message on `err`.
-int CommitPdf(cairo_status_t status, OutputFile& output, const std::string& path, std::ostream& err);
+int CommitPdf(cairo_status_t status, OutputFile& output, const std::string& path,
+              std::ostream& err);
 
 }  // namespace morv

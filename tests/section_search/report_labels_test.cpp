@@ -24,7 +24,8 @@ std::string Case(const char* name) {
 // Fredlund and Krahn's case 1 with its circle sought instead of given.
 std::string Searched(std::string text) {
   const std::size_t surface = text.find("[[surface]]");
-  text.replace(surface, text.find("[verification]") - surface, "[search]\nsurfaces = [\"circle\"]\n");
+  text.replace(surface, text.find("[verification]") - surface,
+               "[search]\nsurfaces = [\"circle\"]\n");
   return text;
 }
 
@@ -35,8 +36,9 @@ TEST(ReportLabels, TheMapAndTheLowestSurfacesKeepEveryLabelWholeAndApart) {
   } cases[] = {
       {"Fredlund and Krahn, searched", Searched(Case("fredlund-krahn-1.toml"))},
       {"the README's example", Case("report-example.toml")},
-      {"a dialogue slope searched", "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n"
-                                    "[search]\nb1 = [0, 8]\nb2 = [0, 8]\nR = [5, 30]\n"},
+      {"a dialogue slope searched",
+       "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n"
+       "[search]\nb1 = [0, 8]\nb2 = [0, 8]\nR = [5, 30]\n"},
   };
   for (const auto& c : cases) {
     ReportSettings settings;
@@ -45,7 +47,8 @@ TEST(ReportLabels, TheMapAndTheLowestSurfacesKeepEveryLabelWholeAndApart) {
     const CalculationReport report = BuildCalculationReport(c.text, settings);
     int figures = 0;
     for (const ReportBlock& block : report.blocks) {
-      if (block.kind != ReportBlock::Kind::Map && block.kind != ReportBlock::Kind::Section) continue;
+      if (block.kind != ReportBlock::Kind::Map && block.kind != ReportBlock::Kind::Section)
+        continue;
       if (block.kind == ReportBlock::Kind::Section && block.section.surfaces.size() < 2) continue;
       SCOPED_TRACE(std::string(c.name) + ": " + block.text);
       ExpectReadable(ReportFigureTexts(block));

@@ -32,8 +32,8 @@ inline void ExpectReadable(const PictureTexts& texts) {
     EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= texts.width &&
                 box.bottom <= texts.height)
         << "outside the picture: " << Describe(box);
-    EXPECT_TRUE(box.left >= box.clipLeft && box.top >= box.clipTop &&
-                box.right <= box.clipRight && box.bottom <= box.clipBottom)
+    EXPECT_TRUE(box.left >= box.clipLeft && box.top >= box.clipTop && box.right <= box.clipRight &&
+                box.bottom <= box.clipBottom)
         << "cut off: " << Describe(box);
   }
   for (std::size_t first = 0; first < texts.boxes.size(); ++first)
