@@ -128,16 +128,17 @@ DialogueRun Search(const std::string& text, const ReportSettings& settings) {
                       static_cast<double>(drawn.evaluated.circle.b2)});
     run.lowest.push_back(std::move(drawn));
   }
-  DialogueSlopeCase slope0{run.found.C.value,
-                           run.found.L.value,
-                           run.found.H.value,
-                           run.found.Yt.value,
-                           run.found.fPrime.value,
-                           run.found.c.value,
-                           {}};
+  DialogueSlopeCase dialogueSlope{run.found.C.value,
+                                  run.found.L.value,
+                                  run.found.H.value,
+                                  run.found.Yt.value,
+                                  run.found.fPrime.value,
+                                  run.found.c.value,
+                                  {}};
   // Ground enough beyond the farthest ends for the picture to show where the circles meet it.
-  run.model = BuildModel(DialogueSlopeModel(
-      slope0, reach + 0.25 * (run.found.L.value + run.found.H.value), run.found.description));
+  run.model = BuildModel(DialogueSlopeModel(dialogueSlope,
+                                            reach + 0.25 * (run.found.L.value + run.found.H.value),
+                                            run.found.description));
   return run;
 }
 
