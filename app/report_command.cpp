@@ -9,7 +9,8 @@
 
 #include "console/failure.h"
 #include "drawing/drawing.h"
-#include "search/parallel.h"
+#include "search/case_file.h"
+#include "core/parallel.h"
 #include "search/section_report.h"
 #include "section_case/case_file.h"
 
@@ -48,6 +49,9 @@ int RunReportCommand(const ReportRequest& request) {
   try {
     report = BuildCalculationReport(text.str(), settings);
   } catch (const SectionCaseError& error) {
+    std::cerr << "morv: " << error.what() << "\n";
+    return kDataError;
+  } catch (const CaseFileError& error) {
     std::cerr << "morv: " << error.what() << "\n";
     return kDataError;
   }

@@ -17,6 +17,7 @@
 #include "search/case_file.h"
 #include "search/critical_answers.h"
 #include "core/parallel.h"
+#include "search/dialogue_verification.h"
 #include "search/search.h"
 #include "search/search_drawings.h"
 #include "search/search_report.h"
@@ -121,14 +122,6 @@ int WriteSectionPictures(const fs::path& directory, const SectionSearchCase& fou
   return code;
 }
 
-// The search of one combination of the design check on the dialogue's slope: the case with
-// its design values, and its critical circles.
-struct DialogueDesignSearch {
-  design::Combination combination;
-  SearchCase found;
-  SearchResult result;
-};
-
 // The answers file of each combination: the static one takes the name the dialogue's replay
 // is known by, since the design values are what the designer hands in.
 std::string AnswersName(const design::Combination& combination) {
@@ -153,22 +146,6 @@ int WriteOutputs(const fs::path& directory, const SearchCase& found, const Searc
     }
   }
   return WritePictures(directory, found, result);
-}
-
-VerificationOutcome DialogueVerification(const SearchCase& found, const SearchResult& result,
-                                         const std::vector<DialogueDesignSearch>& design) {
-  VerificationOutcome outcome;
-  outcome.request = found.verification->request;
-  outcome.methodKey = "dialogue";
-  outcome.methodTitle = "Fellenius del dialogo, " + found.n.text + " strisce";
-  outcome.kCharacteristic = result.best.front().k;
-  for (const DialogueDesignSearch& search : design) {
-    CombinationOutcome entry;
-    entry.combination = search.combination;
-    if (!search.result.best.empty()) entry.kDesign = search.result.best.front().k;
-    outcome.combinations.push_back(std::move(entry));
-  }
-  return outcome;
 }
 
 std::string DialogueVerificationText(const SearchCase& found, const SearchResult& result,
@@ -300,11 +277,7 @@ int RunSearchCommand(const SearchRequest& request) {
   std::vector<DialogueDesignSearch> design;
   if (found.verification) {
     const ProgressBar bar(progress.done, progress.total);
-    for (const design::Combination& combination : found.verification->combinations) {
-      DialogueDesignSearch search{combination, found.Design(combination), {}};
-      search.result = FindCriticalCircle(search.found.Slope(), search.found.space, settings);
-      design.push_back(std::move(search));
-    }
+    design = SearchDesignCombinations(found, settings);
   }
   if (request.json) {
     std::string json = ResultJson(found, result, seconds);

@@ -142,6 +142,8 @@ struct CentreMapDrawing {
   std::vector<float> leastK;
   section::Point critical;
   double criticalK = 0;
+  // The names of the axes, with their units: the centres' x and z, or the dialogue's b1 and b2.
+  std::string xName = "x del centro (m)", zName = "z (m)";
 };
 
 // A table of a report: every cell already written as text.

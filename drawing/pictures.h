@@ -41,6 +41,9 @@ PictureSize CrossSectionSize(const CrossSectionDrawing& drawing);
 void PaintCrossSection(cairo_t* cr, const CrossSectionDrawing& drawing, Titled titled);
 
 int WriteCalculationReport(const CalculationReport& report, std::ostream& err);
+// The texts of one of the report's figures (a section or the map of k) as the report paints
+// it, for the checks that no label is cut off or covers another; empty for other blocks.
+draw::PictureTexts ReportFigureTexts(const ReportBlock& block);
 
 DrawingOutcome DrawSectionSearch(const SectionSearchDrawing& drawing, DrawingFiles& files);
 DrawingOutcome DrawSectionSearchMap(const SectionSearchMapDrawing& map, DrawingFiles& files);

@@ -16,6 +16,9 @@ const Colour kLayerColours[] = {FromHex(0xf1e6cc), FromHex(0xd9c7a0), FromHex(0x
 
 // The margin left and right of the plot.
 constexpr double kSideMargin = 60;
+// The arrow of the largest load, and the air the frame keeps above the ground for it, in
+// pixels.
+constexpr double kLongestArrow = 40, kLoadArrowRoom = 48;
 
 }  // namespace
 
@@ -28,10 +31,16 @@ SectionFrame SectionFrameOf(const Model& m, double lowest, int width, double top
   frame.xMin = m.ground.front().x;
   frame.xMax = m.ground.back().x;
   const double depth = zMax - zMin;
+  // Water standing above the ground is part of the model too.
+  if (m.water.kind == WaterKind::Line)
+    for (const Point& p : m.water.line) zMax = std::max(zMax, p.z);
   frame.zMin = zMin - (0.1 * depth + 1);
-  frame.zMax = zMax + 0.15 * (frame.xMax - frame.xMin);
-  frame.scale = std::min((width - 2 * kSideMargin) / (frame.xMax - frame.xMin),
-                         tallest / (frame.zMax - frame.zMin));
+  // Above the model only a modest band of air, and the room of the loads' arrows: the picture
+  // is framed to the model and its surfaces, never to an empty sky.
+  const double across = (width - 2 * kSideMargin) / (frame.xMax - frame.xMin);
+  const double arrows = m.loads.empty() ? 0 : kLoadArrowRoom / across;
+  frame.zMax = zMax + std::max(0.05 * depth + 0.5, arrows);
+  frame.scale = std::min(across, tallest / (frame.zMax - frame.zMin));
   frame.left = kSideMargin;
   frame.top = top;
   frame.width = width;
@@ -104,6 +113,7 @@ void PaintSectionLayers(cairo_t* cr, const Model& m, const SectionFrame& frame,
 }
 
 void PaintWaterAndLoads(cairo_t* cr, const Model& m, const SectionFrame& frame) {
+  static_assert(kLoadArrowRoom > kLongestArrow, "the frame leaves room above the longest arrow");
   if (m.water.kind == WaterKind::Line) {
     SetColour(cr, colours::kWater);
     cairo_set_line_width(cr, 1.5);
@@ -123,7 +133,7 @@ void PaintWaterAndLoads(cairo_t* cr, const Model& m, const SectionFrame& frame) 
     for (int i = 0; i <= arrows; ++i) {
       const double x = load.x1 + (load.x2 - load.x1) * i / arrows;
       const double q = load.q1 + (load.q2 - load.q1) * i / arrows;
-      const double length = largest > 0 ? 40 * q / largest : 0;
+      const double length = largest > 0 ? kLongestArrow * q / largest : 0;
       const double tipY = frame.Y(HeightAt(m.ground, x));
       if (length <= 0) continue;
       Line(cr, frame.X(x), tipY - length, frame.X(x), tipY);

@@ -24,6 +24,7 @@
 #include "drawing/plot_names.h"
 #include "archive/archive_reader.h"
 #include "archive/report_headings.h"
+#include "pdf/pdf_output.h"
 #include "pdf/report_caption.h"
 
 namespace morv {
@@ -102,15 +103,8 @@ class PdfWriter {
     cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "MORV");
   }
 
-  // Cairo would date the file by the clock; dated by its sources instead, the same archive
-  // printed twice gives the same bytes.
-  void SetCreationDate(std::time_t when) {
-    std::tm day{};
-    gmtime_r(&when, &day);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &day);
-    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATE_DATE, text);
-  }
+  // The same archive printed twice gives the same bytes.
+  void SetCreationDate(std::time_t when) { SetPdfDates(surface_.get(), when); }
 
   // The project's cover, on a sheet of its own before the archive's pages.
   void AddCover(const ProjectCover& project) {
@@ -334,11 +328,7 @@ int PrintArchive(const PrintRequest& request, std::ostream& err) {
     return kCannotCreate;
   }
   OutputFile output;
-  std::string why;
-  if (!output.Open(request.outputPath, ExistingOutput::Replace, why)) {
-    err << "morv: " << why << "\n";
-    return kCannotCreate;
-  }
+  if (!OpenPdfOutput(output, request.outputPath, err)) return kCannotCreate;
   std::error_code missing;
   if (!request.plotsDirectory.empty() &&
       !std::filesystem::is_directory(request.plotsDirectory, missing))
@@ -353,16 +343,7 @@ int PrintArchive(const PrintRequest& request, std::ostream& err) {
   for (std::size_t index = 0; index < reading.archive.reports.size(); ++index)
     AddReport(pdf, request, reading.archive.reports[index], static_cast<int>(index) + 1,
               captions[index], err);
-  const cairo_status_t status = pdf.Finish();
-  // A write that failed is told by the output with its own reason; cairo only knows that it
-  // failed.
-  const bool made = status == CAIRO_STATUS_SUCCESS || status == CAIRO_STATUS_WRITE_ERROR;
-  if (!made) why = request.outputPath + ": " + CairoReason(status);
-  if (!made || !output.Commit(why)) {
-    err << "morv: " << why << "\n";
-    return kCannotCreate;
-  }
-  return 0;
+  return CommitPdf(pdf.Finish(), output, request.outputPath, err);
 }
 
 }  // namespace morv

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -18,6 +17,7 @@
 #include "drawing/canvas.h"
 #include "drawing/k_map.h"
 #include "drawing/pictures.h"
+#include "pdf/pdf_output.h"
 
 namespace morv {
 
@@ -61,6 +61,23 @@ std::vector<std::string> Wrapped(cairo_t* cr, const std::string& text, double wi
   return lines;
 }
 
+// The plot of a map within its picture of kMapWidth; no height when it cannot be drawn.
+constexpr double kMapWidth = 1000, kMapLeft = 70, kMapTop = 40, kMapRight = 130,
+                        kMapBottom = 60;
+struct MapLayout {
+  double plotWidth = 0, plotHeight = 0, height = 0;
+};
+MapLayout MapLayoutOf(const CentreMapDrawing& map) {
+  if (map.columns < 2 || map.rows < 2) return {};
+  const double spanX = map.xLast - map.xFirst, spanZ = map.zLast - map.zFirst;
+  if (!(spanX > 0) || !(spanZ > 0)) return {};
+  MapLayout layout;
+  layout.plotWidth = kMapWidth - kMapLeft - kMapRight;
+  layout.plotHeight = std::clamp(layout.plotWidth * spanZ / spanX, 250.0, 700.0);
+  layout.height = layout.plotHeight + kMapTop + kMapBottom;
+  return layout;
+}
+
 class ReportSetter {
  public:
   ReportSetter(cairo_surface_t* surface, const CalculationReport& report, int pageCount)
@@ -69,7 +86,13 @@ class ReportSetter {
   // Sets the whole report; returns the number of its pages.
   int Set() {
     Cover();
-    for (const ReportBlock& block : report_.blocks) Block(block);
+    const std::vector<ReportBlock>& blocks = report_.blocks;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      // A heading or a lead-in never ends a page alone: it goes over with the start of what
+      // it introduces.
+      if (KeptWithNext(blocks[i])) Need(KeptHeight(i));
+      Block(blocks[i]);
+    }
     EndPage();
     return pageNumber_;
   }
@@ -171,6 +194,56 @@ class ReportSetter {
     EndPage();
   }
 
+  // A heading, or a paragraph that leads into what follows it with a colon.
+  static bool KeptWithNext(const ReportBlock& block) {
+    return block.kind == ReportBlock::Kind::Heading ||
+           (block.kind == ReportBlock::Kind::Paragraph && !block.text.empty() && block.text.back() == ':');
+  }
+
+  // The room the blocks from `i` take down to the first that may start a page's foot: every
+  // heading and lead-in whole, then the first lines of the block they introduce.
+  double KeptHeight(std::size_t i) {
+    const std::vector<ReportBlock>& blocks = report_.blocks;
+    double height = 0;
+    for (; i < blocks.size(); ++i) {
+      const ReportBlock& block = blocks[i];
+      height += OpeningHeight(block);
+      if (!KeptWithNext(block)) break;
+    }
+    return height;
+  }
+
+  // The height of a block, or of the part of it that must stand on one page with its heading:
+  // a table's heads and two rows, a paragraph's first two lines, a figure whole.
+  double OpeningHeight(const ReportBlock& block) {
+    switch (block.kind) {
+      case ReportBlock::Kind::Chapter:
+        return 0;
+      case ReportBlock::Kind::Heading:
+        return 4 + 11 + 6;
+      case ReportBlock::Kind::Paragraph: {
+        UseFont(cr(), kBodySize);
+        const std::size_t lines = Wrapped(cr(), block.text, kTextWidth).size();
+        return kBodyLeading * static_cast<double>(KeptWithNext(block) ? lines : std::min<std::size_t>(lines, 2)) +
+               (KeptWithNext(block) ? 4 : 0);
+      }
+      case ReportBlock::Kind::Table:
+        return 3 * (block.table.small ? kSmallTableSize : kTableSize) * 1.45;
+      case ReportBlock::Kind::Section: {
+        const PictureSize size = CrossSectionSize(block.section);
+        return size.width <= 0 ? kBodyLeading : FigureHeight(size.width, size.height, block.text);
+      }
+      case ReportBlock::Kind::Map: {
+        const MapLayout layout = MapLayoutOf(block.map);
+        return layout.height <= 0 ? 0 : FigureHeight(kMapWidth, layout.height, block.text);
+      }
+      case ReportBlock::Kind::Verdict:
+        return 30;
+    }
+    return 0;
+  }
+
+
   void Block(const ReportBlock& block) {
     switch (block.kind) {
       case ReportBlock::Kind::Chapter:
@@ -182,7 +255,7 @@ class ReportSetter {
         y_ += 14 + kGap + 4;
         return;
       case ReportBlock::Kind::Heading:
-        Need(2 * kBodyLeading + 20);
+        Need(4 + 11 + 6);
         y_ += 4;
         SetColour(cr(), colours::kInk);
         UseFont(cr(), 11, FontWeight::Bold);
@@ -290,14 +363,29 @@ class ReportSetter {
 
   // A picture of `width` x `height` in its own units, set across the text's width (or smaller,
   // to fit a page), with its caption under it.
+  double FigureScale(double width, double height, double captionHeight) const {
+    double scale = kTextWidth / width;
+    const double tallest = kTextBottom - kTextTop - captionHeight;
+    if (height * scale > tallest) scale = tallest / height;
+    return scale;
+  }
+
+  double CaptionHeight(const std::string& caption) {
+    UseFont(cr(), 9);
+    return 11.5 * static_cast<double>(Wrapped(cr(), caption, kTextWidth).size()) + 4;
+  }
+
+  double FigureHeight(double width, double height, const std::string& caption) {
+    const double captionHeight = CaptionHeight(caption);
+    return height * FigureScale(width, height, captionHeight) + captionHeight;
+  }
+
   void Figure(double width, double height, const std::string& caption,
               const std::function<void(cairo_t*)>& paint) {
     UseFont(cr(), 9);
     const std::vector<std::string> lines = Wrapped(cr(), caption, kTextWidth);
-    const double captionHeight = 11.5 * lines.size() + 4;
-    double scale = kTextWidth / width;
-    const double tallest = kTextBottom - kTextTop - captionHeight;
-    if (height * scale > tallest) scale = tallest / height;
+    const double captionHeight = CaptionHeight(caption);
+    const double scale = FigureScale(width, height, captionHeight);
     Need(height * scale + captionHeight);
     const double left = kMargin + (kTextWidth - width * scale) / 2;
     cairo_save(cr());
@@ -331,69 +419,74 @@ class ReportSetter {
   // The map in the colours, the labelled lines of equal k and the scale of every other map
   // of k, on axes of its own numbered in metres.
   void Map(const ReportBlock& block) {
-    const CentreMapDrawing& map = block.map;
-    if (map.columns < 2 || map.rows < 2) return;
-    constexpr double kWidth = 1000, kLeft = 70, kTop = 40, kRight = 130, kBottom = 60;
-    const double spanX = map.xLast - map.xFirst, spanZ = map.zLast - map.zFirst;
-    if (!(spanX > 0) || !(spanZ > 0)) return;
-    const double plotWidth = kWidth - kLeft - kRight;
-    const double plotHeight = std::clamp(plotWidth * spanZ / spanX, 250.0, 700.0);
-    const double height = plotHeight + kTop + kBottom;
-    const KRange range = KRangeOf(map.leastK);
-    Figure(kWidth, height, block.text, [&](cairo_t* cr) {
-      const double cellWidth = plotWidth / map.columns, cellHeight = plotHeight / map.rows;
-      // Cell (row, column) is centred on its grid point; row 0 is the lowest.
-      const auto pixelX = [&](double column) { return kLeft + (column + 0.5) * cellWidth; };
-      const auto pixelY = [&](double row) { return kTop + plotHeight - (row + 0.5) * cellHeight; };
-      for (int row = 0; row < map.rows; ++row)
-        for (int column = 0; column < map.columns; ++column) {
-          const float k = map.leastK[static_cast<std::size_t>(row) * map.columns + column];
-          SetColour(cr, std::isnan(k) ? colours::kNoValue : KColour(std::min<double>(k, range.high)));
-          cairo_rectangle(cr, kLeft + column * cellWidth, kTop + plotHeight - (row + 1) * cellHeight,
-                          cellWidth + 0.3, cellHeight + 0.3);
-          cairo_fill(cr);
-        }
-      // The critical centre first, so that the isolines' labels keep clear of it.
-      const double cx = kLeft + (map.critical.x - map.xFirst) / spanX * (plotWidth - cellWidth) +
-                        cellWidth / 2;
-      const double cz = kTop + plotHeight - cellHeight / 2 -
-                        (map.critical.z - map.zFirst) / spanZ * (plotHeight - cellHeight);
-      SetColour(cr, colours::kInk);
-      cairo_set_line_width(cr, 2);
-      Line(cr, cx - 9, cz - 9, cx + 9, cz + 9);
-      Line(cr, cx - 9, cz + 9, cx + 9, cz - 9);
-      cairo_stroke(cr);
-      std::vector<PixelRect> placed{{cx - 11, cz - 11, cx + 11, cz + 11}};
-      const PixelBox plot{kLeft, kTop, plotWidth, plotHeight};
-      UseFont(cr, 15);
-      DrawLabelledIsolines(
-          cr, map.leastK, map.columns, map.rows,
-          [&](double column, double row, double& x, double& y) {
-            x = pixelX(column);
-            y = pixelY(row);
-          },
-          plot, placed);
-      // The frame and its axes, numbered at their ends and middle.
-      SetColour(cr, colours::kInk);
-      cairo_set_line_width(cr, 1);
-      cairo_rectangle(cr, kLeft, kTop, plotWidth, plotHeight);
-      cairo_stroke(cr);
-      UseFont(cr, 15);
-      char text[32];
-      for (int step = 0; step <= 4; ++step) {
-        std::snprintf(text, sizeof text, "%.1f", map.xFirst + spanX * step / 4);
-        TextAt(cr, pixelX((map.columns - 1) * step / 4.0), kTop + plotHeight + 20, text,
-               Horizontal::Centre);
-        std::snprintf(text, sizeof text, "%.1f", map.zFirst + spanZ * step / 4);
-        TextAt(cr, kLeft - 8, pixelY((map.rows - 1) * step / 4.0), text, Horizontal::Right,
-               Vertical::Middle);
-      }
-      TextAt(cr, kLeft + plotWidth / 2, kTop + plotHeight + 45, "x del centro (m)",
-             Horizontal::Centre);
-      TextAt(cr, kLeft - 8, kTop - 4, "z (m)", Horizontal::Right, Vertical::Bottom);
-      DrawKScale(cr, range, {kLeft + plotWidth + 30, kTop, 20, plotHeight});
-    });
+    const MapLayout layout = MapLayoutOf(block.map);
+    if (layout.height <= 0) return;
+    Figure(kMapWidth, layout.height, block.text, [&](cairo_t* cr) { PaintMap(cr, block.map); });
   }
+
+ public:
+  // The map in its own pixels, kMapWidth wide and as high as its layout.
+  static void PaintMap(cairo_t* cr, const CentreMapDrawing& map) {
+    const MapLayout layout = MapLayoutOf(map);
+    if (layout.height <= 0) return;
+    constexpr double kLeft = kMapLeft, kTop = kMapTop;
+    const double spanX = map.xLast - map.xFirst, spanZ = map.zLast - map.zFirst;
+    const double plotWidth = layout.plotWidth, plotHeight = layout.plotHeight;
+    const KRange range = KRangeOf(map.leastK);
+    const double cellWidth = plotWidth / map.columns, cellHeight = plotHeight / map.rows;
+    // Cell (row, column) is centred on its grid point; row 0 is the lowest.
+    const auto pixelX = [&](double column) { return kLeft + (column + 0.5) * cellWidth; };
+    const auto pixelY = [&](double row) { return kTop + plotHeight - (row + 0.5) * cellHeight; };
+    for (int row = 0; row < map.rows; ++row)
+      for (int column = 0; column < map.columns; ++column) {
+        const float k = map.leastK[static_cast<std::size_t>(row) * map.columns + column];
+        SetColour(cr, std::isnan(k) ? colours::kNoValue : KColour(std::min<double>(k, range.high)));
+        cairo_rectangle(cr, kLeft + column * cellWidth, kTop + plotHeight - (row + 1) * cellHeight,
+                        cellWidth + 0.3, cellHeight + 0.3);
+        cairo_fill(cr);
+      }
+    // The critical centre first, so that the isolines' labels keep clear of it.
+    const double cx = kLeft + (map.critical.x - map.xFirst) / spanX * (plotWidth - cellWidth) +
+                      cellWidth / 2;
+    const double cz = kTop + plotHeight - cellHeight / 2 -
+                      (map.critical.z - map.zFirst) / spanZ * (plotHeight - cellHeight);
+    SetColour(cr, colours::kInk);
+    cairo_set_line_width(cr, 2);
+    Line(cr, cx - 9, cz - 9, cx + 9, cz + 9);
+    Line(cr, cx - 9, cz + 9, cx + 9, cz - 9);
+    cairo_stroke(cr);
+    std::vector<PixelRect> placed{{cx - 11, cz - 11, cx + 11, cz + 11}};
+    const PixelBox plot{kLeft, kTop, plotWidth, plotHeight};
+    UseFont(cr, 15);
+    DrawLabelledIsolines(
+        cr, map.leastK, map.columns, map.rows,
+        [&](double column, double row, double& x, double& y) {
+          x = pixelX(column);
+          y = pixelY(row);
+        },
+        plot, placed);
+    // The frame and its axes, numbered at their ends and middle.
+    SetColour(cr, colours::kInk);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, kLeft, kTop, plotWidth, plotHeight);
+    cairo_stroke(cr);
+    UseFont(cr, 15);
+    char text[32];
+    for (int step = 0; step <= 4; ++step) {
+      std::snprintf(text, sizeof text, "%.1f", map.xFirst + spanX * step / 4);
+      TextAt(cr, pixelX((map.columns - 1) * step / 4.0), kTop + plotHeight + 20, text,
+             Horizontal::Centre);
+      std::snprintf(text, sizeof text, "%.1f", map.zFirst + spanZ * step / 4);
+      TextAt(cr, kLeft - 8, pixelY((map.rows - 1) * step / 4.0), text, Horizontal::Right,
+             Vertical::Middle);
+    }
+    TextAt(cr, kLeft + plotWidth / 2, kTop + plotHeight + 45, map.xName,
+           Horizontal::Centre);
+    TextAt(cr, kLeft - 8, kTop - 4, map.zName, Horizontal::Right, Vertical::Bottom);
+    DrawKScale(cr, range, {kLeft + plotWidth + 30, kTop, 20, plotHeight});
+  }
+
+ private:
 
   Context cr_;
   const CalculationReport& report_;
@@ -403,8 +496,7 @@ class ReportSetter {
   bool pageOpen_ = false;
 };
 
-// Cairo would date the file by the clock; dated by the case's source date instead, the same
-// case reported twice gives the same bytes.
+// The same case reported twice gives the same bytes: the dates are the case's.
 void SetMetadata(cairo_surface_t* surface, const CalculationReport& report) {
   const std::string title = report.project.title.empty() ? report.description : report.project.title;
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -412,16 +504,23 @@ void SetMetadata(cairo_surface_t* surface, const CalculationReport& report) {
   if (!report.project.designer.empty())
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR,
                                    report.project.designer.c_str());
-  const std::time_t when = static_cast<std::time_t>(report.sourceDate);
-  std::tm day{};
-  gmtime_r(&when, &day);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &day);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, text);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, text);
+  SetPdfDates(surface, report.sourceDate);
 }
 
 }  // namespace
+
+PictureTexts ReportFigureTexts(const ReportBlock& block) {
+  if (block.kind == ReportBlock::Kind::Section) {
+    const PictureSize size = CrossSectionSize(block.section);
+    return TextsOf(size.width, size.height,
+                   [&](cairo_t* cr) { PaintCrossSection(cr, block.section, Titled::No); });
+  }
+  if (block.kind != ReportBlock::Kind::Map) return {};
+  const double height = MapLayoutOf(block.map).height;
+  if (height <= 0) return {};
+  return TextsOf(static_cast<int>(kMapWidth), static_cast<int>(std::ceil(height)),
+                 [&](cairo_t* cr) { ReportSetter::PaintMap(cr, block.map); });
+}
 
 int WriteCalculationReport(const CalculationReport& report, std::ostream& err) {
   int pages = 0;
@@ -432,26 +531,13 @@ int WriteCalculationReport(const CalculationReport& report, std::ostream& err) {
     cairo_surface_finish(counting.get());
   }
   OutputFile output;
-  std::string why;
-  if (!output.Open(report.outputPath, ExistingOutput::Replace, why)) {
-    err << "morv: " << why << "\n";
-    return kCannotCreate;
-  }
+  if (!OpenPdfOutput(output, report.outputPath, err)) return kCannotCreate;
   const Surface surface(
       cairo_pdf_surface_create_for_stream(WriteToOutputFile, &output, kSheetWidth, kSheetHeight));
   SetMetadata(surface.get(), report);
   ReportSetter(surface.get(), report, pages).Set();
   cairo_surface_finish(surface.get());
-  const cairo_status_t status = cairo_surface_status(surface.get());
-  // A write that failed is told by the output with its own reason; cairo only knows that it
-  // failed.
-  const bool made = status == CAIRO_STATUS_SUCCESS || status == CAIRO_STATUS_WRITE_ERROR;
-  if (!made) why = report.outputPath + ": " + CairoReason(status);
-  if (!made || !output.Commit(why)) {
-    err << "morv: " << why << "\n";
-    return kCannotCreate;
-  }
-  return 0;
+  return CommitPdf(cairo_surface_status(surface.get()), output, report.outputPath, err);
 }
 
 }  // namespace morv

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/real.h"
 #include "search/case_circle.h"
+#include "search/circle_evaluation.h"
+#include "search/dialogue_slope_report.h"
 #include "search/section_search.h"
 #include "search/section_search_report.h"
 #include "search/verification_report.h"
@@ -707,6 +710,7 @@ void AddSlices(const Run& run, std::vector<ReportBlock>& blocks) {
 }  // namespace
 
 CalculationReport BuildCalculationReport(const std::string& text, const ReportSettings& settings) {
+  if (HoldsDialogueSlopeSearch(text)) return BuildDialogueSlopeReport(text, settings);
   Run run = HoldsCrossSection(text) ? [&] {
     SectionSearchCase found = ReadSectionSearchText(text, settings.casePath);
     if (found.section.surfaces.empty()) return SearchRun(std::move(found), settings.threads);

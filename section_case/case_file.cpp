@@ -337,17 +337,8 @@ class Reader {
     }
     if (slope.circles.empty()) At(root_.source(), "manca [[circle]]: nessun cerchio da verificare");
 
-    // The same slope as a cross-section, in N: the crest's edge at x = 0, the toe at x = L.
-    Model& m = found.model;
-    m.units = UnitSystem::Newton;
-    m.description = TextOr(root_, "description", "");
-    m.ground = {{-2 * reach, slope.H}, {0, slope.H}, {slope.L, 0}, {slope.L + 2 * reach, 0}};
-    m.gammaW = DefaultGammaW(m.units);
-    m.soils = {{"terreno", slope.Yt, slope.Yt, Strength::Drained, slope.c, slope.fPrime}};
-    m.layers = {{0, {}}};
-    // The dialogue's C as a horizontal pseudo-static coefficient of the weight.
-    m.seismic.kh = slope.C;
-    Build(m);
+    found.model = DialogueSlopeModel(slope, 2 * reach, TextOr(root_, "description", ""));
+    Build(found.model);
     for (const DialogueCircle& circle : slope.circles) {
       TrialCircle trial;
       trial.b1 = circle.b1;
@@ -356,11 +347,7 @@ class Reader {
       MeasureChord(trial, geometry);
       AddRadiusMargin(trial);
       FitCircle(trial, geometry);
-      // The dialogue's circle x^2 + y^2 + D x + E y = 0 has its origin at the entry point,
-      // b1 behind the crest's edge at the crest's level, and y downwards.
-      const double D = trial.D, E = trial.E;
-      found.surfaces.push_back(Circle{{-circle.b1 - D / 2, slope.H + E / 2},
-                                      std::sqrt(D * D + E * E) / 2});
+      found.surfaces.push_back(DialogueCircleSurface(trial, slope.H));
       found.surfacePlaces.push_back("");
     }
     found.dialogueSlope = slope;
@@ -459,6 +446,29 @@ class Reader {
 };
 
 }  // namespace
+
+section::Model DialogueSlopeModel(const DialogueSlopeCase& slope, double reach,
+                                  const std::string& description) {
+  using namespace section;
+  // The crest's edge at x = 0, the toe at x = L, the ground running on `reach` either side.
+  Model m;
+  m.units = UnitSystem::Newton;
+  m.description = description;
+  m.ground = {{-reach, slope.H}, {0, slope.H}, {slope.L, 0}, {slope.L + reach, 0}};
+  m.gammaW = DefaultGammaW(m.units);
+  m.soils = {{"terreno", slope.Yt, slope.Yt, Strength::Drained, slope.c, slope.fPrime}};
+  m.layers = {{0, {}}};
+  // The dialogue's C as a horizontal pseudo-static coefficient of the weight.
+  m.seismic.kh = slope.C;
+  return m;
+}
+
+section::Circle DialogueCircleSurface(const TrialCircle& fitted, float H) {
+  // The dialogue's circle x^2 + y^2 + D x + E y = 0 has its origin at the entry point, b1
+  // behind the crest's edge at the crest's level, and y downwards.
+  const double D = fitted.D, E = fitted.E;
+  return section::Circle{{-fitted.b1 - D / 2, H + E / 2}, std::sqrt(D * D + E * E) / 2};
+}
 
 SectionCase ReadSectionCaseText(const std::string& text, const std::string& name,
                                 Surfaces surfaces) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/circular_tables.h"
 #include "drawing/drawing.h"
 #include "design/verification.h"
 #include "section/section.h"
@@ -69,6 +70,14 @@ SectionCase ReadSectionCaseFile(const std::string& path);
 enum class Surfaces { Required, Optional };
 SectionCase ReadSectionCaseText(const std::string& text, const std::string& name,
                                 Surfaces surfaces = Surfaces::Required);
+
+// The dialogue's slope as a cross-section, in N, one soil, dry, with C as kh: the crest's edge
+// at x = 0, the toe at x = L, the ground running on `reach` metres beyond either; still to be
+// built (section::BuildModel), which checks it.
+section::Model DialogueSlopeModel(const DialogueSlopeCase& slope, double reach,
+                                  const std::string& description);
+// A circle of the dialogue, fitted to its ends (D and E known), in the frame of that model.
+section::Circle DialogueCircleSurface(const TrialCircle& fitted, float H);
 
 // The text of `morv check --help`: every key of the case file.
 extern const char* const kSectionCaseKeys;

@@ -11,14 +11,13 @@
 #include "drawing/golden_picture.h"
 #include "drawing/pictures.h"
 #include "drawing/worked_examples.h"
+#include "support/readable_labels.h"
 #include "critical/published_cases.h"
 #include "section/slices.h"
 
 namespace morv::test {
 namespace {
 
-using draw::PictureTexts;
-using draw::TextBox;
 
 // A trial circle as the dialogue builds it, before any review: the slices from the circle.
 CircularDrawing CircleOn(float L, float H, float b1, float b2, float R, float n, float k) {
@@ -40,34 +39,6 @@ CircularDrawing CircleOn(float L, float H, float b1, float b2, float R, float n,
   CircularDrawing drawing = CircularDrawingOf("Pendio di prova", analysis);
   drawing.k = k;
   return drawing;
-}
-
-std::string Describe(const TextBox& box) {
-  return "\"" + box.text + "\" at (" + std::to_string(box.left) + ", " + std::to_string(box.top) +
-         ") - (" + std::to_string(box.right) + ", " + std::to_string(box.bottom) + ")";
-}
-
-bool Overlap(const TextBox& a, const TextBox& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// Every text lies whole inside the picture and inside the part of it that it is drawn in (a
-// label of the plot within the plot's box), and no two texts cover each other.
-void ExpectReadable(const PictureTexts& texts) {
-  ASSERT_GT(texts.width, 0) << "the drawing was not made";
-  ASSERT_FALSE(texts.boxes.empty());
-  for (const TextBox& box : texts.boxes) {
-    EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= texts.width &&
-                box.bottom <= texts.height)
-        << "outside the picture: " << Describe(box);
-    EXPECT_TRUE(box.left >= box.clipLeft && box.top >= box.clipTop &&
-                box.right <= box.clipRight && box.bottom <= box.clipBottom)
-        << "cut off: " << Describe(box);
-  }
-  for (std::size_t first = 0; first < texts.boxes.size(); ++first)
-    for (std::size_t second = first + 1; second < texts.boxes.size(); ++second)
-      EXPECT_FALSE(Overlap(texts.boxes[first], texts.boxes[second]))
-          << Describe(texts.boxes[first]) << " covers " << Describe(texts.boxes[second]);
 }
 
 TEST(LabelPlacement, CircularDrawingsKeepEveryLabelWholeAndApart) {

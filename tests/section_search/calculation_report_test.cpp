@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/files.h"
 #include "support/program_run.h"
@@ -190,6 +191,101 @@ TEST_F(CalculationReportTest, ASearchedCaseShowsTheMapAndTheLowestSurfaces) {
   }
 }
 
+// The dialogue's slope without trial circles is searched as morv search searches it: the
+// report gives the same critical circle and k, says it is the 1988 method, and sets the
+// dialogue's own 1.3 beside the standard's gamma_R.
+TEST_F(CalculationReportTest, ADialogueSlopeSearchIsReportedAsTheSearchFindsIt) {
+  if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  const std::string slope =
+      "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\ndescription = \"Pendio di prova\"\n"
+      "[search]\nb1 = [0, 8]\nb2 = [0, 8]\nR = [5, 30]\n";
+  const std::string verification =
+      "[verification]\nstandard = \"NTC2018\"\nwork = \"fronte di scavo\"\n"
+      "[verification.seismic]\nag = 0.15\nS = 1.2\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"characteristic", slope, {"k >= 1.3", "nessuna norma"}},
+      {"verified", slope + verification,
+       {"gamma_R", "k >= 1.3 del dialogo", "statica, A2+M2+R2", "sismica, solo kh",
+        "cerchio critico di progetto"}},
+  };
+  for (const auto& c : cases) {
+    const ProgramOutcome report = Report(c.text, "pendio.pdf");
+    ASSERT_EQ(report.code, 0) << c.name << ": " << report.errors;
+    // The columns of the tables with one blank between them, however wide pdftotext sets them.
+    std::string pdf;
+    for (const char character : Text("pendio.pdf"))
+      if (character != ' ' || pdf.empty() || pdf.back() != ' ') pdf += character;
+    const ProgramOutcome search = RunProgram(directory_, "search caso.toml --json --threads 2");
+    ASSERT_EQ(search.code, 0) << c.name << ": " << search.errors;
+    const nlohmann::json json = nlohmann::json::parse(search.output);
+    std::vector<std::string> words = c.words;
+    words.insert(words.end(), {"Fellenius del dialogo (1988)", "Metodo del 1988: Fellenius, 6 strisce",
+                               "b1 (m)", "distinti di k piu' basso",
+                               "Strisce del cerchio critico", "VERIFICATA"});
+    // The critical circle and its k, written as the dialogue writes them, bit for bit.
+    words.push_back(" " + json["b1_text"].get<std::string>() + " " + json["b2_text"].get<std::string>() +
+                    " " + json["R_text"].get<std::string>() + " " + json["k_text"].get<std::string>() + " ");
+    for (const std::string& w : words) EXPECT_NE(pdf.find(w), std::string::npos) << c.name << ": " << w;
+    if (json.contains("verification"))
+      for (const nlohmann::json& combination : {json["verification"], json["verification"]["seismic_cases"][0]}) {
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, " %.3f ", combination["ratio"].get<double>());
+        EXPECT_NE(pdf.find(ratio), std::string::npos) << c.name << ": " << ratio;
+      }
+  }
+}
+
+// No page ends on a heading or on a line that leads into a table: each goes over with the
+// start of what it introduces.
+TEST_F(CalculationReportTest, NoPageEndsOnAHeadingOrALeadIn) {
+  if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  const std::string dialogueSlope =
+      "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n[search]\nb1 = [0, 8]\nb2 = [0, 8]\n"
+      "R = [5, 30]\n[verification]\nstandard = \"NTC2018\"\nwork = \"fronte di scavo\"\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"Fredlund and Krahn", kFredlundKrahn},
+      {"the README's example", ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml")},
+      {"a dialogue slope searched", dialogueSlope},
+  };
+  const char* const headings[] = {"Profilo del terreno", "Terreni (valori caratteristici)", "Strati", "Acqua",
+                                  "Carichi", "Azione sismica", "Superfici", "Ricerca", "Norma e coefficienti",
+                                  "Cerchio critico", "Verifica", "Avvisi"};
+  for (const auto& c : cases) {
+    const ProgramOutcome report = Report(c.text, "pagine.pdf");
+    ASSERT_EQ(report.code, 0) << c.name << ": " << report.errors;
+    const std::string path = (directory_ / "pagine.pdf").string();
+    const std::string info = Shell("pdfinfo '" + path + "'");
+    const int pages = std::stoi(info.substr(info.find("Pages:") + 6));
+    for (int page = 2; page <= pages; ++page) {
+      const std::string text = Shell("pdftotext -layout -f " + std::to_string(page) + " -l " +
+                                     std::to_string(page) + " '" + path + "' -");
+      // The last line of the page's body, the one above the footer, without its margins.
+      std::vector<std::string> lines;
+      for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        const std::size_t first = line.find_first_not_of(" \f");
+        if (first != std::string::npos) lines.push_back(line.substr(first, line.find_last_not_of(' ') + 1 - first));
+        at = end + 1;
+      }
+      ASSERT_GE(lines.size(), 2u) << c.name << ", page " << page;
+      const std::string last = lines[lines.size() - 2];
+      EXPECT_NE(last.back(), ':') << c.name << ", page " << page << ": " << last;
+      for (const char* heading : headings)
+        EXPECT_FALSE(last.starts_with(heading) && last.find("  ") == std::string::npos)
+            << c.name << ", page " << page << ": " << last;
+      EXPECT_FALSE(last.ends_with("di k piu' basso")) << c.name << ", page " << page << ": " << last;
+    }
+  }
+}
+
 #endif  // MORV_TEST_DRAWINGS
 
 // A wrong case or command line writes nothing, with the code of the table of the README.
@@ -208,6 +304,11 @@ TEST_F(CalculationReportTest, RefusesAWrongCaseAndWritesNoFile) {
       {"no ground", "units = \"kN\"\n", "report caso.toml -o out.pdf", 65, "caso.toml:"},
       {"missing file", kFredlundKrahn, "report assente.toml -o out.pdf", 65, "assente.toml"},
       {"no output", kFredlundKrahn, "report caso.toml", 64, "-o FILE.pdf"},
+      {"dialogue slope without an admissible circle",
+       "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n[search]\nR = [0, 1]\n",
+       "report caso.toml -o out.pdf", 65, "nessun cerchio ammissibile"},
+      {"dialogue slope with a wrong key", "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\nz = 1\n",
+       "report caso.toml -o out.pdf", 65, "caso.toml"},
   };
   for (const auto& c : cases) {
     WriteBytes(directory_ / "caso.toml", c.text);
