@@ -59,8 +59,10 @@ std::string SearchHelp() {
          "Un caso con la sezione (ground, units, soil, layer... come per morv check) cerca\n"
          "invece il cerchio e la superficie non circolare critici sulla sezione, con i\n"
          "conci e i metodi di [analysis]; per ognuno k con tutti i metodi. --out DIR\n"
-         "scrive critical-slices.csv e, per una superficie non circolare di al piu' 7\n"
-         "vertici, critical-answers.txt: le risposte del metodo generale del dialogo.\n"
+         "scrive critical-slices.csv, section.svg e section.png (la sezione con le\n"
+         "superfici piu' basse), map.svg e map.png (il k minimo sui centri dei cerchi)\n"
+         "e, per una superficie non circolare di al piu' 7 vertici, critical-answers.txt:\n"
+         "le risposte del metodo generale del dialogo.\n"
          "\n" +
          std::string(kSectionSearchKeys) + "\n" + kVerificationKeys;
 }
