@@ -95,7 +95,9 @@ std::string WarningText(const SliceWarning& warning) {
   const std::string face = " sulla faccia fra le strisce " + std::to_string(warning.slice + 1) +
                            " e " + std::to_string(warning.slice + 2);
   switch (warning.kind) {
-    case WarningKind::LowMAlpha: return "m_alpha " + Fixed(warning.value, 3) + where;
+    // Cut down, not rounded, so that a value just under the limit never shows as the limit.
+    case WarningKind::LowMAlpha:
+      return "m_alpha " + Fixed(std::floor(warning.value * 1000) / 1000, 3) + where;
     case WarningKind::NegativeNormal: return "N' negativa" + where;
     case WarningKind::FaceShear:
       return "X " + Fixed(warning.value, 1) + " oltre la resistenza " + Fixed(warning.limit, 1) +

@@ -37,8 +37,10 @@ std::string WarningText(const SliceWarning& warning) {
   const std::string slice = std::to_string(warning.slice + 1);
   const std::string face = " sulla faccia fra i conci " + slice + " e " +
                            std::to_string(warning.slice + 2);
+  // m_alpha is cut down, not rounded, so that a value just under the limit never shows as it.
   if (warning.kind == WarningKind::LowMAlpha)
-    return "m_alpha = " + Fixed(warning.value, 3) + " < 0.2 nel concio " + slice;
+    return "m_alpha = " + Fixed(std::floor(warning.value * 1000) / 1000, 3) + " < 0.2 nel concio " +
+           slice;
   if (warning.kind == WarningKind::FaceShear)
     return "X = " + Fixed(warning.value, 1) + " oltre la resistenza " + Fixed(warning.limit, 1) +
            face;
