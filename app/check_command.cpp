@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "console/failure.h"
+#include "console/fixed_text.h"
 #include "console/output_file.h"
 #include "drawing/drawing.h"
 #include "app/output_directory.h"
@@ -76,16 +77,10 @@ std::vector<SurfaceReport> Analyse(const SectionCase& found) {
   return reports;
 }
 
-std::string Fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
 std::string SurfaceTitle(const Surface& surface) {
   if (const Circle* circle = std::get_if<Circle>(&surface))
-    return "cerchio di centro (" + Fixed(circle->centre.x, 2) + ", " + Fixed(circle->centre.z, 2) +
-           ") e raggio " + Fixed(circle->radius, 2);
+    return "cerchio di centro (" + FixedText(circle->centre.x, 2) + ", " + FixedText(circle->centre.z, 2) +
+           ") e raggio " + FixedText(circle->radius, 2);
   const Polyline& points = std::get<PolylineSurface>(surface).points;
   return "poligonale di " + std::to_string(points.size()) + " punti";
 }
@@ -97,12 +92,12 @@ std::string WarningText(const SliceWarning& warning) {
   switch (warning.kind) {
     // Cut down, not rounded, so that a value just under the limit never shows as the limit.
     case WarningKind::LowMAlpha:
-      return "m_alpha " + Fixed(std::floor(warning.value * 1000) / 1000, 3) + where;
+      return "m_alpha " + FixedText(std::floor(warning.value * 1000) / 1000, 3) + where;
     case WarningKind::NegativeNormal: return "N' negativa" + where;
     case WarningKind::FaceShear:
-      return "X " + Fixed(warning.value, 1) + " oltre la resistenza " + Fixed(warning.limit, 1) +
+      return "X " + FixedText(warning.value, 1) + " oltre la resistenza " + FixedText(warning.limit, 1) +
              face;
-    case WarningKind::Tension: return "E " + Fixed(warning.value, 1) + " di trazione" + face;
+    case WarningKind::Tension: return "E " + FixedText(warning.value, 1) + " di trazione" + face;
   }
   return "";
 }
@@ -135,7 +130,7 @@ std::string Table(const SectionCase& found, const std::vector<SurfaceReport>& re
   const Model& m = found.model;
   if (!m.description.empty()) out << m.description << "\n";
   out << "Unita': forze in " << ForceUnit(m.units) << ", pressioni in " << PressureUnit(m.units)
-      << "; k richiesto " << Fixed(found.required, 2)
+      << "; k richiesto " << FixedText(found.required, 2)
       << (found.verification ? " (colonna Giudizio)" : "") << "\n";
   if (found.dialogueSlope) out << kSeismicTreatment << "\n";
   if (found.verification) out << VerificationHeaderText(*found.verification, "");
@@ -144,7 +139,7 @@ std::string Table(const SectionCase& found, const std::vector<SurfaceReport>& re
     out << "\nSuperficie " << i + 1 << ": " << SurfaceTitle(found.surfaces[i]) << "\n";
     if (report.dialogueK)
       out << "  Dialogo (Fellenius, " << found.dialogueSlope->circles[i].n
-          << " strisce):  k = " << Fixed(*report.dialogueK, 6) << "\n";
+          << " strisce):  k = " << FixedText(*report.dialogueK, 6) << "\n";
     else if (found.dialogueSlope)
       out << "  Dialogo: " << report.dialogueProblem << "\n";
     if (report.status != SlicingStatus::Sliced) {
@@ -154,15 +149,15 @@ std::string Table(const SectionCase& found, const std::vector<SurfaceReport>& re
     if (!report.analyses.empty()) {
       const SlicedSurface& sliced = report.analyses.front().sliced;
       if (sliced.momentCentreKind == MomentCentreKind::EndsAndDeepest)
-        out << "  Fellenius e Bishop: momenti attorno a (" << Fixed(sliced.momentCentre.x, 2) << ", "
-            << Fixed(sliced.momentCentre.z, 2)
+        out << "  Fellenius e Bishop: momenti attorno a (" << FixedText(sliced.momentCentre.x, 2) << ", "
+            << FixedText(sliced.momentCentre.z, 2)
             << "), centro del cerchio per gli estremi e il punto piu' basso\n";
     }
     out << "  Metodo                                    Strisce      k  Giudizio  Iter.  Avvisi\n";
     for (const Analysis& a : report.analyses) {
       char line[160];
       const MethodResult& r = a.result;
-      const std::string k = r.k ? Fixed(*r.k, 3) : "-";
+      const std::string k = r.k ? FixedText(*r.k, 3) : "-";
       const char* verdict = !r.k ? "-" : (*r.k >= found.required ? "verificata" : "NON verif.");
       // The count asked for and, where edges on the breaks added some, the count used.
       std::string count = std::to_string(a.sliceCount);

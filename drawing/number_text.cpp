@@ -14,14 +14,6 @@ std::string TypedText(float value) {
   return std::string(buffer, result.ptr);
 }
 
-std::string FixedText(double value, int decimals) {
-  // No "-0.00" for a value that rounds to zero.
-  if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0;
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return buffer;
-}
-
 std::string TickText(double value, double step) {
   const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
   return FixedText(value, decimals);

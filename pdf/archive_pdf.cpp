@@ -25,6 +25,7 @@
 #include "archive/archive_reader.h"
 #include "archive/report_headings.h"
 #include "pdf/pdf_output.h"
+#include "pdf/project_cover.h"
 #include "pdf/report_caption.h"
 
 namespace morv {
@@ -33,9 +34,6 @@ namespace {
 
 using namespace draw;
 
-// A4 in points, with margins of 1.8 cm.
-constexpr double kSheetWidth = 595.28, kSheetHeight = 841.89, kMargin = 51;
-constexpr double kTextWidth = kSheetWidth - 2 * kMargin;
 // 80 columns of DejaVu Sans Mono at 10 points fill the width between the margins.
 constexpr double kFontSize = 10, kLineHeight = 12;
 constexpr std::size_t kColumns = 80;
@@ -120,22 +118,8 @@ class PdfWriter {
     TextAt(cr, kSheetWidth / 2, 290,
            project.title.empty() ? "Verifica di stabilita' del pendio" : project.title,
            Horizontal::Centre);
-    const struct {
-      const char* name;
-      const std::string& value;
-    } fields[] = {{"Localita'", project.site},
-                  {"Committente", project.client},
-                  {"Progettista", project.designer},
-                  {"Data", project.date}};
-    double y = 400;
-    for (const auto& field : fields) {
-      if (field.value.empty()) continue;
-      UseFont(cr, 11);
-      TextAt(cr, kSheetWidth / 2 - 10, y, field.name, Horizontal::Right);
-      UseFont(cr, 11, FontWeight::Bold);
-      TextAt(cr, kSheetWidth / 2 + 10, y, field.value);
-      y += 22;
-    }
+    // A value that would run off the sheet is cut short.
+    DrawProjectFields(cr, project, 400, kSheetWidth / 2 - 10);
     cairo_show_page(cr);
   }
 

@@ -18,6 +18,7 @@
 #include "drawing/k_map.h"
 #include "drawing/pictures.h"
 #include "pdf/pdf_output.h"
+#include "pdf/project_cover.h"
 
 namespace morv {
 
@@ -25,10 +26,7 @@ namespace {
 
 using namespace draw;
 
-// A4 in points, margins of 1.8 cm, with a band for the header above the text and one for the
-// page number below it.
-constexpr double kSheetWidth = 595.28, kSheetHeight = 841.89, kMargin = 51;
-constexpr double kTextWidth = kSheetWidth - 2 * kMargin;
+// A band for the header above the text and one for the page number below it.
 constexpr double kTextTop = kMargin + 26, kTextBottom = kSheetHeight - kMargin - 14;
 constexpr double kBodySize = 10, kBodyLeading = 13.5;
 constexpr double kTableSize = 8.5, kSmallTableSize = 7, kSmallestTableSize = 5;
@@ -138,17 +136,7 @@ class ReportSetter {
     TextAt(cr(), kMargin, kSheetHeight - kMargin, "MORV " + report_.project.version);
   }
 
-  // The text, cut short with "..." where it would be wider than `width`.
-  std::string Fitted(const std::string& text, double width) {
-    if (TextWidth(cr(), text) <= width) return text;
-    std::string cut = text;
-    while (!cut.empty() && TextWidth(cr(), cut + "...") > width) {
-      cut.pop_back();
-      while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
-      if (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0x80) != 0) cut.pop_back();
-    }
-    return cut + "...";
-  }
+  std::string Fitted(const std::string& text, double width) { return FittedText(cr(), text, width); }
 
   void Cover() {
     StartPage();
@@ -172,22 +160,7 @@ class ReportSetter {
         y += 15;
       }
     }
-    const struct {
-      const char* name;
-      const std::string& value;
-    } fields[] = {{"Localita'", project.site},
-                  {"Committente", project.client},
-                  {"Progettista", project.designer},
-                  {"Data", project.date}};
-    y = std::max(y + 40, 420.0);
-    for (const auto& field : fields) {
-      if (field.value.empty()) continue;
-      UseFont(cr(), 11);
-      TextAt(cr(), kSheetWidth / 2 - 10, y, field.name, Horizontal::Right);
-      UseFont(cr(), 11, FontWeight::Bold);
-      TextAt(cr(), kSheetWidth / 2 + 10, y, Fitted(field.value, kTextWidth / 2 - 10));
-      y += 22;
-    }
+    y = DrawProjectFields(cr(), project, std::max(y + 40, 420.0), kTextWidth / 2 - 10);
     UseFont(cr(), 9);
     TextAt(cr(), kSheetWidth / 2, kTextBottom - 20,
            "Calcolo eseguito con MORV " + project.version, Horizontal::Centre);

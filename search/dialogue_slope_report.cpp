@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/fixed_text.h"
 #include "core/constants.h"
 #include "core/limit_text.h"
 #include "search/case_file.h"
@@ -18,12 +19,6 @@ namespace morv {
 namespace {
 
 using namespace section;
-
-std::string Fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
 
 ReportBlock Block(ReportBlock::Kind kind, const std::string& text) {
   ReportBlock block;
@@ -60,8 +55,8 @@ std::string CircleText(const LatticePoint& at) {
 }
 
 std::string CentreText(const Circle& circle) {
-  return "centro (" + Fixed(circle.centre.x, 2) + "; " + Fixed(circle.centre.z, 2) +
-         ") m, raggio " + Fixed(circle.radius, 2) + " m";
+  return "centro (" + FixedText(circle.centre.x, 2) + "; " + FixedText(circle.centre.z, 2) +
+         ") m, raggio " + FixedText(circle.radius, 2) + " m";
 }
 
 // The dialogue's own slices, each as wide as dX, from the circle's R (x = -b1) towards P.
@@ -265,14 +260,14 @@ void AddVerification(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
     if (search.result.best.empty()) {
       verified = false;
       table.rows.push_back(
-          {name, "-", Fixed(search.combination.gammaR, 2), "-", "k non trovato", "-"});
+          {name, "-", FixedText(search.combination.gammaR, 2), "-", "k non trovato", "-"});
       continue;
     }
     const float k = search.result.best.front().k;
     const design::Verdict verdict = design::Judge(k, search.combination.gammaR);
     verified = verified && verdict.verified;
-    table.rows.push_back({name, ShownCoefficient(k), Fixed(search.combination.gammaR, 2),
-                          Fixed(verdict.ratio, 3), std::string(design::VerdictText(verdict)),
+    table.rows.push_back({name, ShownCoefficient(k), FixedText(search.combination.gammaR, 2),
+                          FixedText(verdict.ratio, 3), std::string(design::VerdictText(verdict)),
                           DialogueVerdict(k)});
   }
   blocks.push_back(TableBlock(std::move(table)));
@@ -378,19 +373,19 @@ void AddSlices(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
   blocks.push_back(Block(ReportBlock::Kind::Chapter, "4. Strisce del cerchio critico"));
   blocks.push_back(Block(
       ReportBlock::Kind::Paragraph,
-      "Le " + run.found.n.text + " strisce del dialogo, larghe dX = " + Fixed(s.dX, 3) +
+      "Le " + run.found.n.text + " strisce del dialogo, larghe dX = " + FixedText(s.dX, 3) +
           " m: X dal punto R, z l'altezza del terreno sul cerchio, h la profondita' della falda, i "
           "l'inclinazione della base in gradi; forze di scorrimento Fs e resistenti Fr in N/m. "
           "Somme: Fs = " +
-          Fixed(s.sumFs, 0) + ", Fr = " + Fixed(s.sumFr, 0) + " N/m."));
+          FixedText(s.sumFs, 0) + ", Fr = " + FixedText(s.sumFr, 0) + " N/m."));
   ReportTable table{
       {"n.", "X (m)", "z (m)", "h (m)", "q (N/m)", "i (gradi)", "Fs (N/m)", "Fr (N/m)"},
       {},
       {false, false, false, false, false, false, false, false}};
   for (int j = 1; j <= static_cast<int>(s.n); ++j)
-    table.rows.push_back({std::to_string(j), Fixed(s.X[j], 3), Fixed(s.z[j], 3), Fixed(s.h[j], 2),
-                          Fixed(s.q[j], 0), Fixed(s.i[j] * 180 / M_PI, 2), Fixed(s.Fs[j], 0),
-                          Fixed(s.Fr[j], 0)});
+    table.rows.push_back({std::to_string(j), FixedText(s.X[j], 3), FixedText(s.z[j], 3), FixedText(s.h[j], 2),
+                          FixedText(s.q[j], 0), FixedText(s.i[j] * 180 / M_PI, 2), FixedText(s.Fs[j], 0),
+                          FixedText(s.Fr[j], 0)});
   blocks.push_back(TableBlock(std::move(table)));
 }
 

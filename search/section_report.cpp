@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "console/fixed_text.h"
 #include "core/real.h"
 #include "search/case_circle.h"
 #include "search/circle_evaluation.h"
@@ -21,13 +22,7 @@ namespace {
 
 using namespace section;
 
-std::string Fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
-std::string Degrees(double radians) { return Fixed(radians * 180 / M_PI, 2); }
+std::string Degrees(double radians) { return FixedText(radians * 180 / M_PI, 2); }
 
 // One surface analysed by every method of the case.
 struct AnalysedSurface {
@@ -141,11 +136,11 @@ const char* Weight(const Model& m) { return UnitWeightUnit(m.units); }
 
 std::string SurfaceText(const Surface& surface) {
   if (const Circle* circle = std::get_if<Circle>(&surface))
-    return "cerchio di centro (" + Fixed(circle->centre.x, 2) + "; " + Fixed(circle->centre.z, 2) +
-           ") m e raggio " + Fixed(circle->radius, 2) + " m";
+    return "cerchio di centro (" + FixedText(circle->centre.x, 2) + "; " + FixedText(circle->centre.z, 2) +
+           ") m e raggio " + FixedText(circle->radius, 2) + " m";
   std::string text = "poligonale per i vertici";
   for (const Point& p : std::get<PolylineSurface>(surface).points)
-    text += " (" + Fixed(p.x, 2) + "; " + Fixed(p.z, 2) + ")";
+    text += " (" + FixedText(p.x, 2) + "; " + FixedText(p.z, 2) + ")";
   return text + " m";
 }
 
@@ -155,14 +150,14 @@ std::string WarningText(const SliceWarning& warning) {
                            std::to_string(warning.slice + 2);
   // m_alpha is cut down, not rounded, so that a value just under the limit never shows as it.
   if (warning.kind == WarningKind::LowMAlpha)
-    return "m_alpha = " + Fixed(std::floor(warning.value * 1000) / 1000, 3) + " < 0.2 nella striscia " +
+    return "m_alpha = " + FixedText(std::floor(warning.value * 1000) / 1000, 3) + " < 0.2 nella striscia " +
            slice;
   if (warning.kind == WarningKind::FaceShear)
-    return "taglio fra le strisce X = " + Fixed(warning.value, 1) + " oltre la resistenza " +
-           Fixed(warning.limit, 1) + face;
+    return "taglio fra le strisce X = " + FixedText(warning.value, 1) + " oltre la resistenza " +
+           FixedText(warning.limit, 1) + face;
   if (warning.kind == WarningKind::Tension)
-    return "forza normale fra le strisce E = " + Fixed(warning.value, 1) + " di trazione" + face;
-  return "forza normale efficace N' negativa (" + Fixed(warning.value, 1) + ") nella striscia " +
+    return "forza normale fra le strisce E = " + FixedText(warning.value, 1) + " di trazione" + face;
+  return "forza normale efficace N' negativa (" + FixedText(warning.value, 1) + ") nella striscia " +
          slice;
 }
 
@@ -243,8 +238,8 @@ void AddDesignValues(const CaseVerification& verification, const Model& m,
                       {},
                       {true, false, false, false, false}};
     for (const Soil& soil : design.soils)
-      soils.rows.push_back({soil.name, Fixed(soil.gamma, 2), Fixed(soil.gammaSat, 2),
-                            Fixed(soil.c, 2), Fixed(soil.phi, 2)});
+      soils.rows.push_back({soil.name, FixedText(soil.gamma, 2), FixedText(soil.gammaSat, 2),
+                            FixedText(soil.c, 2), FixedText(soil.phi, 2)});
     blocks.push_back(TableBlock(std::move(soils)));
     blocks.push_back(Paragraph("tan phi'_d = tan phi'_k / " + ShortNumber(mf.tanPhi) + ", c'_d = c'_k / " +
                                ShortNumber(mf.cohesion) + ", cu_d = cu_k / " + ShortNumber(mf.undrained) +
@@ -256,7 +251,7 @@ void AddDesignValues(const CaseVerification& verification, const Model& m,
                         {},
                         {false, false, false}};
       for (std::size_t i = 0; i < design.loads.size(); ++i)
-        loads.rows.push_back({std::to_string(i + 1), Fixed(design.loads[i].q1, 2), Fixed(design.loads[i].q2, 2)});
+        loads.rows.push_back({std::to_string(i + 1), FixedText(design.loads[i].q1, 2), FixedText(design.loads[i].q2, 2)});
       blocks.push_back(Paragraph("Carichi di progetto (" + std::string(f.actionClause) + "):"));
       blocks.push_back(TableBlock(std::move(loads)));
     }
@@ -270,24 +265,24 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
   if (found.dialogueSlope) {
     const DialogueSlopeCase& slope = *found.dialogueSlope;
     blocks.push_back(Paragraph(
-        "Pendio del dialogo: lunghezza L = " + Fixed(slope.L, 2) + " m, dislivello H = " +
-        Fixed(slope.H, 2) + " m, peso di volume Yt = " + Fixed(slope.Yt, 0) +
-        " N/m3, angolo d'attrito f' = " + Fixed(slope.fPrime, 2) + " gradi, coesione c = " +
-        Fixed(slope.c, 0) + " N/m2, coefficiente sismico C = " + Fixed(slope.C, 3) +
+        "Pendio del dialogo: lunghezza L = " + FixedText(slope.L, 2) + " m, dislivello H = " +
+        FixedText(slope.H, 2) + " m, peso di volume Yt = " + FixedText(slope.Yt, 0) +
+        " N/m3, angolo d'attrito f' = " + FixedText(slope.fPrime, 2) + " gradi, coesione c = " +
+        FixedText(slope.c, 0) + " N/m2, coefficiente sismico C = " + FixedText(slope.C, 3) +
         "; terreno asciutto, senza carichi."));
   }
   blocks.push_back(Paragraph(
       std::string("Unita': forze in ") + Force(m) + ", pesi di volume in " + Weight(m) +
       ", pressioni in " + Pressure(m) + ", lunghezze in m, angoli in gradi. Il profilo del "
       "terreno ha " + std::to_string(m.ground.size()) + " vertici, da x = " +
-      Fixed(m.ground.front().x, 2) + " a x = " + Fixed(m.ground.back().x, 2) + " m" +
-      (m.base ? "; base del modello a quota " + Fixed(*m.base, 2) + " m." : ".")));
+      FixedText(m.ground.front().x, 2) + " a x = " + FixedText(m.ground.back().x, 2) + " m" +
+      (m.base ? "; base del modello a quota " + FixedText(*m.base, 2) + " m." : ".")));
   blocks.push_back(SectionBlock(m, {}, "Figura 1 - La sezione: strati, falda e carichi, in scala"));
 
   blocks.push_back(Heading("Profilo del terreno"));
   ReportTable ground{{"vertice", "x (m)", "z (m)"}, {}, {false, false, false}};
   for (std::size_t i = 0; i < m.ground.size(); ++i)
-    ground.rows.push_back({std::to_string(i + 1), Fixed(m.ground[i].x, 2), Fixed(m.ground[i].z, 2)});
+    ground.rows.push_back({std::to_string(i + 1), FixedText(m.ground[i].x, 2), FixedText(m.ground[i].z, 2)});
   ground.small = m.ground.size() > 12;
   blocks.push_back(TableBlock(std::move(ground)));
 
@@ -298,8 +293,8 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
                     {},
                     {true, false, false, false, false, true}};
   for (const Soil& soil : m.soils)
-    soils.rows.push_back({soil.name, Fixed(soil.gamma, 2), Fixed(soil.gammaSat, 2), Fixed(soil.c, 2),
-                          Fixed(soil.phi, 2),
+    soils.rows.push_back({soil.name, FixedText(soil.gamma, 2), FixedText(soil.gammaSat, 2), FixedText(soil.c, 2),
+                          FixedText(soil.phi, 2),
                           soil.strength == Strength::Undrained ? "non drenata (cu)" : "drenata (c', phi')"});
   blocks.push_back(TableBlock(std::move(soils)));
   if (found.verification) AddDesignValues(*found.verification, m, blocks);
@@ -311,7 +306,7 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
     if (i > 0 && !m.layers[i].top.empty()) {
       top.clear();
       for (const Point& p : m.layers[i].top)
-        top += (top.empty() ? "" : " ") + std::string("(") + Fixed(p.x, 2) + "; " + Fixed(p.z, 2) + ")";
+        top += (top.empty() ? "" : " ") + std::string("(") + FixedText(p.x, 2) + "; " + FixedText(p.z, 2) + ")";
     }
     layers.rows.push_back({std::to_string(i + 1), m.soils[m.layers[i].soil].name, top});
   }
@@ -321,12 +316,12 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
   if (m.water.kind == WaterKind::Line) {
     std::string line;
     for (const Point& p : m.water.line)
-      line += (line.empty() ? "" : " ") + std::string("(") + Fixed(p.x, 2) + "; " + Fixed(p.z, 2) + ")";
+      line += (line.empty() ? "" : " ") + std::string("(") + FixedText(p.x, 2) + "; " + FixedText(p.z, 2) + ")";
     blocks.push_back(Paragraph("Linea piezometrica per i punti " + line +
                                " m; u = gamma_w (z della linea - z), con gamma_w = " +
-                               Fixed(m.gammaW, 2) + " " + Weight(m) + "."));
+                               FixedText(m.gammaW, 2) + " " + Weight(m) + "."));
   } else if (m.water.kind == WaterKind::Ru) {
-    blocks.push_back(Paragraph("Coefficiente di pressione interstiziale ru = " + Fixed(m.water.ru, 3) +
+    blocks.push_back(Paragraph("Coefficiente di pressione interstiziale ru = " + FixedText(m.water.ru, 3) +
                                ": u = ru per la tensione verticale del terreno sovrastante."));
   } else {
     blocks.push_back(Paragraph("Terreno asciutto: nessuna pressione interstiziale."));
@@ -345,8 +340,8 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
       const char* kind = load.kind == LoadKind::G1 ? "permanente strutturale (G1)"
                          : load.kind == LoadKind::G2 ? "permanente non strutturale (G2)"
                                                      : "variabile (Q)";
-      loads.rows.push_back({std::to_string(i + 1), Fixed(load.x1, 2), Fixed(load.x2, 2),
-                            Fixed(load.q1, 2), Fixed(load.q2, 2), kind,
+      loads.rows.push_back({std::to_string(i + 1), FixedText(load.x1, 2), FixedText(load.x2, 2),
+                            FixedText(load.q1, 2), FixedText(load.q2, 2), kind,
                             load.favourable ? "favorevole" : "sfavorevole"});
     }
     blocks.push_back(TableBlock(std::move(loads)));
@@ -357,8 +352,8 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
     blocks.push_back(Paragraph("Nessuna azione sismica (kh = kv = 0)."));
   } else {
     blocks.push_back(Paragraph(
-        "Pseudo-statica: kh = " + Fixed(m.seismic.kh, 3) + " (forza kh W orizzontale, nel verso "
-        "dello scivolamento, nel baricentro di ogni striscia), kv = " + Fixed(m.seismic.kv, 3) +
+        "Pseudo-statica: kh = " + FixedText(m.seismic.kh, 3) + " (forza kh W orizzontale, nel verso "
+        "dello scivolamento, nel baricentro di ogni striscia), kv = " + FixedText(m.seismic.kv, 3) +
         " (kv W verticale, verso il basso se positivo); " +
         (m.seismic.loadsTakeIt ? "anche i carichi le prendono." : "i carichi non le prendono.")));
   }
@@ -367,7 +362,7 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
 // ---- 2. the method ----
 
 std::string RangeText(const Range& range, bool given) {
-  return "x da " + Fixed(range.low, 2) + " a " + Fixed(range.high, 2) + " m" +
+  return "x da " + FixedText(range.low, 2) + " a " + FixedText(range.high, 2) + " m" +
          (given ? "" : " (tutta la sezione)");
 }
 
@@ -403,7 +398,7 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
     blocks.push_back(Paragraph(
         "Ricerca della superficie critica. Estremo superiore: " +
         RangeText(limits.entry, limits.entryGiven) + "; estremo inferiore: " +
-        RangeText(limits.exit, limits.exitGiven) + "; quota minima " + Fixed(limits.lowest, 2) +
+        RangeText(limits.exit, limits.exitGiven) + "; quota minima " + FixedText(limits.lowest, 2) +
         " m" + (limits.lowestGiven ? "" : found.model.base ? " (la base del modello)" : " (scelta dalla sezione)") +
         "."));
     ReportTable kinds{{"superfici", "ordinate con", "valutate", "ammissibili"},
@@ -423,10 +418,10 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
       if (kind->map) {
         const CircleGrid& g = kind->map->grid;
         how = "griglia di " + std::to_string(g.xCount) + " x " + std::to_string(g.zCount) +
-              " centri (x da " + Fixed(g.x.low, 2) + " a " + Fixed(g.x.high, 2) + " m, z da " +
-              Fixed(g.z.low, 2) + " a " + Fixed(g.z.high, 2) + " m), " +
-              std::to_string(g.levelCount) + " livelli di tangenza da " + Fixed(g.levels.low, 2) +
-              " a " + Fixed(g.levels.high, 2) + " m; affinata";
+              " centri (x da " + FixedText(g.x.low, 2) + " a " + FixedText(g.x.high, 2) + " m, z da " +
+              FixedText(g.z.low, 2) + " a " + FixedText(g.z.high, 2) + " m), " +
+              std::to_string(g.levelCount) + " livelli di tangenza da " + FixedText(g.levels.low, 2) +
+              " a " + FixedText(g.levels.high, 2) + " m; affinata";
       } else {
         how = std::to_string(run.keys.vertices) + " vertici, seme " + std::to_string(run.keys.seed) +
               "; " + kind->optimiser;
@@ -449,7 +444,7 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
   if (!found.verification) {
     blocks.push_back(Paragraph(
         "Valori caratteristici dei parametri e dei carichi, senza coefficienti parziali; k e' "
-        "confrontato con il valore richiesto dal caso, k >= " + Fixed(found.required, 2) + "."));
+        "confrontato con il valore richiesto dal caso, k >= " + FixedText(found.required, 2) + "."));
     return;
   }
   // The same words as the check's own output, one paragraph to a line.
@@ -479,26 +474,26 @@ ReportTable MethodTable(const AnalysedSurface& analysed, double required) {
                     {true, false, false, true, false, false, true}};
   for (const MethodResult& r : analysed.methods) {
     std::string extra = "-";
-    if (r.thetaDegrees) extra = "theta " + Fixed(*r.thetaDegrees, 2);
-    else if (r.lambda) extra = "lambda " + Fixed(*r.lambda, 4);
+    if (r.thetaDegrees) extra = "theta " + FixedText(*r.thetaDegrees, 2);
+    else if (r.lambda) extra = "lambda " + FixedText(*r.lambda, 4);
     table.rows.push_back({std::string(MethodTitle(r.method)), std::to_string(analysed.sliced.slices.size()),
-                          r.k ? Fixed(*r.k, 3) : "-",
+                          r.k ? FixedText(*r.k, 3) : "-",
                           !r.k ? "non trovato" : *r.k >= required ? "sufficiente" : "insufficiente",
                           std::to_string(r.iterations), extra, WarningSummary(r)});
   }
   if (analysed.dialogueK)
     table.rows.push_back({"Dialogo 1988 (Fellenius)", std::to_string(analysed.dialogueSlices),
-                          Fixed(*analysed.dialogueK, 6), "-", "-", "-", "C nel modo del dialogo"});
+                          FixedText(*analysed.dialogueK, 6), "-", "-", "-", "C nel modo del dialogo"});
   return table;
 }
 
 std::string CriticalCaption(const AnalysedSurface& analysed) {
   std::string text = "La superficie critica: " + SurfaceText(analysed.surface) + "; incontra il terreno a x = " +
-                     Fixed(analysed.sliced.xEntry, 2) + " e " + Fixed(analysed.sliced.xExit, 2) +
+                     FixedText(analysed.sliced.xEntry, 2) + " e " + FixedText(analysed.sliced.xExit, 2) +
                      " m, " + std::to_string(analysed.sliced.slices.size()) + " strisce";
   if (analysed.sliced.momentCentreKind == MomentCentreKind::EndsAndDeepest)
-    text += "; momenti di Fellenius e Bishop attorno a (" + Fixed(analysed.sliced.momentCentre.x, 2) +
-            "; " + Fixed(analysed.sliced.momentCentre.z, 2) + ")";
+    text += "; momenti di Fellenius e Bishop attorno a (" + FixedText(analysed.sliced.momentCentre.x, 2) +
+            "; " + FixedText(analysed.sliced.momentCentre.z, 2) + ")";
   return text;
 }
 
@@ -545,7 +540,7 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
     if (i == run.critical) title += " (critica)";
     blocks.push_back(Heading(title));
     blocks.push_back(Paragraph(SurfaceText(s.surface) + "; incontra il terreno a x = " +
-                               Fixed(s.sliced.xEntry, 2) + " e " + Fixed(s.sliced.xExit, 2) + " m."));
+                               FixedText(s.sliced.xEntry, 2) + " e " + FixedText(s.sliced.xExit, 2) + " m."));
     if (s.methods.empty()) {
       blocks.push_back(Paragraph("La superficie non si divide in strisce."));
       continue;
@@ -575,20 +570,20 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
       break;
     }
     if (outcome.kCharacteristic)
-      table.rows.push_back({"valori caratteristici", Fixed(*outcome.kCharacteristic, 3), "-", "-", "-"});
+      table.rows.push_back({"valori caratteristici", FixedText(*outcome.kCharacteristic, 3), "-", "-", "-"});
     for (const CombinationOutcome& c : outcome.combinations) {
       const std::string name = CombinationName(c);
       if (!c.kDesign) {
         verified = false;
-        table.rows.push_back({name, "-", Fixed(c.combination.gammaR, 2), "-", "k non trovato"});
+        table.rows.push_back({name, "-", FixedText(c.combination.gammaR, 2), "-", "k non trovato"});
         continue;
       }
       const design::Verdict verdict = design::Judge(*c.kDesign, c.combination.gammaR);
       verified = verified && verdict.verified;
-      table.rows.push_back({name, Fixed(*c.kDesign, 3), Fixed(c.combination.gammaR, 2),
-                            Fixed(verdict.ratio, 3), std::string(design::VerdictText(verdict))});
+      table.rows.push_back({name, FixedText(*c.kDesign, 3), FixedText(c.combination.gammaR, 2),
+                            FixedText(verdict.ratio, 3), std::string(design::VerdictText(verdict))});
       std::vector<std::string> row{name};
-      for (const MethodResult& r : c.methods) row.push_back(r.k ? Fixed(*r.k, 3) : "-");
+      for (const MethodResult& r : c.methods) row.push_back(r.k ? FixedText(*r.k, 3) : "-");
       methods.rows.push_back(std::move(row));
     }
     blocks.push_back(TableBlock(std::move(table)));
@@ -604,8 +599,8 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
     const double least = *critical.LeastK();
     verified = least >= found.required;
     ReportTable table{{"combinazione", "k minimo", "metodo", "k richiesto", "esito"}, {}, {true, false, true, false, true}};
-    table.rows.push_back({"valori caratteristici", Fixed(least, 3), Drawn(critical, false).method,
-                          Fixed(found.required, 2), verified ? "VERIFICATA" : "NON VERIFICATA"});
+    table.rows.push_back({"valori caratteristici", FixedText(least, 3), Drawn(critical, false).method,
+                          FixedText(found.required, 2), verified ? "VERIFICATA" : "NON VERIFICATA"});
     blocks.push_back(TableBlock(std::move(table)));
   }
   ReportBlock verdict = Block(ReportBlock::Kind::Verdict, verified ? "VERIFICATA" : "NON VERIFICATA");
@@ -642,7 +637,7 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
       ReportTable lowest{{"n.", "k", "superficie"}, {}, {false, false, true}};
       for (std::size_t i = 0; i < kind->lowest.size(); ++i) {
         const FoundSurface& f = kind->lowest[i];
-        lowest.rows.push_back({std::to_string(i + 1), Fixed(f.k, 3), SurfaceText(f.surface)});
+        lowest.rows.push_back({std::to_string(i + 1), FixedText(f.k, 3), SurfaceText(f.surface)});
         AnalysedSurface analysed;
         analysed.surface = f.surface;
         if (SliceSurface(m, f.surface, found.slices, analysed.sliced) != SlicingStatus::Sliced) continue;
@@ -683,7 +678,7 @@ void AddSlices(const Run& run, std::vector<ReportBlock>& blocks) {
       "Le " + std::to_string(critical.sliced.slices.size()) + " strisce dall'estremo superiore al "
       "piede; forze per metro di profondita' in " + Force(m) + ", pressioni in " + Pressure(m) +
       ", angoli in gradi. N' e S sono quelle del metodo " + std::string(MethodTitle(shown->method)) +
-      " (k = " + Fixed(*shown->k, 3) + ")" +
+      " (k = " + FixedText(*shown->k, 3) + ")" +
       (Rigorous(shown->method) ? "; E e X le forze tra le strisce sulla faccia verso il piede." : ".")));
   const bool rigorous = Rigorous(shown->method);
   ReportTable table{{"n.", "x", "b", "alpha", "z base", "W", "u", "terreno", "c", "phi", "N'", "S"},
@@ -696,13 +691,13 @@ void AddSlices(const Run& run, std::vector<ReportBlock>& blocks) {
   table.small = true;
   for (std::size_t i = 0; i < critical.sliced.slices.size(); ++i) {
     const Slice& s = critical.sliced.slices[i];
-    std::vector<std::string> row{std::to_string(i + 1), Fixed(s.x, 2), Fixed(s.width, 2),
-                                 Degrees(s.Alpha()), Fixed(s.zBase, 2), Fixed(s.W, 1), Fixed(s.u, 1),
-                                 m.soils[s.soil].name, Fixed(s.c, 1), Degrees(std::atan(s.tanPhi))};
+    std::vector<std::string> row{std::to_string(i + 1), FixedText(s.x, 2), FixedText(s.width, 2),
+                                 Degrees(s.Alpha()), FixedText(s.zBase, 2), FixedText(s.W, 1), FixedText(s.u, 1),
+                                 m.soils[s.soil].name, FixedText(s.c, 1), Degrees(std::atan(s.tanPhi))};
     if (i < shown->forces.size()) {
       const SliceForces& f = shown->forces[i];
-      row.insert(row.end(), {Fixed(f.NPrime, 1), Fixed(f.S, 1)});
-      if (rigorous) row.insert(row.end(), {Fixed(f.E, 1), Fixed(f.X, 1)});
+      row.insert(row.end(), {FixedText(f.NPrime, 1), FixedText(f.S, 1)});
+      if (rigorous) row.insert(row.end(), {FixedText(f.E, 1), FixedText(f.X, 1)});
     }
     table.rows.push_back(std::move(row));
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "console/fixed_text.h"
 #include "search/verification_report.h"
 #include "section_case/project_table.h"
 
@@ -13,12 +14,6 @@ namespace {
 
 using namespace section;
 using Json = nlohmann::ordered_json;
-
-std::string Fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
 
 std::string Padded(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -39,28 +34,28 @@ std::string WarningText(const SliceWarning& warning) {
                            std::to_string(warning.slice + 2);
   // m_alpha is cut down, not rounded, so that a value just under the limit never shows as it.
   if (warning.kind == WarningKind::LowMAlpha)
-    return "m_alpha = " + Fixed(std::floor(warning.value * 1000) / 1000, 3) + " < 0.2 nel concio " +
+    return "m_alpha = " + FixedText(std::floor(warning.value * 1000) / 1000, 3) + " < 0.2 nel concio " +
            slice;
   if (warning.kind == WarningKind::FaceShear)
-    return "X = " + Fixed(warning.value, 1) + " oltre la resistenza " + Fixed(warning.limit, 1) +
+    return "X = " + FixedText(warning.value, 1) + " oltre la resistenza " + FixedText(warning.limit, 1) +
            face;
   if (warning.kind == WarningKind::Tension)
-    return "E = " + Fixed(warning.value, 1) + " di trazione" + face;
-  return "N' negativa (" + Fixed(warning.value, 1) + ") nel concio " + slice;
+    return "E = " + FixedText(warning.value, 1) + " di trazione" + face;
+  return "N' negativa (" + FixedText(warning.value, 1) + ") nel concio " + slice;
 }
 
 std::string SurfaceText(const Surface& surface, const SlicedSurface& sliced) {
   std::string text;
   if (const Circle* circle = std::get_if<Circle>(&surface)) {
-    text = "centro (" + Fixed(circle->centre.x, 3) + ", " + Fixed(circle->centre.z, 3) +
-           ") m, raggio " + Fixed(circle->radius, 3) + " m";
+    text = "centro (" + FixedText(circle->centre.x, 3) + ", " + FixedText(circle->centre.z, 3) +
+           ") m, raggio " + FixedText(circle->radius, 3) + " m";
   } else {
     text = "vertici (x, z) in m:";
     for (const Point& p : std::get<PolylineSurface>(surface).points)
-      text += " (" + Fixed(p.x, 2) + ", " + Fixed(p.z, 2) + ")";
+      text += " (" + FixedText(p.x, 2) + ", " + FixedText(p.z, 2) + ")";
   }
-  return text + "\n    incontra il terreno a x = " + Fixed(sliced.xEntry, 2) + " e " +
-         Fixed(sliced.xExit, 2) + " m; " + std::to_string(sliced.slices.size()) + " conci";
+  return text + "\n    incontra il terreno a x = " + FixedText(sliced.xEntry, 2) + " e " +
+         FixedText(sliced.xExit, 2) + " m; " + std::to_string(sliced.slices.size()) + " conci";
 }
 
 std::string MethodTable(const CriticalSurface& critical, double required) {
@@ -73,12 +68,12 @@ std::string MethodTable(const CriticalSurface& critical, double required) {
     if (result.ending != Ending::Converged)
       warnings = std::string(EndingText(result.ending)) + (warnings.empty() ? "" : "; " + warnings);
     text += "    " + PaddedRight(std::string(MethodTitle(result.method)), 38) +
-            Padded(result.k ? Fixed(*result.k, 3) : "--", 7) + "  " +
+            Padded(result.k ? FixedText(*result.k, 3) : "--", 7) + "  " +
             PaddedRight(result.k ? Verdict(*result.k, required) : "non trovato", 15) +
             Padded(std::to_string(result.iterations), 10) + "  " + warnings + "\n";
     if (result.momentCentre && std::holds_alternative<PolylineSurface>(critical.surface))
-      text += "      (momenti attorno a (" + Fixed(result.momentCentre->x, 2) + ", " +
-              Fixed(result.momentCentre->z, 2) + "), centro del cerchio per gli estremi e il "
+      text += "      (momenti attorno a (" + FixedText(result.momentCentre->x, 2) + ", " +
+              FixedText(result.momentCentre->z, 2) + "), centro del cerchio per gli estremi e il "
               "punto piu' basso)\n";
   }
   return text;
@@ -95,10 +90,10 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
   if (kind.map) {
     const CircleGrid& g = kind.map->grid;
     text += "  griglia di " + std::to_string(g.xCount) + " x " + std::to_string(g.zCount) +
-            " centri, x da " + Fixed(g.x.low, 2) + " a " + Fixed(g.x.high, 2) + " m, z da " +
-            Fixed(g.z.low, 2) + " a " + Fixed(g.z.high, 2) + " m; " +
-            std::to_string(g.levelCount) + " livelli di tangenza da " + Fixed(g.levels.low, 2) +
-            " a " + Fixed(g.levels.high, 2) + " m; raffinata finche' k varia meno di 0.0001\n";
+            " centri, x da " + FixedText(g.x.low, 2) + " a " + FixedText(g.x.high, 2) + " m, z da " +
+            FixedText(g.z.low, 2) + " a " + FixedText(g.z.high, 2) + " m; " +
+            std::to_string(g.levelCount) + " livelli di tangenza da " + FixedText(g.levels.low, 2) +
+            " a " + FixedText(g.levels.high, 2) + " m; raffinata finche' k varia meno di 0.0001\n";
   } else if (!kind.optimiser.empty()) {
     text += "  " + std::to_string(found.search.vertices) +
             " vertici, concave verso l'alto; migliori di 8 partenze, seme " +
@@ -128,7 +123,7 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
   }
   if (kind.lowest.size() > 1) {
     text += "  k delle " + std::to_string(kind.lowest.size()) + " superfici distinte piu' basse:";
-    for (const FoundSurface& surface : kind.lowest) text += " " + Fixed(surface.k, 3);
+    for (const FoundSurface& surface : kind.lowest) text += " " + FixedText(surface.k, 3);
     text += "\n";
   }
   return text + "\n";
@@ -168,7 +163,7 @@ std::string DesignSurfacesText(const SectionSearchOutcome& outcome, bool circles
 }
 
 std::string RangeText(const Range& range, bool given) {
-  return "x da " + Fixed(range.low, 2) + " a " + Fixed(range.high, 2) + " m" +
+  return "x da " + FixedText(range.low, 2) + " a " + FixedText(range.high, 2) + " m" +
          (given ? "" : " (tutta la sezione)");
 }
 
@@ -282,12 +277,12 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
   if (!found.section.model.description.empty()) text += ": " + found.section.model.description;
   text += "\n  estremo superiore: " + RangeText(limits.entry, limits.entryGiven) +
           "\n  estremo inferiore: " + RangeText(limits.exit, limits.exitGiven) +
-          "\n  quota minima: " + Fixed(limits.lowest, 2) + " m" +
+          "\n  quota minima: " + FixedText(limits.lowest, 2) + " m" +
           (limits.lowestGiven ? "" : found.section.model.base ? " (la base del modello)"
                                                               : " (scelta dalla sezione)") +
           "\n  " + std::to_string(found.section.slices) + " conci; unita' " +
           UnitsName(found.section.model.units) + "; k richiesto " +
-          Fixed(found.section.required, 2) + "\n\n";
+          FixedText(found.section.required, 2) + "\n\n";
   if (found.section.verification)
     text += VerificationHeaderText(*found.section.verification, "") + "\n";
   std::optional<double> leastRatio;
@@ -319,16 +314,16 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
     text += std::string(found.section.verification ? "Verifica con il k richiesto (valori "
                                                      "caratteristici)"
                                                    : "Verifica") +
-            ": k minimo " + Fixed(least, 3) + (least >= found.section.required ? " >= " : " < ") +
-            Fixed(found.section.required, 2) + ": " + Verdict(least, found.section.required) + "\n";
+            ": k minimo " + FixedText(least, 3) + (least >= found.section.required ? " >= " : " < ") +
+            FixedText(found.section.required, 2) + ": " + Verdict(least, found.section.required) + "\n";
   if (found.section.verification) {
     text += "Verifica di progetto " +
             std::string(design::StandardKey(found.section.verification->request.standard)) + ": " +
             (allVerified && leastRatio ? "VERIFICATA" : "NON VERIFICATA");
-    if (leastRatio) text += " (k_d/gamma_R minimo " + Fixed(*leastRatio, 3) + ")";
+    if (leastRatio) text += " (k_d/gamma_R minimo " + FixedText(*leastRatio, 3) + ")";
     text += "\n";
   }
-  text += "Tempo: " + Fixed(outcome.seconds, 2) + " s\n";
+  text += "Tempo: " + FixedText(outcome.seconds, 2) + " s\n";
   return text;
 }
 
@@ -397,11 +392,11 @@ std::string CriticalSlicesCsv(const SectionSearchCase& found, const SectionSearc
         const Slice& s = critical.sliced.slices[index];
         const bool solved = index < result.forces.size();
         text += std::string(name) + "," + std::string(MethodKey(result.method)) + "," +
-                (result.k ? Fixed(*result.k, 6) : "") + "," + std::to_string(index + 1) + "," +
-                Fixed(s.x, 4) + "," + Fixed(s.width, 4) + "," + Fixed(s.Alpha() * 180 / M_PI, 4) +
-                "," + Fixed(s.W, 4) + "," + Fixed(s.u, 4) + "," + model.soils[s.soil].name + "," +
-                (solved ? Fixed(result.forces[index].NPrime, 4) : "") + "," +
-                (solved ? Fixed(result.forces[index].S, 4) : "") + "\n";
+                (result.k ? FixedText(*result.k, 6) : "") + "," + std::to_string(index + 1) + "," +
+                FixedText(s.x, 4) + "," + FixedText(s.width, 4) + "," + FixedText(s.Alpha() * 180 / M_PI, 4) +
+                "," + FixedText(s.W, 4) + "," + FixedText(s.u, 4) + "," + model.soils[s.soil].name + "," +
+                (solved ? FixedText(result.forces[index].NPrime, 4) : "") + "," +
+                (solved ? FixedText(result.forces[index].S, 4) : "") + "\n";
       }
     }
   }

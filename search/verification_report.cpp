@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "console/fixed_text.h"
+
 namespace morv {
 
 namespace {
@@ -11,12 +13,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using design::CombinationKind;
 using namespace section;
-
-std::string Fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
 
 std::string PaddedRight(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
@@ -168,11 +164,11 @@ std::string VerificationHeaderText(const CaseVerification& verification,
             "): parametri e carichi caratteristici\n";
     text += indent + "    kh = beta_s ag S = " + ShortNumber(combination.betaS) + " x " +
             ShortNumber(request.seismic->ag) + " x " + ShortNumber(request.seismic->S) + " = " +
-            Fixed(combination.kh, 4);
+            FixedText(combination.kh, 4);
     if (combination.kind == CombinationKind::SeismicHorizontal)
       text += "; kv non considerato: il metodo del 1988 non ha forza sismica verticale\n";
     else
-      text += "; kv = +/- kh/2 = " + Fixed(combination.kv, 4) + ", verificati entrambi i versi\n";
+      text += "; kv = +/- kh/2 = " + FixedText(combination.kv, 4) + ", verificati entrambi i versi\n";
     text += indent + "    gamma_R = " + ShortNumber(combination.gammaR) + " (" +
             std::string(combination.resistanceClause) + ")\n";
   }
@@ -187,26 +183,26 @@ std::string VerificationRowsText(const VerificationOutcome& outcome, const std::
           "      k  gamma_R  k_d/gamma_R  esito\n";
   if (outcome.kCharacteristic)
     text += indent + "  " + PaddedRight("valori caratteristici", 52) +
-            Padded(Fixed(*outcome.kCharacteristic, 3), 7) + "\n";
+            Padded(FixedText(*outcome.kCharacteristic, 3), 7) + "\n";
   const std::optional<std::size_t> governing = GoverningSeismic(outcome);
   for (std::size_t i = 0; i < outcome.combinations.size(); ++i) {
     const CombinationOutcome& c = outcome.combinations[i];
     std::string row = indent + "  " + PaddedRight(CombinationName(c.combination), 52);
     if (c.kDesign) {
       const design::Verdict verdict = design::Judge(*c.kDesign, c.combination.gammaR);
-      row += Padded(Fixed(*c.kDesign, 3), 7) + Padded(Fixed(c.combination.gammaR, 2), 9) +
-             Padded(Fixed(verdict.ratio, 3), 13) + "  " + std::string(design::VerdictText(verdict));
+      row += Padded(FixedText(*c.kDesign, 3), 7) + Padded(FixedText(c.combination.gammaR, 2), 9) +
+             Padded(FixedText(verdict.ratio, 3), 13) + "  " + std::string(design::VerdictText(verdict));
       if (governing && *governing == i && outcome.combinations.size() > 2)
         row += " (sismica determinante)";
     } else {
-      row += Padded("--", 7) + Padded(Fixed(c.combination.gammaR, 2), 9) + Padded("--", 13) +
+      row += Padded("--", 7) + Padded(FixedText(c.combination.gammaR, 2), 9) + Padded("--", 13) +
              "  non calcolato: il metodo non trova k";
     }
     text += row + "\n";
     std::string others;
     for (const section::MethodResult& result : c.methods)
       others += (others.empty() ? "" : ", ") + std::string(section::MethodTitle(result.method)) +
-                " " + (result.k ? Fixed(*result.k, 3) : std::string("--"));
+                " " + (result.k ? FixedText(*result.k, 3) : std::string("--"));
     if (c.methods.size() > 1) text += indent + "    k di progetto dei metodi: " + others + "\n";
   }
   return text;

@@ -1,0 +1,26 @@
+#pragma once
+
+// What the two PDFs of the program share on the sheet: A4 with its margins, and the
+// project's named fields on a cover.
+
+#include <cairo.h>
+
+#include <string>
+
+#include "drawing/drawing.h"
+
+namespace morv {
+
+// A4 in points, with margins of 1.8 cm.
+constexpr double kSheetWidth = 595.28, kSheetHeight = 841.89, kMargin = 51;
+constexpr double kTextWidth = kSheetWidth - 2 * kMargin;
+
+// The text, cut short with "..." where it would be wider than `width` in the current font.
+std::string FittedText(cairo_t* cr, const std::string& text, double width);
+
+// The place, client, designer and date of the project that are given, one a line from `y`
+// down, each name right of the sheet's middle and its value, fitted to `valueWidth`, left of
+// it. Returns the height below the last line.
+double DrawProjectFields(cairo_t* cr, const ProjectCover& project, double y, double valueWidth);
+
+}  // namespace morv
