@@ -11,6 +11,7 @@
 #include "core/limit_text.h"
 #include "search/case_file.h"
 #include "search/dialogue_verification.h"
+#include "search/report_blocks.h"
 #include "search/search_report.h"
 #include "section_case/project_table.h"
 
@@ -19,19 +20,6 @@ namespace morv {
 namespace {
 
 using namespace section;
-
-ReportBlock Block(ReportBlock::Kind kind, const std::string& text) {
-  ReportBlock block;
-  block.kind = kind;
-  block.text = text;
-  return block;
-}
-
-ReportBlock TableBlock(ReportTable table) {
-  ReportBlock block = Block(ReportBlock::Kind::Table, {});
-  block.table = std::move(table);
-  return block;
-}
 
 // One circle of the search as the dialogue builds it, and as the section drawing takes it.
 struct DrawnCircle {

@@ -11,6 +11,7 @@
 #include "search/case_circle.h"
 #include "search/circle_evaluation.h"
 #include "search/dialogue_slope_report.h"
+#include "search/report_blocks.h"
 #include "search/section_search.h"
 #include "search/section_search_report.h"
 #include "search/verification_report.h"
@@ -179,22 +180,9 @@ std::string WarningSummary(const MethodResult& result) {
   return text.empty() ? "-" : text;
 }
 
-ReportBlock Block(ReportBlock::Kind kind, const std::string& text) {
-  ReportBlock block;
-  block.kind = kind;
-  block.text = text;
-  return block;
-}
-
 ReportBlock Chapter(const std::string& text) { return Block(ReportBlock::Kind::Chapter, text); }
 ReportBlock Heading(const std::string& text) { return Block(ReportBlock::Kind::Heading, text); }
 ReportBlock Paragraph(const std::string& text) { return Block(ReportBlock::Kind::Paragraph, text); }
-
-ReportBlock TableBlock(ReportTable table) {
-  ReportBlock block = Block(ReportBlock::Kind::Table, {});
-  block.table = std::move(table);
-  return block;
-}
 
 ReportBlock SectionBlock(const Model& model, std::vector<CrossSectionDrawing::DrawnSurface> surfaces,
                          const std::string& caption) {

@@ -126,6 +126,15 @@ void SearchPolylines(const SectionSearchCase& found, const SearchLimits& limits,
       ReplayInDialogue(model, best, kind.critical->sliced.direction, kind.critical->noDialogue);
 }
 
+// The kinds of surface the case asks for, each searched within the same limits.
+void SearchAskedKinds(const SectionSearchCase& found, const SearchLimits& limits, unsigned threads,
+                      SearchProgress* progress, KindSearch& circles, KindSearch& polylines) {
+  circles.asked = found.search.circles;
+  polylines.asked = found.search.polylines;
+  if (circles.asked) SearchCircles(found, limits, threads, progress, circles);
+  if (polylines.asked) SearchPolylines(found, limits, threads, progress, polylines);
+}
+
 }  // namespace
 
 Method RankingMethod(const SectionSearchKeys& keys, bool circles) {
@@ -139,12 +148,7 @@ SectionSearchOutcome RunSectionSearch(const SectionSearchCase& found, unsigned t
   SectionSearchOutcome outcome;
   outcome.limits = ChooseLimits(found.section.model, found.search.entry, found.search.exit,
                                 found.search.lowest);
-  outcome.circles.asked = found.search.circles;
-  outcome.polylines.asked = found.search.polylines;
-  if (outcome.circles.asked)
-    SearchCircles(found, outcome.limits, threads, progress, outcome.circles);
-  if (outcome.polylines.asked)
-    SearchPolylines(found, outcome.limits, threads, progress, outcome.polylines);
+  SearchAskedKinds(found, outcome.limits, threads, progress, outcome.circles, outcome.polylines);
   if (found.section.verification) {
     // The design critical surface may lie elsewhere than the characteristic one: each
     // combination is searched afresh on its own design model, within the same limits.
@@ -153,12 +157,8 @@ SectionSearchOutcome RunSectionSearch(const SectionSearchCase& found, unsigned t
       designCase.section.model = design::DesignModel(found.section.model, combination);
       DesignSearch search;
       search.combination = combination;
-      search.circles.asked = outcome.circles.asked;
-      search.polylines.asked = outcome.polylines.asked;
-      if (search.circles.asked)
-        SearchCircles(designCase, outcome.limits, threads, progress, search.circles);
-      if (search.polylines.asked)
-        SearchPolylines(designCase, outcome.limits, threads, progress, search.polylines);
+      SearchAskedKinds(designCase, outcome.limits, threads, progress, search.circles,
+                       search.polylines);
       outcome.design.push_back(std::move(search));
     }
   }
