@@ -424,7 +424,9 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
     blocks.push_back(Paragraph(
         "Una superficie conta quando incontra il terreno due volte negli intervalli, la sua "
         "massa non e' vuota, resta sopra la quota minima, il metodo converge a un k positivo e "
-        "nessuna base ha m_alpha sotto 0.2; ogni ricerca si affina finche' k varia meno di "
+        "nessuna base ha m_alpha sotto 0.2; una superficie non circolare, inoltre, quando "
+        "nessuna forza normale efficace e' negativa e nessuna faccia fra le strisce porta un "
+        "taglio oltre la sua resistenza. Ogni ricerca si affina finche' k varia meno di "
         "0.0001."));
   }
 
