@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <iostream>
 
 #include "presenters/batch_presenter.h"
@@ -46,13 +47,24 @@ bool InputIsAScript() {
   return S_ISFIFO(status.st_mode) || S_ISREG(status.st_mode) || S_ISSOCK(status.st_mode);
 }
 
+bool DisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
 // Without a forced mode: a script of answers goes to the batch mode, even on a desktop;
-// otherwise the window where it opens, else the terminal, else the batch mode.
+// otherwise the window where it opens, else the terminal, else the batch mode. Where a display
+// is named but the window does not open there, standard error says why before the dialogue
+// goes on elsewhere: a user who expected the window is not left guessing.
 std::unique_ptr<Presenter> ChooseAutomatically(const PresenterOptions& options) {
-  std::string ignored;
   if (!InputIsAScript()) {
-    if (auto window = MakeWindowPresenter(ignored)) return window;
-    if (auto terminal = MakeTerminalPresenter(ignored)) return terminal;
+    std::string why;
+    if (auto window = MakeWindowPresenter(why)) return window;
+    if (DisplayNamed()) std::cerr << "morv: " << why << "\n";
+    if (auto terminal = MakeTerminalPresenter(why)) return terminal;
   }
   return MakeBatchPresenter(std::cin, std::cout, options.screensDirectory);
 }

@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 // where the page carries the whole figure.
 const std::vector<std::string> kAnswers = {"prova.arc", "Pendio di prova", "0.08", "1"};
 
-// A virtual X server on a display number of its own choosing, ready once it has told it.
+// A virtual X server on a display number of its own choosing, ready once it has told it. It
+// does not reset when its last client leaves, so that the program's connection never meets
+// the server in the middle of a reset that one of xdotool's short queries set off.
 class VirtualDisplay {
  public:
   explicit VirtualDisplay(const fs::path& directory) {
@@ -28,7 +30,7 @@ class VirtualDisplay {
     if (pipe(ready) != 0) return;
     server_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
-                                 "-nolisten", "tcp"},
+                                 "-nolisten", "tcp", "-noreset"},
         std::vector<std::string>{}, directory, directory / "xvfb.log", ready[1]);
     close(ready[1]);
     std::string number;

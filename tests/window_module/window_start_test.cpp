@@ -117,8 +117,14 @@ const StartCase kStartCases[] = {
      69,
      "il driver dummy non mostra finestre"},
     // Started from a launcher with a dead display: no window, no terminal, so the batch
-    // mode, whose input from the null device is over at once.
-    {"no option, a dead display", Display::Dead, {}, {}, 2, ""},
+    // mode, whose input from the null device is over at once; standard error says why the
+    // window did not come.
+    {"no option, a dead display",
+     Display::Dead,
+     {},
+     {},
+     2,
+     "morv: la finestra non si apre: nessuno schermo risponde (DISPLAY=:"},
 };
 
 TEST(WindowStart, NoVisibleDisplayEndsTheStartWithTheReason) {
