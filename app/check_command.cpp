@@ -8,12 +8,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/output_directory.h"
 #include "console/failure.h"
 #include "console/fixed_text.h"
 #include "console/output_file.h"
 #include "drawing/drawing.h"
-#include "app/output_directory.h"
 #include "search/case_circle.h"
+#include "search/slice_warning_text.h"
 #include "search/verification_report.h"
 #include "section_case/case_file.h"
 #include "section_case/project_table.h"
@@ -83,23 +84,6 @@ std::string SurfaceTitle(const Surface& surface) {
            ") e raggio " + FixedText(circle->radius, 2);
   const Polyline& points = std::get<PolylineSurface>(surface).points;
   return "poligonale di " + std::to_string(points.size()) + " punti";
-}
-
-std::string WarningText(const SliceWarning& warning) {
-  const std::string where = " nella striscia " + std::to_string(warning.slice + 1);
-  const std::string face = " sulla faccia fra le strisce " + std::to_string(warning.slice + 1) +
-                           " e " + std::to_string(warning.slice + 2);
-  switch (warning.kind) {
-    // Cut down, not rounded, so that a value just under the limit never shows as the limit.
-    case WarningKind::LowMAlpha:
-      return "m_alpha " + FixedText(std::floor(warning.value * 1000) / 1000, 3) + where;
-    case WarningKind::NegativeNormal: return "N' negativa" + where;
-    case WarningKind::FaceShear:
-      return "X " + FixedText(warning.value, 1) + " oltre la resistenza " + FixedText(warning.limit, 1) +
-             face;
-    case WarningKind::Tension: return "E " + FixedText(warning.value, 1) + " di trazione" + face;
-  }
-  return "";
 }
 
 // The warnings of a result in a few words: how many of each kind, and the first slice.
@@ -231,7 +215,7 @@ std::string JsonText(const SectionCase& found, const std::vector<SurfaceReport>&
         Json warning = {{"slice", w.slice + 1},
                         {"kind", std::string(WarningKey(w.kind))},
                         {"value", w.value},
-                        {"text", WarningText(w)}};
+                        {"text", SliceWarningText(w)}};
         if (w.kind == WarningKind::FaceShear) warning["limit"] = w.limit;
         warnings.push_back(warning);
       }

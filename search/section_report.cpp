@@ -14,6 +14,7 @@
 #include "search/report_blocks.h"
 #include "search/section_search.h"
 #include "search/section_search_report.h"
+#include "search/slice_warning_text.h"
 #include "search/verification_report.h"
 #include "section_case/project_table.h"
 
@@ -143,23 +144,6 @@ std::string SurfaceText(const Surface& surface) {
   for (const Point& p : std::get<PolylineSurface>(surface).points)
     text += " (" + FixedText(p.x, 2) + "; " + FixedText(p.z, 2) + ")";
   return text + " m";
-}
-
-std::string WarningText(const SliceWarning& warning) {
-  const std::string slice = std::to_string(warning.slice + 1);
-  const std::string face = " sulla faccia fra le strisce " + slice + " e " +
-                           std::to_string(warning.slice + 2);
-  // m_alpha is cut down, not rounded, so that a value just under the limit never shows as it.
-  if (warning.kind == WarningKind::LowMAlpha)
-    return "m_alpha = " + FixedText(std::floor(warning.value * 1000) / 1000, 3) + " < 0.2 nella striscia " +
-           slice;
-  if (warning.kind == WarningKind::FaceShear)
-    return "taglio fra le strisce X = " + FixedText(warning.value, 1) + " oltre la resistenza " +
-           FixedText(warning.limit, 1) + face;
-  if (warning.kind == WarningKind::Tension)
-    return "forza normale fra le strisce E = " + FixedText(warning.value, 1) + " di trazione" + face;
-  return "forza normale efficace N' negativa (" + FixedText(warning.value, 1) + ") nella striscia " +
-         slice;
 }
 
 // The warnings of a result in a few words: how many of each kind, and the first slice.
@@ -502,7 +486,7 @@ std::vector<std::string> Warnings(const Run& run) {
         warnings.push_back(which + ", " + std::string(MethodTitle(r.method)) + ": " +
                            std::string(EndingText(r.ending)) + ".");
       for (const SliceWarning& w : r.warnings)
-        warnings.push_back(which + ", " + std::string(MethodTitle(r.method)) + ": " + WarningText(w) + ".");
+        warnings.push_back(which + ", " + std::string(MethodTitle(r.method)) + ": " + SliceWarningText(w) + ".");
     }
   }
   return warnings;

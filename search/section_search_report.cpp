@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "console/fixed_text.h"
+#include "search/slice_warning_text.h"
 #include "search/verification_report.h"
 #include "section_case/project_table.h"
 
@@ -27,23 +28,6 @@ std::string Verdict(double k, double required) {
   return k >= required ? "sufficiente" : "insufficiente";
 }
 
-std::string WarningText(const SliceWarning& warning) {
-  // Slices are counted from 1 for the reader.
-  const std::string slice = std::to_string(warning.slice + 1);
-  const std::string face = " sulla faccia fra i conci " + slice + " e " +
-                           std::to_string(warning.slice + 2);
-  // m_alpha is cut down, not rounded, so that a value just under the limit never shows as it.
-  if (warning.kind == WarningKind::LowMAlpha)
-    return "m_alpha = " + FixedText(std::floor(warning.value * 1000) / 1000, 3) + " < 0.2 nel concio " +
-           slice;
-  if (warning.kind == WarningKind::FaceShear)
-    return "X = " + FixedText(warning.value, 1) + " oltre la resistenza " + FixedText(warning.limit, 1) +
-           face;
-  if (warning.kind == WarningKind::Tension)
-    return "E = " + FixedText(warning.value, 1) + " di trazione" + face;
-  return "N' negativa (" + FixedText(warning.value, 1) + ") nel concio " + slice;
-}
-
 std::string SurfaceText(const Surface& surface, const SlicedSurface& sliced) {
   std::string text;
   if (const Circle* circle = std::get_if<Circle>(&surface)) {
@@ -64,7 +48,7 @@ std::string MethodTable(const CriticalSurface& critical, double required) {
   for (const MethodResult& result : critical.methods) {
     std::string warnings;
     for (const SliceWarning& warning : result.warnings)
-      warnings += (warnings.empty() ? "" : "; ") + WarningText(warning);
+      warnings += (warnings.empty() ? "" : "; ") + SliceWarningText(warning);
     if (result.ending != Ending::Converged)
       warnings = std::string(EndingText(result.ending)) + (warnings.empty() ? "" : "; " + warnings);
     text += "    " + PaddedRight(std::string(MethodTitle(result.method)), 38) +
@@ -203,7 +187,7 @@ Json MethodJson(const MethodResult& result, const SlicedSurface& sliced, const M
     Json entry = {{"slice", warning.slice + 1},
                   {"kind", std::string(WarningKey(warning.kind))},
                   {"value", warning.value},
-                  {"text", WarningText(warning)}};
+                  {"text", SliceWarningText(warning)}};
     if (warning.kind == WarningKind::FaceShear) entry["limit"] = warning.limit;
     warnings.push_back(entry);
   }
