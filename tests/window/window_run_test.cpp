@@ -67,7 +67,8 @@ class WindowRun : public ::testing::Test {
         ReadBytes(directory_ / "window.log").find("senza SDL2") != std::string::npos) {
       GTEST_SKIP() << "built without the window";
     }
-    ASSERT_FALSE(window_.empty()) << ReadBytes(directory_ / "window.log");
+    ASSERT_FALSE(window_.empty()) << ReadBytes(directory_ / "window.log") << "\nXvfb:\n"
+                                  << ReadBytes(directory_ / "xvfb.log");
     window_.resize(window_.find('\n'));
     Xdotool("windowfocus --sync " + window_);
   }
