@@ -86,24 +86,6 @@ std::string SurfaceTitle(const Surface& surface) {
   return "poligonale di " + std::to_string(points.size()) + " punti";
 }
 
-// The warnings of a result in a few words: how many of each kind, and the first slice.
-std::string Warnings(const MethodResult& result) {
-  std::string text;
-  for (const WarningKind kind : kWarningKinds) {
-    int count = 0;
-    const SliceWarning* first = nullptr;
-    for (const SliceWarning& w : result.warnings)
-      if (w.kind == kind && count++ == 0) first = &w;
-    if (count == 0) continue;
-    if (!text.empty()) text += "; ";
-    text += WarningShort(kind);
-    text += " in " + std::to_string(count) + " strisce (la prima: " +
-            std::to_string(first->slice + 1) + ")";
-  }
-  if (!result.k) text = std::string(EndingText(result.ending)) + (text.empty() ? "" : "; " + text);
-  return text;
-}
-
 constexpr const char* kSeismicTreatment =
     "C nel dialogo: C (Yt z + q) cos i nelle forze di scorrimento, senza effetto sulla forza "
     "normale; nei metodi a molte strisce: kh = C, forza orizzontale C W nel baricentro di ogni "
@@ -150,7 +132,7 @@ std::string Table(const SectionCase& found, const std::vector<SurfaceReport>& re
       std::snprintf(line, sizeof line, "  %-38s %9s %6s  %-9s %5d  ",
                     std::string(MethodTitle(r.method)).c_str(), count.c_str(), k.c_str(), verdict,
                     r.iterations);
-      out << line << Warnings(r) << "\n";
+      out << line << SliceWarningSummary(r) << "\n";
     }
     if (report.verification) out << VerificationRowsText(*report.verification, "  ");
   }

@@ -58,7 +58,7 @@ std::string SearchHelp() {
          "\n"
          "Un caso con la sezione (ground, units, soil, layer... come per morv check) cerca\n"
          "invece il cerchio e la superficie non circolare critici sulla sezione, con i\n"
-         "conci e i metodi di [analysis]; per ognuno k con tutti i metodi. --out DIR\n"
+         "strisce e i metodi di [analysis]; per ognuno k con tutti i metodi. --out DIR\n"
          "scrive critical-slices.csv, section.svg e section.png (la sezione con le\n"
          "superfici piu' basse), map.svg e map.png (il k minimo sui centri dei cerchi)\n"
          "e, per una superficie non circolare di al piu' 7 vertici, critical-answers.txt:\n"

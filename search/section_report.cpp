@@ -146,24 +146,6 @@ std::string SurfaceText(const Surface& surface) {
   return text + " m";
 }
 
-// The warnings of a result in a few words: how many of each kind, and the first slice.
-std::string WarningSummary(const MethodResult& result) {
-  std::string text;
-  if (result.ending != Ending::Converged) text = std::string(EndingText(result.ending));
-  for (const WarningKind kind : kWarningKinds) {
-    int count = 0;
-    int first = 0;
-    for (const SliceWarning& w : result.warnings)
-      if (w.kind == kind && count++ == 0) first = w.slice + 1;
-    if (count == 0) continue;
-    if (!text.empty()) text += "; ";
-    text += std::string(WarningShort(kind)) + " in " +
-            std::to_string(count) + (count == 1 ? " striscia (" : " strisce (dalla ") +
-            std::to_string(first) + ")";
-  }
-  return text.empty() ? "-" : text;
-}
-
 ReportBlock Chapter(const std::string& text) { return Block(ReportBlock::Kind::Chapter, text); }
 ReportBlock Heading(const std::string& text) { return Block(ReportBlock::Kind::Heading, text); }
 ReportBlock Paragraph(const std::string& text) { return Block(ReportBlock::Kind::Paragraph, text); }
@@ -450,10 +432,11 @@ ReportTable MethodTable(const AnalysedSurface& analysed, double required) {
     std::string extra = "-";
     if (r.thetaDegrees) extra = "theta " + FixedText(*r.thetaDegrees, 2);
     else if (r.lambda) extra = "lambda " + FixedText(*r.lambda, 4);
+    const std::string warnings = SliceWarningSummary(r);
     table.rows.push_back({std::string(MethodTitle(r.method)), std::to_string(analysed.sliced.slices.size()),
                           r.k ? FixedText(*r.k, 3) : "-",
                           !r.k ? "non trovato" : *r.k >= required ? "sufficiente" : "insufficiente",
-                          std::to_string(r.iterations), extra, WarningSummary(r)});
+                          std::to_string(r.iterations), extra, warnings.empty() ? "-" : warnings});
   }
   if (analysed.dialogueK)
     table.rows.push_back({"Dialogo 1988 (Fellenius)", std::to_string(analysed.dialogueSlices),

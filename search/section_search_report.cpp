@@ -39,18 +39,14 @@ std::string SurfaceText(const Surface& surface, const SlicedSurface& sliced) {
       text += " (" + FixedText(p.x, 2) + ", " + FixedText(p.z, 2) + ")";
   }
   return text + "\n    incontra il terreno a x = " + FixedText(sliced.xEntry, 2) + " e " +
-         FixedText(sliced.xExit, 2) + " m; " + std::to_string(sliced.slices.size()) + " conci";
+         FixedText(sliced.xExit, 2) + " m; " + std::to_string(sliced.slices.size()) + " strisce";
 }
 
 std::string MethodTable(const CriticalSurface& critical, double required) {
   std::string text =
       "    metodo                                      k  verifica       iterazioni  avvisi\n";
   for (const MethodResult& result : critical.methods) {
-    std::string warnings;
-    for (const SliceWarning& warning : result.warnings)
-      warnings += (warnings.empty() ? "" : "; ") + SliceWarningText(warning);
-    if (result.ending != Ending::Converged)
-      warnings = std::string(EndingText(result.ending)) + (warnings.empty() ? "" : "; " + warnings);
+    const std::string warnings = SliceWarningSummary(result);
     text += "    " + PaddedRight(std::string(MethodTitle(result.method)), 38) +
             Padded(result.k ? FixedText(*result.k, 3) : "--", 7) + "  " +
             PaddedRight(result.k ? Verdict(*result.k, required) : "non trovato", 15) +
@@ -238,7 +234,7 @@ std::optional<VerificationOutcome> SearchVerification(const SectionSearchCase& f
   verification.request = found.section.verification->request;
   verification.methodKey = std::string(MethodKey(kind.method));
   verification.methodTitle = std::string(MethodTitle(kind.method)) + ", " +
-                             std::to_string(found.section.slices) + " conci, il metodo che " +
+                             std::to_string(found.section.slices) + " strisce, il metodo che " +
                              (circles ? "ordina i cerchi" : "ordina le superfici non circolari");
   verification.kCharacteristic = RankingK(kind);
   for (const DesignSearch& search : outcome.design) {
@@ -264,7 +260,7 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
           "\n  quota minima: " + FixedText(limits.lowest, 2) + " m" +
           (limits.lowestGiven ? "" : found.section.model.base ? " (la base del modello)"
                                                               : " (scelta dalla sezione)") +
-          "\n  " + std::to_string(found.section.slices) + " conci; unita' " +
+          "\n  " + std::to_string(found.section.slices) + " strisce; unita' " +
           UnitsName(found.section.model.units) + "; k richiesto " +
           FixedText(found.section.required, 2) + "\n\n";
   if (found.section.verification)

@@ -31,4 +31,26 @@ std::string SliceWarningText(const section::SliceWarning& warning) {
          ") nella striscia " + slice;
 }
 
+std::string SliceWarningSummary(const section::MethodResult& result) {
+  std::string text;
+  if (result.ending != section::Ending::Converged) text = std::string(EndingText(result.ending));
+  for (const WarningKind kind : section::kWarningKinds) {
+    int count = 0, first = 0;
+    for (const section::SliceWarning& warning : result.warnings)
+      if (warning.kind == kind && count++ == 0) first = warning.slice + 1;
+    if (count == 0) continue;
+    const bool onFaces = kind == WarningKind::FaceShear || kind == WarningKind::Tension;
+    const std::string where =
+        onFaces ? (count == 1 ? " sulla faccia fra le strisce "
+                              : " su " + std::to_string(count) + " facce (la prima fra le strisce ") +
+                      std::to_string(first) + " e " + std::to_string(first + 1)
+                : (count == 1 ? " nella striscia "
+                              : " in " + std::to_string(count) + " strisce (la prima: ") +
+                      std::to_string(first);
+    text += (text.empty() ? "" : "; ") + std::string(WarningShort(kind)) + where +
+            (count == 1 ? "" : ")");
+  }
+  return text;
+}
+
 }  // namespace morv
