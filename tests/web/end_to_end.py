@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The page in chromium: both worked examples typed as keys, their archives read back through
+"""The page in chromium: both worked examples typed as keys, one after the other in the same
+page (the second after the key that starts a new run), their archives read back through
 window.morvArchive and compared byte for byte with the golden files, and kept by the browser
 across a reload of the page.
 
@@ -94,6 +95,17 @@ def type_example(browser, answers):
     wait_for_state(browser, "ended")
 
 
+def start_new_run(browser):
+    """The key that starts a new run, pressed once the end's pause for keys typed ahead is over
+    (a key within it is dropped, as the window drops it)."""
+    deadline = time.monotonic() + PATIENCE_SECONDS
+    while browser.execute_script("return performance.now() < window.morvPage.keysFrom"):
+        if time.monotonic() > deadline:
+            raise AssertionError("the end of the run never took keys")
+        time.sleep(0.05)
+    browser.find_element(By.ID, "page").send_keys(Keys.SPACE)
+
+
 def check(failures, what, actual, expected):
     if actual != expected:
         shown = "missing" if actual is None else f"{len(actual)} bytes"
@@ -111,8 +123,12 @@ def run(site, source, figures):
     browser = None
     try:
         browser = start_browser(profile)
+        browser.get(url)
         for name, _, answers in (CIRCULAR, GENERAL):
-            browser.get(url)
+            if name != CIRCULAR[0]:
+                # The second example runs in the same page, after the key that starts a new
+                # run: nothing of the first run may be left in the second.
+                start_new_run(browser)
             wait_for_state(browser, "waiting")
             if figures:
                 shown = browser.execute_script("return window.morvPage.shownAt")
