@@ -392,14 +392,7 @@ bool HoldsDialogueSlopeSearch(const std::string& text) {
 CalculationReport BuildDialogueSlopeReport(const std::string& text,
                                            const ReportSettings& settings) {
   const DialogueRun run = Search(text, settings);
-  CalculationReport report;
-  if (run.found.project) report.project = *run.found.project;
-  report.project.given = true;
-  if (report.project.date.empty()) report.project.date = ReportDate();
-  report.project.version = settings.version;
-  report.description = run.found.description;
-  report.outputPath = settings.outputPath;
-  report.sourceDate = settings.sourceDate;
+  CalculationReport report = OpenedReport(run.found.project, run.found.description, settings);
   AddModel(run, report.blocks);
   AddMethod(run, report.blocks);
   AddResults(run, report.blocks);

@@ -671,16 +671,12 @@ CalculationReport BuildCalculationReport(const std::string& text, const ReportSe
     return CheckRun(std::move(found.section));
   }()
                                     : CheckRun(ReadSectionCaseText(text, settings.casePath));
-  CalculationReport report;
-  if (run.section.project) report.project = *run.section.project;
-  report.project.given = true;
-  if (report.project.date.empty()) report.project.date = ReportDate();
-  report.project.version = settings.version;
-  report.description = run.section.model.description.empty()
-                           ? std::filesystem::path(settings.casePath).filename().string()
-                           : run.section.model.description;
-  report.outputPath = settings.outputPath;
-  report.sourceDate = settings.sourceDate;
+  CalculationReport report = OpenedReport(
+      run.section.project,
+      run.section.model.description.empty()
+          ? std::filesystem::path(settings.casePath).filename().string()
+          : run.section.model.description,
+      settings);
   AddModel(run, report.blocks);
   AddMethod(run, report.blocks);
   AddResults(run, report.blocks);
