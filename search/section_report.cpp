@@ -11,6 +11,7 @@
 #include "search/case_circle.h"
 #include "search/circle_evaluation.h"
 #include "search/dialogue_slope_report.h"
+#include "search/refusal_text.h"
 #include "search/report_blocks.h"
 #include "search/section_search.h"
 #include "search/section_search_report.h"
@@ -117,10 +118,8 @@ Run SearchRun(SectionSearchCase found, unsigned threads) {
     run.surfaces.push_back(std::move(analysed));
   }
   if (run.surfaces.empty()) {
-    std::string why = run.section.name + ": nessuna superficie ammissibile nei limiti";
-    for (const KindSearch* kind : {&run.outcome.circles, &run.outcome.polylines})
-      if (!kind->refusal.empty()) why += " (" + kind->refusal + ")";
-    throw SectionCaseError(why);
+    throw SectionCaseError(run.section.name + ": nessuna superficie ammissibile nei limiti" +
+                           NothingAdmissibleWhy(run.outcome));
   }
   ChooseCritical(run);
   // The design critical surface may lie elsewhere than the characteristic one: the search
@@ -401,6 +400,8 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
       kinds.rows.push_back({name,
                             kind->rankedByDialogue ? "dialogo (1988)" : std::string(MethodTitle(kind->method)),
                             std::to_string(kind->evaluated), std::to_string(kind->admissible)});
+      const std::string refused = RefusedSurfacesText(kind->counts);
+      if (!refused.empty()) how += "; scartat" + std::string(kind->map ? "i: " : "e: ") + refused;
       hows.push_back(std::string(kind->map ? "Cerchi" : "Superfici non circolari") + ": " + how + ".");
     }
     blocks.push_back(TableBlock(std::move(kinds)));

@@ -104,7 +104,8 @@ TEST(PolylineSearch, ReachesTheBestOfABruteForceOverThreeVertices) {
         const std::optional<PolylineSurface> surface =
             shape.At({a / double(kSteps), b / double(kSteps), d / double(kSteps)});
         if (!surface) continue;
-        if (const std::optional<double> k = rank(*surface)) brute = std::min(brute, *k);
+        if (const RankOutcome found = rank(*surface); found.Admissible())
+          brute = std::min(brute, found.k);
       }
   ASSERT_TRUE(std::isfinite(brute));
   const PolylineSearchResult result = Search(model, limits, 3, 4, 1);
