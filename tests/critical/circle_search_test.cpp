@@ -60,6 +60,13 @@ TEST(CircleSearch, GivesTheSameCirclesWhateverTheThreads) {
   }
   EXPECT_EQ(one.evaluated, many.evaluated);
   EXPECT_EQ(one.admissible, many.admissible);
+  // Every circle evaluated is admissible or refused for one reason, the same on any threads.
+  EXPECT_EQ(one.counts.Evaluated(), one.evaluated);
+  EXPECT_EQ(one.counts.Admissible(), one.admissible);
+  EXPECT_GT(one.counts.Refused(), 0u);
+  for (std::size_t index = 0; index < kRefusalCount; ++index)
+    EXPECT_EQ(one.counts[static_cast<Refusal>(index)], many.counts[static_cast<Refusal>(index)])
+        << RefusalKey(static_cast<Refusal>(index));
   for (std::size_t cell = 0; cell < one.map.leastK.size(); ++cell) {
     const double a = one.map.leastK[cell], b = many.map.leastK[cell];
     EXPECT_TRUE((std::isnan(a) && std::isnan(b)) || a == b) << cell;
