@@ -582,7 +582,8 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
   verdict.favourable = verified;
   blocks.push_back(verdict);
 
-  if (run.searched && run.outcome.circles.map) {
+  // A map without an admissible circle has no critical centre and no k to draw.
+  if (run.searched && run.outcome.circles.map && run.outcome.circles.critical) {
     const CircleMap& circleMap = *run.outcome.circles.map;
     ReportBlock map = Block(ReportBlock::Kind::Map,
                     "Figura 3 - k minimo sui livelli di tangenza per ogni centro della griglia (" +
@@ -595,8 +596,7 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
     map.map.columns = circleMap.grid.xCount;
     map.map.rows = circleMap.grid.zCount;
     map.map.leastK.assign(circleMap.leastK.begin(), circleMap.leastK.end());
-    if (const auto* circle = std::get_if<Circle>(&run.outcome.circles.critical->surface))
-      map.map.critical = circle->centre;
+    map.map.critical = std::get<Circle>(run.outcome.circles.critical->surface).centre;
     map.map.criticalK = run.outcome.circles.lowest.front().k;
     blocks.push_back(std::move(map));
   }
