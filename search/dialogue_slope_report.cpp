@@ -184,7 +184,8 @@ void AddMethod(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
           "minimi migliori affinati al centimetro: " +
           std::to_string(run.result.admissible) + " cerchi ammissibili valutati su " +
           std::to_string(run.result.verdicts.Tried()) + " provati" +
-          (refused.empty() ? "" : " (scartati: " + refused + ")") + ". Un cerchio conta quando il suo raggio supera il minimo, "
+          (refused.empty() ? "" : " (scartati: " + refused + ")") +
+          ". Un cerchio conta quando il suo raggio supera il minimo, "
           "nessuna striscia esce in aria e le forze di scorrimento e resistenti sono positive."));
   blocks.push_back(Block(ReportBlock::Kind::Heading, "Norma e coefficienti"));
   if (!f.verification) {

@@ -379,8 +379,9 @@ std::string NothingAdmissibleWhy(const SectionSearchOutcome& outcome) {
   for (const auto& [name, kind] : kinds) {
     if (!kind->asked) continue;
     why += why.empty() ? "" : "; ";
+    const bool circles = kind == &outcome.circles;
     why += kind->refusal.empty()
-               ? std::string(name) + ", " + TriedSurfacesText(kind->counts, kind == &outcome.circles)
+               ? std::string(name) + ", " + TriedSurfacesText(kind->counts, circles)
                : kind->refusal;
   }
   return why.empty() ? "" : " (" + why + ")";

@@ -88,7 +88,8 @@ class RefusalCounts {
     return counts_[static_cast<std::size_t>(refusal)];
   }
   RefusalCounts& operator+=(const RefusalCounts& other) {
-    for (std::size_t index = 0; index < kRefusalCount; ++index) counts_[index] += other.counts_[index];
+    for (std::size_t index = 0; index < kRefusalCount; ++index)
+      counts_[index] += other.counts_[index];
     return *this;
   }
   std::uint64_t Admissible() const { return (*this)[Refusal::None]; }

@@ -73,7 +73,8 @@ inline std::map<std::string, StatedTries> ReadKinds(const std::string& parenthes
     if (end == std::string::npos) end = parenthesised.size();
     const std::string part = parenthesised.substr(at, end - at);
     const std::size_t comma = part.find(", ");
-    if (comma != std::string::npos) kinds[part.substr(0, comma)] = ReadTries(part.substr(comma + 2));
+    if (comma != std::string::npos)
+      kinds[part.substr(0, comma)] = ReadTries(part.substr(comma + 2));
     at = end + 2;
   }
   return kinds;
