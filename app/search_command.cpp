@@ -24,6 +24,7 @@
 #include "search/section_search.h"
 #include "search/section_search_drawings.h"
 #include "search/section_search_report.h"
+#include "search/verdict_text.h"
 #include "search/verification_report.h"
 
 namespace morv {
@@ -161,7 +162,7 @@ std::string DialogueVerificationText(const SearchCase& found, const SearchResult
             search.found.fPrime.text + ", c = " + search.found.c.text + ", C = " +
             search.found.C.text;
     if (search.result.best.empty()) {
-      text += ": nessun cerchio ammissibile\n";
+      text += ": nessun cerchio ammissibile (" + TriedCirclesText(search.result.verdicts) + ")\n";
       continue;
     }
     const LatticePoint& at = search.result.best.front().at;
@@ -208,10 +209,8 @@ int RunSectionSearch(const SearchRequest& request, const std::string& text) {
     outcome = RunSectionSearch(found, threads, &progress);
   }
   if (!outcome.circles.critical && !outcome.polylines.critical) {
-    std::cerr << "morv: " << request.casePath << ": nessuna superficie ammissibile nei limiti";
-    for (const KindSearch* kind : {&outcome.circles, &outcome.polylines})
-      if (!kind->refusal.empty()) std::cerr << " (" << kind->refusal << ")";
-    std::cerr << "\n";
+    std::cerr << "morv: " << request.casePath << ": nessuna superficie ammissibile nei limiti"
+              << NothingAdmissibleWhy(outcome) << "\n";
     return kDataError;
   }
   std::cout << (request.json ? SectionSearchJson(found, outcome) : SectionSearchText(found, outcome))
@@ -268,10 +267,8 @@ int RunSearchCommand(const SearchRequest& request) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (result.best.empty()) {
     std::cerr << "morv: " << request.casePath
-              << ": nessun cerchio ammissibile negli intervalli di b1, b2 e R";
-    if (result.failures > 0)
-      std::cerr << " (" << result.failures << " scartati per errore di calcolo)";
-    std::cerr << "\n";
+              << ": nessun cerchio ammissibile negli intervalli di b1, b2 e R ("
+              << TriedCirclesText(result.verdicts) << ")\n";
     return kDataError;
   }
   std::vector<DialogueDesignSearch> design;

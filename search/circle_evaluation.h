@@ -3,6 +3,7 @@
 // One trial circle computed as the dialogue computes it, from b1, b2 and R to k, with no
 // screen: the same functions of the circular method, in the same order, on the same floats.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,8 @@ enum class CircleVerdict : std::uint8_t {
   NoResistingForce,
   ArithmeticFailure,  // an overflow, a division by zero or the root of a negative number
 };
+inline constexpr std::size_t kCircleVerdictCount =
+    static_cast<std::size_t>(CircleVerdict::ArithmeticFailure) + 1;
 
 struct CircleOutcome {
   CircleVerdict verdict = CircleVerdict::Admissible;

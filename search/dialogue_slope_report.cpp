@@ -13,6 +13,7 @@
 #include "search/dialogue_verification.h"
 #include "search/report_blocks.h"
 #include "search/search_report.h"
+#include "search/verdict_text.h"
 #include "section_case/project_table.h"
 
 namespace morv {
@@ -96,7 +97,8 @@ DialogueRun Search(const std::string& text, const ReportSettings& settings) {
   run.result = FindCriticalCircle(run.found.Slope(), run.found.space, search);
   if (run.result.best.empty())
     throw CaseFileError(settings.casePath +
-                        ": nessun cerchio ammissibile negli intervalli di b1, b2 e R");
+                        ": nessun cerchio ammissibile negli intervalli di b1, b2 e R (" +
+                        TriedCirclesText(run.result.verdicts) + ")");
   if (run.found.verification) run.design = SearchDesignCombinations(run.found, search);
   const SearchSlope slope = run.found.Slope();
   double reach = 0;
@@ -172,6 +174,7 @@ void AddMethod(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
           admissible + "."));
   blocks.push_back(Block(ReportBlock::Kind::Heading, "Ricerca"));
   const SearchMap& map = run.result.map;
+  const std::string refused = RefusedCirclesText(run.result.verdicts);
   blocks.push_back(Block(
       ReportBlock::Kind::Paragraph,
       "Cerchi di b1 " + RangeText(f.space.b1) + ", b2 " + RangeText(f.space.b2) + " e R " +
@@ -179,8 +182,10 @@ void AddMethod(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
           " x " + std::to_string(map.b2.count) +
           " valori di b1 e b2, con i raggi di ciascuno, poi i "
           "minimi migliori affinati al centimetro: " +
-          std::to_string(run.result.admissible) +
-          " cerchi ammissibili valutati. Un cerchio conta quando il suo raggio supera il minimo, "
+          std::to_string(run.result.admissible) + " cerchi ammissibili valutati su " +
+          std::to_string(run.result.verdicts.Tried()) + " provati" +
+          (refused.empty() ? "" : " (scartati: " + refused + ")") +
+          ". Un cerchio conta quando il suo raggio supera il minimo, "
           "nessuna striscia esce in aria e le forze di scorrimento e resistenti sono positive."));
   blocks.push_back(Block(ReportBlock::Kind::Heading, "Norma e coefficienti"));
   if (!f.verification) {

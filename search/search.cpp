@@ -16,15 +16,24 @@ namespace {
 
 constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 
-// How many circles were admissible and how many failed, added up over the workers. Sums of
-// whole numbers do not depend on the order of their terms.
-struct Tally {
-  std::atomic<std::uint64_t> admissible{0};
-  std::atomic<std::uint64_t> failures{0};
-  void Add(std::uint64_t moreAdmissible, std::uint64_t moreFailures) {
-    admissible += moreAdmissible;
-    failures += moreFailures;
+// The circles of each verdict, added up over the workers: each worker counts alone and adds
+// once per item of work, and sums of whole numbers do not depend on the order of their terms.
+class Tally {
+ public:
+  void Add(const VerdictCounts& more) {
+    for (std::size_t index = 0; index < kCircleVerdictCount; ++index)
+      if (const std::uint64_t count = more[static_cast<CircleVerdict>(index)])
+        counts_[index] += count;
   }
+  VerdictCounts Total() const {
+    VerdictCounts total;
+    for (std::size_t index = 0; index < kCircleVerdictCount; ++index)
+      total.Count(static_cast<CircleVerdict>(index), counts_[index]);
+    return total;
+  }
+
+ private:
+  std::array<std::atomic<std::uint64_t>, kCircleVerdictCount> counts_{};
 };
 
 void Advance(const SearchSettings& settings) {
@@ -50,18 +59,14 @@ void EvaluatePair(const SearchSlope& slope, const SearchSpace& space, CoarseGrid
   const int b2Index = static_cast<int>(pair / grid.b1.count);
   const CircleEnds ends = MeasureCircleEnds(slope, space.b1.ValueAt(grid.b1.At(b1Index)),
                                             space.b2.ValueAt(grid.b2.At(b2Index)));
-  std::uint64_t admissible = 0, failures = 0;
+  VerdictCounts counts;
   for (int RIndex = 0; RIndex < grid.R.count; ++RIndex) {
     const CircleOutcome outcome = EvaluateCircle(slope, ends, space.R.ValueAt(grid.R.At(RIndex)));
-    float& k = grid.k[grid.Index(b1Index, b2Index, RIndex)];
-    if (outcome.verdict == CircleVerdict::Admissible) {
-      k = outcome.k;
-      ++admissible;
-    } else if (outcome.verdict == CircleVerdict::ArithmeticFailure) {
-      ++failures;
-    }
+    counts.Count(outcome.verdict);
+    if (outcome.verdict == CircleVerdict::Admissible)
+      grid.k[grid.Index(b1Index, b2Index, RIndex)] = outcome.k;
   }
-  tally.Add(admissible, failures);
+  tally.Add(counts);
 }
 
 CoarseGrid EvaluateGrid(const SearchSlope& slope, const SearchSpace& space,
@@ -156,8 +161,8 @@ SearchMap MapOf(const CoarseGrid& grid) {
 
 // --- The refinement -------------------------------------------------------------------------
 
-// k of a lattice circle for the pattern search, with the admissible and failed circles
-// counted: the pattern search asks for each circle once.
+// k of a lattice circle for the pattern search, with the circles counted by verdict: the
+// pattern search asks for each circle once.
 class CircleCounter {
  public:
   CircleCounter(const SearchSlope& slope, const SearchSpace& space)
@@ -167,15 +172,11 @@ class CircleCounter {
     const CircleEnds ends =
         MeasureCircleEnds(slope_, space_.b1.ValueAt(at.b1), space_.b2.ValueAt(at.b2));
     const CircleOutcome outcome = EvaluateCircle(slope_, ends, space_.R.ValueAt(at.R));
-    if (outcome.verdict == CircleVerdict::Admissible) {
-      ++admissible;
-      return outcome.k;
-    }
-    if (outcome.verdict == CircleVerdict::ArithmeticFailure) ++failures;
-    return kNone;
+    counts.Count(outcome.verdict);
+    return outcome.verdict == CircleVerdict::Admissible ? outcome.k : kNone;
   }
 
-  std::uint64_t admissible = 0, failures = 0;
+  VerdictCounts counts;
 
  private:
   const SearchSlope& slope_;
@@ -190,7 +191,7 @@ std::vector<FoundCircle> Refine(const SearchSlope& slope, const SearchSpace& spa
     CircleCounter counter(slope, space);
     PatternSearch search(space, std::ref(counter));
     refined[index] = search.Run(starts[index], grid.b1.step, grid.b2.step, grid.R.step);
-    tally.Add(counter.admissible, counter.failures);
+    tally.Add(counter.counts);
     Advance(settings);
   });
   std::sort(refined.begin(), refined.end(), ComesBefore);
@@ -242,8 +243,9 @@ SearchResult FindCriticalCircle(const SearchSlope& slope, const SearchSpace& spa
     result.lowest = LowestSeen(grid, refined, settings.drawn);
   }
   if (settings.progress != nullptr) settings.progress->done = settings.progress->total.load();
-  result.admissible = tally.admissible;
-  result.failures = tally.failures;
+  result.verdicts = tally.Total();
+  result.admissible = result.verdicts[CircleVerdict::Admissible];
+  result.failures = result.verdicts[CircleVerdict::ArithmeticFailure];
   return result;
 }
 

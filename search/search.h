@@ -7,6 +7,7 @@
 // The result is the same whatever the number of threads: every circle's k goes into a slot of
 // its own, and circles of equal k are ordered by b1, then b2, then R, the smallest first.
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +68,25 @@ struct SearchSettings {
   int starts = 24, reported = 5, drawn = 10;
 };
 
+// Circles tried, counted by verdict, the admissible ones included.
+class VerdictCounts {
+ public:
+  void Count(CircleVerdict verdict, std::uint64_t more = 1) {
+    counts_[static_cast<std::size_t>(verdict)] += more;
+  }
+  std::uint64_t operator[](CircleVerdict verdict) const {
+    return counts_[static_cast<std::size_t>(verdict)];
+  }
+  std::uint64_t Tried() const {
+    std::uint64_t total = 0;
+    for (std::uint64_t count : counts_) total += count;
+    return total;
+  }
+
+ private:
+  std::array<std::uint64_t, kCircleVerdictCount> counts_{};
+};
+
 struct SearchResult {
   // The best distinct circles, least k first; empty when no circle was admissible.
   std::vector<FoundCircle> best;
@@ -75,6 +95,7 @@ struct SearchResult {
   std::vector<FoundCircle> lowest;
   std::uint64_t admissible = 0;  // admissible circles evaluated, the refinement's included
   std::uint64_t failures = 0;    // circles skipped because their arithmetic failed
+  VerdictCounts verdicts;        // every circle evaluated, by its verdict
   // The least k of the coarse grid, which the best circle never exceeds.
   FoundCircle gridBest;
   SearchMap map;

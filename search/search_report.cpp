@@ -11,6 +11,7 @@
 #include "core/constants.h"
 #include "core/limit_text.h"
 #include "search/lattice.h"
+#include "search/verdict_text.h"
 #include "section_case/project_table.h"
 
 namespace morv {
@@ -195,8 +196,18 @@ std::string ResultJson(const SearchCase& found, const SearchResult& result, doub
   AddCircle(object, found, result.best.front());
   object.Add("n", JsonValue::Raw(found.n.text));
   AddNumber(object, "C", found.C.value, found.C.text);
+  object.Add("evaluated", JsonValue::Raw(std::to_string(result.verdicts.Tried())));
   object.Add("circles", JsonValue::Raw(std::to_string(result.admissible)));
   object.Add("failures", JsonValue::Raw(std::to_string(result.failures)));
+  // Every verdict but the admissible one, with its count, so that a tool can tell why the
+  // circles tried and the circles admissible differ.
+  JsonValue refused = JsonValue::Object();
+  for (std::size_t index = 0; index < kCircleVerdictCount; ++index) {
+    const auto verdict = static_cast<CircleVerdict>(index);
+    if (verdict != CircleVerdict::Admissible)
+      refused.Add(VerdictKey(verdict), JsonValue::Raw(std::to_string(result.verdicts[verdict])));
+  }
+  object.Add("refused", std::move(refused));
   if (found.project) {
     JsonValue project = JsonValue::Object();
     for (const auto& [key, text] : ProjectKeys(*found.project)) project.Add(key, JsonValue::Text(text));

@@ -11,6 +11,7 @@
 #include "search/case_circle.h"
 #include "search/circle_evaluation.h"
 #include "search/dialogue_slope_report.h"
+#include "search/refusal_text.h"
 #include "search/report_blocks.h"
 #include "search/section_search.h"
 #include "search/section_search_report.h"
@@ -117,10 +118,8 @@ Run SearchRun(SectionSearchCase found, unsigned threads) {
     run.surfaces.push_back(std::move(analysed));
   }
   if (run.surfaces.empty()) {
-    std::string why = run.section.name + ": nessuna superficie ammissibile nei limiti";
-    for (const KindSearch* kind : {&run.outcome.circles, &run.outcome.polylines})
-      if (!kind->refusal.empty()) why += " (" + kind->refusal + ")";
-    throw SectionCaseError(why);
+    throw SectionCaseError(run.section.name + ": nessuna superficie ammissibile nei limiti" +
+                           NothingAdmissibleWhy(run.outcome));
   }
   ChooseCritical(run);
   // The design critical surface may lie elsewhere than the characteristic one: the search
@@ -383,6 +382,8 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
       kinds.rows.push_back({name,
                             kind->rankedByDialogue ? "dialogo (1988)" : std::string(MethodTitle(kind->method)),
                             std::to_string(kind->evaluated), std::to_string(kind->admissible)});
+      const std::string refused = RefusedSurfacesText(kind->counts);
+      if (!refused.empty()) how += "; scartat" + std::string(kind->map ? "i: " : "e: ") + refused;
       hows.push_back(std::string(kind->map ? "Cerchi" : "Superfici non circolari") + ": " + how + ".");
     }
     blocks.push_back(TableBlock(std::move(kinds)));
@@ -564,7 +565,8 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
   verdict.favourable = verified;
   blocks.push_back(verdict);
 
-  if (run.searched && run.outcome.circles.map) {
+  // A map without an admissible circle has no critical centre and no k to draw.
+  if (run.searched && run.outcome.circles.map && run.outcome.circles.critical) {
     const CircleMap& circleMap = *run.outcome.circles.map;
     ReportBlock map = Block(ReportBlock::Kind::Map,
                     "Figura 3 - k minimo sui livelli di tangenza per ogni centro della griglia (" +
@@ -577,8 +579,7 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
     map.map.columns = circleMap.grid.xCount;
     map.map.rows = circleMap.grid.zCount;
     map.map.leastK.assign(circleMap.leastK.begin(), circleMap.leastK.end());
-    if (const auto* circle = std::get_if<Circle>(&run.outcome.circles.critical->surface))
-      map.map.critical = circle->centre;
+    map.map.critical = std::get<Circle>(run.outcome.circles.critical->surface).centre;
     map.map.criticalK = run.outcome.circles.lowest.front().k;
     blocks.push_back(std::move(map));
   }

@@ -72,6 +72,7 @@ void SearchCircles(const SectionSearchCase& found, const SearchLimits& limits, u
   kind.map = result.map;
   kind.evaluated = result.evaluated;
   kind.admissible = result.admissible;
+  kind.counts = result.counts;
   for (const RankedCircle& circle : result.lowest) kind.lowest.push_back({circle.circle, circle.k});
   if (result.lowest.empty()) return;
   const RankedCircle& best = result.lowest.front();
@@ -98,12 +99,13 @@ void SearchPolylines(const SectionSearchCase& found, const SearchLimits& limits,
     // The engine's method still decides which surfaces are admissible; the dialogue's k ranks
     // them.
     rank = [engine = rank, &model, facing = limits.facing](
-               const Surface& surface) -> std::optional<double> {
-      if (!engine(surface)) return {};
+               const Surface& surface) -> RankOutcome {
+      const RankOutcome admitted = engine(surface);
+      if (!admitted.Admissible()) return admitted;
       const std::optional<float> k =
           DialogueK(model, TrimmedToGround(model, std::get<PolylineSurface>(surface)), facing);
-      if (!k) return {};
-      return *k;
+      if (!k) return {0, Refusal::NoRankingK};
+      return {*k, Refusal::None};
     };
   }
   PolylineSearchSettings settings;
@@ -115,6 +117,7 @@ void SearchPolylines(const SectionSearchCase& found, const SearchLimits& limits,
   kind.optimiser = result.optimiser;
   kind.evaluated = result.evaluated;
   kind.admissible = result.admissible;
+  kind.counts = result.counts;
   for (const RankedPolyline& polyline : result.lowest)
     kind.lowest.push_back({TrimmedToGround(model, polyline.surface), polyline.k});
   if (result.lowest.empty()) return;

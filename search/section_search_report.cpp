@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "console/fixed_text.h"
+#include "search/refusal_text.h"
 #include "search/slice_warning_text.h"
 #include "search/verification_report.h"
 #include "section_case/project_table.h"
@@ -81,7 +82,9 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
   }
   text += "  superfici valutate: " + std::to_string(kind.evaluated) +
           ", ammissibili: " + std::to_string(kind.admissible) + "\n";
-  if (!kind.critical) return text + "  nessuna superficie ammissibile nei limiti dati\n\n";
+  if (!kind.critical)
+    return text + "  nessuna superficie ammissibile nei limiti dati (" +
+           TriedSurfacesText(kind.counts, kind.map.has_value()) + ")\n\n";
   const CriticalSurface& critical = *kind.critical;
   text += "  superficie critica: " + SurfaceText(critical.surface, critical.sliced) + "\n";
   text += MethodTable(critical, found.section.required);
@@ -126,7 +129,7 @@ std::string DesignSurfacesText(const SectionSearchOutcome& outcome, bool circles
     text += "    superficie critica di progetto, " +
             std::string(design::CombinationTitle(search.combination.kind)) + ": ";
     if (!kind.critical) {
-      text += "nessuna superficie ammissibile\n";
+      text += "nessuna superficie ammissibile (" + TriedSurfacesText(kind.counts, circles) + ")\n";
       continue;
     }
     std::string surface = SurfaceText(kind.critical->surface, kind.critical->sliced);
@@ -329,6 +332,14 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
     }
     lowest[name] = list;
     counts[name] = {{"evaluated", kind->evaluated}, {"admissible", kind->admissible}};
+    // Every reason of refusal with its count, so that a tool can tell why the surfaces
+    // evaluated and the surfaces admissible differ.
+    Json refused = Json::object();
+    for (std::size_t index = 0; index < kRefusalCount; ++index) {
+      const auto reason = static_cast<Refusal>(index);
+      if (reason != Refusal::None) refused[RefusalKey(reason)] = kind->counts[reason];
+    }
+    counts[name]["refused"] = refused;
     if (!kind->refusal.empty()) counts[name]["refusal"] = kind->refusal;
   }
   Json json = {{"kind", "section"},
@@ -355,6 +366,21 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
                     {"levels", {g.levels.low, g.levels.high, g.levelCount}}};
   }
   return json.dump(2) + "\n";
+}
+
+std::string NothingAdmissibleWhy(const SectionSearchOutcome& outcome) {
+  std::string why;
+  const std::pair<const char*, const KindSearch*> kinds[] = {
+      {"cerchi", &outcome.circles}, {"superfici non circolari", &outcome.polylines}};
+  for (const auto& [name, kind] : kinds) {
+    if (!kind->asked) continue;
+    why += why.empty() ? "" : "; ";
+    const bool circles = kind == &outcome.circles;
+    why += kind->refusal.empty()
+               ? std::string(name) + ", " + TriedSurfacesText(kind->counts, circles)
+               : kind->refusal;
+  }
+  return why.empty() ? "" : " (" + why + ")";
 }
 
 std::string CriticalSlicesCsv(const SectionSearchCase& found, const SectionSearchOutcome& outcome) {

@@ -19,6 +19,10 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
 std::optional<VerificationOutcome> SearchVerification(const SectionSearchCase& found,
                                                       const SectionSearchOutcome& outcome,
                                                       bool circles);
+// Why no surface of either kind was admissible, in parentheses after the message that says
+// so: the surfaces tried of each kind searched, by reason, and why a kind was not searched.
+// " (cerchi, 9261 provati: 5000 non incontrano il terreno due volte, ...)"
+std::string NothingAdmissibleWhy(const SectionSearchOutcome& outcome);
 // One row per slice of the critical surface of each kind, by the ranking method.
 std::string CriticalSlicesCsv(const SectionSearchCase& found, const SectionSearchOutcome& outcome);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -34,38 +33,26 @@ RankedCircle Ranked(double x, double z, double level, double k) {
   return {CircleOf(x, z, level), level, k};
 }
 
-// Counts of circles tried, added up over the workers: sums of whole numbers do not depend on
-// the order of their terms.
-struct Tally {
-  std::atomic<std::uint64_t> evaluated{0};
-  std::atomic<std::uint64_t> admissible{0};
-  void Add(std::uint64_t moreEvaluated, std::uint64_t moreAdmissible) {
-    evaluated += moreEvaluated;
-    admissible += moreAdmissible;
-  }
-};
-
 // k of every circle of the grid, NaN where it is not admissible: index ((zIndex * xCount) +
 // xIndex) * levelCount + levelIndex, so that one centre's levels lie side by side.
 std::vector<double> EvaluateGrid(const RankFunction& rank, const CircleGrid& grid,
-                                 const CircleSearchSettings& settings, Tally& tally) {
+                                 const CircleSearchSettings& settings,
+                                 SharedRefusalCounts& tally) {
   const std::size_t centres = static_cast<std::size_t>(grid.xCount) * grid.zCount;
   std::vector<double> k(centres * grid.levelCount, kNone);
   ForEachItem(centres, settings.threads, [&](std::size_t centre) {
     const int xIndex = static_cast<int>(centre % grid.xCount);
     const int zIndex = static_cast<int>(centre / grid.xCount);
     const double x = grid.XAt(xIndex), z = grid.ZAt(zIndex);
-    std::uint64_t tried = 0, admissible = 0;
+    RefusalCounts counts;
     for (int levelIndex = 0; levelIndex < grid.levelCount; ++levelIndex) {
       const double level = grid.LevelAt(levelIndex);
       if (!(level < z)) continue;
-      ++tried;
-      if (const std::optional<double> found = rank(CircleOf(x, z, level))) {
-        k[centre * grid.levelCount + levelIndex] = *found;
-        ++admissible;
-      }
+      const RankOutcome found = rank(CircleOf(x, z, level));
+      counts.Count(found.refusal);
+      if (found.Admissible()) k[centre * grid.levelCount + levelIndex] = found.k;
     }
-    tally.Add(tried, admissible);
+    tally.Add(counts);
     Advance(settings.progress);
   });
   return k;
@@ -137,8 +124,7 @@ class Refinement {
     }
   }
 
-  std::uint64_t evaluated() const { return evaluated_; }
-  std::uint64_t admissible() const { return admissible_; }
+  const RefusalCounts& counts() const { return counts_; }
 
  private:
   RankedCircle Explore(const RankedCircle& centre, const std::array<double, 3>& steps) {
@@ -172,18 +158,17 @@ class Refinement {
     if (!grid_.x.Contains(x) || !grid_.z.Contains(z) || !grid_.levels.Contains(level) ||
         !(level < z))
       return;
-    ++evaluated_;
-    const std::optional<double> k = rank_(CircleOf(x, z, level));
-    if (!k) return;
-    ++admissible_;
-    const RankedCircle candidate = Ranked(x, z, level, *k);
+    const RankOutcome found = rank_(CircleOf(x, z, level));
+    counts_.Count(found.refusal);
+    if (!found.Admissible()) return;
+    const RankedCircle candidate = Ranked(x, z, level, found.k);
     if (ComesBefore(candidate, best)) best = candidate;
   }
 
   const RankFunction& rank_;
   const CircleGrid& grid_;
   double tolerance_;
-  std::uint64_t evaluated_ = 0, admissible_ = 0;
+  RefusalCounts counts_;
 };
 
 // The refinement ends within a millimetre of where it stopped, so a circle that close to a
@@ -224,7 +209,7 @@ CircleGrid ChooseCircleGrid(const Model& model, const SearchLimits& limits, int 
 CircleSearchResult FindCriticalCircle(const RankFunction& rank, const CircleGrid& grid,
                                       const CircleSearchSettings& settings) {
   CircleSearchResult result;
-  Tally tally;
+  SharedRefusalCounts tally;
   const std::size_t starts = static_cast<std::size_t>(std::max(0, settings.starts));
   Expect(settings.progress, static_cast<std::size_t>(grid.xCount) * grid.zCount + starts);
   const std::vector<double> k = EvaluateGrid(rank, grid, settings, tally);
@@ -248,7 +233,7 @@ CircleSearchResult FindCriticalCircle(const RankFunction& rank, const CircleGrid
     ForEachItem(seeds.size(), settings.threads, [&](std::size_t index) {
       Refinement refinement(rank, grid, settings.tolerance);
       refined[index] = refinement.Run(seeds[index]);
-      tally.Add(refinement.evaluated(), refinement.admissible());
+      tally.Add(refinement.counts());
       Advance(settings.progress);
     });
     Advance(settings.progress, starts - seeds.size());
@@ -266,8 +251,9 @@ CircleSearchResult FindCriticalCircle(const RankFunction& rank, const CircleGrid
                             Near(critical.level, grid.levels.high);
     result.onLowestLevel = Near(critical.level, grid.levels.low);
   }
-  result.evaluated = tally.evaluated;
-  result.admissible = tally.admissible;
+  result.counts = tally.Total();
+  result.evaluated = result.counts.Evaluated();
+  result.admissible = result.counts.Admissible();
   return result;
 }
 

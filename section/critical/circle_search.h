@@ -80,6 +80,7 @@ struct CircleSearchResult {
   CircleMap map;
   std::uint64_t evaluated = 0;   // circles tried, grid and refinement
   std::uint64_t admissible = 0;  // of those, the admissible ones
+  RefusalCounts counts;          // the same circles by outcome, why refused included
   // Where the critical circle touches the limits of the grid: its centre on the border of
   // the region, its lowest point on the lowest level.
   bool onRegionBorder = false;

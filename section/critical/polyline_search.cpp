@@ -1,7 +1,6 @@
 #include <nlopt.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <limits>
 
 #include "core/parallel.h"
@@ -14,11 +13,6 @@ namespace {
 // What the optimiser sees of a surface that is not admissible: far above any k, and level,
 // so that it steps back from it.
 constexpr double kRefused = 1e6;
-
-struct Tally {
-  std::atomic<std::uint64_t> evaluated{0};
-  std::atomic<std::uint64_t> admissible{0};
-};
 
 // One start improved by NLopt's Subplex (Rowan's subspace-searching simplex), a local
 // derivative-free method that copes with a k that jumps where a slice edge crosses a break
@@ -55,8 +49,7 @@ class LocalDescent {
     return best_;
   }
 
-  std::uint64_t evaluated() const { return evaluated_; }
-  std::uint64_t admissible() const { return admissible_; }
+  const RefusalCounts& counts() const { return counts_; }
 
  private:
   static double Objective(const std::vector<double>& numbers, std::vector<double>&, void* self) {
@@ -64,21 +57,23 @@ class LocalDescent {
   }
 
   double Evaluate(const std::vector<double>& numbers) {
-    ++evaluated_;
     const std::optional<PolylineSurface> surface = shape_.At(numbers);
-    if (!surface) return kRefused;
-    const std::optional<double> k = rank_(*surface);
-    if (!k) return kRefused;
-    ++admissible_;
-    const RankedPolyline candidate{*surface, *k, numbers};
+    if (!surface) {
+      counts_.Count(Refusal::EndsCrossed);
+      return kRefused;
+    }
+    const RankOutcome found = rank_(*surface);
+    counts_.Count(found.refusal);
+    if (!found.Admissible()) return kRefused;
+    const RankedPolyline candidate{*surface, found.k, numbers};
     if (ComesBefore(candidate, best_)) best_ = candidate;
-    return *k;
+    return found.k;
   }
 
   const PolylineShape& shape_;
   const RankFunction& rank_;
   RankedPolyline best_;
-  std::uint64_t evaluated_ = 0, admissible_ = 0;
+  RefusalCounts counts_;
 };
 
 std::vector<RankedPolyline> Distinct(const std::vector<RankedPolyline>& sorted,
@@ -108,7 +103,9 @@ PolylineSearchResult FindCriticalPolyline(const Model& model, const SearchLimits
                                                    : 400 * dimensions;
   const std::size_t starts = static_cast<std::size_t>(std::max(1, settings.starts));
   Expect(settings.progress, samples + starts);
-  Tally tally;
+  // Each surface drawn is counted as it is ranked, with one atomic addition: a ranking costs
+  // far more.
+  SharedRefusalCounts tally;
 
   // The surfaces drawn at random, each into its own slot.
   std::vector<std::optional<RankedPolyline>> drawn(samples);
@@ -116,12 +113,10 @@ PolylineSearchResult FindCriticalPolyline(const Model& model, const SearchLimits
     std::vector<double> numbers(dimensions);
     for (std::size_t index = 0; index < dimensions; ++index)
       numbers[index] = DrawnNumber(settings.seed, sample * dimensions + index);
-    ++tally.evaluated;
-    if (const std::optional<PolylineSurface> surface = shape.At(numbers))
-      if (const std::optional<double> k = rank(*surface)) {
-        drawn[sample] = RankedPolyline{*surface, *k, numbers};
-        ++tally.admissible;
-      }
+    const std::optional<PolylineSurface> surface = shape.At(numbers);
+    const RankOutcome found = surface ? rank(*surface) : RankOutcome{0, Refusal::EndsCrossed};
+    tally.Count(found.refusal);
+    if (found.Admissible()) drawn[sample] = RankedPolyline{*surface, found.k, numbers};
     Advance(settings.progress);
   });
   std::vector<RankedPolyline> found;
@@ -134,8 +129,7 @@ PolylineSearchResult FindCriticalPolyline(const Model& model, const SearchLimits
   ForEachItem(seeds.size(), settings.threads, [&](std::size_t index) {
     LocalDescent descent(shape, rank);
     improved[index] = descent.Run(seeds[index], settings.tolerance);
-    tally.evaluated += descent.evaluated();
-    tally.admissible += descent.admissible();
+    tally.Add(descent.counts());
     Advance(settings.progress);
   });
   Advance(settings.progress, starts - seeds.size());
@@ -144,8 +138,9 @@ PolylineSearchResult FindCriticalPolyline(const Model& model, const SearchLimits
   std::sort(improved.begin(), improved.end(), ComesBefore);
   PolylineSearchResult result;
   result.lowest = Distinct(improved, static_cast<std::size_t>(std::max(1, settings.kept)));
-  result.evaluated = tally.evaluated;
-  result.admissible = tally.admissible;
+  result.counts = tally.Total();
+  result.evaluated = result.counts.Evaluated();
+  result.admissible = result.counts.Admissible();
   result.optimiser = "NLopt " + std::to_string(nlopt::version_major()) + "." +
                      std::to_string(nlopt::version_minor()) + ", Subplex (LN_SBPLX)";
   return result;

@@ -69,6 +69,7 @@ struct PolylineSearchResult {
   std::vector<RankedPolyline> lowest;  // distinct, least k first; empty when none admissible
   std::uint64_t evaluated = 0;
   std::uint64_t admissible = 0;
+  RefusalCounts counts;  // the surfaces evaluated by outcome, why refused included
   // What the optimiser is: its library and algorithm, for the output.
   std::string optimiser;
 };

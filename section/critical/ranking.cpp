@@ -42,36 +42,82 @@ SearchLimits ChooseLimits(const Model& model, std::optional<Range> entry,
   return limits;
 }
 
-bool IsAdmissible(const Surface& surface, const SlicedSurface& sliced,
-                  const MethodResult& result, const SearchLimits& limits) {
+const char* RefusalKey(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::None: return "admissible";
+    case Refusal::NotTwoMeetings: return "not-two-meetings";
+    case Refusal::EmptyMass: return "empty-mass";
+    case Refusal::BelowBase: return "below-base";
+    case Refusal::OutsideGround: return "outside-ground";
+    case Refusal::InvalidSurface: return "invalid-surface";
+    case Refusal::WrongFacing: return "wrong-facing";
+    case Refusal::EntryOutside: return "entry-outside";
+    case Refusal::ExitOutside: return "exit-outside";
+    case Refusal::NoDrivingForce: return "no-driving-force";
+    case Refusal::NoConvergence: return "no-convergence";
+    case Refusal::NonPositiveK: return "non-positive-k";
+    case Refusal::LowMAlpha: return "low-m-alpha";
+    case Refusal::NegativeNormal: return "negative-normal";
+    case Refusal::FaceShear: return "face-shear";
+    case Refusal::EndsCrossed: return "ends-crossed";
+    case Refusal::NoRankingK: return "no-ranking-k";
+  }
+  return "";
+}
+
+Refusal RefusalOf(SlicingStatus status) {
+  switch (status) {
+    case SlicingStatus::Sliced: return Refusal::None;
+    case SlicingStatus::NotTwoMeetings: return Refusal::NotTwoMeetings;
+    case SlicingStatus::EmptyMass: return Refusal::EmptyMass;
+    case SlicingStatus::BelowBase: return Refusal::BelowBase;
+    case SlicingStatus::OutsideGround: return Refusal::OutsideGround;
+    case SlicingStatus::InvalidSurface: return Refusal::InvalidSurface;
+  }
+  return Refusal::InvalidSurface;
+}
+
+Refusal RefusalOf(const Surface& surface, const SlicedSurface& sliced, const MethodResult& result,
+                  const SearchLimits& limits) {
   const double upper = sliced.direction > 0 ? sliced.xEntry : sliced.xExit;
   const double lower = sliced.direction > 0 ? sliced.xExit : sliced.xEntry;
-  if (sliced.direction != limits.facing) return false;
-  if (!limits.entry.Contains(upper) || !limits.exit.Contains(lower)) return false;
-  if (!result.k || result.ending != Ending::Converged || !(*result.k > 0)) return false;
+  if (sliced.direction != limits.facing) return Refusal::WrongFacing;
+  if (!limits.entry.Contains(upper)) return Refusal::EntryOutside;
+  if (!limits.exit.Contains(lower)) return Refusal::ExitOutside;
+  if (result.ending == Ending::NoDrivingForce) return Refusal::NoDrivingForce;
+  if (!result.k || result.ending != Ending::Converged) return Refusal::NoConvergence;
+  if (!(*result.k > 0)) return Refusal::NonPositiveK;
   const bool polyline = std::holds_alternative<PolylineSurface>(surface);
   // A polyline's rigorous solution that asks a face for more shear than its soil carries is
   // not the mass's equilibrium: the search would chase the interslice forces' artefact.
-  return std::none_of(result.warnings.begin(), result.warnings.end(), [&](const SliceWarning& w) {
-    return w.kind == WarningKind::LowMAlpha ||
-           (polyline && (w.kind == WarningKind::NegativeNormal || w.kind == WarningKind::FaceShear));
-  });
+  for (const SliceWarning& w : result.warnings) {
+    if (w.kind == WarningKind::LowMAlpha) return Refusal::LowMAlpha;
+    if (polyline && w.kind == WarningKind::NegativeNormal) return Refusal::NegativeNormal;
+    if (polyline && w.kind == WarningKind::FaceShear) return Refusal::FaceShear;
+  }
+  return Refusal::None;
+}
+
+bool IsAdmissible(const Surface& surface, const SlicedSurface& sliced,
+                  const MethodResult& result, const SearchLimits& limits) {
+  return RefusalOf(surface, sliced, result, limits) == Refusal::None;
 }
 
 RankFunction EngineRanking(const Model& model, Method method, int slices,
                            const SearchLimits& limits) {
-  return [&model, method, slices, limits](const Surface& surface) -> std::optional<double> {
+  return [&model, method, slices, limits](const Surface& surface) -> RankOutcome {
     // Each thread keeps its slices and result from one surface to the next, so that a search
     // allocates nothing once they have grown to size.
     thread_local SlicedSurface sliced;
     thread_local MethodResult result;
     const bool byMoments = method == Method::Ordinary || method == Method::Bishop;
-    if (SliceSurface(model, surface, slices, sliced,
-                     byMoments ? Faces::Skipped : Faces::Measured) != SlicingStatus::Sliced)
-      return {};
+    const SlicingStatus status = SliceSurface(model, surface, slices, sliced,
+                                              byMoments ? Faces::Skipped : Faces::Measured);
+    if (status != SlicingStatus::Sliced) return {0, RefusalOf(status)};
     Solve(method, sliced, result);
-    if (!IsAdmissible(surface, sliced, result, limits)) return {};
-    return result.k;
+    const Refusal refusal = RefusalOf(surface, sliced, result, limits);
+    if (refusal != Refusal::None) return {0, refusal};
+    return {*result.k, Refusal::None};
   };
 }
 

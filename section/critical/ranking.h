@@ -3,6 +3,10 @@
 // What the searches of the cross-section hold fixed: where a surface may start and end, how
 // deep it may go, and the one method whose k ranks the surfaces tried.
 
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -37,9 +41,92 @@ struct SearchLimits {
 SearchLimits ChooseLimits(const Model& model, std::optional<Range> entry,
                           std::optional<Range> exit, std::optional<double> lowest);
 
-// The k of a surface by the ranking method, or nothing when it is not admissible. Called
-// from several threads at once.
-using RankFunction = std::function<std::optional<double>(const Surface&)>;
+// Why a surface tried by a search is not admissible; None when it is. The first reason found
+// is the one given, in the order of the rule below.
+enum class Refusal : std::uint8_t {
+  None,
+  // The slicing's own refusals, as SlicingStatus has them.
+  NotTwoMeetings,  // the surface does not meet the ground exactly twice
+  EmptyMass,       // no soil above the surface between its meetings with the ground
+  BelowBase,       // the surface goes below the model's base
+  OutsideGround,   // the sliding mass reaches beyond the ground's ends
+  InvalidSurface,  // a radius not positive, a polyline whose abscissae do not increase
+  WrongFacing,     // the mass would slide the other way than the slope faces
+  EntryOutside,    // the upper end lies outside the entry range
+  ExitOutside,     // the lower end lies outside the exit range
+  NoDrivingForce,  // the method found nothing that drives the mass
+  NoConvergence,   // the method ended without a converged k
+  NonPositiveK,    // the method converged to k <= 0
+  LowMAlpha,       // a base has m_alpha below 0.2
+  NegativeNormal,  // a polyline with a negative effective normal force on a base
+  FaceShear,       // a polyline with a face sheared beyond its strength
+  // Refusals of the search around the rule: numbers of a polyline whose left end would not
+  // lie left of its right one, and a surface the rule admits but whose ranking k, where
+  // another method than the rule's gives it, was not found.
+  EndsCrossed,
+  NoRankingK,
+};
+inline constexpr std::size_t kRefusalCount = static_cast<std::size_t>(Refusal::NoRankingK) + 1;
+
+// The reason's name in the JSON outputs: "not-two-meetings", "low-m-alpha"...
+const char* RefusalKey(Refusal refusal);
+
+// The outcome of ranking one surface: its k when admissible, otherwise why not.
+struct RankOutcome {
+  double k = 0;
+  Refusal refusal = Refusal::None;
+  bool Admissible() const { return refusal == Refusal::None; }
+};
+
+// Surfaces tried, counted by their outcome: the admissible ones under Refusal::None.
+class RefusalCounts {
+ public:
+  void Count(Refusal refusal, std::uint64_t more = 1) {
+    counts_[static_cast<std::size_t>(refusal)] += more;
+  }
+  std::uint64_t operator[](Refusal refusal) const {
+    return counts_[static_cast<std::size_t>(refusal)];
+  }
+  RefusalCounts& operator+=(const RefusalCounts& other) {
+    for (std::size_t index = 0; index < kRefusalCount; ++index)
+      counts_[index] += other.counts_[index];
+    return *this;
+  }
+  std::uint64_t Admissible() const { return (*this)[Refusal::None]; }
+  std::uint64_t Evaluated() const {
+    std::uint64_t total = 0;
+    for (std::uint64_t count : counts_) total += count;
+    return total;
+  }
+  std::uint64_t Refused() const { return Evaluated() - Admissible(); }
+
+ private:
+  std::array<std::uint64_t, kRefusalCount> counts_{};
+};
+
+// The counts of several workers added up: each worker counts alone and adds once per item of
+// work, and sums of whole numbers do not depend on the order of their terms.
+class SharedRefusalCounts {
+ public:
+  void Add(const RefusalCounts& more) {
+    for (std::size_t index = 0; index < kRefusalCount; ++index)
+      if (const std::uint64_t count = more[static_cast<Refusal>(index)]) counts_[index] += count;
+  }
+  void Count(Refusal refusal) { ++counts_[static_cast<std::size_t>(refusal)]; }
+  RefusalCounts Total() const {
+    RefusalCounts total;
+    for (std::size_t index = 0; index < kRefusalCount; ++index)
+      total.Count(static_cast<Refusal>(index), counts_[index]);
+    return total;
+  }
+
+ private:
+  std::array<std::atomic<std::uint64_t>, kRefusalCount> counts_{};
+};
+
+// The k of a surface by the ranking method, or why it is not admissible. Called from several
+// threads at once.
+using RankFunction = std::function<RankOutcome(const Surface&)>;
 
 // A surface is admissible when it slices (it meets the ground exactly twice, its mass is not
 // empty, it stays above the base), its upper end lies in the entry range and its lower end in
@@ -55,5 +142,10 @@ RankFunction EngineRanking(const Model& model, Method method, int slices,
 // The same test on slices already cut and solved, for the outputs of a surface found.
 bool IsAdmissible(const Surface& surface, const SlicedSurface& sliced,
                   const MethodResult& result, const SearchLimits& limits);
+// Why that test fails, or Refusal::None where it passes.
+Refusal RefusalOf(const Surface& surface, const SlicedSurface& sliced, const MethodResult& result,
+                  const SearchLimits& limits);
+// The reason of a slicing status other than Sliced.
+Refusal RefusalOf(SlicingStatus status);
 
 }  // namespace morv::section

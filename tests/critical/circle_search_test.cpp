@@ -60,6 +60,13 @@ TEST(CircleSearch, GivesTheSameCirclesWhateverTheThreads) {
   }
   EXPECT_EQ(one.evaluated, many.evaluated);
   EXPECT_EQ(one.admissible, many.admissible);
+  // Every circle evaluated is admissible or refused for one reason, the same on any threads.
+  EXPECT_EQ(one.counts.Evaluated(), one.evaluated);
+  EXPECT_EQ(one.counts.Admissible(), one.admissible);
+  EXPECT_GT(one.counts.Refused(), 0u);
+  for (std::size_t index = 0; index < kRefusalCount; ++index)
+    EXPECT_EQ(one.counts[static_cast<Refusal>(index)], many.counts[static_cast<Refusal>(index)])
+        << RefusalKey(static_cast<Refusal>(index));
   for (std::size_t cell = 0; cell < one.map.leastK.size(); ++cell) {
     const double a = one.map.leastK[cell], b = many.map.leastK[cell];
     EXPECT_TRUE((std::isnan(a) && std::isnan(b)) || a == b) << cell;
@@ -86,11 +93,12 @@ TEST(CircleSearch, RefinesToTheBottomOfABowlOrStopsOnTheBorder) {
   grid.levels = {0, 5};
   grid.xCount = grid.zCount = grid.levelCount = 6;
   for (const BowlCase& bowl : cases) {
-    const RankFunction rank = [&](const Surface& surface) -> std::optional<double> {
+    const RankFunction rank = [&](const Surface& surface) -> RankOutcome {
       const Circle& c = std::get<Circle>(surface);
       const double level = c.centre.z - c.radius;
       const double dx = c.centre.x - bowl.x, dz = c.centre.z - bowl.z, dl = level - bowl.level;
-      return 1 + 0.02 * dx * dx + 0.01 * dz * dz + 0.05 * dl * dl + 0.01 * dx * dz;
+      return {1 + 0.02 * dx * dx + 0.01 * dz * dz + 0.05 * dl * dl + 0.01 * dx * dz,
+              Refusal::None};
     };
     CircleSearchSettings settings;
     settings.threads = 3;

@@ -72,13 +72,19 @@ TEST(PolylineSearch, SetsAsideSurfacesWhoseFacesCannotCarryTheShear) {
     Surface surface;
     std::optional<WarningKind> added;
     bool admissible;
+    Refusal refusal;
   } cases[] = {
-      {"clean polyline", PolylineSurface{{{10, 16}, {20, 9}, {33, 5.5}, {38, 6}}}, {}, true},
+      {"clean polyline", PolylineSurface{{{10, 16}, {20, 9}, {33, 5.5}, {38, 6}}}, {}, true,
+       Refusal::None},
       {"polyline, face shear", PolylineSurface{{{10, 16}, {20, 9}, {33, 5.5}, {38, 6}}},
-       WarningKind::FaceShear, false},
+       WarningKind::FaceShear, false, Refusal::FaceShear},
+      {"polyline, negative normal", PolylineSurface{{{10, 16}, {20, 9}, {33, 5.5}, {38, 6}}},
+       WarningKind::NegativeNormal, false, Refusal::NegativeNormal},
       {"polyline, tension", PolylineSurface{{{10, 16}, {20, 9}, {33, 5.5}, {38, 6}}},
-       WarningKind::Tension, true},
-      {"circle, face shear", Circle{{30, 22.5}, 20}, WarningKind::FaceShear, true},
+       WarningKind::Tension, true, Refusal::None},
+      {"circle, face shear", Circle{{30, 22.5}, 20}, WarningKind::FaceShear, true, Refusal::None},
+      {"circle, low m_alpha", Circle{{30, 22.5}, 20}, WarningKind::LowMAlpha, false,
+       Refusal::LowMAlpha},
   };
   for (const auto& c : cases) {
     SlicedSurface sliced;
@@ -87,6 +93,7 @@ TEST(PolylineSearch, SetsAsideSurfacesWhoseFacesCannotCarryTheShear) {
     ASSERT_TRUE(result.warnings.empty()) << c.name;
     if (c.added) result.warnings.push_back({3, *c.added, 100, 50});
     EXPECT_EQ(IsAdmissible(c.surface, sliced, result, limits), c.admissible) << c.name;
+    EXPECT_EQ(RefusalOf(c.surface, sliced, result, limits), c.refusal) << c.name;
   }
 }
 
@@ -104,7 +111,8 @@ TEST(PolylineSearch, ReachesTheBestOfABruteForceOverThreeVertices) {
         const std::optional<PolylineSurface> surface =
             shape.At({a / double(kSteps), b / double(kSteps), d / double(kSteps)});
         if (!surface) continue;
-        if (const std::optional<double> k = rank(*surface)) brute = std::min(brute, *k);
+        if (const RankOutcome found = rank(*surface); found.Admissible())
+          brute = std::min(brute, found.k);
       }
   ASSERT_TRUE(std::isfinite(brute));
   const PolylineSearchResult result = Search(model, limits, 3, 4, 1);
@@ -129,6 +137,11 @@ TEST(PolylineSearch, GivesTheSameSurfacesForOneSeedWhateverTheThreads) {
     }
   }
   EXPECT_EQ(one.evaluated, many.evaluated);
+  EXPECT_EQ(one.counts.Evaluated(), one.evaluated);
+  EXPECT_EQ(one.counts.Admissible(), one.admissible);
+  for (std::size_t index = 0; index < kRefusalCount; ++index)
+    EXPECT_EQ(one.counts[static_cast<Refusal>(index)], many.counts[static_cast<Refusal>(index)])
+        << RefusalKey(static_cast<Refusal>(index));
 }
 
 // Along a weak layer the critical surface is no circle: the polylines must find a lower k

@@ -10,6 +10,7 @@
 
 #include "support/files.h"
 #include "support/program_run.h"
+#include "support/stated_refusals.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -51,6 +52,12 @@ TEST_F(SearchCommandTest, CriticalAnswersReplayedGiveTheSameKAndAFullReport) {
   EXPECT_EQ(result["kind"], "dialogue-slope");
   EXPECT_EQ(result["n"], 5);
   EXPECT_GT(result["circles"].get<long>(), 1000);
+  // Every circle evaluated is either admissible or refused for one reason.
+  long refused = 0;
+  for (const auto& [reason, count] : result["refused"].items()) refused += count.get<long>();
+  EXPECT_EQ(result["circles"].get<long>() + refused, result["evaluated"].get<long>());
+  EXPECT_EQ(result["refused"]["arithmetic-failure"], result["failures"]);
+  EXPECT_GT(result["refused"]["radius-too-small"].get<long>(), 0);
   EXPECT_EQ(result["best"][0]["k"], result["k"]);
   // Each number is a JSON number, written as the float's shortest decimal: a typed value is
   // the float its text reads as, and k is the float that the screen rounds to seven digits.
@@ -129,31 +136,54 @@ TEST_F(SearchCommandTest, BadCaseFilesAndEmptySearchesExit65WritingNothing) {
             "kN/m3 = 19000 N/m3)\n");
   EXPECT_FALSE(fs::exists(directory_ / "uscita"));
 
+  // No radius of the range reaches past the half chord of any pair of ends: every circle tried
+  // is refused for that one reason.
   WriteCase(std::string(kWorkedExampleSlope) + "[search]\nR = [0, 5]\n");
   search = Run("search caso.toml --out uscita");
   EXPECT_EQ(search.code, 65);
-  EXPECT_EQ(search.errors,
-            "morv: caso.toml: nessun cerchio ammissibile negli intervalli di b1, b2 e R\n");
+  const morv::test::StatedTries stated = morv::test::ReadTries(morv::test::Parenthesised(
+      search.errors, "nessun cerchio ammissibile negli intervalli di b1, b2 e R"));
+  ASSERT_TRUE(stated.read) << search.errors;
+  EXPECT_GT(stated.tried, 0u);
+  EXPECT_EQ(search.errors, "morv: caso.toml: nessun cerchio ammissibile negli intervalli di b1, "
+                           "b2 e R (" + std::to_string(stated.tried) + " provati: " +
+                               std::to_string(stated.tried) + " con raggio troppo piccolo)\n");
   EXPECT_TRUE(fs::is_empty(directory_ / "uscita"));
 }
 
-// Circles whose k means nothing are not ranked, even when no other circle is left.
+// Circles whose k means nothing are not ranked, even when no other circle is left; the message
+// says how many circles were tried and why each was refused, the reasons adding up to all.
 TEST_F(SearchCommandTest, NoCriticalCircleWhereNoCircleHasAMeaningfulK) {
   const struct {
     const char* what;
     const char* text;
+    const char* reason;   // stated for some circles
+    const char* absent;   // stated for none
   } cases[] = {
-      {"every driving force below 0", "C = -5\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n"},
+      {"every driving force below 0", "C = -5\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n",
+       "con forze di scorrimento non positive", "con forze resistenti non positive"},
       {"every resisting force below 0",
-       "C = 0.07\nL = 10\nH = 5\nYt = 1000\nf = 30\nc = 0\n[search]\nh = 0.01\n"},
+       "C = 0.07\nL = 10\nH = 5\nYt = 1000\nf = 30\nc = 0\n[search]\nh = 0.01\n",
+       "con forze resistenti non positive", "con forze di scorrimento non positive"},
+      // Weights near the largest float overflow in the driving force of every circle.
+      {"arithmetic overflowing",
+       "C = 0.07\nL = 10\nH = 5\nYt = 3e38\nf = 30\nc = 10000\n[search]\nR = [10, 20]\n",
+       "per errore di calcolo", "con forze resistenti non positive"},
   };
+  const std::string lead = "nessun cerchio ammissibile negli intervalli di b1, b2 e R";
   for (const auto& row : cases) {
     WriteCase(row.text);
     const Outcome search = Run("search caso.toml --json");
     EXPECT_EQ(search.code, 65) << row.what;
-    EXPECT_EQ(search.errors,
-              "morv: caso.toml: nessun cerchio ammissibile negli intervalli di b1, b2 e R\n")
-        << row.what;
+    EXPECT_EQ(search.errors.rfind("morv: caso.toml: " + lead + " (", 0), 0u)
+        << row.what << ": " << search.errors;
+    const morv::test::StatedTries stated =
+        morv::test::ReadTries(morv::test::Parenthesised(search.errors, lead));
+    ASSERT_TRUE(stated.read) << row.what << ": " << search.errors;
+    EXPECT_EQ(stated.RefusedTotal(), stated.tried) << row.what;
+    EXPECT_GT(stated.refused.count(row.reason), 0u) << row.what << ": " << search.errors;
+    EXPECT_EQ(stated.refused.count(row.absent), 0u) << row.what << ": " << search.errors;
+    for (const auto& [words, count] : stated.refused) EXPECT_GT(count, 0u) << row.what << words;
     EXPECT_EQ(search.output, "") << row.what;
   }
 }

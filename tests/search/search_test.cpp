@@ -177,6 +177,10 @@ TEST(SearchTest, TheSameWhateverTheNumberOfThreads) {
     }
     EXPECT_EQ(many.admissible, one.admissible) << threads;
     EXPECT_EQ(many.failures, one.failures) << threads;
+    for (std::size_t index = 0; index < kCircleVerdictCount; ++index) {
+      const auto verdict = static_cast<CircleVerdict>(index);
+      EXPECT_EQ(many.verdicts[verdict], one.verdicts[verdict]) << threads << " " << index;
+    }
     // NaN where no circle was admissible compares unequal to itself, so the bits are compared.
     ASSERT_EQ(many.map.leastK.size(), one.map.leastK.size());
     EXPECT_EQ(0, std::memcmp(many.map.leastK.data(), one.map.leastK.data(),
@@ -217,6 +221,8 @@ TEST(SearchTest, NoAdmissibleCircleGivesNoBest) {
   const SearchResult result = FindCriticalCircle(found.Slope(), found.space, SmallGrid(1));
   EXPECT_TRUE(result.best.empty());
   EXPECT_EQ(result.admissible, 0u);
+  EXPECT_GT(result.verdicts.Tried(), 0u);
+  EXPECT_EQ(result.verdicts[CircleVerdict::RadiusTooSmall], result.verdicts.Tried());
 }
 
 TEST(SearchTest, CirclesWhoseArithmeticFailsAreSkippedAndCounted) {
@@ -230,6 +236,7 @@ TEST(SearchTest, CirclesWhoseArithmeticFailsAreSkippedAndCounted) {
   EXPECT_TRUE(result.best.empty());
   EXPECT_EQ(result.admissible, 0u);
   EXPECT_GT(result.failures, 0u);
+  EXPECT_EQ(result.verdicts[CircleVerdict::ArithmeticFailure], result.failures);
 }
 
 }  // namespace

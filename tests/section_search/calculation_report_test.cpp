@@ -191,6 +191,34 @@ TEST_F(CalculationReportTest, ASearchedCaseShowsTheMapAndTheLowestSurfaces) {
   }
 }
 
+// A searched section whose circles are all refused is reported from its polylines, and says
+// why the circles were refused with the counts that morv search gives.
+TEST_F(CalculationReportTest, ASearchWhoseCirclesAreAllRefusedIsReportedFromItsPolylines) {
+  if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  // Every circle is tangent to a level above the ground's highest point.
+  const std::string text =
+      "units = \"kN\"\nground = [[20, 25], [30, 25], [50, 35], [70, 35]]\n"
+      "[[soil]]\nname = \"terreno\"\ngamma = 20\nc = 3\nphi = 19.6\n"
+      "[[layer]]\nsoil = \"terreno\"\n[analysis]\nslices = 20\n"
+      "[search]\nvertices = 4\ngrid = [7, 7, 7]\nlowest = 40\n";
+  const ProgramOutcome report = Report(text, "ricerca.pdf");
+  ASSERT_EQ(report.code, 0) << report.errors;
+  const ProgramOutcome search = RunProgram(directory_, "search caso.toml --json --threads 2");
+  ASSERT_EQ(search.code, 0) << search.errors;
+  const nlohmann::json counts = nlohmann::json::parse(search.output)["counts"]["circle"];
+  ASSERT_EQ(counts["admissible"], 0) << search.output;
+  // The words of a paragraph with its line ends and blanks as single blanks.
+  std::string pdf;
+  for (char character : Text("ricerca.pdf")) {
+    if (character == '\n') character = ' ';
+    if (character != ' ' || pdf.empty() || pdf.back() != ' ') pdf += character;
+  }
+  const std::string refused = "scartati: " + std::to_string(counts["evaluated"].get<long>()) +
+                              " non incontrano il terreno due volte.";
+  EXPECT_NE(pdf.find(refused), std::string::npos) << refused << "\n" << pdf;
+  EXPECT_NE(pdf.find("scartate: "), std::string::npos) << pdf;
+}
+
 // The dialogue's slope without trial circles is searched as morv search searches it: the
 // report gives the same critical circle and k, says it is the 1988 method, and sets the
 // dialogue's own 1.3 beside the standard's gamma_R.

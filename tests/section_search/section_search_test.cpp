@@ -7,6 +7,7 @@
 
 #include "support/files.h"
 #include "support/program_run.h"
+#include "support/stated_refusals.h"
 #include "support/temp_directory.h"
 
 namespace morv::test {
@@ -115,6 +116,70 @@ TEST_F(SectionSearchTest, RefusesAWrongSearchTableWithItsPlace) {
         << refusal.keys << search.errors;
     EXPECT_FALSE(std::filesystem::exists(directory_ / "out")) << refusal.keys;
   }
+}
+
+// Where no surface is admissible, the message says, for each kind, how many were tried and
+// why each was refused: the reasons add up to all of them, and the one the case provokes is
+// among them.
+TEST_F(SectionSearchTest, NothingAdmissibleSaysWhyForEachKind) {
+  const struct {
+    const char* what;
+    const char* keys;
+    const char* reason;  // stated for some surfaces of every kind searched
+    bool all;            // and for all of them
+  } cases[] = {
+      // The ranges given the other way round: the mass would slide up the slope.
+      {"ranges facing the wrong way", "entry = [20, 30]\nexit = [50, 70]\n",
+       "scivolano nel verso opposto al pendio", false},
+      // Every circle is tangent to a level above the crest.
+      {"lowest level above the ground", "surfaces = [\"circle\"]\nlowest = 40\n",
+       "non incontrano il terreno due volte", true},
+      // The lower end asked for on the crest, where no surface comes out.
+      {"exit range on the crest", "surfaces = [\"circle\"]\nexit = [68, 70]\n",
+       "con l'estremo inferiore fuori dell'intervallo exit", false},
+  };
+  const std::string lead = "nessuna superficie ammissibile nei limiti";
+  for (const auto& row : cases) {
+    WriteBytes(directory_ / "acads.toml", std::string(kAcads) + row.keys);
+    const ProgramOutcome search = RunProgram(directory_, "search acads.toml --threads 3");
+    EXPECT_EQ(search.code, 65) << row.what;
+    EXPECT_EQ(search.output, "") << row.what;
+    EXPECT_EQ(search.errors.rfind("morv: acads.toml: " + lead + " (", 0), 0u)
+        << row.what << ": " << search.errors;
+    const std::map<std::string, StatedTries> kinds = ReadKinds(Parenthesised(search.errors, lead));
+    ASSERT_EQ(kinds.count("cerchi"), 1u) << row.what << ": " << search.errors;
+    for (const auto& [name, stated] : kinds) {
+      ASSERT_TRUE(stated.read) << row.what << ", " << name << ": " << search.errors;
+      EXPECT_GT(stated.tried, 0u) << row.what << ", " << name;
+      EXPECT_EQ(stated.RefusedTotal(), stated.tried) << row.what << ", " << name;
+      const auto found = stated.refused.find(row.reason);
+      ASSERT_NE(found, stated.refused.end()) << row.what << ", " << name << ": " << search.errors;
+      if (row.all) {
+        EXPECT_EQ(found->second, stated.tried) << row.what << ", " << name;
+      }
+    }
+  }
+}
+
+// The JSON gives every reason's count beside the surfaces evaluated and admissible, for a kind
+// that found nothing as for one that found its critical surface.
+TEST_F(SectionSearchTest, TheJsonCountsTheSurfacesRefusedByReason) {
+  WriteBytes(directory_ / "acads.toml", std::string(kAcads) + "lowest = 40\n");
+  const ProgramOutcome search = RunProgram(directory_, "search acads.toml --json --threads 3");
+  ASSERT_EQ(search.code, 0) << search.errors;
+  const nlohmann::json counts = nlohmann::json::parse(search.output)["counts"];
+  for (const char* kind : {"circle", "polyline"}) {
+    const nlohmann::json& count = counts[kind];
+    ASSERT_TRUE(count["refused"].is_object()) << kind;
+    std::uint64_t refused = 0;
+    for (const auto& [reason, n] : count["refused"].items()) refused += n.get<std::uint64_t>();
+    EXPECT_EQ(count["admissible"].get<std::uint64_t>() + refused,
+              count["evaluated"].get<std::uint64_t>())
+        << kind;
+  }
+  EXPECT_EQ(counts["circle"]["admissible"], 0);
+  EXPECT_EQ(counts["circle"]["refused"]["not-two-meetings"], counts["circle"]["evaluated"]);
+  EXPECT_GT(counts["polyline"]["admissible"].get<std::uint64_t>(), 0u);
 }
 
 }  // namespace
