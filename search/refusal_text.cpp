@@ -10,6 +10,7 @@ const char* RefusalText(Refusal refusal) {
     case Refusal::NotTwoMeetings: return "non incontrano il terreno due volte";
     case Refusal::EmptyMass: return "con massa vuota";
     case Refusal::BelowBase: return "scendono sotto la base del modello";
+    case Refusal::BelowLowest: return "scendono sotto la quota minima";
     case Refusal::OutsideGround: return "escono dagli estremi del terreno";
     case Refusal::InvalidSurface: return "con geometria non valida";
     case Refusal::WrongFacing: return "scivolano nel verso opposto al pendio";

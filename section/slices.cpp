@@ -149,18 +149,6 @@ Mass PolylineMass(const Model& model, const Polyline& surface, std::vector<doubl
 }
 
 // The lowest point of the surface between the meetings.
-double LowestLevel(const Surface& surface, const Mass& mass) {
-  if (const Circle* circle = std::get_if<Circle>(&surface)) {
-    if (circle->centre.x > mass.xEntry && circle->centre.x < mass.xExit)
-      return circle->centre.z - circle->radius;
-    return std::min(LowerArc(*circle, mass.xEntry), LowerArc(*circle, mass.xExit));
-  }
-  const Polyline& points = std::get<PolylineSurface>(surface).points;
-  double lowest = std::min(HeightAt(points, mass.xEntry), HeightAt(points, mass.xExit));
-  for (const Point& p : points)
-    if (p.x > mass.xEntry && p.x < mass.xExit) lowest = std::min(lowest, p.z);
-  return lowest;
-}
 
 // Where the surface crosses the lines of the model inside the mass: the soil of the base
 // changes there, and so does the pore pressure's slope.
@@ -386,7 +374,8 @@ SlicingStatus SliceInto(const Model& model, const Surface& surface, int count,
     mass = PolylineMass(model, *points, extra);
   }
   if (mass.status != SlicingStatus::Sliced) return mass.status;
-  if (model.base && LowestLevel(surface, mass) < *model.base) return SlicingStatus::BelowBase;
+  if (model.base && LowestLevel(surface, mass.xEntry, mass.xExit) < *model.base)
+    return SlicingStatus::BelowBase;
 
   extra.clear();
   SurfaceCrossings(model, surface, mass, extra);
@@ -515,6 +504,19 @@ SlicingStatus SliceSurface(const Model& model, const Surface& surface, int count
   const SlicingStatus status = SliceInto(model, surface, count, out, faces);
   if (status != SlicingStatus::Sliced) out.slices.clear();
   return status;
+}
+
+double LowestLevel(const Surface& surface, double xEntry, double xExit) {
+  if (const Circle* circle = std::get_if<Circle>(&surface)) {
+    if (circle->centre.x > xEntry && circle->centre.x < xExit)
+      return circle->centre.z - circle->radius;
+    return std::min(LowerArc(*circle, xEntry), LowerArc(*circle, xExit));
+  }
+  const Polyline& points = std::get<PolylineSurface>(surface).points;
+  double lowest = std::min(HeightAt(points, xEntry), HeightAt(points, xExit));
+  for (const Point& p : points)
+    if (p.x > xEntry && p.x < xExit) lowest = std::min(lowest, p.z);
+  return lowest;
 }
 
 double Slice::Alpha() const { return std::atan2(sinAlpha, cosAlpha); }

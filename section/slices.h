@@ -89,6 +89,11 @@ enum class SlicingStatus {
 SlicingStatus SliceSurface(const Model& model, const Surface& surface, int count,
                            SlicedSurface& out, Faces faces = Faces::Measured);
 
+// The lowest level of the surface between its meetings with the ground at xEntry and xExit:
+// the bottom of a circle whose centre lies between them, else the lower of its ends; the
+// lowest vertex or end of a polyline.
+double LowestLevel(const Surface& surface, double xEntry, double xExit);
+
 // The Italian reason for a status other than Sliced.
 const char* SlicingReason(SlicingStatus status);
 

@@ -48,6 +48,7 @@ const char* RefusalKey(Refusal refusal) {
     case Refusal::NotTwoMeetings: return "not-two-meetings";
     case Refusal::EmptyMass: return "empty-mass";
     case Refusal::BelowBase: return "below-base";
+    case Refusal::BelowLowest: return "below-lowest";
     case Refusal::OutsideGround: return "outside-ground";
     case Refusal::InvalidSurface: return "invalid-surface";
     case Refusal::WrongFacing: return "wrong-facing";
@@ -84,6 +85,11 @@ Refusal RefusalOf(const Surface& surface, const SlicedSurface& sliced, const Met
   if (sliced.direction != limits.facing) return Refusal::WrongFacing;
   if (!limits.entry.Contains(upper)) return Refusal::EntryOutside;
   if (!limits.exit.Contains(lower)) return Refusal::ExitOutside;
+  // A circle's grid puts its bottom on the lowest level itself, so a hair below it counts as
+  // on it; a polyline can reach below it only at an end, where the ground itself lies lower.
+  constexpr double kOnTheLevel = 1e-6;
+  if (LowestLevel(surface, sliced.xEntry, sliced.xExit) < limits.lowest - kOnTheLevel)
+    return Refusal::BelowLowest;
   if (result.ending == Ending::NoDrivingForce) return Refusal::NoDrivingForce;
   if (!result.k || result.ending != Ending::Converged) return Refusal::NoConvergence;
   if (!(*result.k > 0)) return Refusal::NonPositiveK;

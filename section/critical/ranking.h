@@ -49,6 +49,7 @@ enum class Refusal : std::uint8_t {
   NotTwoMeetings,  // the surface does not meet the ground exactly twice
   EmptyMass,       // no soil above the surface between its meetings with the ground
   BelowBase,       // the surface goes below the model's base
+  BelowLowest,     // the surface goes below the search's lowest level
   OutsideGround,   // the sliding mass reaches beyond the ground's ends
   InvalidSurface,  // a radius not positive, a polyline whose abscissae do not increase
   WrongFacing,     // the mass would slide the other way than the slope faces

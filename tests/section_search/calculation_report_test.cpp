@@ -11,6 +11,7 @@
 
 #include "support/files.h"
 #include "support/program_run.h"
+#include "support/stated_refusals.h"
 #include "support/temp_directory.h"
 
 namespace morv::test {
@@ -195,12 +196,13 @@ TEST_F(CalculationReportTest, ASearchedCaseShowsTheMapAndTheLowestSurfaces) {
 // why the circles were refused with the counts that morv search gives.
 TEST_F(CalculationReportTest, ASearchWhoseCirclesAreAllRefusedIsReportedFromItsPolylines) {
   if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
-  // Every circle is tangent to a level above the ground's highest point.
+  // Ranges a tenth of a metre wide, which no circle of the coarse grid meets at both ends
+  // but every polyline does, since its ends are drawn inside them.
   const std::string text =
       "units = \"kN\"\nground = [[20, 25], [30, 25], [50, 35], [70, 35]]\n"
       "[[soil]]\nname = \"terreno\"\ngamma = 20\nc = 3\nphi = 19.6\n"
       "[[layer]]\nsoil = \"terreno\"\n[analysis]\nslices = 20\n"
-      "[search]\nvertices = 4\ngrid = [7, 7, 7]\nlowest = 40\n";
+      "[search]\nvertices = 4\ngrid = [7, 7, 7]\nentry = [60, 60.1]\nexit = [24, 24.1]\n";
   const ProgramOutcome report = Report(text, "ricerca.pdf");
   ASSERT_EQ(report.code, 0) << report.errors;
   const ProgramOutcome search = RunProgram(directory_, "search caso.toml --json --threads 2");
@@ -213,9 +215,16 @@ TEST_F(CalculationReportTest, ASearchWhoseCirclesAreAllRefusedIsReportedFromItsP
     if (character == '\n') character = ' ';
     if (character != ' ' || pdf.empty() || pdf.back() != ' ') pdf += character;
   }
-  const std::string refused = "scartati: " + std::to_string(counts["evaluated"].get<long>()) +
-                              " non incontrano il terreno due volte.";
-  EXPECT_NE(pdf.find(refused), std::string::npos) << refused << "\n" << pdf;
+  // The reasons the report gives for the circles, read back as the search's message is, add
+  // up to the circles the search tried.
+  const std::size_t from = pdf.find("scartati: ");
+  ASSERT_NE(from, std::string::npos) << pdf;
+  const std::size_t to = pdf.find('.', from);
+  const StatedTries stated = ReadTries(std::to_string(counts["evaluated"].get<long>()) +
+                                       " provati: " + pdf.substr(from + 10, to - from - 10));
+  ASSERT_TRUE(stated.read) << pdf.substr(from, to - from);
+  EXPECT_EQ(stated.RefusedTotal(), counts["evaluated"].get<std::uint64_t>())
+      << pdf.substr(from, to - from);
   EXPECT_NE(pdf.find("scartate: "), std::string::npos) << pdf;
 }
 

@@ -134,6 +134,9 @@ TEST_F(SectionSearchTest, NothingAdmissibleSaysWhyForEachKind) {
       // Every circle is tangent to a level above the crest.
       {"lowest level above the ground", "surfaces = [\"circle\"]\nlowest = 40\n",
        "non incontrano il terreno due volte", true},
+      // A polyline can be drawn only on or below the ground, so below that level.
+      {"lowest level above the ground, polylines", "surfaces = [\"polyline\"]\nlowest = 40\n",
+       "scendono sotto la quota minima", false},
       // The lower end asked for on the crest, where no surface comes out.
       {"exit range on the crest", "surfaces = [\"circle\"]\nexit = [68, 70]\n",
        "con l'estremo inferiore fuori dell'intervallo exit", false},
@@ -147,7 +150,7 @@ TEST_F(SectionSearchTest, NothingAdmissibleSaysWhyForEachKind) {
     EXPECT_EQ(search.errors.rfind("morv: acads.toml: " + lead + " (", 0), 0u)
         << row.what << ": " << search.errors;
     const std::map<std::string, StatedTries> kinds = ReadKinds(Parenthesised(search.errors, lead));
-    ASSERT_EQ(kinds.count("cerchi"), 1u) << row.what << ": " << search.errors;
+    ASSERT_FALSE(kinds.empty()) << row.what << ": " << search.errors;
     for (const auto& [name, stated] : kinds) {
       ASSERT_TRUE(stated.read) << row.what << ", " << name << ": " << search.errors;
       EXPECT_GT(stated.tried, 0u) << row.what << ", " << name;
@@ -164,7 +167,10 @@ TEST_F(SectionSearchTest, NothingAdmissibleSaysWhyForEachKind) {
 // The JSON gives every reason's count beside the surfaces evaluated and admissible, for a kind
 // that found nothing as for one that found its critical surface.
 TEST_F(SectionSearchTest, TheJsonCountsTheSurfacesRefusedByReason) {
-  WriteBytes(directory_ / "acads.toml", std::string(kAcads) + "lowest = 40\n");
+  // Ranges a tenth of a metre wide, which no circle of the coarse grid meets at both ends
+  // but every polyline does, since its ends are drawn inside them.
+  WriteBytes(directory_ / "acads.toml",
+             std::string(kAcads) + "entry = [60, 60.1]\nexit = [24, 24.1]\n");
   const ProgramOutcome search = RunProgram(directory_, "search acads.toml --json --threads 3");
   ASSERT_EQ(search.code, 0) << search.errors;
   const nlohmann::json counts = nlohmann::json::parse(search.output)["counts"];
@@ -178,7 +184,6 @@ TEST_F(SectionSearchTest, TheJsonCountsTheSurfacesRefusedByReason) {
         << kind;
   }
   EXPECT_EQ(counts["circle"]["admissible"], 0);
-  EXPECT_EQ(counts["circle"]["refused"]["not-two-meetings"], counts["circle"]["evaluated"]);
   EXPECT_GT(counts["polyline"]["admissible"].get<std::uint64_t>(), 0u);
 }
 
