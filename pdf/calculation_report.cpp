@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -269,51 +270,103 @@ class ReportSetter {
     }
   }
 
-  // A table set at its size, or smaller where its columns would not fit the width; its heads
-  // are repeated at the top of every page it runs onto.
+  // A table set at its size. Where its columns would not fit the width, its widest column of
+  // text is wrapped onto more lines, down to a quarter of the width, and only then is the type
+  // made smaller; its heads are repeated at the top of every page it runs onto.
   void Table(const ReportTable& table) {
-    const std::size_t columns = table.heads.size();
-    double size = table.small ? kSmallTableSize : kTableSize;
-    std::vector<double> widths;
-    while (true) {
-      widths.assign(columns, 0);
-      UseFont(cr(), size, FontWeight::Bold);
-      for (std::size_t c = 0; c < columns; ++c) widths[c] = TextWidth(cr(), table.heads[c]);
-      UseFont(cr(), size);
-      for (const auto& row : table.rows)
-        for (std::size_t c = 0; c < columns && c < row.size(); ++c)
-          widths[c] = std::max(widths[c], TextWidth(cr(), row[c]));
-      double total = 0;
-      for (double& width : widths) total += (width += kCellPadding);
-      if (total <= kTextWidth || size <= kSmallestTableSize) break;
-      size = std::max(kSmallestTableSize, size * kTextWidth / total - 0.05);
-    }
-    const double leading = size * 1.45;
+    const TableLayout layout = LayOut(table);
+    const double size = layout.size, leading = size * 1.45;
     const auto heads = [&] {
       SetColour(cr(), colours::kInk);
       UseFont(cr(), size, FontWeight::Bold);
-      Row(table, table.heads, widths, size);
+      Row(table, HeadCells(table), layout);
       y_ += leading;
       cairo_set_line_width(cr(), 0.6);
-      Line(cr(), kMargin, y_ - leading * 0.2, kMargin + Sum(widths), y_ - leading * 0.2);
+      Line(cr(), kMargin, y_ - leading * 0.2, kMargin + Sum(layout.widths), y_ - leading * 0.2);
       cairo_stroke(cr());
     };
     Need(3 * leading);
     heads();
     for (const auto& row : table.rows) {
-      if (y_ + leading > kTextBottom) {
+      UseFont(cr(), size);
+      const std::vector<std::vector<std::string>> lines = CellLines(row, layout);
+      std::size_t height = 1;
+      for (const auto& cell : lines) height = std::max(height, cell.size());
+      if (y_ + leading * static_cast<double>(height) > kTextBottom) {
         Need(kTextBottom);
         heads();
       }
       SetColour(cr(), colours::kInk);
       UseFont(cr(), size);
-      Row(table, row, widths, size);
-      y_ += leading;
+      Row(table, lines, layout);
+      y_ += leading * static_cast<double>(height);
     }
     cairo_set_line_width(cr(), 0.6);
-    Line(cr(), kMargin, y_ - leading * 0.2, kMargin + Sum(widths), y_ - leading * 0.2);
+    Line(cr(), kMargin, y_ - leading * 0.2, kMargin + Sum(layout.widths), y_ - leading * 0.2);
     cairo_stroke(cr());
     y_ += kGap;
+  }
+
+  struct TableLayout {
+    double size = kTableSize;
+    std::vector<double> widths;
+    std::optional<std::size_t> wrapped;  // the column whose cells are wrapped to its width
+  };
+
+  TableLayout LayOut(const ReportTable& table) {
+    const std::size_t columns = table.heads.size();
+    TableLayout layout;
+    layout.size = table.small ? kSmallTableSize : kTableSize;
+    while (true) {
+      layout.widths.assign(columns, 0);
+      layout.wrapped.reset();
+      UseFont(cr(), layout.size, FontWeight::Bold);
+      for (std::size_t c = 0; c < columns; ++c) layout.widths[c] = TextWidth(cr(), table.heads[c]);
+      UseFont(cr(), layout.size);
+      for (const auto& row : table.rows)
+        for (std::size_t c = 0; c < columns && c < row.size(); ++c)
+          layout.widths[c] = std::max(layout.widths[c], TextWidth(cr(), row[c]));
+      double total = 0;
+      for (double& width : layout.widths) total += (width += kCellPadding);
+      if (total <= kTextWidth) return layout;
+      std::optional<std::size_t> widest;
+      for (std::size_t c = 0; c < columns; ++c)
+        if (c < table.leftAligned.size() && table.leftAligned[c] &&
+            (!widest || layout.widths[c] > layout.widths[*widest]))
+          widest = c;
+      if (widest) {
+        const double others = total - layout.widths[*widest];
+        const double room = kTextWidth - others;
+        if (room >= kTextWidth / 4 || layout.size <= kSmallestTableSize) {
+          layout.widths[*widest] = std::max(room, kTextWidth / 4);
+          layout.wrapped = widest;
+          return layout;
+        }
+      } else if (layout.size <= kSmallestTableSize) {
+        return layout;
+      }
+      layout.size = std::max(kSmallestTableSize, layout.size * kTextWidth / total - 0.05);
+    }
+  }
+
+  static std::vector<std::vector<std::string>> HeadCells(const ReportTable& table) {
+    std::vector<std::vector<std::string>> cells;
+    for (const std::string& head : table.heads) cells.push_back({head});
+    return cells;
+  }
+
+  // Each cell's lines, in the font set before: one, or the wrapped column's as they fit.
+  std::vector<std::vector<std::string>> CellLines(const std::vector<std::string>& row,
+                                                  const TableLayout& layout) {
+    std::vector<std::vector<std::string>> lines;
+    for (std::size_t c = 0; c < layout.widths.size(); ++c) {
+      const std::string text = c < row.size() ? row[c] : std::string();
+      if (layout.wrapped == c)
+        lines.push_back(Wrapped(cr(), text, layout.widths[c] - kCellPadding));
+      else
+        lines.push_back({text});
+    }
+    return lines;
   }
 
   static double Sum(const std::vector<double>& widths) {
@@ -322,15 +375,21 @@ class ReportSetter {
     return total;
   }
 
-  void Row(const ReportTable& table, const std::vector<std::string>& cells,
-           const std::vector<double>& widths, double size) {
+  void Row(const ReportTable& table, const std::vector<std::vector<std::string>>& cells,
+           const TableLayout& layout) {
+    const double size = layout.size, leading = size * 1.45;
     double x = kMargin;
-    for (std::size_t c = 0; c < widths.size(); ++c) {
-      const std::string& text = c < cells.size() ? cells[c] : std::string();
+    for (std::size_t c = 0; c < layout.widths.size(); ++c) {
       const bool left = c < table.leftAligned.size() && table.leftAligned[c];
-      if (left) TextAt(cr(), x + kCellPadding / 2, y_ + size, text);
-      else TextAt(cr(), x + widths[c] - kCellPadding / 2, y_ + size, text, Horizontal::Right);
-      x += widths[c];
+      double baseline = y_ + size;
+      for (const std::string& text : c < cells.size() ? cells[c] : std::vector<std::string>{}) {
+        if (left)
+          TextAt(cr(), x + kCellPadding / 2, baseline, text);
+        else
+          TextAt(cr(), x + layout.widths[c] - kCellPadding / 2, baseline, text, Horizontal::Right);
+        baseline += leading;
+      }
+      x += layout.widths[c];
     }
   }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,42 @@ TEST_F(CalculationReportTest, NoPageEndsOnAHeadingOrALeadIn) {
             << c.name << ", page " << page << ": " << last;
       EXPECT_FALSE(last.ends_with("di k piu' basso")) << c.name << ", page " << page << ": " << last;
     }
+  }
+}
+
+// No word of the report leaves the text's margins: a table too wide for the page, such as
+// the methods' table with its warnings, wraps its widest text column instead of running off
+// the sheet.
+TEST_F(CalculationReportTest, EveryWordStaysWithinTheMargins) {
+  if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"Fredlund and Krahn", kFredlundKrahn},
+      {"the README's example",
+       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml")},
+  };
+  constexpr double kMargin = 51, kSlack = 1;
+  for (const auto& c : cases) {
+    const ProgramOutcome report = Report(c.text, "margini.pdf");
+    ASSERT_EQ(report.code, 0) << c.name << ": " << report.errors;
+    const std::string boxes =
+        Shell("pdftotext -bbox '" + (directory_ / "margini.pdf").string() + "' -");
+    const std::regex page(R"re(<page width="([0-9.]+)")re");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(boxes, found, page)) << c.name;
+    const double width = std::stod(found[1]);
+    const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)<)re");
+    int words = 0;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+         it != std::sregex_iterator(); ++it, ++words) {
+      const double left = std::stod((*it)[1]), right = std::stod((*it)[2]);
+      EXPECT_GE(left, kMargin - kSlack) << c.name << ": " << (*it)[3];
+      EXPECT_LE(right, width - kMargin + kSlack) << c.name << ": " << (*it)[3];
+    }
+    EXPECT_GT(words, 500) << c.name;
   }
 }
 
