@@ -115,11 +115,16 @@ class PdfWriter {
     UseFont(cr, 13);
     TextAt(cr, kSheetWidth / 2, 250, "RELAZIONE DI CALCOLO", Horizontal::Centre);
     UseFont(cr, 20, FontWeight::Bold);
-    TextAt(cr, kSheetWidth / 2, 290,
-           project.title.empty() ? "Verifica di stabilita' del pendio" : project.title,
-           Horizontal::Centre);
-    // A value that would run off the sheet is cut short.
-    DrawProjectFields(cr, project, 400, kSheetWidth / 2 - 10);
+    // A long title goes on over more lines, and the fields below make room for it; no word
+    // leaves the margins.
+    double y = 290;
+    for (const std::string& line :
+         WrappedText(cr, project.title.empty() ? "Verifica di stabilita' del pendio" : project.title,
+                     kTextWidth)) {
+      TextAt(cr, kSheetWidth / 2, y, line, Horizontal::Centre);
+      y += 26;
+    }
+    DrawProjectFields(cr, project, std::max(400.0, y + 60), kTextWidth / 2 - 10);
     cairo_show_page(cr);
   }
 

@@ -38,28 +38,6 @@ cairo_status_t DiscardBytes(void*, const unsigned char*, unsigned int) {
   return CAIRO_STATUS_SUCCESS;
 }
 
-// The words of a text in lines no wider than `width`, in the font set before. A word wider
-// than the line stands alone on its own.
-std::vector<std::string> Wrapped(cairo_t* cr, const std::string& text, double width) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find(' ', start), text.size());
-    const std::string word = text.substr(start, end - start);
-    const std::string longer = line.empty() ? word : line + " " + word;
-    if (!line.empty() && TextWidth(cr, longer) > width) {
-      lines.push_back(line);
-      line = word;
-    } else {
-      line = longer;
-    }
-    start = end + 1;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 // The plot of a map within its picture of kMapWidth; no height when it cannot be drawn.
 constexpr double kMapWidth = 1000, kMapLeft = 70, kMapTop = 40, kMapRight = 130,
                         kMapBottom = 60;
@@ -90,7 +68,14 @@ class ReportSetter {
       // A heading or a lead-in never ends a page alone: it goes over with the start of what
       // it introduces.
       if (KeptWithNext(blocks[i])) Need(KeptHeight(i));
-      Block(blocks[i]);
+      // The verification, from its heading to its verdict, stands on one page where one
+      // holds it: its tables, read together, must not be parted from what they conclude.
+      if (const double height = VerdictGroupHeight(i); height <= kTextBottom - kTextTop) Need(height);
+      // The verdict closes the verification: it stands on the page of the table's last rows,
+      // never alone at the head of the next.
+      const bool verdictFollows =
+          i + 1 < blocks.size() && blocks[i + 1].kind == ReportBlock::Kind::Verdict;
+      Block(blocks[i], verdictFollows ? OpeningHeight(blocks[i + 1]) : 0);
     }
     EndPage();
     return pageNumber_;
@@ -150,13 +135,13 @@ class ReportSetter {
     UseFont(cr(), 18, FontWeight::Bold);
     double y = 300;
     const std::string title = project.title.empty() ? report_.description : project.title;
-    for (const std::string& line : Wrapped(cr(), title, kTextWidth)) {
+    for (const std::string& line : WrappedText(cr(), title, kTextWidth)) {
       TextAt(cr(), kSheetWidth / 2, y, line, Horizontal::Centre);
       y += 24;
     }
     if (!project.title.empty() && !report_.description.empty()) {
       UseFont(cr(), 11);
-      for (const std::string& line : Wrapped(cr(), report_.description, kTextWidth)) {
+      for (const std::string& line : WrappedText(cr(), report_.description, kTextWidth)) {
         TextAt(cr(), kSheetWidth / 2, y, line, Horizontal::Centre);
         y += 15;
       }
@@ -187,6 +172,44 @@ class ReportSetter {
     return height;
   }
 
+  // From a heading to the verdict that closes what it heads, the height of the blocks whole;
+  // more than a page where it heads no verdict.
+  double VerdictGroupHeight(std::size_t i) {
+    const std::vector<ReportBlock>& blocks = report_.blocks;
+    constexpr double kNone = 1e9;
+    if (blocks[i].kind != ReportBlock::Kind::Heading) return kNone;
+    double height = 0;
+    for (std::size_t j = i; j < blocks.size(); ++j) {
+      const ReportBlock& block = blocks[j];
+      if (j > i && (block.kind == ReportBlock::Kind::Heading || block.kind == ReportBlock::Kind::Chapter))
+        return kNone;
+      height += WholeHeight(block);
+      if (block.kind == ReportBlock::Kind::Verdict) return height;
+    }
+    return kNone;
+  }
+
+  // The height a block takes whole, its gap below it included.
+  double WholeHeight(const ReportBlock& block) {
+    switch (block.kind) {
+      case ReportBlock::Kind::Paragraph: {
+        UseFont(cr(), kBodySize);
+        return kBodyLeading * static_cast<double>(WrappedText(cr(), block.text, kTextWidth).size()) + 4;
+      }
+      case ReportBlock::Kind::Table: {
+        const TableLayout layout = LayOut(block.table);
+        double height = layout.size * 1.45 + kGap;
+        for (const double row : RowHeights(block.table, layout)) height += row;
+        return height;
+      }
+      case ReportBlock::Kind::Section:
+      case ReportBlock::Kind::Map:
+        return OpeningHeight(block) + kGap;
+      default:
+        return OpeningHeight(block);
+    }
+  }
+
   // The height of a block, or of the part of it that must stand on one page with its heading:
   // a table's heads and two rows, a paragraph's first two lines, a figure whole.
   double OpeningHeight(const ReportBlock& block) {
@@ -197,12 +220,12 @@ class ReportSetter {
         return 4 + 11 + 6;
       case ReportBlock::Kind::Paragraph: {
         UseFont(cr(), kBodySize);
-        const std::size_t lines = Wrapped(cr(), block.text, kTextWidth).size();
+        const std::size_t lines = WrappedText(cr(), block.text, kTextWidth).size();
         return kBodyLeading * static_cast<double>(KeptWithNext(block) ? lines : std::min<std::size_t>(lines, 2)) +
                (KeptWithNext(block) ? 4 : 0);
       }
       case ReportBlock::Kind::Table:
-        return 3 * (block.table.small ? kSmallTableSize : kTableSize) * 1.45;
+        return TableOpeningHeight(block.table);
       case ReportBlock::Kind::Section: {
         const PictureSize size = CrossSectionSize(block.section);
         return size.width <= 0 ? kBodyLeading : FigureHeight(size.width, size.height, block.text);
@@ -218,7 +241,8 @@ class ReportSetter {
   }
 
 
-  void Block(const ReportBlock& block) {
+  // `after` is the room that what must follow the block on its page takes.
+  void Block(const ReportBlock& block, double after) {
     switch (block.kind) {
       case ReportBlock::Kind::Chapter:
         EndPage();
@@ -241,7 +265,7 @@ class ReportSetter {
         y_ += 4;
         return;
       case ReportBlock::Kind::Table:
-        Table(block.table);
+        Table(block.table, after);
         return;
       case ReportBlock::Kind::Section:
         Section(block);
@@ -259,23 +283,52 @@ class ReportSetter {
     }
   }
 
+  // A paragraph that runs over a page's end leaves at least two of its lines at the foot and
+  // takes at least two over: one of two or three lines goes over whole.
   void Paragraph(const std::string& text, double size, double leading, FontWeight weight) {
     UseFont(cr(), size, weight);
-    for (const std::string& line : Wrapped(cr(), text, kTextWidth)) {
-      Need(leading);
+    const std::vector<std::string> lines = WrappedText(cr(), text, kTextWidth);
+    std::size_t next = 0;
+    while (next < lines.size()) {
+      const std::size_t rest = lines.size() - next;
+      std::size_t take = std::min(rest, LinesThatFit(leading));
+      if (take < rest) {
+        if (rest - take < 2) take = rest >= 2 ? rest - 2 : 0;
+        if (take < 2) take = 0;
+      }
+      if (take == 0) {
+        EndPage();
+        StartPage();
+        take = std::min(rest, LinesThatFit(leading));
+      }
       UseFont(cr(), size, weight);
       SetColour(cr(), colours::kInk);
-      TextAt(cr(), kMargin, y_ + size, line);
-      y_ += leading;
+      for (std::size_t line = next; line < next + take; ++line) {
+        TextAt(cr(), kMargin, y_ + size, lines[line]);
+        y_ += leading;
+      }
+      next += take;
     }
+  }
+
+  // How many lines of `leading` still fit on this page: none when no page is open.
+  std::size_t LinesThatFit(double leading) const {
+    if (!pageOpen_ || y_ + leading > kTextBottom) return 0;
+    return static_cast<std::size_t>(std::floor((kTextBottom - y_) / leading + 1e-9));
   }
 
   // A table set at its size. Where its columns would not fit the width, its widest column of
   // text is wrapped onto more lines, down to a quarter of the width, and only then is the type
   // made smaller; its heads are repeated at the top of every page it runs onto.
-  void Table(const ReportTable& table) {
+  //
+  // A table of up to three rows stands on one page; a longer one starts a page's foot with at
+  // least two rows under its heads and carries its last two rows over together, with the
+  // `after` of what must follow it on their page.
+  void Table(const ReportTable& table, double after) {
     const TableLayout layout = LayOut(table);
     const double size = layout.size, leading = size * 1.45;
+    const std::vector<double> heights = RowHeights(table, layout);
+    const std::size_t tail = TailStart(table);
     const auto heads = [&] {
       SetColour(cr(), colours::kInk);
       UseFont(cr(), size, FontWeight::Bold);
@@ -285,21 +338,27 @@ class ReportSetter {
       Line(cr(), kMargin, y_ - leading * 0.2, kMargin + Sum(layout.widths), y_ - leading * 0.2);
       cairo_stroke(cr());
     };
-    Need(3 * leading);
+    Need(OpeningHeight(table, layout, heights) + (tail == 0 ? after : 0));
     heads();
-    for (const auto& row : table.rows) {
-      UseFont(cr(), size);
-      const std::vector<std::vector<std::string>> lines = CellLines(row, layout);
-      std::size_t height = 1;
-      for (const auto& cell : lines) height = std::max(height, cell.size());
-      if (y_ + leading * static_cast<double>(height) > kTextBottom) {
+    // Under heads just set, a row goes on whatever its height: a new page would only repeat
+    // them.
+    std::size_t rowsOnPage = 0;
+    for (std::size_t r = 0; r < table.rows.size(); ++r, ++rowsOnPage) {
+      double height = heights[r];
+      if (r == tail && r > 0) {
+        for (std::size_t later = r + 1; later < heights.size(); ++later) height += heights[later];
+        height += after;
+      }
+      if (rowsOnPage > 0 && y_ + height > kTextBottom) {
         Need(kTextBottom);
         heads();
+        rowsOnPage = 0;
       }
-      SetColour(cr(), colours::kInk);
       UseFont(cr(), size);
+      const std::vector<std::vector<std::string>> lines = CellLines(table.rows[r], layout);
+      SetColour(cr(), colours::kInk);
       Row(table, lines, layout);
-      y_ += leading * static_cast<double>(height);
+      y_ += heights[r];
     }
     cairo_set_line_width(cr(), 0.6);
     Line(cr(), kMargin, y_ - leading * 0.2, kMargin + Sum(layout.widths), y_ - leading * 0.2);
@@ -349,6 +408,40 @@ class ReportSetter {
     }
   }
 
+  // The row from which the table's rows stay together to its end: the first of a short
+  // table, the last two of a longer one.
+  static std::size_t TailStart(const ReportTable& table) {
+    return table.rows.size() <= 3 ? 0 : table.rows.size() - 2;
+  }
+
+  // The height of each row: its wrapped column's lines, or one.
+  std::vector<double> RowHeights(const ReportTable& table, const TableLayout& layout) {
+    const double leading = layout.size * 1.45;
+    UseFont(cr(), layout.size);
+    std::vector<double> heights;
+    for (const auto& row : table.rows) {
+      std::size_t lines = 1;
+      for (const auto& cell : CellLines(row, layout)) lines = std::max(lines, cell.size());
+      heights.push_back(leading * static_cast<double>(lines));
+    }
+    return heights;
+  }
+
+  // The heads with the rows that must stand under them at a page's foot: the whole of a
+  // short table, the first two rows of a longer one.
+  double OpeningHeight(const ReportTable& table, const TableLayout& layout,
+                       const std::vector<double>& heights) const {
+    double height = layout.size * 1.45;
+    const std::size_t rows = TailStart(table) == 0 ? heights.size() : 2;
+    for (std::size_t r = 0; r < rows && r < heights.size(); ++r) height += heights[r];
+    return height;
+  }
+
+  double TableOpeningHeight(const ReportTable& table) {
+    const TableLayout layout = LayOut(table);
+    return OpeningHeight(table, layout, RowHeights(table, layout));
+  }
+
   static std::vector<std::vector<std::string>> HeadCells(const ReportTable& table) {
     std::vector<std::vector<std::string>> cells;
     for (const std::string& head : table.heads) cells.push_back({head});
@@ -362,7 +455,7 @@ class ReportSetter {
     for (std::size_t c = 0; c < layout.widths.size(); ++c) {
       const std::string text = c < row.size() ? row[c] : std::string();
       if (layout.wrapped == c)
-        lines.push_back(Wrapped(cr(), text, layout.widths[c] - kCellPadding));
+        lines.push_back(WrappedText(cr(), text, layout.widths[c] - kCellPadding));
       else
         lines.push_back({text});
     }
@@ -404,7 +497,7 @@ class ReportSetter {
 
   double CaptionHeight(const std::string& caption) {
     UseFont(cr(), 9);
-    return 11.5 * static_cast<double>(Wrapped(cr(), caption, kTextWidth).size()) + 4;
+    return 11.5 * static_cast<double>(WrappedText(cr(), caption, kTextWidth).size()) + 4;
   }
 
   double FigureHeight(double width, double height, const std::string& caption) {
@@ -415,7 +508,7 @@ class ReportSetter {
   void Figure(double width, double height, const std::string& caption,
               const std::function<void(cairo_t*)>& paint) {
     UseFont(cr(), 9);
-    const std::vector<std::string> lines = Wrapped(cr(), caption, kTextWidth);
+    const std::vector<std::string> lines = WrappedText(cr(), caption, kTextWidth);
     const double captionHeight = CaptionHeight(caption);
     const double scale = FigureScale(width, height, captionHeight);
     Need(height * scale + captionHeight);

@@ -1,5 +1,7 @@
 #include "pdf/project_cover.h"
 
+#include <algorithm>
+
 #include "drawing/canvas.h"
 
 namespace morv {
@@ -18,6 +20,26 @@ std::string FittedText(cairo_t* cr, const std::string& text, double width) {
   return cut + "...";
 }
 
+std::vector<std::string> WrappedText(cairo_t* cr, const std::string& text, double width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    const std::string word = text.substr(start, end - start);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && TextWidth(cr, longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    start = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 double DrawProjectFields(cairo_t* cr, const ProjectCover& project, double y, double valueWidth) {
   const struct {
     const char* name;
@@ -31,8 +53,11 @@ double DrawProjectFields(cairo_t* cr, const ProjectCover& project, double y, dou
     UseFont(cr, 11);
     TextAt(cr, kSheetWidth / 2 - 10, y, field.name, Horizontal::Right);
     UseFont(cr, 11, FontWeight::Bold);
-    TextAt(cr, kSheetWidth / 2 + 10, y, FittedText(cr, field.value, valueWidth));
-    y += 22;
+    for (const std::string& line : WrappedText(cr, field.value, valueWidth)) {
+      TextAt(cr, kSheetWidth / 2 + 10, y, line);
+      y += 14;
+    }
+    y += 8;
   }
   return y;
 }

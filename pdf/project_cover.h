@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 #include "drawing/drawing.h"
 
@@ -18,9 +19,14 @@ constexpr double kTextWidth = kSheetWidth - 2 * kMargin;
 // The text, cut short with "..." where it would be wider than `width` in the current font.
 std::string FittedText(cairo_t* cr, const std::string& text, double width);
 
-// The place, client, designer and date of the project that are given, one a line from `y`
-// down, each name right of the sheet's middle and its value, fitted to `valueWidth`, left of
-// it. Returns the height below the last line.
+// The words of a text in lines no wider than `width` in the current font. A word wider than
+// the line stands alone on its own.
+std::vector<std::string> WrappedText(cairo_t* cr, const std::string& text, double width);
+
+// The place, client, designer and date of the project that are given, one below the other
+// from `y` down, each name left of the sheet's middle and its value right of it, wrapped onto
+// more lines where it is wider than `valueWidth`: a designer's name and registration, or a
+// client's, is never cut short. Returns the height below the last line.
 double DrawProjectFields(cairo_t* cr, const ProjectCover& project, double y, double valueWidth);
 
 }  // namespace morv

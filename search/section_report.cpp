@@ -36,6 +36,10 @@ struct AnalysedSurface {
   std::optional<float> dialogueK;  // the 1988 dialogue's own k on the same circle
   int dialogueSlices = 0;
   std::string rankedBy;  // the method, or the dialogue, that chose it in a search
+  // Its k by what ranked it, and that method's short name: a searched surface is drawn with
+  // the k that made it critical, the one its verification and the lowest surfaces show.
+  std::optional<double> rankedK;
+  std::string rankedMethod;
 
   std::optional<double> LeastK() const {
     std::optional<double> least;
@@ -115,6 +119,8 @@ Run SearchRun(SectionSearchCase found, unsigned threads) {
     analysed.edges = kind->critical->edges;
     analysed.rankedBy = kind->rankedByDialogue ? "il metodo generale del dialogo (1988)"
                                                : std::string(MethodTitle(kind->method));
+    if (!kind->lowest.empty()) analysed.rankedK = kind->lowest.front().k;
+    analysed.rankedMethod = kind->rankedByDialogue ? "dialogo" : std::string(MethodTitle(kind->method));
     run.surfaces.push_back(std::move(analysed));
   }
   if (run.surfaces.empty()) {
@@ -157,16 +163,32 @@ ReportBlock SectionBlock(const Model& model, std::vector<CrossSectionDrawing::Dr
   return block;
 }
 
+// The method that gave a surface its least k.
+std::string LeastKMethod(const AnalysedSurface& analysed) {
+  std::optional<double> least;
+  std::string method;
+  for (const MethodResult& r : analysed.methods)
+    if (r.k && (!least || *r.k < *least)) {
+      least = r.k;
+      method = std::string(MethodTitle(r.method));
+    }
+  return method;
+}
+
+// A given surface is drawn with its least k and the method that gave it; a searched one with
+// the k by which the search ranked it.
 CrossSectionDrawing::DrawnSurface Drawn(const AnalysedSurface& analysed, bool secondary) {
   CrossSectionDrawing::DrawnSurface drawn;
   drawn.surface = analysed.surface;
   drawn.slices = analysed.sliced;
   drawn.secondary = secondary;
-  for (const MethodResult& r : analysed.methods)
-    if (r.k && (!drawn.lowestK || *r.k < *drawn.lowestK)) {
-      drawn.lowestK = r.k;
-      drawn.method = std::string(MethodTitle(r.method));
-    }
+  if (analysed.rankedK) {
+    drawn.lowestK = analysed.rankedK;
+    drawn.method = analysed.rankedMethod;
+  } else {
+    drawn.lowestK = analysed.LeastK();
+    drawn.method = LeastKMethod(analysed);
+  }
   return drawn;
 }
 
@@ -557,7 +579,7 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
     const double least = *critical.LeastK();
     verified = least >= found.required;
     ReportTable table{{"combinazione", "k minimo", "metodo", "k richiesto", "esito"}, {}, {true, false, true, false, true}};
-    table.rows.push_back({"valori caratteristici", FixedText(least, 3), Drawn(critical, false).method,
+    table.rows.push_back({"valori caratteristici", FixedText(least, 3), LeastKMethod(critical),
                           FixedText(found.required, 2), verified ? "VERIFICATA" : "NON VERIFICATA"});
     blocks.push_back(TableBlock(std::move(table)));
   }

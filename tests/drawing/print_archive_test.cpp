@@ -165,6 +165,35 @@ TEST_F(PrintArchiveTest, TheProjectsCoverAndTheFigureScreensAreAdded) {
   EXPECT_EQ(next.front(), "Cerchio di prova 1: b1 = 2, b2 = 3, R = 12");
 }
 
+// A project's long title and fields go on over more lines of the cover, whole, and no word of
+// theirs leaves the margins of 51 points.
+TEST_F(PrintArchiveTest, ALongProjectWrapsOnTheCoverWithinTheMargins) {
+  if (!HavePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext are not installed";
+  WriteBytes(Path("ARCHIVIO.TXT"), CircularReport());
+  PrintRequest request = PrintOf(Path("ARCHIVIO.TXT"), "", Path("OUT.pdf"));
+  request.project = {true,
+                     "Adeguamento del rilevato della linea tra le progressive km 12+000 e km 13+500",
+                     "Localita' Sant'Albano Stura, frazione Ceriolo, Comune di Sant'Albano Stura",
+                     "Rete Ferroviaria, Direzione Investimenti Area Nord-Ovest",
+                     "Ing. Maria Teresa Dell'Acqua Bellavita, Ordine di Cuneo n. A1234",
+                     "03/05/2024",
+                     "1.0.0"};
+  ASSERT_EQ(PrintArchive(request, messages_), 0) << messages_.str();
+  const std::string boxes = Output("pdftotext -bbox -l 1 '" + Path("OUT.pdf") + "' - 2>/dev/null");
+  std::string words;
+  for (std::size_t at = boxes.find("<word "); at != std::string::npos; at = boxes.find("<word ", at + 1)) {
+    const double left = std::stod(boxes.substr(boxes.find("xMin=\"", at) + 6));
+    const double right = std::stod(boxes.substr(boxes.find("xMax=\"", at) + 6));
+    const std::size_t text = boxes.find('>', at) + 1;
+    const std::string word = boxes.substr(text, boxes.find('<', text) - text);
+    EXPECT_GE(left, 50.0) << word;
+    EXPECT_LE(right, 595.28 - 50.0) << word;
+    words += word + " ";
+  }
+  for (const char* last : {"13+500 ", "Stura ", "Nord-Ovest ", "A1234 "})
+    EXPECT_NE(words.find(last), std::string::npos) << last << " in " << words;
+}
+
 TEST_F(PrintArchiveTest, LinesWiderThanThePageAreSetSmallerAndKeepTheirText) {
   if (!HavePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext are not installed";
   std::string archive = CircularReport();

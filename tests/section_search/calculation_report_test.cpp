@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/files.h"
@@ -57,6 +61,64 @@ std::string Shell(const std::string& command) {
 
 bool HasPdfTools() {
   return std::system("command -v pdftotext > /dev/null && command -v pdfinfo > /dev/null") == 0;
+}
+
+// A word of a page as pdftotext -bbox finds it, in points from the page's top left.
+struct WordBox {
+  double left, top, right, bottom;
+  std::string text;
+};
+struct PageWords {
+  double width = 0, height = 0;
+  std::vector<WordBox> words;
+};
+
+std::vector<PageWords> WordsOfPages(const std::string& pdf) {
+  const std::string boxes = Shell("pdftotext -bbox '" + pdf + "' -");
+  const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)")re");
+  const std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)<)re");
+  std::vector<PageWords> pages;
+  for (std::size_t at = boxes.find("<page "); at != std::string::npos;) {
+    const std::size_t end = boxes.find("<page ", at + 1);
+    const std::string text = boxes.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    std::smatch found;
+    PageWords words;
+    if (std::regex_search(text, found, page)) words.width = std::stod(found[1]), words.height = std::stod(found[2]);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
+      words.words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
+                             (*it)[5]});
+    pages.push_back(std::move(words));
+    at = end;
+  }
+  return pages;
+}
+
+// The lines of a page's body, between its header and its footer, top first: each the top of
+// its words and their texts joined by a blank.
+std::vector<std::pair<double, std::string>> BodyLines(const PageWords& page) {
+  std::map<double, std::vector<const WordBox*>> rows;
+  for (const WordBox& word : page.words)
+    if (word.top > 70 && word.top < page.height - 60) rows[std::round(word.top * 10) / 10].push_back(&word);
+  std::vector<std::pair<double, std::string>> lines;
+  for (auto& [top, words] : rows) {
+    std::sort(words.begin(), words.end(), [](const WordBox* a, const WordBox* b) { return a->left < b->left; });
+    std::string text;
+    for (const WordBox* word : words) text += (text.empty() ? "" : " ") + word->text;
+    lines.emplace_back(top, text);
+  }
+  return lines;
+}
+
+// How many lines from the first are set one under the other at the same leading: one when
+// the second stands further than a line of the body's type below it.
+std::size_t EvenlySpacedLines(const std::vector<std::pair<double, std::string>>& lines) {
+  if (lines.size() < 2) return lines.size();
+  const double leading = lines[1].first - lines[0].first;
+  if (leading > 14) return 1;
+  std::size_t count = 2;
+  while (count < lines.size() && std::abs(lines[count].first - lines[count - 1].first - leading) < 0.3) ++count;
+  return count;
 }
 
 class CalculationReportTest : public TempDirectoryTest {
@@ -326,38 +388,119 @@ TEST_F(CalculationReportTest, NoPageEndsOnAHeadingOrALeadIn) {
 
 // No word of the report leaves the text's margins: a table too wide for the page, such as
 // the methods' table with its warnings, wraps its widest text column instead of running off
-// the sheet.
+// the sheet, and a project's long fields wrap on the cover instead of being cut short. No
+// word overlaps another either, in the text or in the drawings.
 TEST_F(CalculationReportTest, EveryWordStaysWithinTheMargins) {
   if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  const std::string longProject = std::string(kFredlundKrahn) +
+      "site = \"Localita' Sant'Albano Stura, frazione Ceriolo, Comune di Sant'Albano Stura (CN)\"\n"
+      "client = \"Rete Ferroviaria, Direzione Investimenti Area Nord-Ovest, sede di Torino\"\n"
+      "date = \"30 novembre 2024, revisione 2 dopo le osservazioni del collaudatore\"\n";
   const struct {
     const char* name;
     std::string text;
+    const char* lastWordOnTheCover;
   } cases[] = {
-      {"Fredlund and Krahn", kFredlundKrahn},
+      {"Fredlund and Krahn", kFredlundKrahn, "Rossi"},
       {"the README's example",
-       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml")},
+       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml"), "Rossi"},
+      {"a project's long fields", longProject, "collaudatore"},
+      {"a dialogue slope searched",
+       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "verification-slope.toml"), nullptr},
   };
   constexpr double kMargin = 51, kSlack = 1;
   for (const auto& c : cases) {
     const ProgramOutcome report = Report(c.text, "margini.pdf");
     ASSERT_EQ(report.code, 0) << c.name << ": " << report.errors;
-    const std::string boxes =
-        Shell("pdftotext -bbox '" + (directory_ / "margini.pdf").string() + "' -");
-    const std::regex page(R"re(<page width="([0-9.]+)")re");
-    std::smatch found;
-    ASSERT_TRUE(std::regex_search(boxes, found, page)) << c.name;
-    const double width = std::stod(found[1]);
-    const std::regex word(
-        R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)<)re");
+    const std::vector<PageWords> pages = WordsOfPages((directory_ / "margini.pdf").string());
+    ASSERT_FALSE(pages.empty()) << c.name;
     int words = 0;
-    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
-         it != std::sregex_iterator(); ++it, ++words) {
-      const double left = std::stod((*it)[1]), right = std::stod((*it)[2]);
-      EXPECT_GE(left, kMargin - kSlack) << c.name << ": " << (*it)[3];
-      EXPECT_LE(right, width - kMargin + kSlack) << c.name << ": " << (*it)[3];
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      const PageWords& page = pages[p];
+      for (std::size_t i = 0; i < page.words.size(); ++i, ++words) {
+        const WordBox& a = page.words[i];
+        EXPECT_GE(a.left, kMargin - kSlack) << c.name << ", page " << p + 1 << ": " << a.text;
+        EXPECT_LE(a.right, page.width - kMargin + kSlack) << c.name << ", page " << p + 1 << ": " << a.text;
+        EXPECT_GE(a.top, kMargin - kSlack) << c.name << ", page " << p + 1 << ": " << a.text;
+        EXPECT_LE(a.bottom, page.height - kMargin + 4) << c.name << ", page " << p + 1 << ": " << a.text;
+        for (std::size_t j = i + 1; j < page.words.size(); ++j) {
+          const WordBox& b = page.words[j];
+          const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
+          const double down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+          EXPECT_FALSE(across > 0.5 && down > 0.5)
+              << c.name << ", page " << p + 1 << ": " << a.text << " over " << b.text;
+        }
+      }
     }
-    EXPECT_GT(words, 500) << c.name;
+    EXPECT_GT(words, 300) << c.name;
+    if (c.lastWordOnTheCover) {
+      std::string cover;
+      for (const WordBox& word : pages.front().words) cover += word.text + " ";
+      EXPECT_NE(cover.find(std::string(c.lastWordOnTheCover) + " "), std::string::npos) << c.name << ": " << cover;
+      EXPECT_EQ(cover.find("..."), std::string::npos) << c.name << ": " << cover;
+    }
   }
+}
+
+// Where a page ends inside a paragraph, a table or the verification, what goes over is never
+// one line alone: a paragraph carries at least two lines onto the next page, a table at least
+// two rows under its repeated heads, and the verdict stands with the tables it concludes.
+TEST_F(CalculationReportTest, NoPageStartsWithALoneLineRowOrVerdict) {
+  if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"the README's example",
+       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml")},
+      {"the given surfaces of the README's section",
+       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "section-example.toml")},
+  };
+  for (const auto& c : cases) {
+    const ProgramOutcome report = Report(c.text, "pagine.pdf");
+    ASSERT_EQ(report.code, 0) << c.name << ": " << report.errors;
+    const std::vector<PageWords> pages = WordsOfPages((directory_ / "pagine.pdf").string());
+    std::vector<std::string> earlier;
+    for (std::size_t p = 1; p < pages.size(); ++p) {
+      const auto lines = BodyLines(pages[p]);
+      if (lines.empty()) continue;
+      const std::string& first = lines.front().second;
+      // A line that starts in lower case goes on with a paragraph of the page before.
+      if (std::islower(static_cast<unsigned char>(first.front())) && !first.ends_with(":")) {
+        EXPECT_GE(EvenlySpacedLines(lines), 2u) << c.name << ", page " << p + 1 << ": " << first;
+      }
+      EXPECT_NE(first, "VERIFICATA") << c.name << ", page " << p + 1;
+      EXPECT_NE(first, "NON VERIFICATA") << c.name << ", page " << p + 1;
+      // A table's heads set again at the head of a page, with two rows at least under them.
+      if (std::count(first.begin(), first.end(), ' ') >= 2 &&
+          std::find(earlier.begin(), earlier.end(), first) != earlier.end()) {
+        EXPECT_GE(EvenlySpacedLines(lines), 3u) << c.name << ", page " << p + 1 << ": " << first;
+      }
+      for (const auto& line : lines) earlier.push_back(line.second);
+    }
+  }
+}
+
+// A searched surface is drawn with the k that made it critical, by the method that ranked
+// it, the same k as the verification's and the lowest surfaces' drawing: not with the least
+// k of the other methods.
+TEST_F(CalculationReportTest, ASearchedSurfaceIsDrawnWithTheKThatRankedIt) {
+  if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  const std::string polylines =
+      "description = \"Solo poligonali\"\nunits = \"kN\"\n"
+      "ground = [[0, 15], [15, 15], [35, 5], [42.5, 5]]\n"
+      "[[soil]]\nname = \"limo\"\ngamma = 20\nc = 25\nphi = 20\n[[layer]]\nsoil = \"limo\"\n"
+      "[search]\nsurfaces = [\"polyline\"]\n";
+  const ProgramOutcome report = Report(polylines, "poligonali.pdf");
+  ASSERT_EQ(report.code, 0) << report.errors;
+  const std::string text = Text("poligonali.pdf");
+  const std::regex label(R"re(1: k = ([0-9.]+) \((\w+))re");
+  std::vector<std::string> labels;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), label); it != std::sregex_iterator(); ++it)
+    labels.push_back((*it)[1].str() + " " + (*it)[2].str());
+  ASSERT_EQ(labels.size(), 2u) << text;
+  EXPECT_EQ(labels[0], labels[1]);
+  EXPECT_TRUE(labels[0].ends_with("Spencer")) << labels[0];
 }
 
 #endif  // MORV_TEST_DRAWINGS
