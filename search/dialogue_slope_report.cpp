@@ -280,7 +280,9 @@ void AddResults(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
   blocks.push_back(Block(ReportBlock::Kind::Chapter, "3. Risultati"));
   blocks.push_back(SectionBlock(run, {Drawn(critical, L, false)},
                                 "Figura 2 - Il cerchio critico: " + CircleText(critical.found.at) +
-                                    "; " + CentreText(critical.surface) + "; " + f.n.text +
+                                    "; il cerchio che il dialogo ne calcola (per i due estremi, "
+                                    "con la semicorda minima piu' 0.01 m, un poco meno di R): " +
+                                    CentreText(critical.surface) + "; " + f.n.text +
                                     " strisce del dialogo"));
   blocks.push_back(Block(ReportBlock::Kind::Heading, "Cerchio critico"));
   ReportTable table{{"metodo", "strisce", "b1 (m)", "b2 (m)", "R (m)", "k", "giudizio del dialogo"},
@@ -332,7 +334,7 @@ void AddResults(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
     blocks.push_back(Block(ReportBlock::Kind::Heading, "I " + std::to_string(run.lowest.size()) +
                                                            " cerchi distinti di k piu' basso"));
     std::vector<CrossSectionDrawing::DrawnSurface> drawn;
-    ReportTable lowest{{"n.", "b1 (m)", "b2 (m)", "R (m)", "k", "cerchio"},
+    ReportTable lowest{{"n.", "b1 (m)", "b2 (m)", "R (m)", "k", "cerchio calcolato dal dialogo"},
                        {},
                        {false, false, false, false, false, true}};
     for (std::size_t i = 0; i < run.lowest.size(); ++i) {
