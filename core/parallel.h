@@ -6,8 +6,10 @@
 // workers there were.
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -60,5 +62,49 @@ void ForEachItemInRuns(std::size_t count, std::size_t chunk, unsigned threads, W
     for (std::size_t item = run * chunk; item < end; ++item) work(item);
   });
 }
+
+// Things counted by their kind, an enumeration of `kKinds` values from 0: the surfaces a search
+// tried, by why each was refused or taken.
+template <typename Kind, std::size_t kKinds>
+class CountsByKind {
+ public:
+  static constexpr std::size_t kCount = kKinds;
+  void Count(Kind kind, std::uint64_t more = 1) { counts_[static_cast<std::size_t>(kind)] += more; }
+  std::uint64_t operator[](Kind kind) const { return counts_[static_cast<std::size_t>(kind)]; }
+  std::uint64_t Total() const {
+    std::uint64_t total = 0;
+    for (const std::uint64_t count : counts_) total += count;
+    return total;
+  }
+  CountsByKind& operator+=(const CountsByKind& other) {
+    for (std::size_t index = 0; index < kKinds; ++index) counts_[index] += other.counts_[index];
+    return *this;
+  }
+
+ private:
+  std::array<std::uint64_t, kKinds> counts_{};
+};
+
+// The counts of several workers added up: each worker counts alone and adds once per item of
+// work, and sums of whole numbers do not depend on the order of their terms, so the total is
+// the same on any number of threads.
+template <typename Counts, typename Kind>
+class SharedCounts {
+ public:
+  void Add(const Counts& more) {
+    for (std::size_t index = 0; index < Counts::kCount; ++index)
+      if (const std::uint64_t count = more[static_cast<Kind>(index)]) counts_[index] += count;
+  }
+  void Count(Kind kind) { ++counts_[static_cast<std::size_t>(kind)]; }
+  Counts Total() const {
+    Counts total;
+    for (std::size_t index = 0; index < Counts::kCount; ++index)
+      total.Count(static_cast<Kind>(index), counts_[index]);
+    return total;
+  }
+
+ private:
+  std::array<std::atomic<std::uint64_t>, Counts::kCount> counts_{};
+};
 
 }  // namespace morv

@@ -16,25 +16,8 @@ namespace {
 
 constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 
-// The circles of each verdict, added up over the workers: each worker counts alone and adds
-// once per item of work, and sums of whole numbers do not depend on the order of their terms.
-class Tally {
- public:
-  void Add(const VerdictCounts& more) {
-    for (std::size_t index = 0; index < kCircleVerdictCount; ++index)
-      if (const std::uint64_t count = more[static_cast<CircleVerdict>(index)])
-        counts_[index] += count;
-  }
-  VerdictCounts Total() const {
-    VerdictCounts total;
-    for (std::size_t index = 0; index < kCircleVerdictCount; ++index)
-      total.Count(static_cast<CircleVerdict>(index), counts_[index]);
-    return total;
-  }
-
- private:
-  std::array<std::atomic<std::uint64_t>, kCircleVerdictCount> counts_{};
-};
+// The circles of each verdict, added up over the workers.
+using Tally = SharedCounts<VerdictCounts, CircleVerdict>;
 
 void Advance(const SearchSettings& settings) {
   if (settings.progress != nullptr) ++settings.progress->done;

@@ -7,12 +7,12 @@
 // The result is the same whatever the number of threads: every circle's k goes into a slot of
 // its own, and circles of equal k are ordered by b1, then b2, then R, the smallest first.
 
-#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "core/parallel.h"
 #include "search/circle_evaluation.h"
 #include "search/lattice.h"
 
@@ -69,22 +69,9 @@ struct SearchSettings {
 };
 
 // Circles tried, counted by verdict, the admissible ones included.
-class VerdictCounts {
+class VerdictCounts : public CountsByKind<CircleVerdict, kCircleVerdictCount> {
  public:
-  void Count(CircleVerdict verdict, std::uint64_t more = 1) {
-    counts_[static_cast<std::size_t>(verdict)] += more;
-  }
-  std::uint64_t operator[](CircleVerdict verdict) const {
-    return counts_[static_cast<std::size_t>(verdict)];
-  }
-  std::uint64_t Tried() const {
-    std::uint64_t total = 0;
-    for (std::uint64_t count : counts_) total += count;
-    return total;
-  }
-
- private:
-  std::array<std::uint64_t, kCircleVerdictCount> counts_{};
+  std::uint64_t Tried() const { return Total(); }
 };
 
 struct SearchResult {

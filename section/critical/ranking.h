@@ -3,13 +3,12 @@
 // What the searches of the cross-section hold fixed: where a surface may start and end, how
 // deep it may go, and the one method whose k ranks the surfaces tried.
 
-#include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
+#include "core/parallel.h"
 #include "section/section.h"
 
 namespace morv::section {
@@ -80,50 +79,13 @@ struct RankOutcome {
 };
 
 // Surfaces tried, counted by their outcome: the admissible ones under Refusal::None.
-class RefusalCounts {
+class RefusalCounts : public CountsByKind<Refusal, kRefusalCount> {
  public:
-  void Count(Refusal refusal, std::uint64_t more = 1) {
-    counts_[static_cast<std::size_t>(refusal)] += more;
-  }
-  std::uint64_t operator[](Refusal refusal) const {
-    return counts_[static_cast<std::size_t>(refusal)];
-  }
-  RefusalCounts& operator+=(const RefusalCounts& other) {
-    for (std::size_t index = 0; index < kRefusalCount; ++index)
-      counts_[index] += other.counts_[index];
-    return *this;
-  }
   std::uint64_t Admissible() const { return (*this)[Refusal::None]; }
-  std::uint64_t Evaluated() const {
-    std::uint64_t total = 0;
-    for (std::uint64_t count : counts_) total += count;
-    return total;
-  }
+  std::uint64_t Evaluated() const { return Total(); }
   std::uint64_t Refused() const { return Evaluated() - Admissible(); }
-
- private:
-  std::array<std::uint64_t, kRefusalCount> counts_{};
 };
-
-// The counts of several workers added up: each worker counts alone and adds once per item of
-// work, and sums of whole numbers do not depend on the order of their terms.
-class SharedRefusalCounts {
- public:
-  void Add(const RefusalCounts& more) {
-    for (std::size_t index = 0; index < kRefusalCount; ++index)
-      if (const std::uint64_t count = more[static_cast<Refusal>(index)]) counts_[index] += count;
-  }
-  void Count(Refusal refusal) { ++counts_[static_cast<std::size_t>(refusal)]; }
-  RefusalCounts Total() const {
-    RefusalCounts total;
-    for (std::size_t index = 0; index < kRefusalCount; ++index)
-      total.Count(static_cast<Refusal>(index), counts_[index]);
-    return total;
-  }
-
- private:
-  std::array<std::atomic<std::uint64_t>, kRefusalCount> counts_{};
-};
+using SharedRefusalCounts = SharedCounts<RefusalCounts, Refusal>;
 
 // The k of a surface by the ranking method, or why it is not admissible. Called from several
 // threads at once.
