@@ -6,8 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "console/cp437.h"
@@ -15,6 +13,7 @@
 #include "core/circular_tables.h"
 #include "core/constants.h"
 #include "archive/archive_name.h"
+#include "section_case/case_text.h"
 #include "section_case/project_toml.h"
 #include "section_case/toml_place.h"
 #include "section_case/verification_table.h"
@@ -308,11 +307,10 @@ SearchCase ReadCaseText(const std::string& text, const std::string& name) {
 }
 
 SearchCase ReadCaseFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw CaseFileError(path + ": file del caso non leggibile");
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ReadCaseText(text.str(), path);
+  std::string why;
+  const std::optional<std::string> text = ReadCaseFileText(path, why);
+  if (!text) throw CaseFileError(why);
+  return ReadCaseText(*text, path);
 }
 
 }  // namespace morv

@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "console/failure.h"
 #include "console/line_entry.h"
 #include "core/circular_tables.h"
 #include "core/real.h"
 #include "core/slice_geometry.h"
+#include "section_case/case_text.h"
 #include "section_case/project_toml.h"
 #include "section_case/toml_place.h"
 #include "section_case/verification_table.h"
@@ -26,6 +25,8 @@ using namespace section;
 // A unit weight above this in kN/m3, or below this in N/m3, is the other system's number.
 constexpr double kHeaviestInKiloNewton = 1000;
 constexpr double kLightestInNewton = 1;
+// No soil of the dialogue's slope weighs less than this, N/m3: a smaller Yt was typed in kN/m3.
+constexpr float kLightestSoilInNewton = 1000;
 
 class Reader {
  public:
@@ -184,7 +185,13 @@ class Reader {
       m = BuildModel(m);
     } catch (const ModelError& error) {
       const toml::node* node = nullptr;
-      const auto tables = [&](const char* key) { return Tables(key); };
+      // The table of that index, or none: the dialogue's slope has no [[soil]] or [[layer]].
+      const auto table = [&](const char* key) -> const toml::table* {
+        const std::vector<const toml::table*> tables = Tables(key);
+        return error.index >= 0 && static_cast<std::size_t>(error.index) < tables.size()
+                   ? tables[error.index]
+                   : nullptr;
+      };
       switch (error.part) {
         case ModelPart::Ground: node = root_.get("ground"); break;
         case ModelPart::Base: node = root_.get("base"); break;
@@ -193,13 +200,13 @@ class Reader {
           if (node == nullptr) node = root_.get("gamma_w");
           break;
         case ModelPart::Seismic: node = root_.get("seismic"); break;
-        case ModelPart::Soil: node = tables("soil").at(error.index); break;
+        case ModelPart::Soil: node = table("soil"); break;
         case ModelPart::Layer: {
-          const toml::table* layer = tables("layer").at(error.index);
-          node = layer->get("top") ? layer->get("top") : layer;
+          const toml::table* layer = table("layer");
+          node = layer != nullptr && layer->get("top") ? layer->get("top") : layer;
           break;
         }
-        case ModelPart::Load: node = tables("load").at(error.index); break;
+        case ModelPart::Load: node = table("load"); break;
       }
       if (node != nullptr && error.vertex >= 0 && node->is_array() &&
           static_cast<std::size_t>(error.vertex) < node->as_array()->size())
@@ -303,13 +310,20 @@ class Reader {
     DialogueSlopeCase slope;
     slope.C = Typed(Need(root_, "C"), "C");
     slope.L = Typed(Need(root_, "L"), "L");
+    if (!(slope.L > 0)) At(*root_.get("L"), "L: la lunghezza del pendio deve essere maggiore di 0");
     slope.H = Typed(Need(root_, "H"), "H");
     if (slope.H > kHighestSlope) At(*root_.get("H"), "H: dislivello max ammesso = 10 m");
+    if (!(slope.H > 0)) At(*root_.get("H"), "H: il dislivello del pendio deve essere maggiore di 0");
     slope.Yt = Typed(Need(root_, "Yt"), "Yt");
-    Plausible(*root_.get("Yt"), "Yt", slope.Yt, UnitSystem::Newton);
+    if (!(slope.Yt >= kLightestSoilInNewton))
+      At(*root_.get("Yt"), "Yt: il peso di volume del terreno va in N/m3 (18 kN/m3 = 18000 "
+                           "N/m3) e nessun terreno pesa meno di 1000 N/m3");
     slope.fPrime = Typed(Need(root_, "f"), "f");
     if (!(slope.fPrime >= 0 && slope.fPrime <= 60)) At(*root_.get("f"), "f: l'angolo d'attrito va da 0 a 60 gradi");
     slope.c = Typed(Need(root_, "c"), "c");
+    if (!(slope.c >= 0)) At(*root_.get("c"), "c: la coesione non puo' essere negativa");
+    // The dialogue's C stands for kh in the cross-section the methods are given.
+    if (!(std::fabs(slope.C) < 1)) At(*root_.get("C"), "C: il coefficiente sismico va da -1 a 1 esclusi");
     SlopeGeometry geometry;
     geometry.L = slope.L;
     geometry.H = slope.H;
@@ -326,9 +340,14 @@ class Reader {
       TrialCircle trial;
       trial.b1 = circle.b1;
       trial.b2 = circle.b2;
-      MeasureChord(trial, geometry);
-      if (!HasChord(trial)) At(*t, "cerchio: b1 + b2 + L = 0, nessuna corda");
-      AddRadiusMargin(trial);
+      // The dialogue's own checked arithmetic stops on a circle too large for its numbers.
+      try {
+        MeasureChord(trial, geometry);
+        if (!HasChord(trial)) At(*t, "cerchio: b1 + b2 + L = 0, nessuna corda");
+        AddRadiusMargin(trial);
+      } catch (const Failure&) {
+        At(*t, "cerchio: il dialogo non sa tracciarne le strisce");
+      }
       if (!RadiusAccepted(trial, circle.R)) At(*t->get("R"), "R: raggio non maggiore del minimo");
       RefuseAboveGround(*t, trial, circle, geometry);
       slope.circles.push_back(circle);
@@ -482,11 +501,10 @@ SectionCase ReadSectionCaseText(const std::string& text, const std::string& name
 }
 
 SectionCase ReadSectionCaseFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw SectionCaseError(path + ": file del caso non leggibile");
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ReadSectionCaseText(text.str(), path);
+  std::string why;
+  const std::optional<std::string> text = ReadCaseFileText(path, why);
+  if (!text) throw SectionCaseError(why);
+  return ReadSectionCaseText(*text, path);
 }
 
 }  // namespace morv
