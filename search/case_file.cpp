@@ -48,6 +48,22 @@ std::size_t Characters(const std::string& utf8) {
   return count;
 }
 
+}  // namespace
+
+std::string DialogueTextRefusal(const std::string& value, MissingCharacters missing) {
+  if (value.find_first_of("\r\n") != std::string::npos) return "il testo deve stare su una riga";
+  // The dialogue drops what its character set lacks, and would read another text.
+  if (missing == MissingCharacters::Refused && Utf8FromCp437(Cp437FromUtf8(value)) != value)
+    return "contiene caratteri che il dialogo non sa scrivere";
+  if (AnswerNeedsQuotes(value) && value.find('"') != std::string::npos)
+    return "un testo con virgole o spazi agli estremi non puo' contenere virgolette";
+  if (Characters(value) + (AnswerNeedsQuotes(value) ? 2 : 0) > kLongestEntry)
+    return "al massimo 255 caratteri";
+  return {};
+}
+
+namespace {
+
 class CaseReader {
  public:
   CaseReader(const toml::table& root, std::string name) : root_(root), name_(std::move(name)) {}
@@ -202,17 +218,8 @@ class CaseReader {
     const auto* text = node->as_string();
     if (text == nullptr) Refuse(*node, std::string(key) + ": serve un testo fra virgolette");
     const std::string& value = text->get();
-    if (value.find_first_of("\r\n") != std::string::npos)
-      Refuse(*node, std::string(key) + ": il testo deve stare su una riga");
-    // The dialogue drops what its character set lacks, and would read another text.
-    if (Utf8FromCp437(Cp437FromUtf8(value)) != value)
-      Refuse(*node, std::string(key) + ": contiene caratteri che il dialogo non sa scrivere");
-    if (AnswerNeedsQuotes(value) && value.find('"') != std::string::npos)
-      Refuse(*node,
-             std::string(key) +
-                 ": un testo con virgole o spazi agli estremi non puo' contenere virgolette");
-    if (Characters(value) + (AnswerNeedsQuotes(value) ? 2 : 0) > kLongestEntry)
-      Refuse(*node, std::string(key) + ": al massimo 255 caratteri");
+    const std::string refusal = DialogueTextRefusal(value);
+    if (!refusal.empty()) Refuse(*node, std::string(key) + ": " + refusal);
     return value;
   }
 

@@ -12,6 +12,7 @@
 #include "core/real.h"
 #include "core/slice_geometry.h"
 #include "section_case/case_text.h"
+#include "section_case/case_toml.h"
 #include "section_case/project_toml.h"
 #include "section_case/toml_place.h"
 #include "section_case/verification_table.h"
@@ -113,6 +114,7 @@ class Reader {
       Known(*t, {"name", "gamma", "gamma_sat", "c", "phi", "cu"});
       Soil soil;
       soil.name = Text(Need(*t, "name"), "name");
+      if (soil.name.empty()) At(*t->get("name"), "name: il nome del terreno non puo' essere vuoto");
       for (const Soil& other : m.soils)
         if (other.name == soil.name) At(*t->get("name"), "name: terreno \"" + soil.name + "\" gia' definito");
       soil.gamma = Number(Need(*t, "gamma"), "gamma");
@@ -415,7 +417,10 @@ class Reader {
 
   std::string Text(const toml::node& node, const std::string& key) {
     if (!node.is_string()) At(node, key + ": serve un testo fra virgolette");
-    return node.as_string()->get();
+    const std::string& text = node.as_string()->get();
+    if (const std::string refusal = CaseTextRefusal(text); !refusal.empty())
+      At(node, key + ": " + refusal);
+    return text;
   }
 
   std::string TextOr(const toml::table& t, const char* key, std::string fallback) {
@@ -497,6 +502,11 @@ SectionCase ReadSectionCaseText(const std::string& text, const std::string& name
   } catch (const toml::parse_error& error) {
     throw SectionCaseError(NotToml(name, error));
   }
+  return ReadSectionCaseTable(root, name, surfaces);
+}
+
+SectionCase ReadSectionCaseTable(const toml::table& root, const std::string& name,
+                                 Surfaces surfaces) {
   return Reader(root, name, surfaces).Read();
 }
 

@@ -44,6 +44,22 @@ std::string KindOf(mode_t mode) {
 
 }  // namespace
 
+std::string CaseTextRefusal(const std::string& text) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    // U+0080 to U+009F, the second set of control characters, are 0xC2 0x80 to 0xC2 0x9F.
+    const bool secondControls = byte == 0xC2 && i + 1 < text.size() &&
+                                static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (byte < 0x20 || byte == 0x7F || secondControls)
+      return "il testo contiene un carattere di controllo (a capo, tabulazione, escape...)";
+    if ((byte & 0xC0) != 0x80) ++characters;
+  }
+  if (characters > kLongestCaseText)
+    return "al massimo " + std::to_string(kLongestCaseText) + " caratteri";
+  return {};
+}
+
 std::optional<std::string> ReadCaseFileText(const std::string& path, std::string& why) {
   // Without O_NONBLOCK, opening a pipe would wait for a writer that may never come.
   const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
