@@ -162,7 +162,7 @@ bool HoldsCrossSection(const std::string& text) {
 }
 
 SectionSearchCase ReadSectionSearchText(const std::string& text, const std::string& name) {
-  const toml::table root = Parse(text, name);
+  toml::table root = Parse(text, name);
   SectionSearchCase found;
   // The search types the description into the dialogue when it replays its critical polyline.
   if (const toml::node* description = root.get("description"); description && description->is_string())
@@ -181,9 +181,9 @@ SectionSearchCase ReadSectionSearchText(const std::string& text, const std::stri
   found.search = SearchReader(*table, name).Read();
   // The rest of the case is read from the same document without its [search] table, however
   // that table was written (a header, or dotted keys among the others).
-  toml::table rest = root;
-  rest.erase("search");
-  found.section = ReadSectionCaseTable(rest, name, Surfaces::Optional);
+  // The document itself, not a copy, loses the table: a copy would lose every place.
+  root.erase("search");
+  found.section = ReadSectionCaseTable(root, name, Surfaces::Optional);
   return found;
 }
 

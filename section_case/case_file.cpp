@@ -26,6 +26,13 @@ using namespace section;
 // A unit weight above this in kN/m3, or below this in N/m3, is the other system's number.
 constexpr double kHeaviestInKiloNewton = 1000;
 constexpr double kLightestInNewton = 1;
+// No coordinate of a section lies farther than this from the origin, m: beyond it the areas and
+// weights of the slices would lose their digits, and no real section is that large.
+constexpr double kFarthestCoordinate = 1e6;
+// No soil is stronger, and no load heavier, than this, in kPa (a thousand times a hard rock's
+// cohesion); a larger number is a slip of the exponent.
+constexpr double kGreatestStressInKiloPascal = 1e6;
+
 // No soil of the dialogue's slope weighs less than this, N/m3: a smaller Yt was typed in kN/m3.
 constexpr float kLightestSoilInNewton = 1000;
 
@@ -123,14 +130,19 @@ class Reader {
       if (const toml::node* sat = t->get("gamma_sat")) {
         soil.gammaSat = Number(*sat, "gamma_sat");
         Plausible(*sat, "gamma_sat", soil.gammaSat, m.units);
+        // Water filling the pores only adds weight: a lighter saturated soil is a slip of the
+        // keys, and would make the soil below the water line lighter than above it.
+        if (soil.gammaSat < soil.gamma)
+          At(*sat, "gamma_sat: il peso saturo non puo' essere minore di gamma");
       }
       if (const toml::node* cu = t->get("cu")) {
         if (t->get("c") || t->get("phi")) At(*cu, "cu: resistenza non drenata al posto di c e phi, non insieme");
         soil.strength = Strength::Undrained;
-        soil.c = Number(*cu, "cu");
+        soil.c = Stress(*cu, "cu", Number(*cu, "cu"), m.units);
         if (soil.c < 0) At(*cu, "cu: non puo' essere negativa");
       } else {
-        soil.c = Number(Need(*t, "c"), "c");
+        const toml::node& c = Need(*t, "c");
+        soil.c = Stress(c, "c", Number(c, "c"), m.units);
         if (soil.c < 0) At(*t->get("c"), "c: la coesione non puo' essere negativa");
         soil.phi = Number(Need(*t, "phi"), "phi");
         if (!(soil.phi >= 0 && soil.phi <= 60)) At(*t->get("phi"), "phi: l'angolo d'attrito va da 0 a 60 gradi");
@@ -164,7 +176,10 @@ class Reader {
       // check then takes it as it stands.
       load.kind = LoadKind::G1;
       const auto [x1, x2] = Pair(Need(*t, "x"), "x");
+      if (!(std::fabs(x1) <= kFarthestCoordinate && std::fabs(x2) <= kFarthestCoordinate))
+        At(*t->get("x"), "x: coordinate oltre 1000 km dall'origine: nessuna sezione e' cosi' grande");
       const auto [q1, q2] = Pair(Need(*t, "q"), "q");
+      Stress(*t->get("q"), "q", std::max(q1, q2), m.units);
       load.x1 = x1, load.x2 = x2, load.q1 = q1, load.q2 = q2;
       if (const toml::node* kind = t->get("kind")) {
         const std::string text = Text(*kind, "kind");
@@ -227,9 +242,11 @@ class Reader {
         if (t->get("centre") || t->get("radius")) At(*points, "points: una superficie e' un cerchio (centre, radius) o una poligonale (points), non entrambi");
         surface = PolylineSurface{Line(*points, "points")};
       } else {
-        const auto [x, z] = Pair(Need(*t, "centre"), "centre");
+        const auto [x, z] = Coordinates(Need(*t, "centre"), "centre");
         const double radius = Number(Need(*t, "radius"), "radius");
         if (!(radius > 0)) At(*t->get("radius"), "radius: deve essere positivo");
+        if (!(radius <= kFarthestCoordinate))
+          At(*t->get("radius"), "radius: oltre 1000 km: nessuna sezione e' cosi' grande");
         surface = Circle{{x, z}, radius};
       }
       const SlicingStatus status = SliceSurface(found.model, surface, found.slices, sliced);
@@ -434,13 +451,30 @@ class Reader {
     return {Number(*pair->get(0), key), Number(*pair->get(1), key)};
   }
 
+  // A point of the section, [x, z], within kFarthestCoordinate of the origin.
+  std::pair<double, double> Coordinates(const toml::node& node, const std::string& key) {
+    const auto [x, z] = Pair(node, key);
+    if (!(std::fabs(x) <= kFarthestCoordinate && std::fabs(z) <= kFarthestCoordinate))
+      At(node, key + ": coordinate oltre 1000 km dall'origine: nessuna sezione e' cosi' grande");
+    return {x, z};
+  }
+
+  // A cohesion, a shear strength or a pressure, no greater than kGreatestStressInKiloPascal.
+  double Stress(const toml::node& node, const std::string& key, double value, UnitSystem units) {
+    const double greatest = kGreatestStressInKiloPascal * (units == UnitSystem::Newton ? 1000 : 1);
+    if (value > greatest)
+      At(node, key + ": oltre " + (units == UnitSystem::Newton ? "1e9 N/m2" : "1e6 kPa") +
+                   ": nessun terreno e nessun carico sono cosi' grandi");
+    return value;
+  }
+
   Polyline Line(const toml::node& node, const std::string& key) {
     const toml::array* points = node.as_array();
     if (points == nullptr || points->size() < 2)
       At(node, key + ": serve una poligonale di almeno due punti, come [[0, 10], [20, 5]]");
     Polyline line;
     for (const toml::node& item : *points) {
-      const auto [x, z] = Pair(item, key);
+      const auto [x, z] = Coordinates(item, key);
       if (!line.empty() && !(x > line.back().x))
         At(item, key + ": le ascisse devono crescere da un punto al successivo");
       line.push_back({x, z});
@@ -453,6 +487,9 @@ class Reader {
       At(node, key + ": " + std::to_string(static_cast<long long>(gamma)) +
                    " kN/m3 e' un peso dell'unita' di volume in N/m3: scrivere units = \"N\" o "
                    "dare il valore in kN/m3");
+    if (units == UnitSystem::KiloNewton && gamma > 0 && gamma < kLightestInNewton / 1000)
+      At(node, key + ": un peso dell'unita' di volume sotto 0.001 kN/m3 (1 N/m3) non e' di "
+                     "un terreno");
     if (units == UnitSystem::Newton && gamma < kLightestInNewton)
       At(node, key + ": un peso dell'unita' di volume sotto 1 N/m3 e' un valore in kN/m3: "
                      "scrivere units = \"kN\" o dare il valore in N/m3");
