@@ -3,9 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "console/failure.h"
 #include "drawing/drawing.h"
@@ -13,6 +11,7 @@
 #include "core/parallel.h"
 #include "search/section_report.h"
 #include "section_case/case_file.h"
+#include "section_case/case_text.h"
 
 namespace morv {
 
@@ -33,10 +32,10 @@ long long SourceDate(const std::string& casePath) {
 }  // namespace
 
 int RunReportCommand(const ReportRequest& request) {
-  std::ifstream file(request.casePath, std::ios::binary);
-  std::ostringstream text;
-  if (!file || !(text << file.rdbuf())) {
-    std::cerr << "morv: " << request.casePath << ": file del caso non leggibile\n";
+  std::string why;
+  const std::optional<std::string> text = ReadCaseFileText(request.casePath, why);
+  if (!text) {
+    std::cerr << "morv: " << why << "\n";
     return kDataError;
   }
   ReportSettings settings;
@@ -47,7 +46,7 @@ int RunReportCommand(const ReportRequest& request) {
   settings.sourceDate = SourceDate(request.casePath);
   CalculationReport report;
   try {
-    report = BuildCalculationReport(text.str(), settings);
+    report = BuildCalculationReport(*text, settings);
   } catch (const SectionCaseError& error) {
     std::cerr << "morv: " << error.what() << "\n";
     return kDataError;
@@ -55,7 +54,7 @@ int RunReportCommand(const ReportRequest& request) {
     std::cerr << "morv: " << error.what() << "\n";
     return kDataError;
   }
-  std::string why;
+  why.clear();
   const DrawingModule* module = LoadDrawingModule(why);
   if (module == nullptr) {
     std::cerr << "morv: " << request.outputPath << " non scritto: " << why << "\n";

@@ -26,6 +26,7 @@
 #include "search/section_search_report.h"
 #include "search/verdict_text.h"
 #include "search/verification_report.h"
+#include "section_case/case_text.h"
 
 namespace morv {
 
@@ -238,15 +239,16 @@ int RunSectionSearch(const SearchRequest& request, const std::string& text) {
 }
 
 int RunSearchCommand(const SearchRequest& request) {
-  {
-    std::ifstream file(request.casePath, std::ios::binary);
-    std::ostringstream text;
-    if (file && (text << file.rdbuf()) && HoldsCrossSection(text.str()))
-      return RunSectionSearch(request, text.str());
+  std::string why;
+  const std::optional<std::string> text = ReadCaseFileText(request.casePath, why);
+  if (!text) {
+    std::cerr << "morv: " << why << "\n";
+    return kDataError;
   }
+  if (HoldsCrossSection(*text)) return RunSectionSearch(request, *text);
   SearchCase found;
   try {
-    found = ReadCaseFile(request.casePath);
+    found = ReadCaseText(*text, request.casePath);
   } catch (const CaseFileError& error) {
     std::cerr << "morv: " << error.what() << "\n";
     return kDataError;

@@ -6,8 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "console/cp437.h"
@@ -15,6 +13,7 @@
 #include "core/circular_tables.h"
 #include "core/constants.h"
 #include "archive/archive_name.h"
+#include "section_case/case_text.h"
 #include "section_case/project_toml.h"
 #include "section_case/toml_place.h"
 #include "section_case/verification_table.h"
@@ -48,6 +47,22 @@ std::size_t Characters(const std::string& utf8) {
     if ((byte & 0xC0) != 0x80) ++count;
   return count;
 }
+
+}  // namespace
+
+std::string DialogueTextRefusal(const std::string& value, MissingCharacters missing) {
+  if (value.find_first_of("\r\n") != std::string::npos) return "il testo deve stare su una riga";
+  // The dialogue drops what its character set lacks, and would read another text.
+  if (missing == MissingCharacters::Refused && Utf8FromCp437(Cp437FromUtf8(value)) != value)
+    return "contiene caratteri che il dialogo non sa scrivere";
+  if (AnswerNeedsQuotes(value) && value.find('"') != std::string::npos)
+    return "un testo con virgole o spazi agli estremi non puo' contenere virgolette";
+  if (Characters(value) + (AnswerNeedsQuotes(value) ? 2 : 0) > kLongestEntry)
+    return "al massimo 255 caratteri";
+  return {};
+}
+
+namespace {
 
 class CaseReader {
  public:
@@ -203,17 +218,8 @@ class CaseReader {
     const auto* text = node->as_string();
     if (text == nullptr) Refuse(*node, std::string(key) + ": serve un testo fra virgolette");
     const std::string& value = text->get();
-    if (value.find_first_of("\r\n") != std::string::npos)
-      Refuse(*node, std::string(key) + ": il testo deve stare su una riga");
-    // The dialogue drops what its character set lacks, and would read another text.
-    if (Utf8FromCp437(Cp437FromUtf8(value)) != value)
-      Refuse(*node, std::string(key) + ": contiene caratteri che il dialogo non sa scrivere");
-    if (AnswerNeedsQuotes(value) && value.find('"') != std::string::npos)
-      Refuse(*node,
-             std::string(key) +
-                 ": un testo con virgole o spazi agli estremi non puo' contenere virgolette");
-    if (Characters(value) + (AnswerNeedsQuotes(value) ? 2 : 0) > kLongestEntry)
-      Refuse(*node, std::string(key) + ": al massimo 255 caratteri");
+    const std::string refusal = DialogueTextRefusal(value);
+    if (!refusal.empty()) Refuse(*node, std::string(key) + ": " + refusal);
     return value;
   }
 
@@ -308,11 +314,10 @@ SearchCase ReadCaseText(const std::string& text, const std::string& name) {
 }
 
 SearchCase ReadCaseFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw CaseFileError(path + ": file del caso non leggibile");
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ReadCaseText(text.str(), path);
+  std::string why;
+  const std::optional<std::string> text = ReadCaseFileText(path, why);
+  if (!text) throw CaseFileError(why);
+  return ReadCaseText(*text, path);
 }
 
 }  // namespace morv

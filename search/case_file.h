@@ -62,6 +62,14 @@ DefaultRanges DefaultRangesFor(float L, float H);
 // answer stands in double quotes.
 bool AnswerNeedsQuotes(const std::string& text);
 
+// Why the dialogue would not read `text` back as it stands when it is typed as an answer (a
+// second line, a character its code page lacks, quotes it cannot hold, more than 255
+// characters), or nothing. A description may keep characters that the dialogue leaves out of
+// its report, which the dialogue reads without them.
+enum class MissingCharacters { Refused, Dropped };
+std::string DialogueTextRefusal(const std::string& text,
+                                MissingCharacters missing = MissingCharacters::Refused);
+
 // Throws CaseFileError.
 SearchCase ReadCaseFile(const std::string& path);
 SearchCase ReadCaseText(const std::string& text, const std::string& name);

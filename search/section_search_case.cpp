@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#include "archive/archive_name.h"
+#include "console/cp437.h"
+#include "search/case_file.h"
+#include "section_case/case_toml.h"
 #include "section_case/toml_place.h"
 
 namespace morv {
@@ -38,7 +42,7 @@ class SearchReader {
           Whole(node, "seed", 0, std::numeric_limits<int>::max()));
       else if (k == "rank") ReadRank(node, keys);
       else if (k == "grid") ReadGrid(node, keys);
-      else if (k == "archive") keys.archive = Text(node, "archive");
+      else if (k == "archive") keys.archive = ArchiveName(node);
       else Refuse(name_, key.source(), "chiave sconosciuta in [search]: " + k);
     }
     if (keys.rank == Ranking::Dialogue && keys.vertices > 7)
@@ -53,6 +57,21 @@ class SearchReader {
     const std::optional<std::string> text = node.value<std::string>();
     if (!text || text->empty()) Refuse(name_, node.source(), std::string(key) + ": va un testo");
     return *text;
+  }
+
+  // The archive that critical-answers.txt makes the dialogue write: a name the dialogue would
+  // refuse would stop the replay at its first report, with the analysis unwritten.
+  std::string ArchiveName(const toml::node& node) {
+    const std::string name = Text(node, "archive");
+    if (const std::string refusal = DialogueTextRefusal(name); !refusal.empty())
+      Refuse(name_, node.source(), "archive: " + refusal);
+    const std::string_view refusal = ArchiveNameRefusal(Cp437FromUtf8(name));
+    if (refusal.empty()) return name;
+    // A name with a control character is not repeated: it would garble the message.
+    const bool printable =
+        std::none_of(name.begin(), name.end(), [](unsigned char byte) { return byte < 32; });
+    Refuse(name_, node.source(),
+           "archive: " + (printable ? "\"" + name + "\": " : std::string()) + std::string(refusal));
   }
 
   void ReadSurfaces(const toml::node& node, SectionSearchKeys& keys) {
@@ -131,31 +150,6 @@ toml::table Parse(const std::string& text, const std::string& name) {
   }
 }
 
-// The last line that a node or any node inside it takes.
-std::uint32_t LastLine(const toml::node& node) {
-  std::uint32_t last = node.source().end.line;
-  if (const toml::table* table = node.as_table())
-    for (const auto& [key, child] : *table) last = std::max(last, LastLine(child));
-  if (const toml::array* array = node.as_array())
-    for (const toml::node& child : *array) last = std::max(last, LastLine(child));
-  return last;
-}
-
-// The text with the lines of the [search] table made empty, so that the reader of the
-// analysis sees the rest with every line and column where it was.
-std::string WithoutSearchTable(const std::string& text, const toml::table& search) {
-  const std::uint32_t first = search.source().begin.line;
-  const std::uint32_t last = LastLine(search);
-  std::string kept;
-  std::uint32_t line = 1;
-  for (char character : text) {
-    const bool inside = line >= first && line <= last;
-    if (character == '\n') ++line;
-    if (!inside || character == '\n') kept += character;
-  }
-  return kept;
-}
-
 }  // namespace
 
 bool HoldsCrossSection(const std::string& text) {
@@ -168,18 +162,28 @@ bool HoldsCrossSection(const std::string& text) {
 }
 
 SectionSearchCase ReadSectionSearchText(const std::string& text, const std::string& name) {
-  const toml::table root = Parse(text, name);
+  toml::table root = Parse(text, name);
   SectionSearchCase found;
+  // The search types the description into the dialogue when it replays its critical polyline.
+  if (const toml::node* description = root.get("description"); description && description->is_string())
+    if (const std::string refusal = DialogueTextRefusal(description->as_string()->get(),
+                                                                 MissingCharacters::Dropped);
+        !refusal.empty())
+      Refuse(name, description->source(), "description: " + refusal);
   const toml::node* search = root.get("search");
   if (search == nullptr) {
-    found.section = ReadSectionCaseText(text, name, Surfaces::Optional);
+    found.section = ReadSectionCaseTable(root, name, Surfaces::Optional);
     return found;
   }
   const toml::table* table = search->as_table();
   if (table == nullptr || table->is_inline())
     Refuse(name, search->source(), "search: va una tabella [search]");
   found.search = SearchReader(*table, name).Read();
-  found.section = ReadSectionCaseText(WithoutSearchTable(text, *table), name, Surfaces::Optional);
+  // The rest of the case is read from the same document without its [search] table, however
+  // that table was written (a header, or dotted keys among the others).
+  // The document itself, not a copy, loses the table: a copy would lose every place.
+  root.erase("search");
+  found.section = ReadSectionCaseTable(root, name, Surfaces::Optional);
   return found;
 }
 

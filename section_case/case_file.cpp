@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "console/failure.h"
 #include "console/line_entry.h"
 #include "core/circular_tables.h"
 #include "core/real.h"
 #include "core/slice_geometry.h"
+#include "section_case/case_text.h"
+#include "section_case/case_toml.h"
 #include "section_case/project_toml.h"
 #include "section_case/toml_place.h"
 #include "section_case/verification_table.h"
@@ -26,6 +26,15 @@ using namespace section;
 // A unit weight above this in kN/m3, or below this in N/m3, is the other system's number.
 constexpr double kHeaviestInKiloNewton = 1000;
 constexpr double kLightestInNewton = 1;
+// No coordinate of a section lies farther than this from the origin, m: beyond it the areas and
+// weights of the slices would lose their digits, and no real section is that large.
+constexpr double kFarthestCoordinate = 1e6;
+// No soil is stronger, and no load heavier, than this, in kPa (a thousand times a hard rock's
+// cohesion); a larger number is a slip of the exponent.
+constexpr double kGreatestStressInKiloPascal = 1e6;
+
+// No soil of the dialogue's slope weighs less than this, N/m3: a smaller Yt was typed in kN/m3.
+constexpr float kLightestSoilInNewton = 1000;
 
 class Reader {
  public:
@@ -112,6 +121,7 @@ class Reader {
       Known(*t, {"name", "gamma", "gamma_sat", "c", "phi", "cu"});
       Soil soil;
       soil.name = Text(Need(*t, "name"), "name");
+      if (soil.name.empty()) At(*t->get("name"), "name: il nome del terreno non puo' essere vuoto");
       for (const Soil& other : m.soils)
         if (other.name == soil.name) At(*t->get("name"), "name: terreno \"" + soil.name + "\" gia' definito");
       soil.gamma = Number(Need(*t, "gamma"), "gamma");
@@ -120,14 +130,19 @@ class Reader {
       if (const toml::node* sat = t->get("gamma_sat")) {
         soil.gammaSat = Number(*sat, "gamma_sat");
         Plausible(*sat, "gamma_sat", soil.gammaSat, m.units);
+        // Water filling the pores only adds weight: a lighter saturated soil is a slip of the
+        // keys, and would make the soil below the water line lighter than above it.
+        if (soil.gammaSat < soil.gamma)
+          At(*sat, "gamma_sat: il peso saturo non puo' essere minore di gamma");
       }
       if (const toml::node* cu = t->get("cu")) {
         if (t->get("c") || t->get("phi")) At(*cu, "cu: resistenza non drenata al posto di c e phi, non insieme");
         soil.strength = Strength::Undrained;
-        soil.c = Number(*cu, "cu");
+        soil.c = Stress(*cu, "cu", Number(*cu, "cu"), m.units);
         if (soil.c < 0) At(*cu, "cu: non puo' essere negativa");
       } else {
-        soil.c = Number(Need(*t, "c"), "c");
+        const toml::node& c = Need(*t, "c");
+        soil.c = Stress(c, "c", Number(c, "c"), m.units);
         if (soil.c < 0) At(*t->get("c"), "c: la coesione non puo' essere negativa");
         soil.phi = Number(Need(*t, "phi"), "phi");
         if (!(soil.phi >= 0 && soil.phi <= 60)) At(*t->get("phi"), "phi: l'angolo d'attrito va da 0 a 60 gradi");
@@ -161,7 +176,10 @@ class Reader {
       // check then takes it as it stands.
       load.kind = LoadKind::G1;
       const auto [x1, x2] = Pair(Need(*t, "x"), "x");
+      if (!(std::fabs(x1) <= kFarthestCoordinate && std::fabs(x2) <= kFarthestCoordinate))
+        At(*t->get("x"), "x: coordinate oltre 1000 km dall'origine: nessuna sezione e' cosi' grande");
       const auto [q1, q2] = Pair(Need(*t, "q"), "q");
+      Stress(*t->get("q"), "q", std::max(q1, q2), m.units);
       load.x1 = x1, load.x2 = x2, load.q1 = q1, load.q2 = q2;
       if (const toml::node* kind = t->get("kind")) {
         const std::string text = Text(*kind, "kind");
@@ -184,7 +202,13 @@ class Reader {
       m = BuildModel(m);
     } catch (const ModelError& error) {
       const toml::node* node = nullptr;
-      const auto tables = [&](const char* key) { return Tables(key); };
+      // The table of that index, or none: the dialogue's slope has no [[soil]] or [[layer]].
+      const auto table = [&](const char* key) -> const toml::table* {
+        const std::vector<const toml::table*> tables = Tables(key);
+        return error.index >= 0 && static_cast<std::size_t>(error.index) < tables.size()
+                   ? tables[error.index]
+                   : nullptr;
+      };
       switch (error.part) {
         case ModelPart::Ground: node = root_.get("ground"); break;
         case ModelPart::Base: node = root_.get("base"); break;
@@ -193,13 +217,13 @@ class Reader {
           if (node == nullptr) node = root_.get("gamma_w");
           break;
         case ModelPart::Seismic: node = root_.get("seismic"); break;
-        case ModelPart::Soil: node = tables("soil").at(error.index); break;
+        case ModelPart::Soil: node = table("soil"); break;
         case ModelPart::Layer: {
-          const toml::table* layer = tables("layer").at(error.index);
-          node = layer->get("top") ? layer->get("top") : layer;
+          const toml::table* layer = table("layer");
+          node = layer != nullptr && layer->get("top") ? layer->get("top") : layer;
           break;
         }
-        case ModelPart::Load: node = tables("load").at(error.index); break;
+        case ModelPart::Load: node = table("load"); break;
       }
       if (node != nullptr && error.vertex >= 0 && node->is_array() &&
           static_cast<std::size_t>(error.vertex) < node->as_array()->size())
@@ -218,9 +242,11 @@ class Reader {
         if (t->get("centre") || t->get("radius")) At(*points, "points: una superficie e' un cerchio (centre, radius) o una poligonale (points), non entrambi");
         surface = PolylineSurface{Line(*points, "points")};
       } else {
-        const auto [x, z] = Pair(Need(*t, "centre"), "centre");
+        const auto [x, z] = Coordinates(Need(*t, "centre"), "centre");
         const double radius = Number(Need(*t, "radius"), "radius");
         if (!(radius > 0)) At(*t->get("radius"), "radius: deve essere positivo");
+        if (!(radius <= kFarthestCoordinate))
+          At(*t->get("radius"), "radius: oltre 1000 km: nessuna sezione e' cosi' grande");
         surface = Circle{{x, z}, radius};
       }
       const SlicingStatus status = SliceSurface(found.model, surface, found.slices, sliced);
@@ -303,13 +329,20 @@ class Reader {
     DialogueSlopeCase slope;
     slope.C = Typed(Need(root_, "C"), "C");
     slope.L = Typed(Need(root_, "L"), "L");
+    if (!(slope.L > 0)) At(*root_.get("L"), "L: la lunghezza del pendio deve essere maggiore di 0");
     slope.H = Typed(Need(root_, "H"), "H");
     if (slope.H > kHighestSlope) At(*root_.get("H"), "H: dislivello max ammesso = 10 m");
+    if (!(slope.H > 0)) At(*root_.get("H"), "H: il dislivello del pendio deve essere maggiore di 0");
     slope.Yt = Typed(Need(root_, "Yt"), "Yt");
-    Plausible(*root_.get("Yt"), "Yt", slope.Yt, UnitSystem::Newton);
+    if (!(slope.Yt >= kLightestSoilInNewton))
+      At(*root_.get("Yt"), "Yt: il peso di volume del terreno va in N/m3 (18 kN/m3 = 18000 "
+                           "N/m3) e nessun terreno pesa meno di 1000 N/m3");
     slope.fPrime = Typed(Need(root_, "f"), "f");
     if (!(slope.fPrime >= 0 && slope.fPrime <= 60)) At(*root_.get("f"), "f: l'angolo d'attrito va da 0 a 60 gradi");
     slope.c = Typed(Need(root_, "c"), "c");
+    if (!(slope.c >= 0)) At(*root_.get("c"), "c: la coesione non puo' essere negativa");
+    // The dialogue's C stands for kh in the cross-section the methods are given.
+    if (!(std::fabs(slope.C) < 1)) At(*root_.get("C"), "C: il coefficiente sismico va da -1 a 1 esclusi");
     SlopeGeometry geometry;
     geometry.L = slope.L;
     geometry.H = slope.H;
@@ -326,9 +359,14 @@ class Reader {
       TrialCircle trial;
       trial.b1 = circle.b1;
       trial.b2 = circle.b2;
-      MeasureChord(trial, geometry);
-      if (!HasChord(trial)) At(*t, "cerchio: b1 + b2 + L = 0, nessuna corda");
-      AddRadiusMargin(trial);
+      // The dialogue's own checked arithmetic stops on a circle too large for its numbers.
+      try {
+        MeasureChord(trial, geometry);
+        if (!HasChord(trial)) At(*t, "cerchio: b1 + b2 + L = 0, nessuna corda");
+        AddRadiusMargin(trial);
+      } catch (const Failure&) {
+        At(*t, "cerchio: il dialogo non sa tracciarne le strisce");
+      }
       if (!RadiusAccepted(trial, circle.R)) At(*t->get("R"), "R: raggio non maggiore del minimo");
       RefuseAboveGround(*t, trial, circle, geometry);
       slope.circles.push_back(circle);
@@ -396,7 +434,10 @@ class Reader {
 
   std::string Text(const toml::node& node, const std::string& key) {
     if (!node.is_string()) At(node, key + ": serve un testo fra virgolette");
-    return node.as_string()->get();
+    const std::string& text = node.as_string()->get();
+    if (const std::string refusal = CaseTextRefusal(text); !refusal.empty())
+      At(node, key + ": " + refusal);
+    return text;
   }
 
   std::string TextOr(const toml::table& t, const char* key, std::string fallback) {
@@ -410,13 +451,30 @@ class Reader {
     return {Number(*pair->get(0), key), Number(*pair->get(1), key)};
   }
 
+  // A point of the section, [x, z], within kFarthestCoordinate of the origin.
+  std::pair<double, double> Coordinates(const toml::node& node, const std::string& key) {
+    const auto [x, z] = Pair(node, key);
+    if (!(std::fabs(x) <= kFarthestCoordinate && std::fabs(z) <= kFarthestCoordinate))
+      At(node, key + ": coordinate oltre 1000 km dall'origine: nessuna sezione e' cosi' grande");
+    return {x, z};
+  }
+
+  // A cohesion, a shear strength or a pressure, no greater than kGreatestStressInKiloPascal.
+  double Stress(const toml::node& node, const std::string& key, double value, UnitSystem units) {
+    const double greatest = kGreatestStressInKiloPascal * (units == UnitSystem::Newton ? 1000 : 1);
+    if (value > greatest)
+      At(node, key + ": oltre " + (units == UnitSystem::Newton ? "1e9 N/m2" : "1e6 kPa") +
+                   ": nessun terreno e nessun carico sono cosi' grandi");
+    return value;
+  }
+
   Polyline Line(const toml::node& node, const std::string& key) {
     const toml::array* points = node.as_array();
     if (points == nullptr || points->size() < 2)
       At(node, key + ": serve una poligonale di almeno due punti, come [[0, 10], [20, 5]]");
     Polyline line;
     for (const toml::node& item : *points) {
-      const auto [x, z] = Pair(item, key);
+      const auto [x, z] = Coordinates(item, key);
       if (!line.empty() && !(x > line.back().x))
         At(item, key + ": le ascisse devono crescere da un punto al successivo");
       line.push_back({x, z});
@@ -429,6 +487,9 @@ class Reader {
       At(node, key + ": " + std::to_string(static_cast<long long>(gamma)) +
                    " kN/m3 e' un peso dell'unita' di volume in N/m3: scrivere units = \"N\" o "
                    "dare il valore in kN/m3");
+    if (units == UnitSystem::KiloNewton && gamma > 0 && gamma < kLightestInNewton / 1000)
+      At(node, key + ": un peso dell'unita' di volume sotto 0.001 kN/m3 (1 N/m3) non e' di "
+                     "un terreno");
     if (units == UnitSystem::Newton && gamma < kLightestInNewton)
       At(node, key + ": un peso dell'unita' di volume sotto 1 N/m3 e' un valore in kN/m3: "
                      "scrivere units = \"kN\" o dare il valore in N/m3");
@@ -478,15 +539,19 @@ SectionCase ReadSectionCaseText(const std::string& text, const std::string& name
   } catch (const toml::parse_error& error) {
     throw SectionCaseError(NotToml(name, error));
   }
+  return ReadSectionCaseTable(root, name, surfaces);
+}
+
+SectionCase ReadSectionCaseTable(const toml::table& root, const std::string& name,
+                                 Surfaces surfaces) {
   return Reader(root, name, surfaces).Read();
 }
 
 SectionCase ReadSectionCaseFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw SectionCaseError(path + ": file del caso non leggibile");
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ReadSectionCaseText(text.str(), path);
+  std::string why;
+  const std::optional<std::string> text = ReadCaseFileText(path, why);
+  if (!text) throw SectionCaseError(why);
+  return ReadSectionCaseText(*text, path);
 }
 
 }  // namespace morv

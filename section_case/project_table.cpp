@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "section_case/case_text.h"
 #include "section_case/toml_place.h"
 
 namespace morv {
@@ -55,6 +56,10 @@ std::optional<ProjectCover> ProjectFromTable(const toml::table& table, const std
     }
     if (!text) {
       why = PlaceIn(name, value.source()) + "project." + std::string(key.str()) + ": serve un testo";
+      return std::nullopt;
+    }
+    if (const std::string refusal = CaseTextRefusal(*text); !refusal.empty()) {
+      why = PlaceIn(name, value.source()) + "project." + std::string(key.str()) + ": " + refusal;
       return std::nullopt;
     }
     cover.*(known->field) = *text;

@@ -19,7 +19,7 @@ class VerificationReader {
     if (!node_.is_table() || node_.as_table()->is_inline())
       At(node_, "verification: serve una tabella [verification]");
     const toml::table& table = *node_.as_table();
-    Known(table, {"standard", "work", "method", "margin", "seismic"});
+    Known(table, "[verification]", {"standard", "work", "method", "margin", "seismic"});
     CaseVerification found;
     design::VerificationRequest& request = found.request;
     if (const toml::node* standard = table.get("standard")) {
@@ -74,7 +74,7 @@ class VerificationReader {
     }
     if (const toml::node* kh = table.get("kh"))
       At(*kh, "kh: nella verifica sismica kh = beta_s ag S; dare ag, S e beta_s");
-    Known(table, {"ag", "S", "beta_s"});
+    Known(table, "[verification.seismic]", {"ag", "S", "beta_s"});
     design::SeismicRequest seismic;
     const toml::node* ag = table.get("ag");
     if (ag == nullptr) At(table, "manca la chiave ag: l'accelerazione di riferimento, in g");
@@ -98,11 +98,12 @@ class VerificationReader {
     return table;
   }
 
-  void Known(const toml::table& table, std::initializer_list<std::string_view> keys) {
+  void Known(const toml::table& table, const std::string& label,
+             std::initializer_list<std::string_view> keys) {
     for (const auto& [key, node] : table) {
       bool known = false;
       for (std::string_view k : keys) known = known || key.str() == k;
-      if (!known) At(key.source(), "chiave sconosciuta in [verification]: " + std::string(key.str()));
+      if (!known) At(key.source(), "chiave sconosciuta in " + label + ": " + std::string(key.str()));
     }
   }
 

@@ -1,6 +1,7 @@
 // `morv check` as a user runs it: its exit codes, its JSON read back and the files of --out.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -57,6 +58,10 @@ class CheckCommandTest : public morv::test::TempDirectoryTest {
     WriteBytes(directory_ / "caso.toml", kCase);
     WriteBytes(directory_ / "rotto.toml", std::string(kCase) + "[[surface]]\ncentre = [30, 200]\nradius = 5\n");
     WriteBytes(directory_ / "un-file", "");
+    WriteBytes(directory_ / "vuoto.toml", "\n  \n");
+    fs::create_directory(directory_ / "cartella.toml");
+    // Nobody writes into the pipe: a reader that waited for a writer would hang the test.
+    mkfifo((directory_ / "pipe.toml").c_str(), 0600);
   }
   // The pictures need the drawing module, which the program looks for in lib/morv beside it.
   static bool HasDrawingModule() {
@@ -76,6 +81,12 @@ TEST_F(CheckCommandTest, ExitCodes) {
       {"wrong case, with its place", "check rotto.toml --out uscita", 65,
        "morv: rotto.toml:30:1: superficie: la superficie non incontra il terreno"},
       {"case not readable", "check nessuno.toml", 65, "morv: nessuno.toml: file del caso non leggibile"},
+      {"empty case", "check vuoto.toml", 65, "morv: vuoto.toml: il file del caso e' vuoto"},
+      {"a folder", "check cartella.toml", 65, "morv: cartella.toml: e' una cartella, non un file del caso"},
+      {"a pipe, never waited on", "check pipe.toml", 65, "morv: pipe.toml: e' una pipe, non un file del caso"},
+      {"a device", "check /dev/null", 65, "morv: /dev/null: e' un dispositivo, non un file del caso"},
+      {"a pipe to search", "search pipe.toml", 65, "morv: pipe.toml: e' una pipe, non un file del caso"},
+      {"a folder to report", "report cartella.toml -o r.pdf", 65, "morv: cartella.toml: e' una cartella"},
       {"output not writable", "check caso.toml --out un-file/uscita", 73, "morv: cartella un-file/uscita"},
   };
   for (const auto& c : cases) {

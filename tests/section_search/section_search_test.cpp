@@ -104,10 +104,18 @@ TEST_F(SectionSearchTest, RefusesAWrongSearchTableWithItsPlace) {
       {"method = \"janbu\"\n", "acads.toml:20:10: method: metodo sconosciuto"},
       {"surfaces = [\"spiral\"]\n", "acads.toml:20:13: surfaces: valgono"},
       {"rank = \"dialogue\"\nvertices = 8\n", "il metodo generale del dialogo ha al piu' 7"},
+      // The replayed dialogue would read a second line as its next answer.
+      {"archive = \"\"\"a\nb\"\"\"\n", "acads.toml:19:11: archive: il testo deve stare su una riga"},
+      {"archive = \"a\\u0000b\"\n", "acads.toml:19:11: archive: Nome del file errato"},
   };
   for (const Refusal& refusal : refusals) {
     std::string text = kAcads;
     text.replace(text.find("vertices = 5\n"), 13, "");
+    // A row that gives its own archive takes the place of the case's.
+    if (std::string(refusal.keys).starts_with("archive")) {
+      const std::size_t archive = text.find("archive = ");
+      text.erase(archive, text.find('\n', archive) + 1 - archive);
+    }
     text += refusal.keys;
     WriteBytes(directory_ / "acads.toml", text);
     const ProgramOutcome search = RunProgram(directory_, "search acads.toml --out out");
@@ -116,6 +124,19 @@ TEST_F(SectionSearchTest, RefusesAWrongSearchTableWithItsPlace) {
         << refusal.keys << search.errors;
     EXPECT_FALSE(std::filesystem::exists(directory_ / "out")) << refusal.keys;
   }
+}
+
+// The [search] table written as dotted keys among the section's own: the section keeps every
+// key that stands between them.
+TEST_F(SectionSearchTest, ReadsDottedSearchKeysAmongTheSectionsOwn) {
+  std::string section = kAcads;
+  section.erase(section.find("[search]"));
+  WriteBytes(directory_ / "acads.toml",
+             "search.vertices = 5\nbase = 20\nsearch.grid = [9, 9, 9]\n" + section);
+  const ProgramOutcome search = RunProgram(directory_, "search acads.toml");
+  EXPECT_EQ(search.code, 0) << search.errors;
+  EXPECT_NE(search.output.find("quota minima: 20.00 m (la base del modello)"), std::string::npos)
+      << search.output;
 }
 
 // Where no surface is admissible, the message says, for each kind, how many were tried and
