@@ -299,7 +299,8 @@ class ReportSetter {
       if (take == 0) {
         EndPage();
         StartPage();
-        take = std::min(rest, LinesThatFit(leading));
+        // A fresh page takes at least one line, so that the paragraph always moves on.
+        take = std::max<std::size_t>(1, std::min(rest, LinesThatFit(leading)));
       }
       UseFont(cr(), size, weight);
       SetColour(cr(), colours::kInk);
