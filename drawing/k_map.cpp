@@ -144,6 +144,11 @@ const std::vector<double>& IsolineLevels() {
   return levels;
 }
 
+std::string ClippedRangeLegend(const KRange& range) {
+  if (!range.clipped) return {};
+  return ";  k oltre " + FixedText(range.high, 2) + " nel colore di " + FixedText(range.high, 2);
+}
+
 std::string IsolineLegend() {
   return "linee di ugual k: 1.0 tratteggio, 1.3 spessa, 1.5 e 2.0 sottili";
 }

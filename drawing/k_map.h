@@ -35,6 +35,10 @@ const std::vector<double>& IsolineLevels();
 // How the lines are told apart, for a map's legend.
 std::string IsolineLegend();
 
+// The legend's words for the k above the range's top, which take its colour: ";  k oltre 3.00
+// nel colore di 3.00", or nothing when no k lies above it.
+std::string ClippedRangeLegend(const KRange& range);
+
 // Where a map's grid stands in the world: column i at xFirst + i * xStep, row j at
 // yFirst + j * yStep.
 struct GridSpacing {

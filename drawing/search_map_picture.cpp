@@ -98,11 +98,8 @@ class MapPainter {
     UseFont(cr, 30, FontWeight::Bold);
     TextAt(cr, kMapBox.left, 50, "k minimo al variare di R per ogni coppia (b1, b2)");
     UseFont(cr, 19);
-    std::string legend = "x: cerchio critico;  grigio: nessun cerchio ammissibile";
-    if (range_.clipped)
-      legend +=
-          ";  k oltre " + FixedText(range_.high, 2) + " nel colore di " + FixedText(range_.high, 2);
-    TextAt(cr, kMapBox.left, 84, legend);
+    TextAt(cr, kMapBox.left, 84,
+           "x: cerchio critico;  grigio: nessun cerchio ammissibile" + ClippedRangeLegend(range_));
     TextAt(cr, kMapBox.left, 110, IsolineLegend());
   }
 

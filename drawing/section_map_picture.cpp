@@ -135,13 +135,12 @@ class SectionMapPainter {
     UseFont(cr, 26, FontWeight::Bold);
     TextAt(cr, kPlot.left, 44, "k minimo dei cerchi di ogni centro della griglia");
     UseFont(cr, 17);
-    std::string line = (map_.title.empty() ? std::string() : map_.title + ";  ") + "metodo " +
-                       map_.method + ", " + std::to_string(map_.sliceCount) + " strisce";
-    if (range_.clipped)
-      line += ";  k oltre " + FixedText(range_.high, 2) + " nel colore di " + FixedText(range_.high, 2);
-    TextAt(cr, kPlot.left, 76, line);
-    TextAt(cr, kPlot.left, 100,
-           "x: centro del cerchio critico;  grigio: nessun cerchio ammissibile;  " + IsolineLegend());
+    const std::string line = (map_.title.empty() ? std::string() : map_.title + ";  ") + "metodo " +
+                             map_.method + ", " + std::to_string(map_.sliceCount) + " strisce";
+    TextAt(cr, kPlot.left, 76, line + ClippedRangeLegend(range_));
+    TextAt(
+        cr, kPlot.left, 100,
+        "x: centro del cerchio critico;  grigio: nessun cerchio ammissibile;  " + IsolineLegend());
   }
 
   const SectionSearchMapDrawing& map_;
