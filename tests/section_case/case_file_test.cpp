@@ -5,14 +5,10 @@
 #include <string>
 
 #include "section_case/case_file.h"
+#include "section_case/case_texts.h"
 
 namespace morv {
 namespace {
-
-const std::string kHead = "units = \"kN\"\nground = [[0, 15], [15, 15], [35, 5], [42.5, 5]]\n";
-const std::string kSoil = "[[soil]]\nname = \"a\"\ngamma = 20\nc = 25\nphi = 20\n";
-const std::string kLayer = "[[layer]]\nsoil = \"a\"\n";
-const std::string kCircle = "[[surface]]\ncentre = [30, 22.5]\nradius = 20\n";
 
 TEST(SectionCaseFile, ReadsAWholeCase) {
   const SectionCase found = ReadSectionCaseText(kHead + kSoil + kLayer + kCircle, "c.toml");

@@ -7,14 +7,11 @@
 
 #include "section_case/case_file.h"
 #include "section_case/case_text.h"
+#include "section_case/case_texts.h"
 
 namespace morv {
 namespace {
 
-const std::string kHead = "units = \"kN\"\nground = [[0, 15], [15, 15], [35, 5], [42.5, 5]]\n";
-const std::string kSoil = "[[soil]]\nname = \"a\"\ngamma = 20\nc = 25\nphi = 20\n";
-const std::string kLayer = "[[layer]]\nsoil = \"a\"\n";
-const std::string kCircle = "[[surface]]\ncentre = [30, 22.5]\nradius = 20\n";
 const std::string kSlope = "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n";
 const std::string kTrial = "[[circle]]\nb1 = 1\nb2 = 1\nR = 9\n";
 
