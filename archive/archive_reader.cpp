@@ -16,6 +16,7 @@
 #include "archive/archive_journal.h"
 #include "archive/report_channel.h"
 #include "archive/report_headings.h"
+#include "console/file_descriptor.h"
 #include "console/system_reason.h"
 
 namespace morv {
@@ -254,27 +255,20 @@ std::optional<std::string> PendingJournal(const std::filesystem::path& path) {
   return journal;
 }
 
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) close(fd);
-  }
-};
-
 }  // namespace
 
 ArchiveReading ReadArchive(const std::filesystem::path& path) {
   // A pipe without a writer would block the open, and one with a writer would never end.
-  const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-  if (file.fd < 0) return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
+  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (file.get() < 0) return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
   struct stat status {};
-  if (fstat(file.fd, &status) != 0) return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
+  if (fstat(file.get(), &status) != 0) return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
   if (S_ISDIR(status.st_mode)) return Problem(ArchiveProblem::Unreadable, ReasonOf(EISDIR));
   if (!S_ISREG(status.st_mode))
     return Problem(ArchiveProblem::Unreadable, "non e' un file normale, non un archivio");
   std::string bytes;
   bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(status.st_size), kFirstBytes));
-  if (!ReadRest(file.fd, bytes, kFirstBytes))
+  if (!ReadRest(file.get(), bytes, kFirstBytes))
     return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
   // Binary data at the start settle it, whatever follows; an end-of-file mark can only
   // stand among the last bytes.
@@ -284,7 +278,7 @@ ArchiveReading ReadArchive(const std::filesystem::path& path) {
     return Problem(ArchiveProblem::Binary, std::string(kBinary));
   if (status.st_size > kLargestArchive)
     return Problem(ArchiveProblem::Binary, "troppo grande per un archivio di MORV (oltre 64 MB)");
-  if (!LockShared(file.fd))
+  if (!LockShared(file.get()))
     return Problem(ArchiveProblem::Unreadable,
                    "in uso da un altro programma da oltre 30 secondi; riprovare piu' tardi");
   if (const std::optional<std::string> journal = PendingJournal(path))
@@ -294,10 +288,10 @@ ArchiveReading ReadArchive(const std::filesystem::path& path) {
                        "); la prossima esecuzione di MORV su questo archivio la "
                        "sistema, poi si potra' stampare");
   // The size may have changed while the lock was awaited: read to the end, within the limit.
-  if (lseek(file.fd, 0, SEEK_SET) != 0) return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
+  if (lseek(file.get(), 0, SEEK_SET) != 0) return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
   bytes.clear();
   bytes.reserve(static_cast<std::size_t>(status.st_size));
-  if (!ReadRest(file.fd, bytes, static_cast<std::size_t>(kLargestArchive) + 1))
+  if (!ReadRest(file.get(), bytes, static_cast<std::size_t>(kLargestArchive) + 1))
     return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
   if (bytes.size() > static_cast<std::size_t>(kLargestArchive))
     return Problem(ArchiveProblem::Binary, "troppo grande per un archivio di MORV (oltre 64 MB)");
@@ -308,14 +302,14 @@ int CountReports(const std::filesystem::path& path) {
   // The reports are counted by their headings, whatever else the file holds: a stray byte
   // makes it no archive to print, but the reports around it keep their numbers. The read is
   // bounded as the reader's is, and never waits on a pipe.
-  const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-  if (file.fd < 0) return 0;
+  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (file.get() < 0) return 0;
   struct stat status {};
-  if (fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  if (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
   if (status.st_size > kLargestArchive) return 0;
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(status.st_size));
-  if (!ReadRest(file.fd, bytes, static_cast<std::size_t>(kLargestArchive))) return 0;
+  if (!ReadRest(file.get(), bytes, static_cast<std::size_t>(kLargestArchive))) return 0;
   const std::string_view text = TextBeforeEndMark(bytes);
   return static_cast<int>(
       GroupIntoReports(SplitAtCovers(SplitAtFormFeeds(SplitLines(text)))).reports.size());

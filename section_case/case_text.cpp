@@ -6,24 +6,11 @@
 
 #include <cerrno>
 
+#include "console/file_descriptor.h"
+
 namespace morv {
 
 namespace {
-
-// Closes the descriptor on every way out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::string WhyNotOpened(int error) {
   switch (error) {
@@ -62,7 +49,7 @@ std::string CaseTextRefusal(const std::string& text) {
 
 std::optional<std::string> ReadCaseFileText(const std::string& path, std::string& why) {
   // Without O_NONBLOCK, opening a pipe would wait for a writer that may never come.
-  const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (file.get() < 0) {
     why = path + ": file del caso non leggibile" + WhyNotOpened(errno);
     return std::nullopt;
