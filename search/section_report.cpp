@@ -549,8 +549,10 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
       }
       break;
     }
+    // The characteristic k is said apart, so that the column of k_d holds design values only.
     if (outcome.kCharacteristic)
-      table.rows.push_back({"valori caratteristici", FixedText(*outcome.kCharacteristic, 3), "-", "-", "-"});
+      blocks.push_back(Paragraph("Con i valori caratteristici k = " + FixedText(*outcome.kCharacteristic, 3) +
+                                 " (" + outcome.methodTitle + "). Con i valori di progetto:"));
     for (const CombinationOutcome& c : outcome.combinations) {
       const std::string name = CombinationName(c);
       if (!c.kDesign) {

@@ -309,8 +309,12 @@ TEST_F(CalculationReportTest, ADialogueSlopeSearchIsReportedAsTheSearchFindsIt) 
   } cases[] = {
       {"characteristic", slope, {"k >= 1.3", "nessuna norma"}},
       {"verified", slope + verification,
-       {"gamma_R", "k >= 1.3 del dialogo", "statica, A2+M2+R2", "sismica, solo kh",
-        "cerchio critico di progetto"}},
+       {"gamma_R", "giudizio del dialogo", "sufficiente (k >= 1.3)", "statica, A2+M2+R2",
+        "sismica, solo kh", "cerchio critico di progetto"}},
+      // A slope of little cohesion, whose k the dialogue judges insufficient, in the words
+      // of the side of 1.3 it stands on.
+      {"weak", std::regex_replace(slope, std::regex("c = 10000"), "c = 1000"),
+       {"insufficiente (k < 1.3)", "NON VERIFICATA"}},
   };
   for (const auto& c : cases) {
     const ProgramOutcome report = Report(c.text, "pendio.pdf");
@@ -442,6 +446,25 @@ TEST_F(CalculationReportTest, EveryWordStaysWithinTheMargins) {
   }
 }
 
+// A page's header that cannot hold the project's title and the case's description side by
+// side sets them on two lines, each whole.
+TEST_F(CalculationReportTest, APagesHeaderWrapsInsteadOfCuttingItsTexts) {
+  if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  const std::string description =
+      "sezione S5 (scarpata a gradoni sul lato di valle del rilevato, progressiva km 12+350)";
+  std::string text = kFredlundKrahn;
+  text.replace(text.find("Fredlund e Krahn, caso 1"), 24, description);
+  ASSERT_EQ(Report(text, "testata.pdf").code, 0);
+  const std::vector<PageWords> pages = WordsOfPages((directory_ / "testata.pdf").string());
+  ASSERT_GE(pages.size(), 3u);
+  std::string header;
+  for (const WordBox& word : pages[2].words)
+    if (word.top < 80) header += word.text + " ";
+  EXPECT_NE(header.find("Rilevato della variante, sezione 1 "), std::string::npos) << header;
+  EXPECT_NE(header.find(description + " "), std::string::npos) << header;
+  EXPECT_EQ(header.find("..."), std::string::npos) << header;
+}
+
 // Where a page ends inside a paragraph, a table or the verification, what goes over is never
 // one line alone: a paragraph carries at least two lines onto the next page, a table at least
 // two rows under its repeated heads, and the verdict stands with the tables it concludes.
@@ -471,8 +494,9 @@ TEST_F(CalculationReportTest, NoPageStartsWithALoneLineRowOrVerdict) {
       }
       EXPECT_NE(first, "VERIFICATA") << c.name << ", page " << p + 1;
       EXPECT_NE(first, "NON VERIFICATA") << c.name << ", page " << p + 1;
-      // A table's heads set again at the head of a page, with two rows at least under them.
-      if (std::count(first.begin(), first.end(), ' ') >= 2 &&
+      // A table's heads set again at the head of a page, with two rows at least under them;
+      // a line of a warning, which starts with a dash, may begin as an earlier one did.
+      if (std::count(first.begin(), first.end(), ' ') >= 2 && !first.starts_with("- ") &&
           std::find(earlier.begin(), earlier.end(), first) != earlier.end()) {
         EXPECT_GE(EvenlySpacedLines(lines), 3u) << c.name << ", page " << p + 1 << ": " << first;
       }
