@@ -389,7 +389,12 @@ class ReportSetter {
   struct TableLayout {
     double size = kTableSize;
     std::vector<double> widths;
-    std::optional<std::size_t> wrapped;  // the column whose cells are wrapped to its width
+    std::optional<std::size_t> wrapped;       // the column whose cells are wrapped to its width
+    std::vector<std::size_t> wrappedColumns;  // more of them, in the smallest type
+    bool Wraps(std::size_t c) const {
+      return wrapped == c ||
+             std::find(wrappedColumns.begin(), wrappedColumns.end(), c) != wrappedColumns.end();
+    }
   };
 
   // The widest of a text's words in the font set before.
@@ -411,6 +416,7 @@ class ReportSetter {
     while (true) {
       layout.widths.assign(columns, 0);
       layout.wrapped.reset();
+      layout.wrappedColumns.clear();
       std::vector<double> values(columns, 0), heads(columns, 0), headWords(columns, 0),
           words(columns, 0);
       UseFont(cr(), layout.size, FontWeight::Bold);
@@ -445,24 +451,39 @@ class ReportSetter {
         }
         return layout;
       }
+      const auto text = [&](std::size_t c) {
+        return c < table.leftAligned.size() && table.leftAligned[c];
+      };
       std::optional<std::size_t> widest;
       for (std::size_t c = 0; c < columns; ++c)
-        if (c < table.leftAligned.size() && table.leftAligned[c] &&
-            (!widest || layout.widths[c] > layout.widths[*widest]))
-          widest = c;
+        if (text(c) && (!widest || layout.widths[c] > layout.widths[*widest])) widest = c;
       if (widest) {
         const double others = total - layout.widths[*widest];
         const double room = kTextWidth - others;
-        if (room >= kTextWidth / 4 || layout.size <= kSmallestTableSize) {
-          // At the smallest type the column goes down to its longest word.
-          const double least = layout.size <= kSmallestTableSize
-                                   ? std::max(words[*widest], headWords[*widest])
-                                   : kTextWidth / 4;
-          layout.widths[*widest] = std::max(room, std::min(least, layout.widths[*widest]));
+        if (room >= kTextWidth / 4) {
+          layout.widths[*widest] = room;
           layout.wrapped = widest;
           return layout;
         }
-      } else if (layout.size <= kSmallestTableSize) {
+      }
+      if (layout.size <= kSmallestTableSize) {
+        // At the smallest type every column of text may be wrapped, the widest first, each
+        // down to its longest word.
+        std::vector<double> least(columns);
+        for (std::size_t c = 0; c < columns; ++c) least[c] = std::max(words[c], headWords[c]);
+        while (total > kTextWidth) {
+          std::optional<std::size_t> wide;
+          for (std::size_t c = 0; c < columns; ++c)
+            if (text(c) && layout.widths[c] > least[c] + 0.01 &&
+                (!wide || layout.widths[c] > layout.widths[*wide]))
+              wide = c;
+          if (!wide) break;
+          const double narrower =
+              std::max(least[*wide], layout.widths[*wide] - (total - kTextWidth));
+          total -= layout.widths[*wide] - narrower;
+          layout.widths[*wide] = narrower;
+          layout.wrappedColumns.push_back(*wide);
+        }
         return layout;
       }
       layout.size = std::max(kSmallestTableSize, layout.size * kTextWidth / total - 0.05);
@@ -525,8 +546,8 @@ class ReportSetter {
     std::vector<std::vector<std::string>> lines;
     for (std::size_t c = 0; c < layout.widths.size(); ++c) {
       const std::string text = c < row.size() ? row[c] : std::string();
-      if (layout.wrapped == c)
-        lines.push_back(WrappedText(cr(), text, layout.widths[c] - kCellPadding));
+      if (layout.Wraps(c))
+        lines.push_back(WrappedText(cr(), text, layout.widths[c] - kCellPadding + 0.01));
       else
         lines.push_back({text});
     }

@@ -10,6 +10,7 @@
 #include "core/constants.h"
 #include "core/limit_text.h"
 #include "search/case_file.h"
+#include "search/code_declaration.h"
 #include "search/dialogue_verification.h"
 #include "search/report_blocks.h"
 #include "search/search_report.h"
@@ -411,6 +412,12 @@ CalculationReport BuildDialogueSlopeReport(const std::string& text,
   AddMethod(run, report.blocks);
   AddResults(run, report.blocks);
   AddSlices(run, report.blocks);
+  CodeDeclaration declaration;
+  declaration.chapter = "5. Il codice di calcolo (NTC 2018, §10.2)";
+  declaration.dialogueMethod = true;
+  declaration.version = settings.version;
+  declaration.threads = settings.threads;
+  AddCodeDeclaration(declaration, report.blocks);
   return report;
 }
 

@@ -10,6 +10,7 @@
 #include "core/real.h"
 #include "search/case_circle.h"
 #include "search/circle_evaluation.h"
+#include "search/code_declaration.h"
 #include "search/dialogue_slope_report.h"
 #include "search/refusal_text.h"
 #include "search/report_blocks.h"
@@ -706,6 +707,13 @@ CalculationReport BuildCalculationReport(const std::string& text, const ReportSe
   AddMethod(run, report.blocks);
   AddResults(run, report.blocks);
   AddSlices(run, report.blocks);
+  CodeDeclaration declaration;
+  declaration.chapter = "5. Il codice di calcolo (NTC 2018, §10.2)";
+  declaration.methods = run.section.methods;
+  declaration.dialogueMethod = run.section.dialogueSlope.has_value();
+  declaration.version = settings.version;
+  declaration.threads = settings.threads;
+  AddCodeDeclaration(declaration, report.blocks);
   return report;
 }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -442,6 +444,71 @@ TEST_F(CalculationReportTest, EveryWordStaysWithinTheMargins) {
       for (const WordBox& word : pages.front().words) cover += word.text + " ";
       EXPECT_NE(cover.find(std::string(c.lastWordOnTheCover) + " "), std::string::npos) << c.name << ": " << cover;
       EXPECT_EQ(cover.find("..."), std::string::npos) << c.name << ": " << cover;
+    }
+  }
+}
+
+// The chapter on the code lists the published cases with the k that the program itself gives
+// on the files shipped for them, the same as morv check and morv search give on those files,
+// each beside the published value and the method's name, in the order of the reviewer.
+TEST_F(CalculationReportTest, TheDeclarationOnTheCodeHoldsTheProgramsOwnKOnThePublishedCases) {
+  if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  ASSERT_EQ(Report(kFredlundKrahn, "codice.pdf").code, 0);
+  std::string pdf;
+  for (const char character : Text("codice.pdf"))
+    if (character != ' ' || pdf.empty() || pdf.back() != ' ') pdf += character;
+  const std::size_t chapter = pdf.find("Il codice di calcolo (NTC 2018, §10.2)");
+  ASSERT_NE(chapter, std::string::npos) << pdf;
+  std::size_t at = chapter;
+  for (const char* heading : {"Tipo di analisi", "Codice di calcolo e versione", "Origine e caratteristiche",
+                              "Presentazione dei risultati", "Validazione", "Giudizio motivato",
+                              "[da completare]"}) {
+    const std::size_t next = pdf.find(heading, at);
+    EXPECT_NE(next, std::string::npos) << heading;
+    if (next != std::string::npos) at = next;
+  }
+  const std::filesystem::path docs = std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "validation";
+  const struct {
+    const char* file;
+    const char* command;
+    const char* source;
+    std::vector<std::pair<std::string, std::string>> published;  // method's key and title, k
+  } cases[] = {
+      {"fredlund-krahn-1.toml", "check", "Fredlund e Krahn (1977), caso 1",
+       {{"ordinary", "1.928"}, {"bishop", "2.080"}, {"spencer", "2.073"}, {"morgenstern-price-constant", "2.076"}}},
+      {"acads-1a.toml", "search", "ACADS, problema 1(a) (Giam e Donald, 1989)", {{"bishop", "1.00"}}},
+  };
+  const std::map<std::string, std::string> titles = {{"ordinary", "Fellenius (ordinario)"},
+                                                     {"bishop", "Bishop semplificato"},
+                                                     {"spencer", "Spencer"},
+                                                     {"morgenstern-price-constant", "Morgenstern-Price, f(x) costante"}};
+  const std::size_t table = pdf.find("differenza", chapter);
+  ASSERT_NE(table, std::string::npos) << pdf.substr(chapter);
+  for (const auto& c : cases) {
+    EXPECT_NE(pdf.find("docs/validation/" + std::string(c.file), chapter), std::string::npos) << c.file;
+    WriteBytes(directory_ / c.file, ReadBytes(docs / c.file));
+    const ProgramOutcome run =
+        RunProgram(directory_, std::string(c.command) + " " + c.file + " --json" +
+                                   (std::string(c.command) == "search" ? " --threads 2" : ""));
+    ASSERT_EQ(run.code, 0) << c.file << ": " << run.errors;
+    const nlohmann::json json = nlohmann::json::parse(run.output);
+    const nlohmann::json& methods =
+        std::string(c.command) == "check" ? json["surfaces"][0]["methods"] : json["critical"]["circle"]["methods"];
+    for (const auto& [key, published] : c.published) {
+      double k = NAN;
+      for (const nlohmann::json& method : methods)
+        if (method["method"] == key) k = method["k"].get<double>();
+      ASSERT_FALSE(std::isnan(k)) << c.file << ": " << key << " in " << run.output;
+      char row[200];
+      std::snprintf(row, sizeof row, "%s %s %s %.3f ", c.source, titles.at(key).c_str(), published.c_str(), k);
+      const std::size_t found = pdf.find(row, table);
+      EXPECT_NE(found, std::string::npos) << row << "\n" << pdf.substr(table, 1200);
+      // The difference beside it, in per cent of the published value.
+      if (found != std::string::npos) {
+        const std::string after = pdf.substr(found + std::strlen(row), pdf.find('\n', found) - found - std::strlen(row));
+        const double percent = 100 * (k - std::stod(published)) / std::stod(published);
+        EXPECT_NEAR(std::stod(after), percent, 0.051) << row << after;
+      }
     }
   }
 }
