@@ -6,8 +6,9 @@ The layers, lowest first; a folder may include its own files and those of lower 
     core | section             job data, constants, exact arithmetic, both methods' procedures,
                                the pool of threads | the cross-section engine, which sees only
                                core/constants.h and core/parallel.h
-    console | design           page, font, painter, number formats, line entry, endings |
-                               the design check: partial factors and design values of a case
+    console | design | probability   page, font, painter, number formats, line entry, endings |
+                               the design check: partial factors and design values of a case |
+                               the probabilistic analysis: sampling, its runs and statistics
     archive | presenters       the archive file: channel, journal, reader | window, terminal, batch
     report                     the page frame and the texts both reports share
     circular | general         each method's screens and report, neither seeing the other
@@ -36,6 +37,7 @@ LAYERS = {
     "section": 0,
     "console": 1,
     "design": 1,
+    "probability": 1,
     "archive": 2,
     "presenters": 2,
     "report": 3,
