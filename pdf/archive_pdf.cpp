@@ -16,9 +16,9 @@
 #include <system_error>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/failure.h"
-#include "console/output_file.h"
+#include "text/cp437.h"
+#include "system/failure.h"
+#include "system/output_file.h"
 #include "drawing/canvas.h"
 #include "drawing/pictures.h"
 #include "drawing/plot_names.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
-#include "console/output_file.h"
+#include "system/failure.h"
+#include "system/output_file.h"
 #include "drawing/canvas.h"
 #include "drawing/k_map.h"
 #include "drawing/pictures.h"

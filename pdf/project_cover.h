@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/drawing.h"
+#include "drawing/project_cover.h"
 
 namespace morv {
 
