@@ -20,6 +20,7 @@
 #include "results/slice_warning_text.h"
 #include "results/verification_text.h"
 #include "case/project_table.h"
+#include "document/code_declaration.h"
 
 namespace morv {
 
@@ -551,8 +552,10 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
       }
       break;
     }
+    // The characteristic k is said apart, so that the column of k_d holds design values only.
     if (outcome.kCharacteristic)
-      table.rows.push_back({"valori caratteristici", FixedText(*outcome.kCharacteristic, 3), "-", "-", "-"});
+      blocks.push_back(Paragraph("Con i valori caratteristici k = " + FixedText(*outcome.kCharacteristic, 3) +
+                                 " (" + outcome.methodTitle + "). Con i valori di progetto:"));
     for (const CombinationOutcome& c : outcome.combinations) {
       const std::string name = CombinationName(c);
       if (!c.kDesign) {
@@ -708,6 +711,13 @@ CalculationReport BuildCalculationReport(const std::string& text, const ReportSe
   AddMethod(run, report.blocks);
   AddResults(run, report.blocks);
   AddSlices(run, report.blocks);
+  CodeDeclaration declaration;
+  declaration.chapter = "5. Il codice di calcolo (NTC 2018, §10.2)";
+  declaration.methods = run.section.methods;
+  declaration.dialogueMethod = run.section.dialogueSlope.has_value();
+  declaration.version = settings.version;
+  declaration.threads = settings.threads;
+  AddCodeDeclaration(declaration, report.blocks);
   return report;
 }
 

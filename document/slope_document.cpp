@@ -17,6 +17,7 @@
 #include "text/number_format.h"
 #include "results/verdict_text.h"
 #include "case/project_table.h"
+#include "document/code_declaration.h"
 
 namespace morv {
 
@@ -225,8 +226,11 @@ void AddMethod(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
 
 // ---- 3. the results ----
 
+// The dialogue's own words on its k, with the side of its admissible 1.3 the k stands on.
 std::string DialogueVerdict(float k) {
-  return k >= kAdmissibleCoefficient ? "sufficiente" : "insufficiente";
+  const std::string admissible = LimitText(kAdmissibleCoefficient, 1);
+  return k >= kAdmissibleCoefficient ? "sufficiente (k >= " + admissible + ")"
+                                     : "insufficiente (k < " + admissible + ")";
 }
 
 void AddVerification(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
@@ -234,12 +238,16 @@ void AddVerification(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
   blocks.push_back(Block(ReportBlock::Kind::Paragraph,
                          std::string(design::StandardTitle(outcome.request.standard)) +
                              ", metodo " + outcome.methodTitle + "."));
+  // The characteristic k is said apart, so that the column of k_d holds design values only.
+  const float characteristic = run.result.best.front().k;
+  blocks.push_back(Block(ReportBlock::Kind::Paragraph,
+                         "Con i valori caratteristici k = " + ShownCoefficient(characteristic) +
+                             ", per il dialogo " + DialogueVerdict(characteristic) +
+                             ". Con i valori di progetto:"));
   ReportTable table{{"combinazione", "k_d", "gamma_R", "k_d / gamma_R", "esito",
-                     "k >= " + LimitText(kAdmissibleCoefficient, 1) + " del dialogo"},
+                     "giudizio del dialogo"},
                     {},
                     {true, false, false, false, true, true}};
-  table.rows.push_back({"valori caratteristici", ShownCoefficient(run.result.best.front().k), "-",
-                        "-", "-", DialogueVerdict(run.result.best.front().k)});
   ReportTable circles{{"combinazione", "f'", "c", "C", "cerchio critico di progetto"},
                       {},
                       {true, false, false, false, true}};
@@ -294,7 +302,7 @@ void AddResults(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
   table.rows.push_back(
       {"Fellenius del dialogo (1988)", f.n.text, CentimetreText(at.b1), CentimetreText(at.b2),
        CentimetreText(at.R), ShownCoefficient(critical.found.k),
-       DialogueVerdict(critical.found.k) + " (k >= " + LimitText(kAdmissibleCoefficient, 1) + ")"});
+       DialogueVerdict(critical.found.k)});
   blocks.push_back(TableBlock(std::move(table)));
 
   blocks.push_back(Block(ReportBlock::Kind::Heading, "Verifica"));
@@ -396,6 +404,12 @@ CalculationReport BuildDialogueSlopeReport(const std::string& text,
   AddMethod(run, report.blocks);
   AddResults(run, report.blocks);
   AddSlices(run, report.blocks);
+  CodeDeclaration declaration;
+  declaration.chapter = "5. Il codice di calcolo (NTC 2018, §10.2)";
+  declaration.dialogueMethod = true;
+  declaration.version = settings.version;
+  declaration.threads = settings.threads;
+  AddCodeDeclaration(declaration, report.blocks);
   return report;
 }
 

@@ -6,9 +6,11 @@ The layers, lowest first; a folder may include its own files and those of lower 
     core | section             job data, constants, exact arithmetic, both methods' procedures,
                                the pool of threads | the cross-section engine, which sees only
                                core/constants.h and core/parallel.h
-    text | system | design     number formats, the reading of a typed line, CP437, UTF-8, fixed
+    text | system | design | probability
+                               number formats, the reading of a typed line, CP437, UTF-8, fixed
                                texts | output files, guarded descriptors, failures and exit
-                               codes | the design check: partial factors and design values
+                               codes | the design check: partial factors and design values |
+                               the probabilistic analysis: sampling, its runs and statistics
     console | archive | presenters | slope_search
                                the page, font, painter, line entry, writers, endings | the
                                archive file: channel, journal, reader | window, terminal, batch |
@@ -45,6 +47,7 @@ LAYERS = {
     "system": 1,
     "design": 1,
     "console": 2,
+    "probability": 1,
     "archive": 2,
     "presenters": 2,
     "slope_search": 2,
