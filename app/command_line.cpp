@@ -30,7 +30,7 @@ const std::string_view kUsage =
     "                 (morv search --help)\n"
     "  print          l'archivio come relazione di calcolo in PDF (morv print --help)\n"
     "  check          verifica di superfici date su una sezione a strati con i metodi\n"
-    "                 di Fellenius, Bishop, Spencer e Morgenstern-Price (morv check --help)\n"
+    "                 dell'equilibrio limite (morv check --help)\n"
     "  report         la relazione di calcolo di un caso in PDF (morv report --help)\n"
     "\n"
     "Codici di uscita del dialogo: 0 fine normale, 2 interruzione (anche fine\n"

@@ -649,8 +649,6 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
 
 // ---- 4. the slices ----
 
-bool Rigorous(Method method) { return method != Method::Ordinary && method != Method::Bishop; }
-
 void AddSlices(const Run& run, std::vector<ReportBlock>& blocks) {
   const Model& m = run.section.model;
   const AnalysedSurface& critical = run.surfaces[run.critical];
@@ -664,8 +662,8 @@ void AddSlices(const Run& run, std::vector<ReportBlock>& blocks) {
       "piede; forze per metro di profondita' in " + Force(m) + ", pressioni in " + Pressure(m) +
       ", angoli in gradi. N' e S sono quelle del metodo " + std::string(MethodTitle(shown->method)) +
       " (k = " + FixedText(*shown->k, 3) + ")" +
-      (Rigorous(shown->method) ? "; E e X le forze tra le strisce sulla faccia verso il piede." : ".")));
-  const bool rigorous = Rigorous(shown->method);
+      (FullEquilibrium(shown->method) ? "; E e X le forze tra le strisce sulla faccia verso il piede." : ".")));
+  const bool rigorous = FullEquilibrium(shown->method);
   ReportTable table{{"n.", "x", "b", "alpha", "z base", "W", "u", "terreno", "c", "phi", "N'", "S"},
                     {},
                     {false, false, false, false, false, false, false, true, false, false, false, false}};

@@ -4,6 +4,7 @@
 // result that says how it ended; none prints.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace morv::section {
 
+// One row of kMethods for each, in this order.
 enum class Method {
   Ordinary,                  // Fellenius: moments, no interslice forces
   Bishop,                    // simplified: moments, horizontal interslice forces
@@ -19,11 +21,56 @@ enum class Method {
   MorgensternPriceConstant,  // the same with f = 1, which is Spencer's assumption
 };
 
-// The name used in the case file and the JSON ("ordinary", "bishop", "spencer",
-// "morgenstern-price", "morgenstern-price-constant"), and the one shown in tables.
+// Which equilibrium a method meets: the moments about a centre (Ordinary, Bishop), or the
+// forces and the moments together, with the interslice forces E and X of every face.
+enum class Equilibrium { Moments, Full };
+
+// A method as every list, message, JSON key and table of the program names it.
+struct MethodEntry {
+  Method method;
+  std::string_view key;    // in the case file and the JSON: "bishop"
+  std::string_view title;  // in the tables: "Bishop semplificato"
+  Equilibrium equilibrium;
+  bool byDefault;  // analysed when a case names no methods
+  // What it assumes of the forces between the slices and which equations it meets, in a
+  // sentence of the calculation report.
+  std::string_view hypotheses;
+};
+
+inline constexpr MethodEntry kMethods[] = {
+    {Method::Ordinary, "ordinary", "Fellenius (ordinario)", Equilibrium::Moments, true,
+     "Fellenius (metodo ordinario): forze tra le strisce trascurate; equilibrio dei momenti "
+     "della massa attorno al centro, forza normale alla base dal solo peso della striscia."},
+    {Method::Bishop, "bishop", "Bishop semplificato", Equilibrium::Moments, true,
+     "Bishop semplificato: forze tra le strisce orizzontali (taglio X nullo); equilibrio dei "
+     "momenti della massa e verticale di ogni striscia, k per iterazione."},
+    {Method::Spencer, "spencer", "Spencer", Equilibrium::Full, true,
+     "Spencer: forze tra le strisce parallele, di inclinazione theta costante cercata insieme "
+     "a k; equilibrio completo, delle forze e dei momenti."},
+    {Method::MorgensternPrice, "morgenstern-price", "Morgenstern-Price, f(x) semisinusoide",
+     Equilibrium::Full, true,
+     "Morgenstern-Price con f(x) semisinusoide: X = lambda f(x) E, lambda cercato insieme a k; "
+     "equilibrio completo, delle forze e dei momenti."},
+    {Method::MorgensternPriceConstant, "morgenstern-price-constant",
+     "Morgenstern-Price, f(x) costante", Equilibrium::Full, false,
+     "Morgenstern-Price con f(x) costante: X = lambda E, lambda cercato insieme a k; "
+     "equilibrio completo, delle forze e dei momenti."},
+};
+
+constexpr const MethodEntry& EntryOf(Method method) {
+  return kMethods[static_cast<int>(method)];
+}
+constexpr bool FullEquilibrium(Method method) {
+  return EntryOf(method).equilibrium == Equilibrium::Full;
+}
+
 std::string_view MethodKey(Method method);
 std::string_view MethodTitle(Method method);
 std::optional<Method> MethodFromKey(std::string_view key);
+// The methods a case analyses when it names none.
+std::vector<Method> DefaultMethods();
+// Every key, quoted, for a message or a help text: "\"ordinary\", \"bishop\", ...".
+std::string MethodKeyList();
 
 enum class Ending {
   Converged,       // k found, to 1e-6

@@ -118,7 +118,7 @@ RankFunction EngineRanking(const Model& model, Method method, int slices,
     // allocates nothing once they have grown to size.
     thread_local SlicedSurface sliced;
     thread_local MethodResult result;
-    const bool byMoments = method == Method::Ordinary || method == Method::Bishop;
+    const bool byMoments = !FullEquilibrium(method);
     const SlicingStatus status = SliceSurface(model, surface, slices, sliced,
                                               byMoments ? Faces::Skipped : Faces::Measured);
     if (status != SlicingStatus::Sliced) return {0, RefusalOf(status)};
