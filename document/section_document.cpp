@@ -1,5 +1,7 @@
 #include "document/section_document.h"
 
+#include "case/case_kind.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -84,7 +86,7 @@ void ChooseCritical(Run& run) {
     const std::optional<double> k = run.surfaces[i].LeastK();
     if (k && (!least || *k < *least)) least = k, run.critical = i;
   }
-  if (!least) throw SectionCaseError(run.section.name + ": nessuna superficie con un k");
+  if (!least) throw CaseError(run.section.name + ": nessuna superficie con un k");
 }
 
 Run CheckRun(SectionCase found) {
@@ -127,7 +129,7 @@ Run SearchRun(SectionSearchCase found, unsigned threads) {
     run.surfaces.push_back(std::move(analysed));
   }
   if (run.surfaces.empty()) {
-    throw SectionCaseError(run.section.name + ": nessuna superficie ammissibile nei limiti" +
+    throw CaseError(run.section.name + ": nessuna superficie ammissibile nei limiti" +
                            NothingAdmissibleWhy(run.outcome));
   }
   ChooseCritical(run);
@@ -825,8 +827,10 @@ void AddSlices(const Run& run, std::vector<ReportBlock>& blocks) {
 }  // namespace
 
 CalculationReport BuildCalculationReport(const std::string& text, const ReportSettings& settings) {
-  if (HoldsDialogueSlopeSearch(text)) return BuildDialogueSlopeReport(text, settings);
-  Run run = HoldsCrossSection(text) ? [&] {
+  const CaseContents contents = ContentsOfText(text);
+  if (contents.kind == CaseKind::DialogueSlope && !contents.givenSurfaces)
+    return BuildDialogueSlopeReport(text, settings);
+  Run run = contents.kind == CaseKind::CrossSection ? [&] {
     SectionSearchCase found = ReadSectionSearchText(text, settings.casePath);
     if (found.section.surfaces.empty()) return SearchRun(std::move(found), settings.threads);
     return CheckRun(std::move(found.section));
