@@ -211,7 +211,8 @@ class ReportSetter {
   }
 
   // The height of a block, or of the part of it that must stand on one page with its heading:
-  // a table's heads and two rows, a paragraph's first two lines, a figure whole.
+  // a table's heads and two rows, a paragraph's first two lines (all three of one of three,
+  // which the paragraph setter never parts), a figure whole.
   double OpeningHeight(const ReportBlock& block) {
     switch (block.kind) {
       case ReportBlock::Kind::Chapter:
@@ -221,8 +222,8 @@ class ReportSetter {
       case ReportBlock::Kind::Paragraph: {
         UseFont(cr(), kBodySize);
         const std::size_t lines = WrappedText(cr(), block.text, kTextWidth).size();
-        return kBodyLeading * static_cast<double>(KeptWithNext(block) ? lines : std::min<std::size_t>(lines, 2)) +
-               (KeptWithNext(block) ? 4 : 0);
+        const std::size_t opening = KeptWithNext(block) || lines <= 3 ? lines : 2;
+        return kBodyLeading * static_cast<double>(opening) + (KeptWithNext(block) ? 4 : 0);
       }
       case ReportBlock::Kind::Table:
         return TableOpeningHeight(block.table);

@@ -353,6 +353,22 @@ TEST_F(CalculationReportTest, NoPageEndsOnAHeadingOrALeadIn) {
       {"Fredlund and Krahn", kFredlundKrahn},
       {"the README's example", ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml")},
       {"a dialogue slope searched", dialogueSlope},
+      // Longer lists of points make the water's paragraph three lines long at a page's foot,
+      // which the paragraph setter moves over whole.
+      {"the README's section with more points on its ground and water line", [] {
+         std::string text =
+             ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "section-example.toml");
+         const auto replace = [&](const std::string& from, const std::string& to) {
+           text.replace(text.find(from), from.size(), to);
+         };
+         replace("ground = [[0, 60], [60, 60], [140, 20], [170, 20]]",
+                 "ground = [[0, 60], [15, 60], [30, 60], [45, 60], [60, 60], [80, 50], [100, 40], "
+                 "[120, 30], [140, 20], [150, 20], [160, 20], [170, 20]]");
+         replace("water = [[0, 50], [140, 18], [170, 18]]",
+                 "water = [[0, 50], [28, 43.6], [56, 37.2], [84, 30.8], [112, 24.4], [140, 18], "
+                 "[170, 18]]");
+         return text;
+       }()},
   };
   const char* const headings[] = {"Profilo del terreno", "Terreni (valori caratteristici)", "Strati", "Acqua",
                                   "Carichi", "Azione sismica", "Superfici", "Ricerca", "Norma e coefficienti",
