@@ -609,7 +609,13 @@ class ReportSetter {
     }
     TextAt(cr, kLeft + plotWidth / 2, kTop + plotHeight + 45, map.xName,
            Horizontal::Centre);
-    TextAt(cr, kLeft - 8, kTop - 4, map.zName, Horizontal::Right, Vertical::Bottom);
+    // The z axis's name stands above the line of its highest number, clear of it.
+    const PixelRect highest = LineBox(cr, kLeft - 8, pixelY(map.rows - 1), "0", Horizontal::Right,
+                                      Vertical::Middle);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    TextAt(cr, kLeft - 8, std::min(kTop - 4, highest.top - 2 - 0.5 * font.descent), map.zName,
+           Horizontal::Right, Vertical::Bottom);
     DrawKScale(cr, range, {kLeft + plotWidth + 30, kTop, 20, plotHeight});
   }
 

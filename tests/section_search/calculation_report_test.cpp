@@ -412,18 +412,30 @@ TEST_F(CalculationReportTest, EveryWordStaysWithinTheMargins) {
       "site = \"Localita' Sant'Albano Stura, frazione Ceriolo, Comune di Sant'Albano Stura (CN)\"\n"
       "client = \"Rete Ferroviaria, Direzione Investimenti Area Nord-Ovest, sede di Torino\"\n"
       "date = \"30 novembre 2024, revisione 2 dopo le osservazioni del collaudatore\"\n";
-  const struct {
-    const char* name;
+  struct Case {
+    std::string name;
     std::string text;
     const char* lastWordOnTheCover;
-  } cases[] = {
+  };
+  const std::string example =
+      ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml");
+  std::string searched = kFredlundKrahn;
+  searched.replace(searched.find("[[surface]]"), searched.find("[verification]") - searched.find("[[surface]]"),
+                   "[search]\nsurfaces = [\"circle\"]\n");
+  std::vector<Case> cases = {
       {"Fredlund and Krahn", kFredlundKrahn, "Rossi"},
-      {"the README's example",
-       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml"), "Rossi"},
+      {"the README's example", example, "Rossi"},
       {"a project's long fields", longProject, "collaudatore"},
       {"a dialogue slope searched",
        ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "verification-slope.toml"), nullptr},
+      {"Fredlund and Krahn, searched", searched, nullptr},
   };
+  // The lines of equal k move with the count of slices, and their labels with them.
+  for (const int slices : {40, 43, 55, 61}) {
+    std::string text = example;
+    text.replace(text.find("slices = 50"), 11, "slices = " + std::to_string(slices));
+    cases.push_back({"the README's example, " + std::to_string(slices) + " slices", text, nullptr});
+  }
   constexpr double kMargin = 51, kSlack = 1;
   for (const auto& c : cases) {
     const ProgramOutcome report = Report(c.text, "margini.pdf");
