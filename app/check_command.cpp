@@ -167,7 +167,7 @@ Json SlicesJson(const Model& model, const Analysis& a, bool rigorous) {
   return slices;
 }
 
-bool Rigorous(Method method) { return method != Method::Ordinary && method != Method::Bishop; }
+bool Rigorous(Method method) { return MethodBalances(method) == Balances::Both; }
 
 std::string JsonText(const SectionCase& found, const std::vector<SurfaceReport>& reports) {
   Json root = {{"kind", "section"},

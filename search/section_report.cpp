@@ -644,7 +644,7 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
 
 // ---- 4. the slices ----
 
-bool Rigorous(Method method) { return method != Method::Ordinary && method != Method::Bishop; }
+bool Rigorous(Method method) { return MethodBalances(method) == Balances::Both; }
 
 void AddSlices(const Run& run, std::vector<ReportBlock>& blocks) {
   const Model& m = run.section.model;
