@@ -99,7 +99,7 @@ DialogueRun Search(const std::string& text, const ReportSettings& settings) {
   search.threads = settings.threads;
   run.result = FindCriticalCircle(run.found.Slope(), run.found.space, search);
   if (run.result.best.empty())
-    throw CaseFileError(settings.casePath +
+    throw CaseError(settings.casePath +
                         ": nessun cerchio ammissibile negli intervalli di b1, b2 e R (" +
                         TriedCirclesText(run.result.verdicts) + ")");
   if (run.found.verification) run.design = SearchDesignCombinations(run.found, search);
@@ -395,16 +395,6 @@ void AddSlices(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
 }
 
 }  // namespace
-
-bool HoldsDialogueSlopeSearch(const std::string& text) {
-  try {
-    const toml::table root = toml::parse(text);
-    return !root.contains("ground") && !root.contains("units") && !root.contains("circle") &&
-           (root.contains("L") || root.contains("H") || root.contains("C"));
-  } catch (const toml::parse_error&) {
-    return false;
-  }
-}
 
 CalculationReport BuildDialogueSlopeReport(const std::string& text,
                                            const ReportSettings& settings) {
