@@ -248,7 +248,7 @@ bool LockShared(int fd) {
 std::optional<std::string> PendingJournal(const std::filesystem::path& path) {
   char* resolved = realpath(path.c_str(), nullptr);
   if (resolved == nullptr) return std::nullopt;
-  std::string journal = std::string(resolved) + std::string(kJournalSuffix);
+  std::string journal = JournalPathOf(resolved);
   std::free(resolved);
   struct stat status {};
   if (lstat(journal.c_str(), &status) != 0) return std::nullopt;
