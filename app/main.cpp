@@ -6,21 +6,21 @@
 #include <optional>
 #include <string>
 
-#include "console/console.h"
-#include "console/ending.h"
-#include "drawing/drawing.h"
-#include "drawing/report_plots.h"
 #include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/output_directory.h"
 #include "app/print_command.h"
-#include "dialogue/run.h"
 #include "app/search_command.h"
+#include "archive/report_channel.h"
+#include "console/console.h"
+#include "console/ending.h"
+#include "dialogue/run.h"
 #include "dialogue/startup.h"
+#include "drawing/drawing.h"
+#include "drawing/report_plots.h"
 #include "presenters/answer_record.h"
 #include "presenters/batch_presenter.h"
 #include "presenters/presenter_choice.h"
-#include "archive/report_channel.h"
 
 namespace {
 
@@ -76,6 +76,7 @@ int RunDialogue(const morv::CommandLine& line) {
     std::cerr << "morv: " << why << "\n";
     return morv::kUnavailable;
   }
+  const morv::AnswerRecord* recorded = record.get();
   if (record) presenter = morv::MakeRecordingPresenter(std::move(presenter), std::move(record));
   int exitCode = 0;
   {
@@ -89,9 +90,14 @@ int RunDialogue(const morv::CommandLine& line) {
   if (plots) {
     for (const std::string& message : plots->Messages()) std::cerr << "morv: " << message << "\n";
   }
-  // A lost screen or drawing is a lost output: the reports are in the archive, but the run
-  // did not give what was asked of it. The error stop keeps its own code.
-  const bool outputLost = morv::BatchScreensLost() || (plots && plots->AnyNotWritten());
+  const bool recordLost = recorded != nullptr && !recorded->LostReason().empty();
+  if (recordLost)
+    std::cerr << "morv: file delle risposte " << recorded->Path()
+              << " incompleto: " << recorded->LostReason() << "\n";
+  // A lost screen, drawing or answer is a lost output: the reports are in the archive, but
+  // the run did not give what was asked of it. The error stop keeps its own code.
+  const bool outputLost =
+      morv::BatchScreensLost() || (plots && plots->AnyNotWritten()) || recordLost;
   if (outputLost && exitCode != morv::ExitCodeOf(morv::EndKind::ErrorStop))
     return morv::kCannotCreate;
   return exitCode;

@@ -211,12 +211,18 @@ std::string JournalPathOf(const std::string& realPath) {
 }
 
 std::uint64_t BirthOf(int fd) {
+#ifndef STATX_BTIME
+  // A platform without statx tells no birth.
+  (void)fd;
+  return 0;
+#else
   struct statx status {};
   if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BTIME, &status) != 0 ||
       (status.stx_mask & STATX_BTIME) == 0)
     return 0;
   return static_cast<std::uint64_t>(status.stx_btime.tv_sec) * 1000000000u +
          status.stx_btime.tv_nsec;
+#endif
 }
 
 ArchiveJournal::ArchiveJournal(std::string realPath) : path_(JournalPathOf(realPath)) {}

@@ -307,8 +307,11 @@ void ReportChannel::OpenAppend(std::string_view fileName) {
     // A pipe or a socket is no file to append a report to; a device such as the null
     // device takes the report as it is.
     if (!file->regular && !S_ISCHR(status.st_mode)) file->FailAfterRestore(EACCES);
-    if (const auto guarded = GuardedFileAt(status.st_dev, status.st_ino))
-      Fail(std::string(kGuarded) + *guarded + std::string(kChooseAnother));
+    if (const auto guarded = GuardedFileAt(status.st_dev, status.st_ino, GuardedAs::Input))
+      Fail(std::string(kGuarded) + Cp437FromUtf8(*guarded) + std::string(kChooseAnother));
+    // From now on no screen or drawing of the run may be put in the archive's place.
+    if (file->regular && !GuardedFileAt(status.st_dev, status.st_ino))
+      GuardFile(status.st_dev, status.st_ino, "l'archivio " + path, GuardedAs::Archive);
     if (file->regular) {
       // Two names of one file in two directories would have two journals, each blind to
       // the other's append.

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "archive/archive_name.h"
 #include "console/cp437.h"
 #include "console/line_entry.h"
 #include "core/circular_tables.h"
 #include "core/constants.h"
-#include "archive/archive_name.h"
 #include "section_case/case_text.h"
 #include "section_case/project_toml.h"
 #include "section_case/toml_place.h"
@@ -31,7 +31,8 @@ constexpr float kLightestSoil = 1000;
 // Yt typed in kN/m3, as engineers write it today, with what it would be in N/m3.
 std::string UnitWeightProblem(const TypedNumber& Yt) {
   if (!(Yt.value > 0))
-    return "Yt: " + Yt.text + " N/m3: il peso di volume del terreno va in N/m3 e deve essere "
+    return "Yt: " + Yt.text +
+           " N/m3: il peso di volume del terreno va in N/m3 e deve essere "
            "maggiore di 0";
   char inNewtons[32];
   const float scaled = static_cast<float>(std::strtod(Yt.text.c_str(), nullptr) * 1000);
@@ -69,8 +70,8 @@ class CaseReader {
   CaseReader(const toml::table& root, std::string name) : root_(root), name_(std::move(name)) {}
 
   SearchCase Read() {
-    RefuseUnknownKeys(root_, {"C", "L", "H", "Yt", "f", "c", "description", "search",
-                              "verification", "project"});
+    RefuseUnknownKeys(
+        root_, {"C", "L", "H", "Yt", "f", "c", "description", "search", "verification", "project"});
     SearchCase found;
     if (const toml::node* project = root_.get("project")) {
       if (!project->is_table()) Refuse(*project, "project: serve una tabella [project]");
@@ -117,9 +118,8 @@ class CaseReader {
       // A name with a control character is not repeated: it would garble the message.
       const bool printable = std::none_of(found.archive.begin(), found.archive.end(),
                                           [](unsigned char byte) { return byte < 32; });
-      Refuse(*table->get("archive"), "archive: " +
-                                         (printable ? "\"" + found.archive + "\": " : "") +
-                                         std::string(refusal));
+      Refuse(*table->get("archive"),
+             "archive: " + (printable ? "\"" + found.archive + "\": " : "") + std::string(refusal));
     }
     const DefaultRanges defaults = DefaultRangesFor(found.L.value, found.H.value);
     found.space.b1 = Range(*table, "b1", defaults.b1Low, defaults.b1High);
@@ -134,11 +134,11 @@ class CaseReader {
     if (node == nullptr) return;
     if (const toml::table* table = node->as_table())
       if (const toml::node* method = table->get("method"))
-        Refuse(*method, "method: il pendio del dialogo si verifica con il metodo del dialogo "
-                        "(Fellenius, n strisce); method vale per le sezioni di morv check");
+        Refuse(*method,
+               "method: il pendio del dialogo si verifica con il metodo del dialogo "
+               "(Fellenius, n strisce); method vale per le sezioni di morv check");
     try {
-      found.verification =
-          ReadVerificationTable(*node, name_, 1.3, VerifiedSlope::DialogueSlope);
+      found.verification = ReadVerificationTable(*node, name_, 1.3, VerifiedSlope::DialogueSlope);
     } catch (const SectionCaseError& error) {
       throw CaseFileError(error.what());
     }
@@ -304,6 +304,8 @@ DefaultRanges DefaultRangesFor(float L, float H) {
 }
 
 SearchCase ReadCaseText(const std::string& text, const std::string& name) {
+  if (std::string refusal = DeepKeyRefusal(text, name); !refusal.empty())
+    throw CaseFileError(refusal);
   toml::table root;
   try {
     root = toml::parse(text, name);

@@ -14,6 +14,7 @@
 #include "search/report_blocks.h"
 #include "search/search_report.h"
 #include "search/verdict_text.h"
+#include "section_case/case_text.h"
 #include "section_case/project_table.h"
 
 namespace morv {
@@ -378,8 +379,9 @@ void AddSlices(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
       {},
       {false, false, false, false, false, false, false, false}};
   for (int j = 1; j <= static_cast<int>(s.n); ++j)
-    table.rows.push_back({std::to_string(j), FixedText(s.X[j], 3), FixedText(s.z[j], 3), FixedText(s.h[j], 2),
-                          FixedText(s.q[j], 0), FixedText(s.i[j] * 180 / M_PI, 2), FixedText(s.Fs[j], 0),
+    table.rows.push_back({std::to_string(j), FixedText(s.X[j], 3), FixedText(s.z[j], 3),
+                          FixedText(s.h[j], 2), FixedText(s.q[j], 0),
+                          FixedText(s.i[j] * 180 / M_PI, 2), FixedText(s.Fs[j], 0),
                           FixedText(s.Fr[j], 0)});
   blocks.push_back(TableBlock(std::move(table)));
 }
@@ -387,6 +389,7 @@ void AddSlices(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
 }  // namespace
 
 bool HoldsDialogueSlopeSearch(const std::string& text) {
+  if (!DeepKeyRefusal(text, "").empty()) return false;
   try {
     const toml::table root = toml::parse(text);
     return !root.contains("ground") && !root.contains("units") && !root.contains("circle") &&

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "console/failure.h"
 #include "console/line_entry.h"
@@ -22,6 +23,14 @@ namespace morv {
 namespace {
 
 using namespace section;
+
+// A number for a message, in at most six figures: a value far out of range, such as 1e300,
+// reads as typed instead of as the wrapped integer a cast would make of it.
+std::string ShortNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
 
 // A unit weight above this in kN/m3, or below this in N/m3, is the other system's number.
 constexpr double kHeaviestInKiloNewton = 1000;
@@ -62,16 +71,20 @@ class Reader {
     m.description = TextOr(root_, "description", "");
     const toml::node* units = root_.get("units");
     if (units == nullptr)
-      At(root_.source(), "manca units: il sistema di unita' va dato, \"kN\" (kN/m3, kPa) o "
-                         "\"N\" (N/m3, N/m2, come nel dialogo)");
+      At(root_.source(),
+         "manca units: il sistema di unita' va dato, \"kN\" (kN/m3, kPa) o "
+         "\"N\" (N/m3, N/m2, come nel dialogo)");
     const std::string unitText = Text(*units, "units");
-    if (unitText == "kN") m.units = UnitSystem::KiloNewton;
-    else if (unitText == "N") m.units = UnitSystem::Newton;
-    else At(*units, "units: vale \"kN\" o \"N\"");
+    if (unitText == "kN")
+      m.units = UnitSystem::KiloNewton;
+    else if (unitText == "N")
+      m.units = UnitSystem::Newton;
+    else
+      At(*units, "units: vale \"kN\" o \"N\"");
     m.ground = Line(Need(root_, "ground"), "ground");
     if (const toml::node* base = root_.get("base")) m.base = Number(*base, "base");
-    m.gammaW = root_.get("gamma_w") ? Number(*root_.get("gamma_w"), "gamma_w")
-                                     : DefaultGammaW(m.units);
+    m.gammaW =
+        root_.get("gamma_w") ? Number(*root_.get("gamma_w"), "gamma_w") : DefaultGammaW(m.units);
     if (root_.get("gamma_w")) Plausible(*root_.get("gamma_w"), "gamma_w", m.gammaW, m.units);
     if (const toml::node* water = root_.get("water")) {
       if (root_.get("ru")) At(*root_.get("ru"), "ru: dare la falda (water) o ru, non entrambi");
@@ -123,7 +136,8 @@ class Reader {
       soil.name = Text(Need(*t, "name"), "name");
       if (soil.name.empty()) At(*t->get("name"), "name: il nome del terreno non puo' essere vuoto");
       for (const Soil& other : m.soils)
-        if (other.name == soil.name) At(*t->get("name"), "name: terreno \"" + soil.name + "\" gia' definito");
+        if (other.name == soil.name)
+          At(*t->get("name"), "name: terreno \"" + soil.name + "\" gia' definito");
       soil.gamma = Number(Need(*t, "gamma"), "gamma");
       Plausible(*t->get("gamma"), "gamma", soil.gamma, m.units);
       soil.gammaSat = soil.gamma;
@@ -136,7 +150,8 @@ class Reader {
           At(*sat, "gamma_sat: il peso saturo non puo' essere minore di gamma");
       }
       if (const toml::node* cu = t->get("cu")) {
-        if (t->get("c") || t->get("phi")) At(*cu, "cu: resistenza non drenata al posto di c e phi, non insieme");
+        if (t->get("c") || t->get("phi"))
+          At(*cu, "cu: resistenza non drenata al posto di c e phi, non insieme");
         soil.strength = Strength::Undrained;
         soil.c = Stress(*cu, "cu", Number(*cu, "cu"), m.units);
         if (soil.c < 0) At(*cu, "cu: non puo' essere negativa");
@@ -145,7 +160,8 @@ class Reader {
         soil.c = Stress(c, "c", Number(c, "c"), m.units);
         if (soil.c < 0) At(*t->get("c"), "c: la coesione non puo' essere negativa");
         soil.phi = Number(Need(*t, "phi"), "phi");
-        if (!(soil.phi >= 0 && soil.phi <= 60)) At(*t->get("phi"), "phi: l'angolo d'attrito va da 0 a 60 gradi");
+        if (!(soil.phi >= 0 && soil.phi <= 60))
+          At(*t->get("phi"), "phi: l'angolo d'attrito va da 0 a 60 gradi");
       }
       m.soils.push_back(soil);
     }
@@ -177,16 +193,21 @@ class Reader {
       load.kind = LoadKind::G1;
       const auto [x1, x2] = Pair(Need(*t, "x"), "x");
       if (!(std::fabs(x1) <= kFarthestCoordinate && std::fabs(x2) <= kFarthestCoordinate))
-        At(*t->get("x"), "x: coordinate oltre 1000 km dall'origine: nessuna sezione e' cosi' grande");
+        At(*t->get("x"),
+           "x: coordinate oltre 1000 km dall'origine: nessuna sezione e' cosi' grande");
       const auto [q1, q2] = Pair(Need(*t, "q"), "q");
       Stress(*t->get("q"), "q", std::max(q1, q2), m.units);
       load.x1 = x1, load.x2 = x2, load.q1 = q1, load.q2 = q2;
       if (const toml::node* kind = t->get("kind")) {
         const std::string text = Text(*kind, "kind");
-        if (text == "G1") load.kind = LoadKind::G1;
-        else if (text == "G2") load.kind = LoadKind::G2;
-        else if (text == "Q") load.kind = LoadKind::Q;
-        else At(*kind, "kind: vale \"G1\", \"G2\" o \"Q\"");
+        if (text == "G1")
+          load.kind = LoadKind::G1;
+        else if (text == "G2")
+          load.kind = LoadKind::G2;
+        else if (text == "Q")
+          load.kind = LoadKind::Q;
+        else
+          At(*kind, "kind: vale \"G1\", \"G2\" o \"Q\"");
       }
       if (const toml::node* favourable = t->get("favourable")) {
         if (!favourable->is_boolean()) At(*favourable, "favourable: vale true o false");
@@ -210,20 +231,30 @@ class Reader {
                    : nullptr;
       };
       switch (error.part) {
-        case ModelPart::Ground: node = root_.get("ground"); break;
-        case ModelPart::Base: node = root_.get("base"); break;
+        case ModelPart::Ground:
+          node = root_.get("ground");
+          break;
+        case ModelPart::Base:
+          node = root_.get("base");
+          break;
         case ModelPart::Water:
           node = root_.get("water") ? root_.get("water") : root_.get("ru");
           if (node == nullptr) node = root_.get("gamma_w");
           break;
-        case ModelPart::Seismic: node = root_.get("seismic"); break;
-        case ModelPart::Soil: node = table("soil"); break;
+        case ModelPart::Seismic:
+          node = root_.get("seismic");
+          break;
+        case ModelPart::Soil:
+          node = table("soil");
+          break;
         case ModelPart::Layer: {
           const toml::table* layer = table("layer");
           node = layer != nullptr && layer->get("top") ? layer->get("top") : layer;
           break;
         }
-        case ModelPart::Load: node = table("load"); break;
+        case ModelPart::Load:
+          node = table("load");
+          break;
       }
       if (node != nullptr && error.vertex >= 0 && node->is_array() &&
           static_cast<std::size_t>(error.vertex) < node->as_array()->size())
@@ -239,7 +270,10 @@ class Reader {
       Known(*t, {"centre", "radius", "points"});
       Surface surface;
       if (const toml::node* points = t->get("points")) {
-        if (t->get("centre") || t->get("radius")) At(*points, "points: una superficie e' un cerchio (centre, radius) o una poligonale (points), non entrambi");
+        if (t->get("centre") || t->get("radius"))
+          At(*points,
+             "points: una superficie e' un cerchio (centre, radius) o una poligonale (points), non "
+             "entrambi");
         surface = PolylineSurface{Line(*points, "points")};
       } else {
         const auto [x, z] = Coordinates(Need(*t, "centre"), "centre");
@@ -250,7 +284,8 @@ class Reader {
         surface = Circle{{x, z}, radius};
       }
       const SlicingStatus status = SliceSurface(found.model, surface, found.slices, sliced);
-      if (status != SlicingStatus::Sliced) At(*t, std::string("superficie: ") + SlicingReason(status));
+      if (status != SlicingStatus::Sliced)
+        At(*t, std::string("superficie: ") + SlicingReason(status));
       found.surfaces.push_back(surface);
       found.surfacePlaces.push_back(std::to_string(t->source().begin.line) + ":" +
                                     std::to_string(t->source().begin.column));
@@ -271,7 +306,10 @@ class Reader {
       found.methods.clear();
       for (const toml::node& item : *list) {
         const std::optional<Method> method = MethodFromKey(Text(item, "methods"));
-        if (!method) At(item, "methods: metodo sconosciuto; valgono \"ordinary\", \"bishop\", \"spencer\", \"morgenstern-price\", \"morgenstern-price-constant\"");
+        if (!method)
+          At(item,
+             "methods: metodo sconosciuto; valgono \"ordinary\", \"bishop\", \"spencer\", "
+             "\"morgenstern-price\", \"morgenstern-price-constant\"");
         found.methods.push_back(*method);
       }
     }
@@ -283,7 +321,8 @@ class Reader {
     }
     if (const toml::node* required = t.get("required")) {
       found.required = Number(*required, "required");
-      if (!(found.required > 0)) At(*required, "required: il coefficiente richiesto deve essere positivo");
+      if (!(found.required > 0))
+        At(*required, "required: il coefficiente richiesto deve essere positivo");
     }
   }
 
@@ -300,7 +339,8 @@ class Reader {
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
     const NumberEntry entry = ParseNumber(std::string_view(buffer, written.ptr - buffer));
-    if (entry.verdict != EntryVerdict::Accepted) At(node, key + ": numero che il dialogo non accetta");
+    if (entry.verdict != EntryVerdict::Accepted)
+      At(node, key + ": numero che il dialogo non accetta");
     return entry.value;
   }
 
@@ -332,17 +372,21 @@ class Reader {
     if (!(slope.L > 0)) At(*root_.get("L"), "L: la lunghezza del pendio deve essere maggiore di 0");
     slope.H = Typed(Need(root_, "H"), "H");
     if (slope.H > kHighestSlope) At(*root_.get("H"), "H: dislivello max ammesso = 10 m");
-    if (!(slope.H > 0)) At(*root_.get("H"), "H: il dislivello del pendio deve essere maggiore di 0");
+    if (!(slope.H > 0))
+      At(*root_.get("H"), "H: il dislivello del pendio deve essere maggiore di 0");
     slope.Yt = Typed(Need(root_, "Yt"), "Yt");
     if (!(slope.Yt >= kLightestSoilInNewton))
-      At(*root_.get("Yt"), "Yt: il peso di volume del terreno va in N/m3 (18 kN/m3 = 18000 "
-                           "N/m3) e nessun terreno pesa meno di 1000 N/m3");
+      At(*root_.get("Yt"),
+         "Yt: il peso di volume del terreno va in N/m3 (18 kN/m3 = 18000 "
+         "N/m3) e nessun terreno pesa meno di 1000 N/m3");
     slope.fPrime = Typed(Need(root_, "f"), "f");
-    if (!(slope.fPrime >= 0 && slope.fPrime <= 60)) At(*root_.get("f"), "f: l'angolo d'attrito va da 0 a 60 gradi");
+    if (!(slope.fPrime >= 0 && slope.fPrime <= 60))
+      At(*root_.get("f"), "f: l'angolo d'attrito va da 0 a 60 gradi");
     slope.c = Typed(Need(root_, "c"), "c");
     if (!(slope.c >= 0)) At(*root_.get("c"), "c: la coesione non puo' essere negativa");
     // The dialogue's C stands for kh in the cross-section the methods are given.
-    if (!(std::fabs(slope.C) < 1)) At(*root_.get("C"), "C: il coefficiente sismico va da -1 a 1 esclusi");
+    if (!(std::fabs(slope.C) < 1))
+      At(*root_.get("C"), "C: il coefficiente sismico va da -1 a 1 esclusi");
     SlopeGeometry geometry;
     geometry.L = slope.L;
     geometry.H = slope.H;
@@ -355,7 +399,8 @@ class Reader {
       circle.R = Typed(Need(*t, "R"), "R");
       if (const toml::node* n = t->get("n")) circle.n = Typed(*n, "n");
       if (circle.n < 1 || circle.n > kMostSlices || circle.n != std::floor(circle.n))
-        At(t->get("n") ? *t->get("n") : static_cast<const toml::node&>(*t), "n: il numero delle strisce va da 1 a 6");
+        At(t->get("n") ? *t->get("n") : static_cast<const toml::node&>(*t),
+           "n: il numero delle strisce va da 1 a 6");
       TrialCircle trial;
       trial.b1 = circle.b1;
       trial.b2 = circle.b2;
@@ -447,7 +492,8 @@ class Reader {
 
   std::pair<double, double> Pair(const toml::node& node, const std::string& key) {
     const toml::array* pair = node.as_array();
-    if (pair == nullptr || pair->size() != 2) At(node, key + ": serve una coppia di numeri, come [0, 30]");
+    if (pair == nullptr || pair->size() != 2)
+      At(node, key + ": serve una coppia di numeri, come [0, 30]");
     return {Number(*pair->get(0), key), Number(*pair->get(1), key)};
   }
 
@@ -484,19 +530,23 @@ class Reader {
 
   void Plausible(const toml::node& node, const std::string& key, double gamma, UnitSystem units) {
     if (units == UnitSystem::KiloNewton && gamma > kHeaviestInKiloNewton)
-      At(node, key + ": " + std::to_string(static_cast<long long>(gamma)) +
+      At(node, key + ": " + ShortNumber(gamma) +
                    " kN/m3 e' un peso dell'unita' di volume in N/m3: scrivere units = \"N\" o "
                    "dare il valore in kN/m3");
     if (units == UnitSystem::KiloNewton && gamma > 0 && gamma < kLightestInNewton / 1000)
-      At(node, key + ": un peso dell'unita' di volume sotto 0.001 kN/m3 (1 N/m3) non e' di "
-                     "un terreno");
+      At(node, key +
+                   ": un peso dell'unita' di volume sotto 0.001 kN/m3 (1 N/m3) non e' di "
+                   "un terreno");
     if (units == UnitSystem::Newton && gamma < kLightestInNewton)
-      At(node, key + ": un peso dell'unita' di volume sotto 1 N/m3 e' un valore in kN/m3: "
-                     "scrivere units = \"kN\" o dare il valore in N/m3");
+      At(node, key +
+                   ": un peso dell'unita' di volume sotto 1 N/m3 e' un valore in kN/m3: "
+                   "scrivere units = \"kN\" o dare il valore in N/m3");
     if (!(gamma > 0)) At(node, key + ": deve essere positivo");
   }
 
-  [[noreturn]] void At(const toml::node& node, const std::string& reason) { At(node.source(), reason); }
+  [[noreturn]] void At(const toml::node& node, const std::string& reason) {
+    At(node.source(), reason);
+  }
   [[noreturn]] void At(const toml::source_region& where, const std::string& reason) {
     throw SectionCaseError(PlaceIn(name_, where) + reason);
   }
@@ -533,6 +583,8 @@ section::Circle DialogueCircleSurface(const TrialCircle& fitted, float H) {
 
 SectionCase ReadSectionCaseText(const std::string& text, const std::string& name,
                                 Surfaces surfaces) {
+  if (std::string refusal = DeepKeyRefusal(text, name); !refusal.empty())
+    throw SectionCaseError(refusal);
   toml::table root;
   try {
     root = toml::parse(text, name);
