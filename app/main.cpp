@@ -6,6 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "console/console.h"
+#include "console/ending.h"
+#include "drawing/drawing_module.h"
+#include "drawing/report_plots.h"
 #include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/output_directory.h"

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "console/failure.h"
-#include "drawing/drawing.h"
-#include "search/case_file.h"
+#include "system/failure.h"
+#include "drawing/drawing_module.h"
+#include "case/slope_case.h"
 #include "core/parallel.h"
-#include "search/section_report.h"
-#include "section_case/case_file.h"
-#include "section_case/case_text.h"
+#include "document/section_document.h"
+#include "case/section_case.h"
+#include "case/case_text.h"
 
 namespace morv {
 

@@ -13,10 +13,10 @@
 #include <optional>
 #include <utility>
 
+#include "text/cp437.h"
+#include "system/failure.h"
+#include "system/write_all.h"
 #include "archive/archive_messages.h"
-#include "console/cp437.h"
-#include "console/failure.h"
-#include "console/write_all.h"
 
 namespace morv {
 namespace {

@@ -17,10 +17,10 @@
 #include <functional>
 #include <string>
 
+#include "system/failure.h"
+#include "system/guarded_files.h"
 #include "archive/report_channel.h"
-#include "console/failure.h"
-#include "console/guarded_files.h"
-#include "console/write_all.h"
+#include "system/write_all.h"
 #include "console/writers.h"
 #include "support/report_file.h"
 

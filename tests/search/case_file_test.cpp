@@ -1,13 +1,13 @@
 // The case file: numbers read as the dialogue reads them, the defaults, and every refusal
 // with its place in the file.
 
-#include "search/case_file.h"
+#include "case/slope_case.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/line_entry.h"
+#include "text/entry_parsing.h"
 
 namespace morv {
 namespace {

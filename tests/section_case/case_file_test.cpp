@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "section_case/case_file.h"
+#include "case/section_case.h"
 #include "section_case/case_texts.h"
 
 namespace morv {
