@@ -14,17 +14,13 @@
 #include "app/command_line.h"
 #include "app/output_directory.h"
 #include "app/print_command.h"
-#include "app/search_command.h"
-#include "archive/report_channel.h"
-#include "console/console.h"
-#include "console/ending.h"
 #include "dialogue/run.h"
+#include "app/search_command.h"
 #include "dialogue/startup.h"
-#include "drawing/drawing.h"
-#include "drawing/report_plots.h"
 #include "presenters/answer_record.h"
 #include "presenters/batch_presenter.h"
 #include "presenters/presenter_choice.h"
+#include "archive/report_channel.h"
 
 namespace {
 
