@@ -12,10 +12,11 @@
 #include "core/circular_tables.h"
 #include "core/real.h"
 #include "core/slice_geometry.h"
+#include "case/case_kind.h"
 #include "case/case_text.h"
 #include "case/case_toml.h"
 #include "case/project_toml.h"
-#include "case/toml_place.h"
+#include "case/case_reader.h"
 #include "case/verification_table.h"
 
 namespace morv {
@@ -45,46 +46,43 @@ constexpr double kGreatestStressInKiloPascal = 1e6;
 // No soil of the dialogue's slope weighs less than this, N/m3: a smaller Yt was typed in kN/m3.
 constexpr float kLightestSoilInNewton = 1000;
 
-class Reader {
+class Reader : public CaseReader {
  public:
   Reader(const toml::table& root, std::string name, Surfaces surfaces = Surfaces::Required)
-      : root_(root), name_(std::move(name)), surfacesRequired_(surfaces == Surfaces::Required) {}
+      : CaseReader(std::move(name)), root_(root), surfacesRequired_(surfaces == Surfaces::Required) {}
 
   SectionCase Read() {
     SectionCase found;
-    found.name = name_;
-    const bool dialogue = root_.contains("C") || root_.contains("L") || root_.contains("H") ||
-                          root_.contains("circle");
-    if (dialogue) {
-      Known(root_, {"description", "C", "L", "H", "Yt", "f", "c", "circle", "analysis",
-                    "verification", "project"});
+    found.name = Name();
+    // A [search] table is read by the search's own reader; each command says what it does
+    // with it (case/case_kind.h).
+    if (ContentsOf(root_).kind == CaseKind::DialogueSlope) {
+      Known(root_, "", {"description", "C", "L", "H", "Yt", "f", "c", "circle", "analysis",
+                        "verification", "project", "search"});
       ReadProject(found);
       ReadAnalysis(found);
       ReadVerification(found, VerifiedSlope::DialogueSlope);
       ReadDialogueSlope(found);
       return found;
     }
-    Known(root_, {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
-                  "analysis", "soil", "layer", "load", "surface", "verification", "project"});
+    Known(root_, "", {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
+                  "analysis", "soil", "layer", "load", "surface", "verification", "project",
+                      "search"});
     ReadProject(found);
     Model& m = found.model;
     m.description = TextOr(root_, "description", "");
     const toml::node* units = root_.get("units");
     if (units == nullptr)
-      At(root_.source(),
-         "manca units: il sistema di unita' va dato, \"kN\" (kN/m3, kPa) o "
-         "\"N\" (N/m3, N/m2, come nel dialogo)");
+      At(root_.source(), "manca units: il sistema di unita' va dato, \"kN\" (kN/m3, kPa) o "
+                         "\"N\" (N/m3, N/m2, come nel dialogo)");
     const std::string unitText = Text(*units, "units");
-    if (unitText == "kN")
-      m.units = UnitSystem::KiloNewton;
-    else if (unitText == "N")
-      m.units = UnitSystem::Newton;
-    else
-      At(*units, "units: vale \"kN\" o \"N\"");
+    if (unitText == "kN") m.units = UnitSystem::KiloNewton;
+    else if (unitText == "N") m.units = UnitSystem::Newton;
+    else At(*units, "units: vale \"kN\" o \"N\"");
     m.ground = Line(Need(root_, "ground"), "ground");
     if (const toml::node* base = root_.get("base")) m.base = Number(*base, "base");
-    m.gammaW =
-        root_.get("gamma_w") ? Number(*root_.get("gamma_w"), "gamma_w") : DefaultGammaW(m.units);
+    m.gammaW = root_.get("gamma_w") ? Number(*root_.get("gamma_w"), "gamma_w")
+                                     : DefaultGammaW(m.units);
     if (root_.get("gamma_w")) Plausible(*root_.get("gamma_w"), "gamma_w", m.gammaW, m.units);
     if (const toml::node* water = root_.get("water")) {
       if (root_.get("ru")) At(*root_.get("ru"), "ru: dare la falda (water) o ru, non entrambi");
@@ -110,8 +108,8 @@ class Reader {
     const toml::node* node = root_.get("project");
     if (node == nullptr) return;
     std::string why;
-    found.project = ProjectFromTable(Table(*node, "project"), name_, why);
-    if (!found.project) throw SectionCaseError(why);
+    found.project = ProjectFromTable(Table(*node, "project"), Name(), why);
+    if (!found.project) throw CaseError(why);
   }
 
   // ---- the cross-section ----
@@ -120,24 +118,22 @@ class Reader {
     const toml::node* node = root_.get("seismic");
     if (node == nullptr) return;
     const toml::table& t = Table(*node, "seismic");
-    Known(t, {"kh", "kv", "loads"});
+    Known(t, "[seismic]", {"kh", "kv", "loads"});
     if (t.get("kh")) m.seismic.kh = Number(*t.get("kh"), "kh");
     if (t.get("kv")) m.seismic.kv = Number(*t.get("kv"), "kv");
     if (const toml::node* loads = t.get("loads")) {
-      if (!loads->is_boolean()) At(*loads, "loads: vale true o false");
-      m.seismic.loadsTakeIt = loads->as_boolean()->get();
+      m.seismic.loadsTakeIt = Flag(*loads, "loads");
     }
   }
 
   void ReadSoils(Model& m) {
-    for (const toml::table* t : Tables("soil")) {
-      Known(*t, {"name", "gamma", "gamma_sat", "c", "phi", "cu"});
+    for (const toml::table* t : Tables(root_, "soil")) {
+      Known(*t, "[[soil]]", {"name", "gamma", "gamma_sat", "c", "phi", "cu"});
       Soil soil;
       soil.name = Text(Need(*t, "name"), "name");
       if (soil.name.empty()) At(*t->get("name"), "name: il nome del terreno non puo' essere vuoto");
       for (const Soil& other : m.soils)
-        if (other.name == soil.name)
-          At(*t->get("name"), "name: terreno \"" + soil.name + "\" gia' definito");
+        if (other.name == soil.name) At(*t->get("name"), "name: terreno \"" + soil.name + "\" gia' definito");
       soil.gamma = Number(Need(*t, "gamma"), "gamma");
       Plausible(*t->get("gamma"), "gamma", soil.gamma, m.units);
       soil.gammaSat = soil.gamma;
@@ -150,8 +146,7 @@ class Reader {
           At(*sat, "gamma_sat: il peso saturo non puo' essere minore di gamma");
       }
       if (const toml::node* cu = t->get("cu")) {
-        if (t->get("c") || t->get("phi"))
-          At(*cu, "cu: resistenza non drenata al posto di c e phi, non insieme");
+        if (t->get("c") || t->get("phi")) At(*cu, "cu: resistenza non drenata al posto di c e phi, non insieme");
         soil.strength = Strength::Undrained;
         soil.c = Stress(*cu, "cu", Number(*cu, "cu"), m.units);
         if (soil.c < 0) At(*cu, "cu: non puo' essere negativa");
@@ -160,8 +155,7 @@ class Reader {
         soil.c = Stress(c, "c", Number(c, "c"), m.units);
         if (soil.c < 0) At(*t->get("c"), "c: la coesione non puo' essere negativa");
         soil.phi = Number(Need(*t, "phi"), "phi");
-        if (!(soil.phi >= 0 && soil.phi <= 60))
-          At(*t->get("phi"), "phi: l'angolo d'attrito va da 0 a 60 gradi");
+        if (!(soil.phi >= 0 && soil.phi <= 60)) At(*t->get("phi"), "phi: l'angolo d'attrito va da 0 a 60 gradi");
       }
       m.soils.push_back(soil);
     }
@@ -169,8 +163,8 @@ class Reader {
   }
 
   void ReadLayers(Model& m) {
-    for (const toml::table* t : Tables("layer")) {
-      Known(*t, {"soil", "top"});
+    for (const toml::table* t : Tables(root_, "layer")) {
+      Known(*t, "[[layer]]", {"soil", "top"});
       const toml::node& soilNode = Need(*t, "soil");
       const std::string soil = Text(soilNode, "soil");
       Layer layer;
@@ -185,33 +179,27 @@ class Reader {
   }
 
   void ReadLoads(Model& m) {
-    for (const toml::table* t : Tables("load")) {
-      Known(*t, {"x", "q", "kind", "favourable"});
+    for (const toml::table* t : Tables(root_, "load")) {
+      Known(*t, "[[load]]", {"x", "q", "kind", "favourable"});
       Load load;
       // A load the file does not say otherwise of is permanent and structural: the design
       // check then takes it as it stands.
       load.kind = LoadKind::G1;
       const auto [x1, x2] = Pair(Need(*t, "x"), "x");
       if (!(std::fabs(x1) <= kFarthestCoordinate && std::fabs(x2) <= kFarthestCoordinate))
-        At(*t->get("x"),
-           "x: coordinate oltre 1000 km dall'origine: nessuna sezione e' cosi' grande");
+        At(*t->get("x"), "x: coordinate oltre 1000 km dall'origine: nessuna sezione e' cosi' grande");
       const auto [q1, q2] = Pair(Need(*t, "q"), "q");
       Stress(*t->get("q"), "q", std::max(q1, q2), m.units);
       load.x1 = x1, load.x2 = x2, load.q1 = q1, load.q2 = q2;
       if (const toml::node* kind = t->get("kind")) {
         const std::string text = Text(*kind, "kind");
-        if (text == "G1")
-          load.kind = LoadKind::G1;
-        else if (text == "G2")
-          load.kind = LoadKind::G2;
-        else if (text == "Q")
-          load.kind = LoadKind::Q;
-        else
-          At(*kind, "kind: vale \"G1\", \"G2\" o \"Q\"");
+        if (text == "G1") load.kind = LoadKind::G1;
+        else if (text == "G2") load.kind = LoadKind::G2;
+        else if (text == "Q") load.kind = LoadKind::Q;
+        else At(*kind, "kind: vale \"G1\", \"G2\" o \"Q\"");
       }
       if (const toml::node* favourable = t->get("favourable")) {
-        if (!favourable->is_boolean()) At(*favourable, "favourable: vale true o false");
-        load.favourable = favourable->as_boolean()->get();
+        load.favourable = Flag(*favourable, "favourable");
       }
       m.loads.push_back(load);
     }
@@ -225,36 +213,26 @@ class Reader {
       const toml::node* node = nullptr;
       // The table of that index, or none: the dialogue's slope has no [[soil]] or [[layer]].
       const auto table = [&](const char* key) -> const toml::table* {
-        const std::vector<const toml::table*> tables = Tables(key);
+        const std::vector<const toml::table*> tables = Tables(root_, key);
         return error.index >= 0 && static_cast<std::size_t>(error.index) < tables.size()
                    ? tables[error.index]
                    : nullptr;
       };
       switch (error.part) {
-        case ModelPart::Ground:
-          node = root_.get("ground");
-          break;
-        case ModelPart::Base:
-          node = root_.get("base");
-          break;
+        case ModelPart::Ground: node = root_.get("ground"); break;
+        case ModelPart::Base: node = root_.get("base"); break;
         case ModelPart::Water:
           node = root_.get("water") ? root_.get("water") : root_.get("ru");
           if (node == nullptr) node = root_.get("gamma_w");
           break;
-        case ModelPart::Seismic:
-          node = root_.get("seismic");
-          break;
-        case ModelPart::Soil:
-          node = table("soil");
-          break;
+        case ModelPart::Seismic: node = root_.get("seismic"); break;
+        case ModelPart::Soil: node = table("soil"); break;
         case ModelPart::Layer: {
           const toml::table* layer = table("layer");
           node = layer != nullptr && layer->get("top") ? layer->get("top") : layer;
           break;
         }
-        case ModelPart::Load:
-          node = table("load");
-          break;
+        case ModelPart::Load: node = table("load"); break;
       }
       if (node != nullptr && error.vertex >= 0 && node->is_array() &&
           static_cast<std::size_t>(error.vertex) < node->as_array()->size())
@@ -266,14 +244,11 @@ class Reader {
 
   void ReadSurfaces(SectionCase& found) {
     SlicedSurface sliced;
-    for (const toml::table* t : Tables("surface")) {
-      Known(*t, {"centre", "radius", "points"});
+    for (const toml::table* t : Tables(root_, "surface")) {
+      Known(*t, "[[surface]]", {"centre", "radius", "points"});
       Surface surface;
       if (const toml::node* points = t->get("points")) {
-        if (t->get("centre") || t->get("radius"))
-          At(*points,
-             "points: una superficie e' un cerchio (centre, radius) o una poligonale (points), non "
-             "entrambi");
+        if (t->get("centre") || t->get("radius")) At(*points, "points: una superficie e' un cerchio (centre, radius) o una poligonale (points), non entrambi");
         surface = PolylineSurface{Line(*points, "points")};
       } else {
         const auto [x, z] = Coordinates(Need(*t, "centre"), "centre");
@@ -284,8 +259,7 @@ class Reader {
         surface = Circle{{x, z}, radius};
       }
       const SlicingStatus status = SliceSurface(found.model, surface, found.slices, sliced);
-      if (status != SlicingStatus::Sliced)
-        At(*t, std::string("superficie: ") + SlicingReason(status));
+      if (status != SlicingStatus::Sliced) At(*t, std::string("superficie: ") + SlicingReason(status));
       found.surfaces.push_back(surface);
       found.surfacePlaces.push_back(std::to_string(t->source().begin.line) + ":" +
                                     std::to_string(t->source().begin.column));
@@ -299,36 +273,29 @@ class Reader {
     const toml::node* node = root_.get("analysis");
     if (node == nullptr) return;
     const toml::table& t = Table(*node, "analysis");
-    Known(t, {"methods", "slices", "required"});
+    Known(t, "[analysis]", {"methods", "slices", "required"});
     if (const toml::node* methods = t.get("methods")) {
       const toml::array* list = methods->as_array();
       if (list == nullptr || list->empty()) At(*methods, "methods: serve un elenco di metodi");
       found.methods.clear();
       for (const toml::node& item : *list) {
         const std::optional<Method> method = MethodFromKey(Text(item, "methods"));
-        if (!method)
-          At(item,
-             "methods: metodo sconosciuto; valgono \"ordinary\", \"bishop\", \"spencer\", "
-             "\"morgenstern-price\", \"morgenstern-price-constant\"");
+        if (!method) At(item, "methods: metodo sconosciuto; valgono \"ordinary\", \"bishop\", \"spencer\", \"morgenstern-price\", \"morgenstern-price-constant\"");
         found.methods.push_back(*method);
       }
     }
     if (const toml::node* slices = t.get("slices")) {
-      const double count = Number(*slices, "slices");
-      if (!(count >= 1 && count <= 10000) || count != std::floor(count))
-        At(*slices, "slices: il numero delle strisce e' un intero da 1 a 10000");
-      found.slices = static_cast<int>(count);
+      found.slices = static_cast<int>(Whole(*slices, "slices", 1, 10000));
     }
     if (const toml::node* required = t.get("required")) {
       found.required = Number(*required, "required");
-      if (!(found.required > 0))
-        At(*required, "required: il coefficiente richiesto deve essere positivo");
+      if (!(found.required > 0)) At(*required, "required: il coefficiente richiesto deve essere positivo");
     }
   }
 
   void ReadVerification(SectionCase& found, VerifiedSlope slope) {
     if (const toml::node* node = root_.get("verification"))
-      found.verification = ReadVerificationTable(*node, name_, found.required, slope);
+      found.verification = ReadVerificationTable(*node, Name(), found.required, slope);
   }
 
   // ---- the dialogue's slope ----
@@ -339,8 +306,7 @@ class Reader {
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
     const NumberEntry entry = ParseNumber(std::string_view(buffer, written.ptr - buffer));
-    if (entry.verdict != EntryVerdict::Accepted)
-      At(node, key + ": numero che il dialogo non accetta");
+    if (entry.verdict != EntryVerdict::Accepted) At(node, key + ": numero che il dialogo non accetta");
     return entry.value;
   }
 
@@ -372,35 +338,30 @@ class Reader {
     if (!(slope.L > 0)) At(*root_.get("L"), "L: la lunghezza del pendio deve essere maggiore di 0");
     slope.H = Typed(Need(root_, "H"), "H");
     if (slope.H > kHighestSlope) At(*root_.get("H"), "H: dislivello max ammesso = 10 m");
-    if (!(slope.H > 0))
-      At(*root_.get("H"), "H: il dislivello del pendio deve essere maggiore di 0");
+    if (!(slope.H > 0)) At(*root_.get("H"), "H: il dislivello del pendio deve essere maggiore di 0");
     slope.Yt = Typed(Need(root_, "Yt"), "Yt");
     if (!(slope.Yt >= kLightestSoilInNewton))
-      At(*root_.get("Yt"),
-         "Yt: il peso di volume del terreno va in N/m3 (18 kN/m3 = 18000 "
-         "N/m3) e nessun terreno pesa meno di 1000 N/m3");
+      At(*root_.get("Yt"), "Yt: il peso di volume del terreno va in N/m3 (18 kN/m3 = 18000 "
+                           "N/m3) e nessun terreno pesa meno di 1000 N/m3");
     slope.fPrime = Typed(Need(root_, "f"), "f");
-    if (!(slope.fPrime >= 0 && slope.fPrime <= 60))
-      At(*root_.get("f"), "f: l'angolo d'attrito va da 0 a 60 gradi");
+    if (!(slope.fPrime >= 0 && slope.fPrime <= 60)) At(*root_.get("f"), "f: l'angolo d'attrito va da 0 a 60 gradi");
     slope.c = Typed(Need(root_, "c"), "c");
     if (!(slope.c >= 0)) At(*root_.get("c"), "c: la coesione non puo' essere negativa");
     // The dialogue's C stands for kh in the cross-section the methods are given.
-    if (!(std::fabs(slope.C) < 1))
-      At(*root_.get("C"), "C: il coefficiente sismico va da -1 a 1 esclusi");
+    if (!(std::fabs(slope.C) < 1)) At(*root_.get("C"), "C: il coefficiente sismico va da -1 a 1 esclusi");
     SlopeGeometry geometry;
     geometry.L = slope.L;
     geometry.H = slope.H;
     double reach = slope.L;
-    for (const toml::table* t : Tables("circle")) {
-      Known(*t, {"b1", "b2", "R", "n"});
+    for (const toml::table* t : Tables(root_, "circle")) {
+      Known(*t, "[[circle]]", {"b1", "b2", "R", "n"});
       DialogueCircle circle;
       circle.b1 = Typed(Need(*t, "b1"), "b1");
       circle.b2 = Typed(Need(*t, "b2"), "b2");
       circle.R = Typed(Need(*t, "R"), "R");
       if (const toml::node* n = t->get("n")) circle.n = Typed(*n, "n");
       if (circle.n < 1 || circle.n > kMostSlices || circle.n != std::floor(circle.n))
-        At(t->get("n") ? *t->get("n") : static_cast<const toml::node&>(*t),
-           "n: il numero delle strisce va da 1 a 6");
+        At(t->get("n") ? *t->get("n") : static_cast<const toml::node&>(*t), "n: il numero delle strisce va da 1 a 6");
       TrialCircle trial;
       trial.b1 = circle.b1;
       trial.b2 = circle.b2;
@@ -418,7 +379,8 @@ class Reader {
       reach = std::max({reach, static_cast<double>(circle.b1) + circle.R,
                         static_cast<double>(circle.b2) + circle.R});
     }
-    if (slope.circles.empty()) At(root_.source(), "manca [[circle]]: nessun cerchio da verificare");
+    if (slope.circles.empty() && surfacesRequired_)
+      At(root_.source(), "manca [[circle]]: nessun cerchio da verificare");
 
     found.model = DialogueSlopeModel(slope, 2 * reach, TextOr(root_, "description", ""));
     Build(found.model);
@@ -437,65 +399,6 @@ class Reader {
   }
 
   // ---- reading values ----
-
-  void Known(const toml::table& t, std::initializer_list<std::string_view> keys) {
-    for (const auto& [key, node] : t) {
-      bool known = false;
-      for (std::string_view k : keys) known = known || key.str() == k;
-      if (!known) At(key.source(), "chiave sconosciuta: " + std::string(key.str()));
-    }
-  }
-
-  const toml::node& Need(const toml::table& t, const char* key) {
-    const toml::node* node = t.get(key);
-    if (node == nullptr) At(t.source(), std::string("manca la chiave ") + key);
-    return *node;
-  }
-
-  const toml::table& Table(const toml::node& node, const std::string& key) {
-    if (!node.is_table()) At(node, key + ": serve una tabella [" + key + "]");
-    return *node.as_table();
-  }
-
-  std::vector<const toml::table*> Tables(const char* key) {
-    std::vector<const toml::table*> tables;
-    const toml::node* node = root_.get(key);
-    if (node == nullptr) return tables;
-    const toml::array* list = node->as_array();
-    if (list == nullptr || !list->is_array_of_tables())
-      At(*node, std::string(key) + ": serve una serie di tabelle [[" + key + "]]");
-    for (const toml::node& item : *list) tables.push_back(item.as_table());
-    return tables;
-  }
-
-  double Number(const toml::node& node, const std::string& key) {
-    if (const auto* whole = node.as_integer()) return static_cast<double>(whole->get());
-    if (const auto* real = node.as_floating_point()) {
-      if (!std::isfinite(real->get())) At(node, key + ": serve un numero finito");
-      return real->get();
-    }
-    At(node, key + ": serve un numero");
-  }
-
-  std::string Text(const toml::node& node, const std::string& key) {
-    if (!node.is_string()) At(node, key + ": serve un testo fra virgolette");
-    const std::string& text = node.as_string()->get();
-    if (const std::string refusal = CaseTextRefusal(text); !refusal.empty())
-      At(node, key + ": " + refusal);
-    return text;
-  }
-
-  std::string TextOr(const toml::table& t, const char* key, std::string fallback) {
-    const toml::node* node = t.get(key);
-    return node == nullptr ? fallback : Text(*node, key);
-  }
-
-  std::pair<double, double> Pair(const toml::node& node, const std::string& key) {
-    const toml::array* pair = node.as_array();
-    if (pair == nullptr || pair->size() != 2)
-      At(node, key + ": serve una coppia di numeri, come [0, 30]");
-    return {Number(*pair->get(0), key), Number(*pair->get(1), key)};
-  }
 
   // A point of the section, [x, z], within kFarthestCoordinate of the origin.
   std::pair<double, double> Coordinates(const toml::node& node, const std::string& key) {
@@ -534,25 +437,15 @@ class Reader {
                    " kN/m3 e' un peso dell'unita' di volume in N/m3: scrivere units = \"N\" o "
                    "dare il valore in kN/m3");
     if (units == UnitSystem::KiloNewton && gamma > 0 && gamma < kLightestInNewton / 1000)
-      At(node, key +
-                   ": un peso dell'unita' di volume sotto 0.001 kN/m3 (1 N/m3) non e' di "
-                   "un terreno");
+      At(node, key + ": un peso dell'unita' di volume sotto 0.001 kN/m3 (1 N/m3) non e' di "
+                     "un terreno");
     if (units == UnitSystem::Newton && gamma < kLightestInNewton)
-      At(node, key +
-                   ": un peso dell'unita' di volume sotto 1 N/m3 e' un valore in kN/m3: "
-                   "scrivere units = \"kN\" o dare il valore in N/m3");
+      At(node, key + ": un peso dell'unita' di volume sotto 1 N/m3 e' un valore in kN/m3: "
+                     "scrivere units = \"kN\" o dare il valore in N/m3");
     if (!(gamma > 0)) At(node, key + ": deve essere positivo");
   }
 
-  [[noreturn]] void At(const toml::node& node, const std::string& reason) {
-    At(node.source(), reason);
-  }
-  [[noreturn]] void At(const toml::source_region& where, const std::string& reason) {
-    throw SectionCaseError(PlaceIn(name_, where) + reason);
-  }
-
   const toml::table& root_;
-  std::string name_;
   bool surfacesRequired_ = true;
 };
 
@@ -583,15 +476,7 @@ section::Circle DialogueCircleSurface(const TrialCircle& fitted, float H) {
 
 SectionCase ReadSectionCaseText(const std::string& text, const std::string& name,
                                 Surfaces surfaces) {
-  if (std::string refusal = DeepKeyRefusal(text, name); !refusal.empty())
-    throw SectionCaseError(refusal);
-  toml::table root;
-  try {
-    root = toml::parse(text, name);
-  } catch (const toml::parse_error& error) {
-    throw SectionCaseError(NotToml(name, error));
-  }
-  return ReadSectionCaseTable(root, name, surfaces);
+  return ReadSectionCaseTable(ParseCase(text, name), name, surfaces);
 }
 
 SectionCase ReadSectionCaseTable(const toml::table& root, const std::string& name,
@@ -602,7 +487,7 @@ SectionCase ReadSectionCaseTable(const toml::table& root, const std::string& nam
 SectionCase ReadSectionCaseFile(const std::string& path) {
   std::string why;
   const std::optional<std::string> text = ReadCaseFileText(path, why);
-  if (!text) throw SectionCaseError(why);
+  if (!text) throw CaseError(why);
   return ReadSectionCaseText(*text, path);
 }
 

@@ -18,7 +18,6 @@
 #include "results/verdict_text.h"
 #include "case/project_table.h"
 #include "document/code_declaration.h"
-#include "case/case_text.h"
 
 namespace morv {
 
@@ -100,7 +99,7 @@ DialogueRun Search(const std::string& text, const ReportSettings& settings) {
   search.threads = settings.threads;
   run.result = FindCriticalCircle(run.found.Slope(), run.found.space, search);
   if (run.result.best.empty())
-    throw CaseFileError(settings.casePath +
+    throw CaseError(settings.casePath +
                         ": nessun cerchio ammissibile negli intervalli di b1, b2 e R (" +
                         TriedCirclesText(run.result.verdicts) + ")");
   if (run.found.verification) run.design = SearchDesignCombinations(run.found, search);
@@ -389,25 +388,13 @@ void AddSlices(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
       {},
       {false, false, false, false, false, false, false, false}};
   for (int j = 1; j <= static_cast<int>(s.n); ++j)
-    table.rows.push_back({std::to_string(j), FixedText(s.X[j], 3), FixedText(s.z[j], 3),
-                          FixedText(s.h[j], 2), FixedText(s.q[j], 0),
-                          FixedText(s.i[j] * 180 / M_PI, 2), FixedText(s.Fs[j], 0),
+    table.rows.push_back({std::to_string(j), FixedText(s.X[j], 3), FixedText(s.z[j], 3), FixedText(s.h[j], 2),
+                          FixedText(s.q[j], 0), FixedText(s.i[j] * 180 / M_PI, 2), FixedText(s.Fs[j], 0),
                           FixedText(s.Fr[j], 0)});
   blocks.push_back(TableBlock(std::move(table)));
 }
 
 }  // namespace
-
-bool HoldsDialogueSlopeSearch(const std::string& text) {
-  if (!DeepKeyRefusal(text, "").empty()) return false;
-  try {
-    const toml::table root = toml::parse(text);
-    return !root.contains("ground") && !root.contains("units") && !root.contains("circle") &&
-           (root.contains("L") || root.contains("H") || root.contains("C"));
-  } catch (const toml::parse_error&) {
-    return false;
-  }
-}
 
 CalculationReport BuildDialogueSlopeReport(const std::string& text,
                                            const ReportSettings& settings) {

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "system/failure.h"
-#include "system/output_file.h"
 #include "drawing/canvas.h"
 #include "drawing/k_map.h"
 #include "drawing/pictures.h"
 #include "pdf/pdf_output.h"
 #include "pdf/project_cover.h"
+#include "system/failure.h"
+#include "system/output_file.h"
 
 namespace morv {
 
@@ -32,7 +32,7 @@ using namespace draw;
 constexpr double kHeaderSize = 8, kHeaderLeading = 10;
 constexpr double kTextTop = kMargin + 2 * kHeaderLeading + 14,
                  kTextBottom = kSheetHeight - kMargin - 14;
-constexpr double kBodySize = 10, kBodyLeading = 13.5;
+constexpr double kBodySize = 10, kBodyLeading = 13.5, kHeadingLeading = 14;
 // A reviewer reads no table set smaller than 7 points: below that a table wraps its heads and
 // its texts instead.
 constexpr double kTableSize = 8.5, kSmallTableSize = 7, kSmallestTableSize = 7;
@@ -167,6 +167,14 @@ class ReportSetter {
     EndPage();
   }
 
+  // A heading wider than the text goes on over more lines.
+  double HeadingHeight(const std::string& text) {
+    UseFont(cr(), 11, FontWeight::Bold);
+    const double lines =
+        static_cast<double>(std::max<std::size_t>(1, WrappedText(cr(), text, kTextWidth).size()));
+    return 4 + 11 + 6 + (lines - 1) * kHeadingLeading;
+  }
+
   // A heading, or a paragraph that leads into what follows it with a colon.
   static bool KeptWithNext(const ReportBlock& block) {
     return block.kind == ReportBlock::Kind::Heading ||
@@ -235,7 +243,7 @@ class ReportSetter {
       case ReportBlock::Kind::Chapter:
         return 0;
       case ReportBlock::Kind::Heading:
-        return 4 + 11 + 6;
+        return HeadingHeight(block.text);
       case ReportBlock::Kind::Paragraph: {
         UseFont(cr(), kBodySize);
         const std::size_t lines = WrappedText(cr(), block.text, kTextWidth).size();
@@ -270,14 +278,18 @@ class ReportSetter {
         TextAt(cr(), kMargin, y_ + 14, block.text);
         y_ += 14 + kGap + 4;
         return;
-      case ReportBlock::Kind::Heading:
-        Need(4 + 11 + 6);
+      case ReportBlock::Kind::Heading: {
+        Need(HeadingHeight(block.text));
         y_ += 4;
         SetColour(cr(), colours::kInk);
         UseFont(cr(), 11, FontWeight::Bold);
-        TextAt(cr(), kMargin, y_ + 11, block.text);
-        y_ += 11 + 6;
+        for (const std::string& line : WrappedText(cr(), block.text, kTextWidth)) {
+          TextAt(cr(), kMargin, y_ + 11, line);
+          y_ += kHeadingLeading;
+        }
+        y_ += 11 + 6 - kHeadingLeading;
         return;
+      }
       case ReportBlock::Kind::Paragraph:
         Paragraph(block.text, kBodySize, kBodyLeading, FontWeight::Normal);
         y_ += 4;

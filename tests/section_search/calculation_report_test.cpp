@@ -448,6 +448,64 @@ TEST_F(CalculationReportTest, EveryWordStaysWithinTheMargins) {
   }
 }
 
+// The slices of the verified surface are those of the verification's method on the design
+// model: each row's shear is the design strength of its base over the design k, the
+// interslice forces of a full-equilibrium method close at the toe, and the k named is the
+// verification's own.
+TEST_F(CalculationReportTest, TheSlicesAreThoseOfTheMethodThatVerifies) {
+  if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  const struct {
+    const char* name;
+    const char* method;  // the verification's key
+    const char* title;
+    bool rigorous;
+  } cases[] = {
+      {"Bishop", "bishop", "Bishop semplificato", false},
+      {"Spencer", "spencer", "Spencer", true},
+  };
+  for (const auto& c : cases) {
+    std::string text = kFredlundKrahn;
+    text.insert(text.find("[project]"), "method = \"" + std::string(c.method) + "\"\n\n");
+    const ProgramOutcome report = Report(text, "strisce.pdf");
+    ASSERT_EQ(report.code, 0) << c.name << ": " << report.errors;
+    const ProgramOutcome check = RunProgram(directory_, "check caso.toml --json");
+    ASSERT_EQ(check.code, 0) << c.name << ": " << check.errors;
+    const double kDesign =
+        nlohmann::json::parse(check.output)["surfaces"][0]["verification"]["k_design"].get<double>();
+    const std::string pdf = Text("strisce.pdf");
+    const std::size_t chapter = pdf.find("4. Strisce della superficie critica");
+    ASSERT_NE(chapter, std::string::npos) << c.name;
+    const std::string slices = pdf.substr(chapter, pdf.find("5. Il codice", chapter) - chapter);
+    char named[120];
+    std::snprintf(named, sizeof named, "forze del metodo %s (k_d = %.3f)", c.title, kDesign);
+    std::string joined;
+    for (const char character : slices)
+      if (character != '\n' && (character != ' ' || joined.empty() || joined.back() != ' ')) joined += character;
+      else if (character == '\n' && !joined.empty() && joined.back() != ' ') joined += ' ';
+    EXPECT_NE(joined.find(named), std::string::npos) << c.name << ": " << named << "\n" << slices.substr(0, 800);
+    // The rows: n. x b alpha l W P u soil c_k phi_k c_d phi_d N' S [E X].
+    const std::regex row(
+        R"re(\n *(\d+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +limo argilloso +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+)(?: +([-0-9.]+) +([-0-9.]+))? *(?=\n))re");
+    int rows = 0;
+    std::string lastE, lastX;
+    for (auto it = std::sregex_iterator(slices.begin(), slices.end(), row); it != std::sregex_iterator(); ++it, ++rows) {
+      const std::smatch& m = *it;
+      const double l = std::stod(m[5]), cd = std::stod(m[11]), phid = std::stod(m[12]) * M_PI / 180;
+      const double ck = std::stod(m[9]);
+      const double nPrime = std::stod(m[13]), shear = std::stod(m[14]);
+      EXPECT_NEAR(cd, ck / 1.25, 0.051) << c.name << ", slice " << m[1];
+      const double expected = (cd * l + nPrime * std::tan(phid)) / kDesign;
+      EXPECT_NEAR(shear, expected, 0.01 * expected + 0.3) << c.name << ", slice " << m[1];
+      EXPECT_EQ(m[15].matched, c.rigorous) << c.name << ", slice " << m[1];
+      lastE = m[15], lastX = m[16];
+    }
+    EXPECT_GE(rows, 50) << c.name << ": " << slices.substr(0, 2000);
+    if (c.rigorous) {
+      EXPECT_TRUE(std::abs(std::stod(lastE)) < 0.05 && std::abs(std::stod(lastX)) < 0.05) << c.name << ": " << lastE << " " << lastX;
+    }
+  }
+}
+
 // The chapter on the code lists the published cases with the k that the program itself gives
 // on the files shipped for them, the same as morv check and morv search give on those files,
 // each beside the published value and the method's name, in the order of the reviewer.
