@@ -1,7 +1,6 @@
 #include "case/case_kind.h"
 
 #include "case/case_text.h"
-
 #include "case/section_case.h"
 #include "case/section_search_case.h"
 #include "case/slope_case.h"
