@@ -695,7 +695,7 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
 
 // ---- 4. the slices ----
 
-bool Rigorous(Method method) { return method != Method::Ordinary && method != Method::Bishop; }
+bool Rigorous(Method method) { return MethodBalances(method) == Balances::Both; }
 
 // One table of slices: the surface as the model of `characteristic` or of a combination
 // sliced it, with the forces of `shown`, the method whose k the table stands for.
