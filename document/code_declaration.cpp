@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "text/fixed_text.h"
 #include "analysis/code_validation.h"
 #include "document/blocks.h"
+#include "text/fixed_text.h"
 
 namespace morv {
 

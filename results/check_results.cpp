@@ -58,6 +58,8 @@ Json SlicesJson(const Model& model, const MethodAnalysis& a, bool rigorous) {
   return slices;
 }
 
+bool Rigorous(Method method) { return MethodBalances(method) == Balances::Both; }
+
 }  // namespace
 
 std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>& reports) {
@@ -150,7 +152,7 @@ std::string CheckJson(const SectionCase& found, const std::vector<SurfaceCheck>&
       if (r.lambda) method["lambda"] = *r.lambda;
       if (r.thetaDegrees) method["theta"] = *r.thetaDegrees;
       if (r.momentCentre) method["moment_centre"] = {r.momentCentre->x, r.momentCentre->z};
-      method["slices"] = SlicesJson(found.model, a, FullEquilibrium(r.method));
+      method["slices"] = SlicesJson(found.model, a, Rigorous(r.method));
       methods.push_back(method);
     }
     surface["methods"] = methods;
@@ -176,7 +178,7 @@ std::string CheckSlicesCsv(const SectionCase& found, const SurfaceCheck& report)
       if (!a.result.forces.empty()) {
         const SliceForces& f = a.result.forces[i];
         out << "," << f.NPrime << "," << f.S;
-        if (FullEquilibrium(a.result.method)) out << "," << f.E << "," << f.X;
+        if (Rigorous(a.result.method)) out << "," << f.E << "," << f.X;
         else out << ",,";
       } else {
         out << ",,,,";

@@ -12,57 +12,66 @@
 
 namespace morv::section {
 
-// One row of kMethods for each, in this order.
 enum class Method {
   Ordinary,                  // Fellenius: moments, no interslice forces
   Bishop,                    // simplified: moments, horizontal interslice forces
   Spencer,                   // forces and moments, interslice forces at one angle theta
-  MorgensternPrice,          // forces and moments, X = lambda f(x) E, f a half-sine
+  MorgensternPrice,          // forces and moments, X = lambda f(x) E, f as the settings say
   MorgensternPriceConstant,  // the same with f = 1, which is Spencer's assumption
+  Janbu,                     // simplified: horizontal forces, no interslice shear
+  JanbuCorrected,            // the same times Janbu's correction factor f0
 };
 
-// Which equilibrium a method meets: the moments about a centre (Ordinary, Bishop), or the
-// forces and the moments together, with the interslice forces E and X of every face.
-enum class Equilibrium { Moments, Full };
+// Whether a method balances moments, forces or both; Janbu's balance forces only, so a
+// polyline needs no moment centre for them.
+enum class Balances { Moments, Forces, Both };
 
 // A method as every list, message, JSON key and table of the program names it.
 struct MethodEntry {
   Method method;
   std::string_view key;    // in the case file and the JSON: "bishop"
   std::string_view title;  // in the tables: "Bishop semplificato"
-  Equilibrium equilibrium;
+  Balances balances;
   bool byDefault;  // analysed when a case names no methods
   // What it assumes of the forces between the slices and which equations it meets, in a
   // sentence of the calculation report.
   std::string_view hypotheses;
 };
 
+// One row for each Method, in its order.
 inline constexpr MethodEntry kMethods[] = {
-    {Method::Ordinary, "ordinary", "Fellenius (ordinario)", Equilibrium::Moments, true,
+    {Method::Ordinary, "ordinary", "Fellenius (ordinario)", Balances::Moments, true,
      "Fellenius (metodo ordinario): forze tra le strisce trascurate; equilibrio dei momenti "
      "della massa attorno al centro, forza normale alla base dal solo peso della striscia."},
-    {Method::Bishop, "bishop", "Bishop semplificato", Equilibrium::Moments, true,
+    {Method::Bishop, "bishop", "Bishop semplificato", Balances::Moments, true,
      "Bishop semplificato: forze tra le strisce orizzontali (taglio X nullo); equilibrio dei "
      "momenti della massa e verticale di ogni striscia, k per iterazione."},
-    {Method::Spencer, "spencer", "Spencer", Equilibrium::Full, true,
+    {Method::Spencer, "spencer", "Spencer", Balances::Both, true,
      "Spencer: forze tra le strisce parallele, di inclinazione theta costante cercata insieme "
      "a k; equilibrio completo, delle forze e dei momenti."},
     {Method::MorgensternPrice, "morgenstern-price", "Morgenstern-Price, f(x) semisinusoide",
-     Equilibrium::Full, true,
+     Balances::Both, true,
      "Morgenstern-Price con f(x) semisinusoide: X = lambda f(x) E, lambda cercato insieme a k; "
      "equilibrio completo, delle forze e dei momenti."},
     {Method::MorgensternPriceConstant, "morgenstern-price-constant",
-     "Morgenstern-Price, f(x) costante", Equilibrium::Full, false,
+     "Morgenstern-Price, f(x) costante", Balances::Both, false,
      "Morgenstern-Price con f(x) costante: X = lambda E, lambda cercato insieme a k; "
      "equilibrio completo, delle forze e dei momenti."},
+    {Method::Janbu, "janbu", "Janbu semplificato", Balances::Forces, false,
+     "Janbu semplificato: forze tra le strisce orizzontali (taglio X nullo); equilibrio "
+     "verticale di ogni striscia e orizzontale della massa, senza i momenti; k per "
+     "iterazione."},
+    {Method::JanbuCorrected, "janbu-corrected", "Janbu corretto (f0)", Balances::Forces, false,
+     "Janbu corretto: il k di Janbu semplificato moltiplicato per f0 = 1 + b1 (d/L - "
+     "1.4 (d/L)^2), che rende conto del taglio tra le strisce; d la massima profondita' "
+     "della superficie sotto la corda L, b1 0.69 con sola coesione, 0.31 con solo "
+     "attrito, 0.50 con entrambi."},
 };
 
 constexpr const MethodEntry& EntryOf(Method method) {
   return kMethods[static_cast<int>(method)];
 }
-constexpr bool FullEquilibrium(Method method) {
-  return EntryOf(method).equilibrium == Equilibrium::Full;
-}
+constexpr Balances MethodBalances(Method method) { return EntryOf(method).balances; }
 
 std::string_view MethodKey(Method method);
 std::string_view MethodTitle(Method method);
@@ -71,6 +80,26 @@ std::optional<Method> MethodFromKey(std::string_view key);
 std::vector<Method> DefaultMethods();
 // Every key, quoted, for a message or a help text: "\"ordinary\", \"bishop\", ...".
 std::string MethodKeyList();
+
+// The shape of Morgenstern and Price's interslice function over the mass, from its upper end
+// (fraction 0) to its toe (fraction 1).
+enum class FxShape {
+  HalfSine,     // sin(pi t)
+  Constant,     // 1
+  ClippedSine,  // a sine rising from `ends[0]` at the upper end to 1 and down to `ends[1]`
+  Trapezoid,    // linear from `ends[0]` to 1 at `plateau[0]`, 1 to `plateau[1]`, down to ends[1]
+};
+struct InterSliceFunction {
+  FxShape shape = FxShape::HalfSine;
+  double ends[2] = {0, 0};           // in [0, 1): at the upper end and at the toe
+  double plateau[2] = {0.25, 0.75};  // the trapezoid's top, 0 <= plateau[0] <= plateau[1] <= 1
+  double At(double fraction) const;
+};
+// The key of a shape in the case file ("half-sine", "constant", "clipped-sine", "trapezoid"),
+// and the function's words in a title ("f(x) semisinusoide", "f(x) trapezia 0-0.25-0.75-0").
+std::string_view FxKey(FxShape shape);
+std::optional<FxShape> FxFromKey(std::string_view key);
+std::string FxTitle(const InterSliceFunction& fx);
 
 enum class Ending {
   Converged,       // k found, to 1e-6
@@ -135,6 +164,9 @@ struct MethodResult {
   // Where Ordinary and Bishop took moments (the circle's centre or the circle through a
   // polyline's ends and deepest point); empty for the full-equilibrium methods.
   std::optional<Point> momentCentre;
+  // Janbu's correction: f0, its b1, and the depth d of the mass below the chord L.
+  std::optional<double> f0;
+  double b1 = 0, d = 0, L = 0;
   std::vector<SliceForces> forces;  // one per slice, empty when k is not found
 };
 
@@ -146,14 +178,15 @@ struct SolveSettings {
   // A full-equilibrium root where some slice's m_alpha is below this is set aside: that
   // slice's N is then the forces that load it divided by less than a tenth.
   double inadmissibleMAlpha = 0.1;
+  // Morgenstern-Price's f(x); the constant method's is always 1.
+  InterSliceFunction fx;
 };
 
 // One method on the slices. `out` is filled in whole; its vectors keep their capacity, so a
 // search can solve many surfaces without allocating.
 void Solve(Method method, const SlicedSurface& sliced, MethodResult& out,
            const SolveSettings& settings = {});
-MethodResult Solve(Method method, const SlicedSurface& sliced,
-                   const SolveSettings& settings = {});
+MethodResult Solve(Method method, const SlicedSurface& sliced, const SolveSettings& settings = {});
 
 // The Italian words for an ending and a warning: "convergenza", "massimo delle iterazioni",
 // "m_alpha < 0.2 nella striscia 3", ...

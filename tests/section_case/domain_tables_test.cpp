@@ -39,7 +39,7 @@ TEST(MethodTable, EveryMethodIsNamedWhereverMethodsAreListed) {
   const std::string checkHelp = Unwrapped(SectionCaseKeys());
   const std::string searchHelp = Unwrapped(SearchKeysHelp());
   const std::string refusal =
-      Refusal(kHead + kSoil + kLayer + kCircle + "[analysis]\nmethods = [\"janbu\"]\n");
+      Refusal(kHead + kSoil + kLayer + kCircle + "[analysis]\nmethods = [\"a-occhio\"]\n");
   ASSERT_NE(refusal.find("methods: metodo sconosciuto"), std::string::npos) << refusal;
   for (const section::MethodEntry& entry : section::kMethods) {
     const std::string key = "\"" + std::string(entry.key) + "\"";
@@ -51,7 +51,7 @@ TEST(MethodTable, EveryMethodIsNamedWhereverMethodsAreListed) {
     EXPECT_NE(refusal.find(key), std::string::npos) << key;
     EXPECT_FALSE(entry.hypotheses.empty()) << key;
   }
-  EXPECT_FALSE(section::MethodFromKey("janbu"));
+  EXPECT_FALSE(section::MethodFromKey("a-occhio"));
 }
 
 // A case that names no methods is analysed by the table's default ones, in its order.
