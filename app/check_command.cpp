@@ -78,6 +78,18 @@ std::vector<SurfaceReport> Analyse(const SectionCase& found) {
   return reports;
 }
 
+// Every given surface in every combination: a surface that cannot be sliced has no design k,
+// and fails the check.
+DesignVerdict CheckDesignVerdict(const std::vector<SurfaceReport>& reports) {
+  std::vector<LabelledOutcome> labelled;
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    const std::string number = std::to_string(i + 1);
+    labelled.push_back({"superficie " + number, "surface-" + number,
+                        reports[i].verification ? &*reports[i].verification : nullptr});
+  }
+  return SummariseVerdict(labelled);
+}
+
 std::string SurfaceTitle(const Surface& surface) {
   if (const Circle* circle = std::get_if<Circle>(&surface))
     return "cerchio di centro (" + FixedText(circle->centre.x, 2) + ", " + FixedText(circle->centre.z, 2) +
@@ -99,7 +111,7 @@ std::string Table(const SectionCase& found, const std::vector<SurfaceReport>& re
       << "; k richiesto " << FixedText(found.required, 2)
       << (found.verification ? " (colonna Giudizio)" : "") << "\n";
   if (found.dialogueSlope) out << kSeismicTreatment << "\n";
-  if (found.verification) out << VerificationHeaderText(*found.verification, "");
+  if (found.verification) out << VerificationHeaderText(*found.verification, "", &found.model);
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const SurfaceReport& report = reports[i];
     out << "\nSuperficie " << i + 1 << ": " << SurfaceTitle(found.surfaces[i]) << "\n";
@@ -136,6 +148,7 @@ std::string Table(const SectionCase& found, const std::vector<SurfaceReport>& re
     }
     if (report.verification) out << VerificationRowsText(*report.verification, "  ");
   }
+  if (found.verification) out << "\n" << DesignVerdictText(CheckDesignVerdict(reports), "");
   return out.str();
 }
 
@@ -219,6 +232,7 @@ std::string JsonText(const SectionCase& found, const std::vector<SurfaceReport>&
     surfaces.push_back(surface);
   }
   root["surfaces"] = surfaces;
+  if (found.verification) root["design_verdict"] = DesignVerdictJson(CheckDesignVerdict(reports));
   return root.dump(2) + "\n";
 }
 

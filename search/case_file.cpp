@@ -96,6 +96,10 @@ class CaseReader {
     found.description = Text(root_, "description", DefaultDescription());
     ReadSearchTable(found);
     ReadVerification(found);
+    if (found.verification) {
+      found.verification->caseKh = found.C.value;
+      found.verification->dialogueC = true;
+    }
     return found;
   }
 

@@ -57,8 +57,21 @@ struct Run {
   SectionSearchOutcome outcome;
   std::vector<AnalysedSurface> surfaces;  // given ones in their order, or each kind's critical
   std::size_t critical = 0;
-  // The critical surface verified in each combination of the case's [verification].
-  std::optional<VerificationOutcome> verification;
+  // Every surface given, or the critical surface of every kind searched, verified in each
+  // combination of the case's [verification], and the one verdict over them all.
+  struct Verified {
+    std::string surface, surfaceKey;
+    VerificationOutcome outcome;
+  };
+  std::vector<Verified> verifications;
+  std::optional<DesignVerdict> verdict;
+
+  void Summarise() {
+    if (verifications.empty()) return;
+    std::vector<LabelledOutcome> labelled;
+    for (const Verified& v : verifications) labelled.push_back({v.surface, v.surfaceKey, &v.outcome});
+    verdict = SummariseVerdict(labelled);
+  }
 };
 
 AnalysedSurface Analyse(const SectionCase& found, const Surface& surface) {
@@ -98,8 +111,14 @@ Run CheckRun(SectionCase found) {
     run.surfaces.push_back(std::move(analysed));
   }
   ChooseCritical(run);
-  if (run.section.verification)
-    run.verification = VerifySurface(run.section, run.surfaces[run.critical].surface);
+  if (run.section.verification) {
+    for (std::size_t i = 0; i < run.surfaces.size(); ++i) {
+      const std::string number = std::to_string(i + 1);
+      run.verifications.push_back({"superficie " + number, "surface-" + number,
+                                   VerifySurface(run.section, run.surfaces[i].surface)});
+    }
+    run.Summarise();
+  }
   return run;
 }
 
@@ -130,8 +149,13 @@ Run SearchRun(SectionSearchCase found, unsigned threads) {
   ChooseCritical(run);
   // The design critical surface may lie elsewhere than the characteristic one: the search
   // sought it afresh in each combination, of the same kind as the critical surface.
-  run.verification = SearchVerification(
-      searched, run.outcome, std::holds_alternative<Circle>(run.surfaces[run.critical].surface));
+  for (const bool circles : {true, false}) {
+    std::optional<VerificationOutcome> outcome = SearchVerification(searched, run.outcome, circles);
+    if (outcome)
+      run.verifications.push_back({circles ? "cerchi" : "superfici non circolari",
+                                   circles ? "circle" : "polyline", std::move(*outcome)});
+  }
+  run.Summarise();
   return run;
 }
 
@@ -323,14 +347,42 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
   }
 
   blocks.push_back(Heading("Azione sismica"));
+  // The case's own action and the verification's are two things: the first stands for the
+  // plain check against the required k, the second for the seismic combinations.
+  const bool verified = found.verification.has_value();
+  const char* own = verified ? "Azione sismica del caso, per la sola verifica con il k richiesto: "
+                             : "";
   if (m.seismic.kh == 0 && m.seismic.kv == 0) {
-    blocks.push_back(Paragraph("Nessuna azione sismica (kh = kv = 0)."));
+    blocks.push_back(Paragraph(std::string(verified ? own : "") +
+                               (verified ? "nessuna (kh = kv = 0)." : "Nessuna azione sismica (kh = kv = 0).")));
   } else {
     blocks.push_back(Paragraph(
-        "Pseudo-statica: kh = " + FixedText(m.seismic.kh, 3) + " (forza kh W orizzontale, nel verso "
+        std::string(verified ? own : "") + (verified ? "pseudo-statica" : "Pseudo-statica") +
+        ": kh = " + FixedText(m.seismic.kh, 3) + " (forza kh W orizzontale, nel verso "
         "dello scivolamento, nel baricentro di ogni striscia), kv = " + FixedText(m.seismic.kv, 3) +
         " (kv W verticale, verso il basso se positivo); " +
         (m.seismic.loadsTakeIt ? "anche i carichi le prendono." : "i carichi non le prendono.")));
+  }
+  if (verified) {
+    const design::Combination* seismic = nullptr;
+    for (const design::Combination& c : found.verification->combinations)
+      if (c.kind != design::CombinationKind::Static && c.action) seismic = &c;
+    if (seismic == nullptr) {
+      blocks.push_back(Paragraph("Azione sismica della verifica di progetto: nessuna combinazione "
+                                 "sismica richiesta; la combinazione statica non ha forza sismica" +
+                                 std::string(found.verification->request.standard == design::Standard::None
+                                                 ? ", salvo quella del caso."
+                                                 : ".")));
+    } else {
+      const design::SeismicAction& a = *seismic->action;
+      blocks.push_back(Paragraph(
+          "Azione sismica della verifica di progetto ([verification.seismic]): kh = " + FixedText(a.kh, 4) +
+          ", kv = +/- " + FixedText(a.kv, 4) + " nelle combinazioni sismiche, ricavati passo per passo "
+          "qui sotto; la combinazione statica non ha forza sismica."));
+      blocks.push_back(Heading("Azione sismica della verifica, passo per passo"));
+      for (const std::string& line : SeismicDerivationLines(a)) blocks.push_back(Paragraph("- " + line + "."));
+      for (const std::string& line : SeismicLoadLines(*seismic, &m)) blocks.push_back(Paragraph("- " + line + "."));
+    }
   }
 }
 
@@ -427,7 +479,7 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
     return;
   }
   // The same words as the check's own output, one paragraph to a line.
-  const std::string header = VerificationHeaderText(*found.verification, "");
+  const std::string header = VerificationHeaderText(*found.verification, "", &found.model);
   std::size_t start = 0;
   while (start < header.size()) {
     const std::size_t end = std::min(header.find('\n', start), header.size());
@@ -437,8 +489,10 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
     start = end + 1;
   }
   blocks.push_back(Paragraph(
-      std::string("La verifica: k di progetto del metodo ") + run.verification->methodTitle +
-      " sul modello di progetto di ogni combinazione, confrontato con gamma_R: k_d / gamma_R >= 1." +
+      std::string("La verifica: k di progetto del metodo della verifica sul modello di progetto "
+                  "di ogni combinazione, confrontato con gamma_R: k_d / gamma_R >= 1, per ") +
+      (run.searched ? "ogni tipo di superficie cercato" : "ogni superficie data") +
+      "; la combinazione di k_d / gamma_R minimo decide il giudizio." +
       (run.searched ? " In ogni combinazione la superficie critica di progetto e' cercata di "
                       "nuovo sul suo modello di progetto, negli stessi limiti: puo' stare altrove "
                       "che la critica con i valori caratteristici."
@@ -498,10 +552,73 @@ std::vector<std::string> Warnings(const Run& run) {
   return warnings;
 }
 
-std::string CombinationName(const CombinationOutcome& c) {
-  return c.combination.kind == design::CombinationKind::Static
-             ? "statica, " + std::string(c.combination.factors.combination)
-             : std::string(design::CombinationTitle(c.combination.kind));
+std::string CombinationName(const CombinationOutcome& c) { return morv::CombinationName(c.combination); }
+
+// One surface, or one kind of surface searched, in every combination.
+void AddVerification(const Run& run, const Run::Verified& verified, std::vector<ReportBlock>& blocks) {
+  const VerificationOutcome& outcome = verified.outcome;
+  std::string surface = verified.surface;
+  if (!surface.empty()) surface[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(surface[0])));
+  blocks.push_back(Paragraph(surface + ": " + std::string(design::StandardTitle(outcome.request.standard)) +
+                             ", metodo " + outcome.methodTitle + "."));
+  ReportTable table{{"combinazione", "k_d", "gamma_R", "k_d / gamma_R", "esito"},
+                    {},
+                    {true, false, false, false, true}};
+  // Every method's design k beside the verification's, for the engineer to compare.
+  ReportTable methods{{"combinazione"}, {}, {true}};
+  // The methods of the first combination analysed: a search may find no design surface in
+  // one combination and one in the next, each analysed by the same methods.
+  for (const CombinationOutcome& c : outcome.combinations) {
+    if (c.methods.empty()) continue;
+    for (const MethodResult& r : c.methods) {
+      methods.heads.push_back(std::string(MethodTitle(r.method)));
+      methods.leftAligned.push_back(false);
+    }
+    break;
+  }
+  if (outcome.kCharacteristic)
+    table.rows.push_back({"valori caratteristici", FixedText(*outcome.kCharacteristic, 3), "-", "-", "-"});
+  for (const CombinationOutcome& c : outcome.combinations) {
+    const std::string name = CombinationName(c);
+    if (!c.kDesign) {
+      table.rows.push_back({name, "-", FixedText(c.combination.gammaR, 2), "-", "k non trovato"});
+      continue;
+    }
+    const design::Verdict verdict = design::Judge(*c.kDesign, c.combination.gammaR);
+    table.rows.push_back({name, FixedText(*c.kDesign, 3), FixedText(c.combination.gammaR, 2),
+                          FixedText(verdict.ratio, 3), std::string(design::VerdictText(verdict))});
+    std::vector<std::string> row{name};
+    for (const MethodResult& r : c.methods) row.push_back(r.k ? FixedText(*r.k, 3) : "-");
+    methods.rows.push_back(std::move(row));
+  }
+  blocks.push_back(TableBlock(std::move(table)));
+  blocks.push_back(Paragraph(run.searched ? "k di progetto di ogni metodo sulla superficie "
+                                            "critica di progetto di ogni combinazione:"
+                                          : "k di progetto di ogni metodo:"));
+  blocks.push_back(TableBlock(std::move(methods)));
+  ReportTable surfaces{{"combinazione", "superficie critica di progetto"}, {}, {true, true}};
+  for (const CombinationOutcome& c : outcome.combinations)
+    if (c.surface) surfaces.rows.push_back({CombinationName(c), SurfaceText(*c.surface)});
+  if (!surfaces.rows.empty()) blocks.push_back(TableBlock(std::move(surfaces)));
+}
+
+// Every combination by every surface, the governing row marked.
+ReportTable SummaryTable(const DesignVerdict& verdict) {
+  ReportTable table{{"combinazione", "superficie", "k_d", "gamma_R", "k_d / gamma_R", "esito"},
+                    {},
+                    {true, true, false, false, false, true}};
+  for (std::size_t i = 0; i < verdict.rows.size(); ++i) {
+    const VerdictRow& row = verdict.rows[i];
+    const bool governing = verdict.governing && *verdict.governing == i;
+    std::string outcome = !row.ratio ? "NON VERIFICATA (k non trovato)"
+                          : *row.ratio >= 1 ? "VERIFICATA"
+                                            : "NON VERIFICATA";
+    if (governing) outcome += " (determinante)";
+    table.rows.push_back({row.combination, row.surface, row.kDesign ? FixedText(*row.kDesign, 3) : "-",
+                          FixedText(row.gammaR, 2), row.ratio ? FixedText(*row.ratio, 3) : "-",
+                          outcome});
+  }
+  return table;
 }
 
 void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
@@ -530,51 +647,15 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
 
   blocks.push_back(Heading("Verifica"));
   bool verified = true;
-  if (run.verification) {
-    const VerificationOutcome& outcome = *run.verification;
-    blocks.push_back(Paragraph(std::string(design::StandardTitle(outcome.request.standard)) +
-                               ", metodo " + outcome.methodTitle + "."));
-    ReportTable table{{"combinazione", "k_d", "gamma_R", "k_d / gamma_R", "esito"},
-                      {},
-                      {true, false, false, false, true}};
-    // Every method's design k beside the verification's, for the engineer to compare.
-    ReportTable methods{{"combinazione"}, {}, {true}};
-    // The methods of the first combination analysed: a search may find no design surface in
-    // one combination and one in the next, each analysed by the same methods.
-    for (const CombinationOutcome& c : outcome.combinations) {
-      if (c.methods.empty()) continue;
-      for (const MethodResult& r : c.methods) {
-        methods.heads.push_back(std::string(MethodTitle(r.method)));
-        methods.leftAligned.push_back(false);
-      }
-      break;
-    }
-    if (outcome.kCharacteristic)
-      table.rows.push_back({"valori caratteristici", FixedText(*outcome.kCharacteristic, 3), "-", "-", "-"});
-    for (const CombinationOutcome& c : outcome.combinations) {
-      const std::string name = CombinationName(c);
-      if (!c.kDesign) {
-        verified = false;
-        table.rows.push_back({name, "-", FixedText(c.combination.gammaR, 2), "-", "k non trovato"});
-        continue;
-      }
-      const design::Verdict verdict = design::Judge(*c.kDesign, c.combination.gammaR);
-      verified = verified && verdict.verified;
-      table.rows.push_back({name, FixedText(*c.kDesign, 3), FixedText(c.combination.gammaR, 2),
-                            FixedText(verdict.ratio, 3), std::string(design::VerdictText(verdict))});
-      std::vector<std::string> row{name};
-      for (const MethodResult& r : c.methods) row.push_back(r.k ? FixedText(*r.k, 3) : "-");
-      methods.rows.push_back(std::move(row));
-    }
-    blocks.push_back(TableBlock(std::move(table)));
-    blocks.push_back(Paragraph(run.searched ? "k di progetto di ogni metodo sulla superficie "
-                                              "critica di progetto di ogni combinazione:"
-                                            : "k di progetto di ogni metodo:"));
-    blocks.push_back(TableBlock(std::move(methods)));
-    ReportTable surfaces{{"combinazione", "superficie critica di progetto"}, {}, {true, true}};
-    for (const CombinationOutcome& c : outcome.combinations)
-      if (c.surface) surfaces.rows.push_back({CombinationName(c), SurfaceText(*c.surface)});
-    if (!surfaces.rows.empty()) blocks.push_back(TableBlock(std::move(surfaces)));
+  if (run.verdict) {
+    for (const Run::Verified& verified : run.verifications) AddVerification(run, verified, blocks);
+    blocks.push_back(Paragraph("Riepilogo: ogni combinazione su " +
+                               std::string(run.searched ? "ogni tipo di superficie cercato"
+                                                        : "ogni superficie data") +
+                               "; la riga determinante e' marcata."));
+    blocks.push_back(TableBlock(SummaryTable(*run.verdict)));
+    verified = run.verdict->verified;
+    blocks.push_back(Paragraph(DesignVerdictLine(*run.verdict) + "."));
   } else {
     const double least = *critical.LeastK();
     verified = least >= found.required;

@@ -42,9 +42,63 @@ VerificationOutcome VerifySurface(const SectionCase& found, const section::Surfa
 std::optional<std::size_t> GoverningSeismic(const VerificationOutcome& outcome);
 
 // What the check applies, one line each, with the clauses and the notes the standard's choice
-// calls for; every line starts with `indent`.
+// calls for, the seismic action derived step by step and which check takes the case's own
+// seismic action; every line starts with `indent`. `model` gives the loads' psi2, and may be
+// null where the slope has no loads.
 std::string VerificationHeaderText(const CaseVerification& verification,
-                                   const std::string& indent);
+                                   const std::string& indent,
+                                   const section::Model* model = nullptr);
+
+// The seismic action of a combination derived step by step, one line to a step, each with
+// its clause; and the loads the seismic combination takes.
+std::vector<std::string> SeismicDerivationLines(const design::SeismicAction& action);
+std::vector<std::string> SeismicLoadLines(const design::Combination& combination,
+                                          const section::Model* model);
+
+// The verdict of the whole check: every combination on every kind of surface searched or
+// every surface given, the governing one of least k_d/gamma_R, and the verdict that every
+// output gives.
+struct VerdictRow {
+  std::string surface;     // "cerchi", "superfici non circolari", "superficie 2"
+  std::string surfaceKey;  // "circle", "polyline", "surface-2"
+  std::string combination;
+  design::CombinationKind kind = design::CombinationKind::Static;
+  std::optional<double> kDesign;  // empty where no finite positive k was found
+  double gammaR = 1;
+  std::optional<double> ratio;
+};
+
+struct DesignVerdict {
+  design::Standard standard = design::Standard::None;
+  std::vector<VerdictRow> rows;
+  // The row that decides: the first without a k, or the one of least ratio.
+  std::optional<std::size_t> governing;
+  bool verified = false;
+};
+
+struct LabelledOutcome {
+  std::string surface, surfaceKey;
+  const VerificationOutcome* outcome = nullptr;
+};
+
+DesignVerdict SummariseVerdict(const std::vector<LabelledOutcome>& outcomes);
+
+// "VERIFICATA" or "NON VERIFICATA", the same word in every output.
+std::string_view DesignVerdictWord(const DesignVerdict& verdict);
+
+// The one line every command ends with: "Verifica di progetto NTC2018: NON VERIFICATA
+// (k_d/gamma_R minimo 0.990: sismica, kv verso l'alto, cerchi)".
+std::string DesignVerdictLine(const DesignVerdict& verdict);
+
+// The summary table, every combination by every kind, the governing row marked, then the
+// verdict's line.
+std::string DesignVerdictText(const DesignVerdict& verdict, const std::string& indent);
+
+// "design_verdict": {"standard", "verdict", "least_ratio", "governing": {...}, "rows": [...]}.
+nlohmann::ordered_json DesignVerdictJson(const DesignVerdict& verdict);
+
+// The name of a combination as every table shows it.
+std::string CombinationName(const design::Combination& combination);
 
 // The table of the combinations of one surface.
 std::string VerificationRowsText(const VerificationOutcome& outcome, const std::string& indent);

@@ -78,9 +78,17 @@ TEST(Judge, DesignKEqualToGammaRIsVerified) {
   }
 }
 
+SeismicRequest Seismic(double ag, double S, std::optional<double> betaS = std::nullopt) {
+  SeismicRequest request;
+  request.ag = ag;
+  request.S = S;
+  request.betaS = betaS;
+  return request;
+}
+
 TEST(Combinations, SeismicCheckedWithBothSignsOfKv) {
   VerificationRequest request{Standard::NTC2018, Work::Excavation, std::nullopt,
-                              SeismicRequest{0.15, 1.2, std::nullopt}};
+                              Seismic(0.15, 1.2)};
   auto combinations = CombinationsFor(request, 1.3);
   ASSERT_EQ(combinations.size(), 3u);
   EXPECT_EQ(combinations[0].kind, CombinationKind::Static);
@@ -117,13 +125,13 @@ TEST(Combinations, RefusalsNameTheirKey) {
       {"margin where the standard fixes it", {NTC2018, Work::Excavation, 1.3, {}}, "margin",
        "solo per un pendio naturale"},
       {"seismic natural slope without beta_s",
-       {NTC2018, Work::NaturalSlope, 1.3, SeismicRequest{0.2, 1, {}}}, "beta_s", "7.11.3.5.2"},
-      {"seismic Eurocode", {EC7DA1C2, Work::Excavation, {}, SeismicRequest{0.2, 1, {}}},
+       {NTC2018, Work::NaturalSlope, 1.3, Seismic(0.2, 1)}, "beta_s", "7.11.3.5.2"},
+      {"seismic Eurocode", {EC7DA1C2, Work::Excavation, {}, Seismic(0.2, 1)},
        "seismic", "Eurocodice 8"},
-      {"seismic without a standard", {None, Work::Excavation, {}, SeismicRequest{0.2, 1, {}}},
+      {"seismic without a standard", {None, Work::Excavation, {}, Seismic(0.2, 1)},
        "seismic", "richiede una norma"},
-      {"ag not positive", {NTC2018, Work::Embankment, {}, SeismicRequest{0, 1, {}}}, "ag", "ag"},
-      {"beta_s above 1", {NTC2018, Work::Embankment, {}, SeismicRequest{0.2, 1, 1.5}}, "beta_s",
+      {"ag not positive", {NTC2018, Work::Embankment, {}, Seismic(0, 1)}, "ag", "ag"},
+      {"beta_s above 1", {NTC2018, Work::Embankment, {}, Seismic(0.2, 1, 1.5)}, "beta_s",
        "al massimo 1"},
   };
   for (const Row& row : rows) {
@@ -161,7 +169,7 @@ TEST(DesignModel, FactorsSoilsAndLoadsByKind) {
                  {0, 10, 10, 20, Q, true}};
   model.seismic.kh = 0.05;
   auto combinations = CombinationsFor(
-      {Standard::NTC2018, Work::Excavation, {}, SeismicRequest{0.2, 1.0, 0.5}}, 1.3);
+      {Standard::NTC2018, Work::Excavation, {}, Seismic(0.2, 1.0, 0.5)}, 1.3);
   section::Model design = DesignModel(model, combinations[0]);
   EXPECT_NEAR(std::tan(design.soils[0].phi * M_PI / 180), std::tan(30 * M_PI / 180) / 1.25,
               1e-14);
@@ -174,24 +182,36 @@ TEST(DesignModel, FactorsSoilsAndLoadsByKind) {
     EXPECT_DOUBLE_EQ(design.loads[i].q1, 10 * expected[i]) << i;
     EXPECT_DOUBLE_EQ(design.loads[i].q2, 20 * expected[i]) << i;
   }
-  // The static combination keeps the case's own seismic action; a seismic one replaces it
-  // and leaves the parameters characteristic.
-  EXPECT_EQ(design.seismic.kh, 0.05);
+  // The static combination of a standard has no seismic force; a seismic one has its own,
+  // on the loads' masses too, and leaves the parameters characteristic.
+  EXPECT_EQ(design.seismic.kh, 0);
+  EXPECT_EQ(design.seismic.kv, 0);
+  combinations[2].loadShares = {{}, {}, {}, {0.6, "F"}, {0.3, {}}};
   section::Model seismic = DesignModel(model, combinations[2]);
   EXPECT_DOUBLE_EQ(seismic.seismic.kh, 0.1);
   EXPECT_DOUBLE_EQ(seismic.seismic.kv, -0.05);
+  EXPECT_TRUE(seismic.seismic.loadsTakeIt);
   EXPECT_EQ(seismic.soils[0].phi, 30);
-  EXPECT_EQ(seismic.loads[3].q1, 10);
+  // G1 + G2 + psi2 Q, each at its characteristic value.
+  const double seismicShares[] = {1.0, 1.0, 1.0, 0.6, 0.3};
+  for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(seismic.loads[i].q2, 20 * seismicShares[i]) << i;
+  // The plain check with no standard keeps the case's own seismic action.
+  EXPECT_EQ(DesignModel(model, CombinationsFor({}, 1.3)[0]).seismic.kh, 0.05);
+  // Without the loads' inertia the seismic coefficients act on the soil alone.
+  combinations[2].action->loadInertia = false;
+  EXPECT_FALSE(DesignModel(model, combinations[2]).seismic.loadsTakeIt);
 }
 
 TEST(DesignDialogueSlope, HoldsTheFloatsTheDialogueWouldHold) {
   auto combinations = CombinationsFor(
-      {Standard::NTC2018, Work::Excavation, {}, SeismicRequest{0.15, 1.2, {}}}, 1.3);
+      {Standard::NTC2018, Work::Excavation, {}, Seismic(0.15, 1.2)}, 1.3);
   DialogueSlopeDesign design = DesignDialogueSlope(30.0f, 8000.0f, 0.07f, combinations[0]);
   EXPECT_EQ(design.c, 6400.0f);
   EXPECT_EQ(design.fPrime, static_cast<float>(std::atan(std::tan(30 * M_PI / 180) / 1.25) *
                                                180 / M_PI));
-  EXPECT_EQ(design.C, 0.07f);
+  // The static combination of a standard drops the case's C; the plain check keeps it.
+  EXPECT_EQ(design.C, 0.0f);
+  EXPECT_EQ(DesignDialogueSlope(30.0f, 8000.0f, 0.07f, CombinationsFor({}, 1.3)[0]).C, 0.07f);
   DialogueSlopeDesign seismic = DesignDialogueSlope(30.0f, 8000.0f, 0.07f, combinations[1]);
   EXPECT_EQ(seismic.fPrime, 30.0f);
   EXPECT_EQ(seismic.c, 8000.0f);
