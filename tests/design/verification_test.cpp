@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "section/section.h"
+
 namespace morv::design {
 namespace {
 
@@ -216,6 +218,67 @@ TEST(DesignDialogueSlope, HoldsTheFloatsTheDialogueWouldHold) {
   EXPECT_EQ(seismic.fPrime, 30.0f);
   EXPECT_EQ(seismic.c, 8000.0f);
   EXPECT_EQ(seismic.C, static_cast<float>(0.38 * 0.15 * 1.2));
+}
+
+}  // namespace
+}  // namespace morv::design
+
+namespace morv::design {
+namespace {
+
+// An undrained soil resists with cu alone, whatever the normal forces: on a circle the
+// resisting moment is R cu times the bases' length, and the loads enter only the driving
+// moment, so the seismic combination's psi2 Q and its inertia can be worked by hand.
+TEST(SeismicCombination, VariableLoadTakesPsi2AndInertiaAsWorkedByHand) {
+  section::Model model;
+  model.ground = {{-20, 10}, {10, 10}, {20, 0}, {40, 0}};
+  model.soils = {{"argilla", 18, 18, section::Strength::Undrained, 30, 0}};
+  model.layers = {{0, {}}};
+  // A strip load of 20 kPa from x = 2 to 8 m: its resultant 120 kN/m at x = 5 m, 7 m on the
+  // driving side of the centre and 4 m below it.
+  model.loads = {{2, 8, 20, 20, section::LoadKind::Q, false}};
+  model = section::BuildModel(model);
+  const section::Circle circle{{12, 14}, 15};
+  std::vector<Combination> combinations =
+      CombinationsFor({Standard::NTC2018, Work::Embankment, {}, Seismic(0.2, 1.2)}, 1.3);
+  Combination seismic = combinations[2];  // kv upwards
+  const double kh = 0.38 * 0.2 * 1.2, kv = -kh / 2;
+  ASSERT_DOUBLE_EQ(seismic.kv, kv);
+  const auto k = [&](double psi2, bool inertia, double& resisting) {
+    seismic.loadShares = {{psi2, {}}};
+    seismic.action->loadInertia = inertia;
+    section::SlicedSurface sliced;
+    EXPECT_EQ(section::SliceSurface(DesignModel(model, seismic), circle, 40, sliced),
+              section::SlicingStatus::Sliced);
+    resisting = 0;
+    for (const section::Slice& s : sliced.slices) resisting += circle.radius * s.c * s.baseLength;
+    return *section::Solve(section::Method::Ordinary, sliced).k;
+  };
+  double resisting = 0;
+  const double bare = k(0, true, resisting);
+  const double withInertia = k(0.6, true, resisting);
+  const double withoutInertia = k(0.6, false, resisting);
+  const double P = 0.6 * 20 * 6;
+  // 1/k = driving / resisting: the load adds psi2 P (1 + kv) 7 + kh psi2 P 4 with its
+  // inertia, psi2 P 7 without.
+  EXPECT_NEAR(1 / withInertia - 1 / bare, P * ((1 + kv) * 7 + kh * 4) / resisting, 1e-12);
+  EXPECT_NEAR(1 / withoutInertia - 1 / bare, P * 7 / resisting, 1e-12);
+  // The static combination takes the load at 1.3 times its full value, never psi2.
+  const auto staticK = [&](const section::Model& m, double& sum) {
+    section::SlicedSurface sliced;
+    section::SliceSurface(DesignModel(m, combinations[0]), circle, 40, sliced);
+    sum = 0;
+    for (const section::Slice& s : sliced.slices) sum += circle.radius * s.c * s.baseLength;
+    return *section::Solve(section::Method::Ordinary, sliced).k;
+  };
+  // The same load of no pressure keeps the same slice edges.
+  section::Model unloaded = model;
+  unloaded.loads[0].q1 = unloaded.loads[0].q2 = 0;
+  double staticResisting = 0;
+  const double unloadedK = staticK(section::BuildModel(unloaded), staticResisting);
+  const double loadedK = staticK(model, staticResisting);
+  EXPECT_NEAR(1 / loadedK - 1 / unloadedK,
+              1.3 * 120 * 7 / staticResisting, 1e-12);
 }
 
 }  // namespace
