@@ -41,7 +41,7 @@ soil = "terreno"
 x = [2, 12]
 q = [%.17g, %.17g]
 kind = "Q"
-psi2 = 0.6
+psi2 = 0.5
 [[load]]
 x = [27, 33]
 q = [%.17g, %.17g]
@@ -111,10 +111,10 @@ TEST_F(DesignSearchTest, DesignKIsTheSearchOfTheFactoredValuesTypedIn) {
       {"NTC 2018, static, the case's own seismic action left out",
        ownSeismic + "[verification]\nstandard = \"NTC2018\"\nwork = \"fronte di scavo\"\n",
        DesignPhi(20), 20, 13, 4, "", -1, 1.1},
-      // G1 + G2 + psi2 Q: the variable load at 0.6 of its value, the others as they are.
-      {"NTC 2018, kv downwards", ntcSeismic, 20, 25, 6, 5, seismicDown, 0, 1.2},
-      {"NTC 2018, kv upwards", ntcSeismic, 20, 25, 6, 5, seismicUp, 1, 1.2},
-      {"NTC 2018, kv upwards, no load inertia", ntcSeismic + "load_inertia = false\n", 20, 25, 6,
+      // G1 + G2 + psi2 Q: the variable load at half its value, the others as they are.
+      {"NTC 2018, kv downwards", ntcSeismic, 20, 25, 5, 5, seismicDown, 0, 1.2},
+      {"NTC 2018, kv upwards", ntcSeismic, 20, 25, 5, 5, seismicUp, 1, 1.2},
+      {"NTC 2018, kv upwards, no load inertia", ntcSeismic + "load_inertia = false\n", 20, 25, 5,
        5, seismicBare, 1, 1.2},
   };
   for (const Row& row : rows) {

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "search/section_report.h"
+#include "document/section_document.h"
 #include "support/files.h"
 #include "support/program_run.h"
 #include "support/temp_directory.h"
