@@ -1,8 +1,7 @@
 #include "analysis/verification.h"
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 namespace morv {
 

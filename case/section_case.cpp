@@ -6,17 +6,17 @@
 #include <charconv>
 #include <cmath>
 
-#include "system/failure.h"
-#include "text/entry_parsing.h"
-#include "core/circular_tables.h"
-#include "core/real.h"
-#include "core/slice_geometry.h"
 #include "case/case_kind.h"
+#include "case/case_reader.h"
 #include "case/case_text.h"
 #include "case/case_toml.h"
 #include "case/project_toml.h"
-#include "case/case_reader.h"
 #include "case/verification_table.h"
+#include "core/circular_tables.h"
+#include "core/real.h"
+#include "core/slice_geometry.h"
+#include "system/failure.h"
+#include "text/entry_parsing.h"
 
 namespace morv {
 
@@ -236,9 +236,10 @@ class Reader : public CaseReader {
     for (std::size_t i = 0; i < found.model.loads.size() && i < tables.size(); ++i) {
       const Load& load = found.model.loads[i];
       if (load.kind == LoadKind::Q && !shares_[i].psi2)
-        At(*tables[i], "carico variabile senza psi2: la combinazione sismica (NTC 2018, 2.5.3) "
-                       "prende psi2 Q; dare psi2 o category (\"A\" a \"H\", \"vento\", "
-                       "\"neve\" ...: NTC 2018, Tab. 2.5.I; \"traffico-ponti\": Tab. 5.1.VI)");
+        At(*tables[i],
+           "carico variabile senza psi2: la combinazione sismica (NTC 2018, 2.5.3) "
+           "prende psi2 Q; dare psi2 o category (\"A\" a \"H\", \"vento\", "
+           "\"neve\" ...: NTC 2018, Tab. 2.5.I; \"traffico-ponti\": Tab. 5.1.VI)");
     }
   }
 
@@ -269,7 +270,9 @@ class Reader : public CaseReader {
           node = layer != nullptr && layer->get("top") ? layer->get("top") : layer;
           break;
         }
-        case ModelPart::Load: node = table("load"); break;
+        case ModelPart::Load:
+          node = table("load");
+          break;
       }
       if (node != nullptr && error.vertex >= 0 && node->is_array() &&
           static_cast<std::size_t>(error.vertex) < node->as_array()->size())

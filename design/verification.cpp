@@ -173,7 +173,7 @@ DialogueSlopeDesign DesignDialogueSlope(float fPrime, float c, float C,
   design.c = Store(Ext(c) / static_cast<Extended>(material.cohesion));
   // The static combination of a standard has no seismic force; the plain check keeps the
   // case's own C.
-  design.C = combination.kind != CombinationKind::Static  ? static_cast<float>(combination.kh)
+  design.C = combination.kind != CombinationKind::Static      ? static_cast<float>(combination.kh)
              : combination.factors.standard == Standard::None ? C
                                                               : 0.0f;
   return design;

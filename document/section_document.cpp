@@ -76,7 +76,8 @@ struct Run {
   void Summarise() {
     if (verifications.empty()) return;
     std::vector<LabelledOutcome> labelled;
-    for (const Verified& v : verifications) labelled.push_back({v.surface, v.surfaceKey, &v.outcome});
+    for (const Verified& v : verifications)
+      labelled.push_back({v.surface, v.surfaceKey, &v.outcome});
     verdict = SummariseVerdict(labelled);
     // The governing row's surface: its rows follow the verifications in their order.
     std::size_t row = 0;
@@ -383,12 +384,15 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
   // The case's own action and the verification's are two things: the first stands for the
   // plain check against the required k, the second for the seismic combinations.
   const bool verified = found.verification.has_value();
-  const std::string own = verified ? "Quella del caso, per la sola verifica con il k richiesto: " : "";
+  const std::string own =
+      verified ? "Quella del caso, per la sola verifica con il k richiesto: " : "";
   if (m.seismic.kh == 0 && m.seismic.kv == 0) {
-    blocks.push_back(Paragraph(verified ? own + "nessuna (kh = kv = 0)." : "Nessuna azione sismica (kh = kv = 0)."));
+    blocks.push_back(Paragraph(verified ? own + "nessuna (kh = kv = 0)."
+                                        : "Nessuna azione sismica (kh = kv = 0)."));
   } else {
     blocks.push_back(Paragraph(
-        own + (verified ? "pseudo-statica" : "Pseudo-statica") + ": kh = " + FixedText(m.seismic.kh, 3) +
+        own + (verified ? "pseudo-statica" : "Pseudo-statica") +
+        ": kh = " + FixedText(m.seismic.kh, 3) +
         " (forza kh W orizzontale, nel verso "
         "dello scivolamento, nel baricentro di ogni striscia), kv = " +
         FixedText(m.seismic.kv, 3) + " (kv W verticale, verso il basso se positivo); " +
@@ -412,8 +416,10 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
                              " nelle combinazioni sismiche, ricavati passo per passo qui sotto; la "
                              "combinazione statica non ha forza sismica."));
   blocks.push_back(Heading("L'azione sismica della verifica, passo per passo"));
-  for (const std::string& line : SeismicDerivationLines(a)) blocks.push_back(Paragraph("- " + line + "."));
-  for (const std::string& line : SeismicLoadLines(*seismic, &m)) blocks.push_back(Paragraph("- " + line + "."));
+  for (const std::string& line : SeismicDerivationLines(a))
+    blocks.push_back(Paragraph("- " + line + "."));
+  for (const std::string& line : SeismicLoadLines(*seismic, &m))
+    blocks.push_back(Paragraph("- " + line + "."));
 }
 
 // ---- 2. the method ----
@@ -597,15 +603,20 @@ std::vector<std::string> Warnings(const Run& run) {
   return warnings;
 }
 
-std::string CombinationName(const CombinationOutcome& c) { return morv::CombinationName(c.combination); }
+std::string CombinationName(const CombinationOutcome& c) {
+  return morv::CombinationName(c.combination);
+}
 
 // One surface, or one kind of surface searched, in every combination.
-void AddVerification(const Run& run, const Run::Verified& verified, std::vector<ReportBlock>& blocks) {
+void AddVerification(const Run& run, const Run::Verified& verified,
+                     std::vector<ReportBlock>& blocks) {
   const VerificationOutcome& outcome = verified.outcome;
   std::string surface = verified.surface;
-  if (!surface.empty()) surface[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(surface[0])));
-  blocks.push_back(Paragraph(surface + ": " + std::string(design::StandardTitle(outcome.request.standard)) +
-                           ", metodo " + outcome.methodTitle + "."));
+  if (!surface.empty())
+    surface[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(surface[0])));
+  blocks.push_back(Paragraph(surface + ": " +
+                             std::string(design::StandardTitle(outcome.request.standard)) +
+                             ", metodo " + outcome.methodTitle + "."));
   ReportTable table{{"combinazione", "k_d", "gamma_R", "k_d / gamma_R", "esito"},
                     {},
                     {true, false, false, false, true}};
@@ -634,8 +645,7 @@ void AddVerification(const Run& run, const Run::Verified& verified, std::vector<
     }
     const design::Verdict verdict = design::Judge(*c.kDesign, c.combination.gammaR);
     table.rows.push_back({name, FixedText(*c.kDesign, 3), FixedText(c.combination.gammaR, 2),
-                          FixedText(verdict.ratio, 3),
-                          std::string(design::VerdictText(verdict))});
+                          FixedText(verdict.ratio, 3), std::string(design::VerdictText(verdict))});
     std::vector<std::string> row{name};
     for (const MethodResult& r : c.methods) row.push_back(r.k ? FixedText(*r.k, 3) : "-");
     methods.rows.push_back(std::move(row));
@@ -699,10 +709,10 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
   bool verified = true;
   if (run.verdict) {
     for (const Run::Verified& v : run.verifications) AddVerification(run, v, blocks);
-    blocks.push_back(Paragraph("Riepilogo: ogni combinazione su " +
-                               std::string(run.searched ? "ogni tipo di superficie cercato"
-                                                        : "ogni superficie data") +
-                               "; la riga determinante e' marcata."));
+    blocks.push_back(Paragraph(
+        "Riepilogo: ogni combinazione su " +
+        std::string(run.searched ? "ogni tipo di superficie cercato" : "ogni superficie data") +
+        "; la riga determinante e' marcata."));
     blocks.push_back(TableBlock(SummaryTable(*run.verdict)));
     verified = run.verdict->verified;
     blocks.push_back(Paragraph(DesignVerdictLine(*run.verdict) + "."));

@@ -28,7 +28,6 @@ std::string ActionText(const char* name, double unfavourable, double favourable)
          ShortNumber(favourable) + ")";
 }
 
-
 Json OptionalNumber(const std::optional<double>& value) {
   return value ? Json(*value) : Json(nullptr);
 }
@@ -97,15 +96,17 @@ std::vector<std::string> SeismicDerivationLines(const design::SeismicAction& a) 
       const design::SoilFormula& t = design::SoilFormulaOf(site.soil);
       const double raw = t.a - t.b * site.F0 * a.ag;
       ss += Fixed(t.a, 2) + " - " + Fixed(t.b, 2) + " F0 ag/g = " + Fixed(raw, 3);
-      if (raw != a.Ss) ss += ", nei limiti " + Fixed(t.low, 2) + " - " + Fixed(t.high, 2) + ": " + Fixed(a.Ss, 3);
+      if (raw != a.Ss)
+        ss += ", nei limiti " + Fixed(t.low, 2) + " - " + Fixed(t.high, 2) + ": " + Fixed(a.Ss, 3);
       ss += "; Cc = " + Fixed(t.c, 2) + " (Tc*)^" + Fixed(t.e, 2) + " = " + Fixed(a.Cc, 3);
     }
     lines.push_back(ss + " (NTC 2018, Tab. 3.2.IV)");
     const std::string topo(design::TopographyKey(site.topography));
     if (a.StGiven)
-      lines.push_back("topografia " + topo + ": St = " + ShortNumber(a.St) + ", dato dal caso "
-                      "(la Tab. 3.2.V da' " + ShortNumber(design::TopographicFactor(site.topography)) +
-                      " in cresta)");
+      lines.push_back("topografia " + topo + ": St = " + ShortNumber(a.St) +
+                      ", dato dal caso "
+                      "(la Tab. 3.2.V da' " +
+                      ShortNumber(design::TopographicFactor(site.topography)) + " in cresta)");
     else
       lines.push_back("topografia " + topo + ": St = " + ShortNumber(a.St) +
                       (site.topography == design::Topography::T1
@@ -126,9 +127,11 @@ std::vector<std::string> SeismicDerivationLines(const design::SeismicAction& a) 
                   ", verificati entrambi i versi (NTC 2018, 7.11.3.5.2)");
   if (a.VR && a.TR)
     lines.push_back("VR = VN CU = " + ShortNumber(*a.VN) + " x " + ShortNumber(*a.CU) + " = " +
-                    ShortNumber(*a.VR) + " anni (NTC 2018, 2.4.3); TR = -VR / ln(1 - PVR) = " +
-                    Fixed(*a.TR, 0) + " anni allo " + std::string(design::LimitStateKey(a.limitState)) +
-                    " (PVR = " + Fixed(a.PVR * 100, 0) + "%, NTC 2018, Tab. 3.2.I): il periodo "
+                    ShortNumber(*a.VR) +
+                    " anni (NTC 2018, 2.4.3); TR = -VR / ln(1 - PVR) = " + Fixed(*a.TR, 0) +
+                    " anni allo " + std::string(design::LimitStateKey(a.limitState)) +
+                    " (PVR = " + Fixed(a.PVR * 100, 0) +
+                    "%, NTC 2018, Tab. 3.2.I): il periodo "
                     "di ritorno di ag, F0 e Tc* dati");
   return lines;
 }
@@ -167,8 +170,8 @@ std::string ShortNumber(double value) {
   return std::string(text, written.ptr);
 }
 
-std::string VerificationHeaderText(const CaseVerification& verification,
-                                   const std::string& indent, const section::Model* model) {
+std::string VerificationHeaderText(const CaseVerification& verification, const std::string& indent,
+                                   const section::Model* model) {
   const design::VerificationRequest& request = verification.request;
   std::string text = indent + "Verifica di progetto: " +
                      std::string(design::StandardTitle(request.standard));
@@ -179,12 +182,13 @@ std::string VerificationHeaderText(const CaseVerification& verification,
     const design::FactorSet& f = combination.factors;
     if (!IsSeismic(combination)) {
       if (request.standard == design::Standard::None) {
-        text += indent + "  combinazione statica: valori caratteristici, k richiesto " +
-                ShortNumber(combination.gammaR) + " ([analysis] required)" +
-                (verification.caseKh != 0 || verification.caseKv != 0
-                     ? verification.dialogueC ? ", con il C del caso" : ", con il [seismic] del caso"
-                     : "") +
-                "\n";
+        text +=
+            indent + "  combinazione statica: valori caratteristici, k richiesto " +
+            ShortNumber(combination.gammaR) + " ([analysis] required)" +
+            (verification.caseKh != 0 || verification.caseKv != 0
+                 ? verification.dialogueC ? ", con il C del caso" : ", con il [seismic] del caso"
+                 : "") +
+            "\n";
         continue;
       }
       text += indent + "  combinazione statica: " + std::string(f.combination) + "\n";
@@ -212,14 +216,16 @@ std::string VerificationHeaderText(const CaseVerification& verification,
     }
     // The seismic combinations share their coefficients but for kv's sign: one block says all.
     if (combination.kind == CombinationKind::SeismicUp) continue;
-    text += indent + "  combinazione sismica pseudo-statica (NTC 2018, 2.5.3: E + G1 + G2 + "
-                     "psi2 Q): parametri caratteristici\n";
+    text += indent +
+            "  combinazione sismica pseudo-statica (NTC 2018, 2.5.3: E + G1 + G2 + "
+            "psi2 Q): parametri caratteristici\n";
     if (combination.action) {
       for (const std::string& line : SeismicDerivationLines(*combination.action))
         text += indent + "    " + line + "\n";
       if (combination.kind == CombinationKind::SeismicHorizontal)
-        text += indent + "    kv non considerato: il metodo del 1988 non ha forza sismica "
-                         "verticale\n";
+        text += indent +
+                "    kv non considerato: il metodo del 1988 non ha forza sismica "
+                "verticale\n";
       for (const std::string& line : SeismicLoadLines(combination, model))
         text += indent + "    " + line + "\n";
     }
@@ -231,8 +237,8 @@ std::string VerificationHeaderText(const CaseVerification& verification,
     text += indent + "  la combinazione statica non ha forza sismica: " +
             (verification.dialogueC
                  ? "il C = " + ShortFloat(static_cast<float>(verification.caseKh)) + " del caso"
-                 : "kh = " + ShortNumber(verification.caseKh) + ", kv = " +
-                       ShortNumber(verification.caseKv) + " di [seismic]") +
+                 : "kh = " + ShortNumber(verification.caseKh) +
+                       ", kv = " + ShortNumber(verification.caseKv) + " di [seismic]") +
             " vale solo per la verifica con il k richiesto (valori caratteristici)\n";
   }
   return text;
@@ -253,7 +259,8 @@ std::string VerificationRowsText(const VerificationOutcome& outcome, const std::
     if (c.kDesign) {
       const design::Verdict verdict = design::Judge(*c.kDesign, c.combination.gammaR);
       row += Padded(FixedText(*c.kDesign, 3), 7) + Padded(FixedText(c.combination.gammaR, 2), 9) +
-             Padded(FixedText(verdict.ratio, 3), 13) + "  " + std::string(design::VerdictText(verdict));
+             Padded(FixedText(verdict.ratio, 3), 13) + "  " +
+             std::string(design::VerdictText(verdict));
     } else {
       row += Padded("--", 7) + Padded(FixedText(c.combination.gammaR, 2), 9) + Padded("--", 13) +
              "  non calcolato: il metodo non trova k";
@@ -313,8 +320,8 @@ std::string DesignVerdictLine(const DesignVerdict& verdict) {
   const VerdictRow& row = verdict.rows[*verdict.governing];
   if (!row.ratio)
     return text + " (k di progetto non trovato: " + row.combination + ", " + row.surface + ")";
-  return text + " (k_d/gamma_R minimo " + FixedText(*row.ratio, 3) + ": " + row.combination +
-         ", " + row.surface + ")";
+  return text + " (k_d/gamma_R minimo " + FixedText(*row.ratio, 3) + ": " + row.combination + ", " +
+         row.surface + ")";
 }
 
 std::string DesignVerdictText(const DesignVerdict& verdict, const std::string& indent) {
@@ -323,16 +330,17 @@ std::string DesignVerdictText(const DesignVerdict& verdict, const std::string& i
                      " (ogni combinazione su ogni superficie):\n";
   std::size_t width = 12;
   for (const VerdictRow& row : verdict.rows) width = std::max(width, row.surface.size());
-  text += indent + "  " + PaddedRight("combinazione", 48) + "  " + PaddedRight("superficie", width) +
-          "    k_d  gamma_R  k_d/gamma_R  esito\n";
+  text += indent + "  " + PaddedRight("combinazione", 48) + "  " +
+          PaddedRight("superficie", width) + "    k_d  gamma_R  k_d/gamma_R  esito\n";
   for (std::size_t i = 0; i < verdict.rows.size(); ++i) {
     const VerdictRow& row = verdict.rows[i];
-    std::string line = indent + "  " + PaddedRight(row.combination, 48) + "  " +
-                       PaddedRight(row.surface, width);
+    std::string line =
+        indent + "  " + PaddedRight(row.combination, 48) + "  " + PaddedRight(row.surface, width);
     if (row.ratio) {
       const design::Verdict judged = design::Judge(*row.kDesign, row.gammaR);
       line += Padded(FixedText(*row.kDesign, 3), 7) + Padded(FixedText(row.gammaR, 2), 9) +
-              Padded(FixedText(*row.ratio, 3), 13) + "  " + std::string(design::VerdictText(judged));
+              Padded(FixedText(*row.ratio, 3), 13) + "  " +
+              std::string(design::VerdictText(judged));
     } else {
       line += Padded("--", 7) + Padded(FixedText(row.gammaR, 2), 9) + Padded("--", 13) +
               "  NON VERIFICATA (k non trovato)";

@@ -18,8 +18,7 @@ namespace morv {
 // calls for, the seismic action derived step by step and which check takes the case's own
 // seismic action; every line starts with `indent`. `model` gives the loads, and may be null
 // where the slope has none.
-std::string VerificationHeaderText(const CaseVerification& verification,
-                                   const std::string& indent,
+std::string VerificationHeaderText(const CaseVerification& verification, const std::string& indent,
                                    const section::Model* model = nullptr);
 
 // The seismic action of a combination derived step by step, one line to a step, each with

@@ -1,12 +1,13 @@
 // The site's seismic action of the NTC 2018 derived step by step, against hand computations
 // of the standard's formulas and tables at the bounds of each category.
 
+#include "design/seismic_action.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "design/seismic_action.h"
 #include "design/verification_error.h"
 
 namespace morv::design {
@@ -19,15 +20,24 @@ TEST(SeismicAction, StratigraphicFactorWithinTheBoundsOfEachCategory) {
     double F0, ag, Ss;
   } rows[] = {
       // Rock amplifies nothing, at any ag.
-      {A, 2.5, 0.05, 1.00}, {A, 2.5, 0.5, 1.00},
+      {A, 2.5, 0.05, 1.00},
+      {A, 2.5, 0.5, 1.00},
       // 1.40 - 0.40 F0 ag within 1.00 and 1.20.
-      {B, 2.5, 0.10, 1.20}, {B, 2.4, 0.25, 1.16}, {B, 2.5, 0.50, 1.00},
+      {B, 2.5, 0.10, 1.20},
+      {B, 2.4, 0.25, 1.16},
+      {B, 2.5, 0.50, 1.00},
       // 1.70 - 0.60 F0 ag within 1.00 and 1.50.
-      {C, 2.5, 0.10, 1.50}, {C, 2.5, 0.20, 1.40}, {C, 2.5, 0.50, 1.00},
+      {C, 2.5, 0.10, 1.50},
+      {C, 2.5, 0.20, 1.40},
+      {C, 2.5, 0.50, 1.00},
       // 2.40 - 1.50 F0 ag within 0.90 and 1.80.
-      {D, 2.5, 0.10, 1.80}, {D, 2.5, 0.30, 1.275}, {D, 2.5, 0.50, 0.90},
+      {D, 2.5, 0.10, 1.80},
+      {D, 2.5, 0.30, 1.275},
+      {D, 2.5, 0.50, 0.90},
       // 2.00 - 1.10 F0 ag within 1.00 and 1.60.
-      {E, 2.5, 0.10, 1.60}, {E, 2.5, 0.20, 1.45}, {E, 2.5, 0.50, 1.00},
+      {E, 2.5, 0.10, 1.60},
+      {E, 2.5, 0.20, 1.45},
+      {E, 2.5, 0.50, 1.00},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(SoilCategoryKey(row.soil)) + " ag " + std::to_string(row.ag));
@@ -55,8 +65,8 @@ TEST(SeismicAction, NaturalSlopesReductionByAgAndSubsoil) {
     double ag;
     SoilCategory soil;
     double betaS;
-  } rows[] = {{0.05, A, 0.20}, {0.10, B, 0.20}, {0.15, A, 0.27}, {0.20, C, 0.24},
-              {0.30, A, 0.30}, {0.40, E, 0.28}};
+  } rows[] = {{0.05, A, 0.20}, {0.10, B, 0.20}, {0.15, A, 0.27},
+              {0.20, C, 0.24}, {0.30, A, 0.30}, {0.40, E, 0.28}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.ag);
     EXPECT_EQ(NaturalSlopeBetaS(row.ag, row.soil), row.betaS);
@@ -90,9 +100,9 @@ TEST(SeismicAction, DerivedStepByStepForACut) {
   EXPECT_EQ(damage.betaS, 0.47);
   EXPECT_NEAR(damage.kh, 0.47 * 1.34 * 0.25, 1e-12);
   // A natural slope takes its beta_s from its table, by ag and the subsoil.
-  EXPECT_EQ(DeriveSeismicAction(Site(0.25, SoilCategory::C, Topography::T1), Work::NaturalSlope)
-                .betaS,
-            0.28);
+  EXPECT_EQ(
+      DeriveSeismicAction(Site(0.25, SoilCategory::C, Topography::T1), Work::NaturalSlope).betaS,
+      0.28);
 }
 
 TEST(SeismicAction, ReferenceAndReturnPeriods) {
@@ -153,9 +163,19 @@ TEST(Psi2, EveryCategoryOfTheTable) {
   const struct {
     const char* key;
     double psi2;
-  } rows[] = {{"A", 0.3}, {"B", 0.3}, {"C", 0.6}, {"D", 0.6}, {"E", 0.8},
-              {"F", 0.6}, {"G", 0.3}, {"H", 0.0}, {"vento", 0.0}, {"neve", 0.0},
-              {"neve-oltre-1000", 0.2}, {"temperatura", 0.0}, {"traffico-ponti", 0.0}};
+  } rows[] = {{"A", 0.3},
+              {"B", 0.3},
+              {"C", 0.6},
+              {"D", 0.6},
+              {"E", 0.8},
+              {"F", 0.6},
+              {"G", 0.3},
+              {"H", 0.0},
+              {"vento", 0.0},
+              {"neve", 0.0},
+              {"neve-oltre-1000", 0.2},
+              {"temperatura", 0.0},
+              {"traffico-ponti", 0.0}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.key);
     const Psi2Category* category = Psi2CategoryFromKey(row.key);

@@ -122,18 +122,27 @@ TEST(Combinations, RefusalsNameTheirKey) {
     const char* key;
     const char* words;
   } rows[] = {
-      {"natural slope without margin", {NTC2018, Work::NaturalSlope, {}, {}}, "margin",
-       "margine"},
-      {"margin where the standard fixes it", {NTC2018, Work::Excavation, 1.3, {}}, "margin",
+      {"natural slope without margin", {NTC2018, Work::NaturalSlope, {}, {}}, "margin", "margine"},
+      {"margin where the standard fixes it",
+       {NTC2018, Work::Excavation, 1.3, {}},
+       "margin",
        "solo per un pendio naturale"},
       {"seismic natural slope without beta_s",
-       {NTC2018, Work::NaturalSlope, 1.3, Seismic(0.2, 1)}, "beta_s", "7.11.3.5.2"},
-      {"seismic Eurocode", {EC7DA1C2, Work::Excavation, {}, Seismic(0.2, 1)},
-       "seismic", "Eurocodice 8"},
-      {"seismic without a standard", {None, Work::Excavation, {}, Seismic(0.2, 1)},
-       "seismic", "richiede una norma"},
+       {NTC2018, Work::NaturalSlope, 1.3, Seismic(0.2, 1)},
+       "beta_s",
+       "7.11.3.5.2"},
+      {"seismic Eurocode",
+       {EC7DA1C2, Work::Excavation, {}, Seismic(0.2, 1)},
+       "seismic",
+       "Eurocodice 8"},
+      {"seismic without a standard",
+       {None, Work::Excavation, {}, Seismic(0.2, 1)},
+       "seismic",
+       "richiede una norma"},
       {"ag not positive", {NTC2018, Work::Embankment, {}, Seismic(0, 1)}, "ag", "ag"},
-      {"beta_s above 1", {NTC2018, Work::Embankment, {}, Seismic(0.2, 1, 1.5)}, "beta_s",
+      {"beta_s above 1",
+       {NTC2018, Work::Embankment, {}, Seismic(0.2, 1, 1.5)},
+       "beta_s",
        "al massimo 1"},
   };
   for (const Row& row : rows) {
@@ -170,8 +179,8 @@ TEST(DesignModel, FactorsSoilsAndLoadsByKind) {
                  {0, 10, 10, 20, G2, true},  {0, 10, 10, 20, Q, false},
                  {0, 10, 10, 20, Q, true}};
   model.seismic.kh = 0.05;
-  auto combinations = CombinationsFor(
-      {Standard::NTC2018, Work::Excavation, {}, Seismic(0.2, 1.0, 0.5)}, 1.3);
+  auto combinations =
+      CombinationsFor({Standard::NTC2018, Work::Excavation, {}, Seismic(0.2, 1.0, 0.5)}, 1.3);
   section::Model design = DesignModel(model, combinations[0]);
   EXPECT_NEAR(std::tan(design.soils[0].phi * M_PI / 180), std::tan(30 * M_PI / 180) / 1.25,
               1e-14);
@@ -205,8 +214,8 @@ TEST(DesignModel, FactorsSoilsAndLoadsByKind) {
 }
 
 TEST(DesignDialogueSlope, HoldsTheFloatsTheDialogueWouldHold) {
-  auto combinations = CombinationsFor(
-      {Standard::NTC2018, Work::Excavation, {}, Seismic(0.15, 1.2)}, 1.3);
+  auto combinations =
+      CombinationsFor({Standard::NTC2018, Work::Excavation, {}, Seismic(0.15, 1.2)}, 1.3);
   DialogueSlopeDesign design = DesignDialogueSlope(30.0f, 8000.0f, 0.07f, combinations[0]);
   EXPECT_EQ(design.c, 6400.0f);
   EXPECT_EQ(design.fPrime, static_cast<float>(std::atan(std::tan(30 * M_PI / 180) / 1.25) *
@@ -277,8 +286,7 @@ TEST(SeismicCombination, VariableLoadTakesPsi2AndInertiaAsWorkedByHand) {
   double staticResisting = 0;
   const double unloadedK = staticK(section::BuildModel(unloaded), staticResisting);
   const double loadedK = staticK(model, staticResisting);
-  EXPECT_NEAR(1 / loadedK - 1 / unloadedK,
-              1.3 * 120 * 7 / staticResisting, 1e-12);
+  EXPECT_NEAR(1 / loadedK - 1 / unloadedK, 1.3 * 120 * 7 / staticResisting, 1e-12);
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ TEST_F(DesignSearchTest, DesignKIsTheSearchOfTheFactoredValuesTypedIn) {
   const double kh = 0.38 * 0.15 * 1.2;
   char seismicDown[128], seismicUp[128], seismicBare[128];
   // The seismic combination takes the loads' masses too, unless the case says otherwise.
-  std::snprintf(seismicDown, sizeof seismicDown, "[seismic]\nkh = %.17g\nkv = %.17g\nloads = true\n",
-                kh, kh / 2);
+  std::snprintf(seismicDown, sizeof seismicDown,
+                "[seismic]\nkh = %.17g\nkv = %.17g\nloads = true\n", kh, kh / 2);
   std::snprintf(seismicUp, sizeof seismicUp, "[seismic]\nkh = %.17g\nkv = %.17g\nloads = true\n",
                 kh, -kh / 2);
   std::snprintf(seismicBare, sizeof seismicBare, "[seismic]\nkh = %.17g\nkv = %.17g\n", kh,
@@ -114,8 +114,8 @@ TEST_F(DesignSearchTest, DesignKIsTheSearchOfTheFactoredValuesTypedIn) {
       // G1 + G2 + psi2 Q: the variable load at half its value, the others as they are.
       {"NTC 2018, kv downwards", ntcSeismic, 20, 25, 5, 5, seismicDown, 0, 1.2},
       {"NTC 2018, kv upwards", ntcSeismic, 20, 25, 5, 5, seismicUp, 1, 1.2},
-      {"NTC 2018, kv upwards, no load inertia", ntcSeismic + "load_inertia = false\n", 20, 25, 5,
-       5, seismicBare, 1, 1.2},
+      {"NTC 2018, kv upwards, no load inertia", ntcSeismic + "load_inertia = false\n", 20, 25, 5, 5,
+       seismicBare, 1, 1.2},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

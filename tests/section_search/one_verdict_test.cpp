@@ -90,7 +90,8 @@ ReportVerdict VerdictOfReport(const std::string& text) {
   ReportVerdict verdict;
   for (const ReportBlock& block : report.blocks) {
     if (block.kind == ReportBlock::Kind::Verdict) verdict.word = block.text;
-    if (block.kind == ReportBlock::Kind::Paragraph && block.text.rfind("Verifica di progetto ", 0) == 0)
+    if (block.kind == ReportBlock::Kind::Paragraph &&
+        block.text.rfind("Verifica di progetto ", 0) == 0)
       verdict.line = block.text;
   }
   return verdict;
@@ -101,7 +102,8 @@ ReportVerdict VerdictOfReport(const std::string& text) {
 double LeastRatioOf(const Json& verifications) {
   double least = std::numeric_limits<double>::infinity();
   for (const Json& verification : verifications) {
-    if (verification["ratio"].is_number()) least = std::min(least, verification["ratio"].get<double>());
+    if (verification["ratio"].is_number())
+      least = std::min(least, verification["ratio"].get<double>());
     if (verification.contains("seismic_cases"))
       for (const Json& c : verification["seismic_cases"])
         if (c["ratio"].is_number()) least = std::min(least, c["ratio"].get<double>());
@@ -152,10 +154,12 @@ TEST_F(OneVerdictTest, EveryCommandGivesTheSameVerdictAndLeastRatio) {
           verifications.push_back(parsed["critical"][kind]["verification"]);
       }
     } else {
-      for (const Json& surface : parsed["surfaces"]) verifications.push_back(surface["verification"]);
+      for (const Json& surface : parsed["surfaces"])
+        verifications.push_back(surface["verification"]);
     }
     std::size_t combinations = 0;
-    for (const Json& v : verifications) combinations += 1 + (v.contains("seismic_cases") ? v["seismic_cases"].size() : 0);
+    for (const Json& v : verifications)
+      combinations += 1 + (v.contains("seismic_cases") ? v["seismic_cases"].size() : 0);
     EXPECT_EQ(verdict["rows"].size(), combinations);
     const double least = verdict["least_ratio"].get<double>();
     EXPECT_DOUBLE_EQ(least, LeastRatioOf(verifications));
