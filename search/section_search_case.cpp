@@ -8,6 +8,7 @@
 
 #include "archive/archive_name.h"
 #include "console/cp437.h"
+#include "console/fixed_text.h"
 #include "search/case_file.h"
 #include "section_case/case_toml.h"
 #include "section_case/toml_place.h"
@@ -43,6 +44,10 @@ class SearchReader {
       else if (k == "rank") ReadRank(node, keys);
       else if (k == "grid") ReadGrid(node, keys);
       else if (k == "archive") keys.archive = ArchiveName(node);
+      else if (k == "upper_angle") keys.rules.upperAngle = Between(node, "upper_angle", 0, 90);
+      else if (k == "lower_angle") keys.rules.lowerAngle = Between(node, "lower_angle", 0, 90);
+      else if (k == "greatest_turn") keys.rules.greatestTurn = Between(node, "greatest_turn", 0, 180);
+      else if (k == "end_zone") keys.rules.endZone = Between(node, "end_zone", 0, 0.5);
       else Refuse(name_, key.source(), "chiave sconosciuta in [search]: " + k);
     }
     if (keys.rank == Ranking::Dialogue && keys.vertices > 7)
@@ -129,6 +134,15 @@ class SearchReader {
     return *value;
   }
 
+  // A number from low to high, both included.
+  double Between(const toml::node& node, const std::string& key, double low, double high) {
+    const std::optional<double> value = node.value<double>();
+    if (!value || !std::isfinite(*value) || *value < low || *value > high)
+      Refuse(name_, node.source(),
+             key + ": va un numero da " + FixedText(low, 1) + " a " + FixedText(high, 1));
+    return *value;
+  }
+
   int Whole(const toml::node& node, const std::string& key, int low, int high) {
     const std::optional<std::int64_t> value = node.is_integer() ? node.value<std::int64_t>()
                                                                 : std::nullopt;
@@ -204,6 +218,12 @@ const char* const kSectionSearchKeys = R"(Chiavi di [search] (tutte facoltative)
   grid = [40, 40, 40]   punti della griglia dei cerchi: centri lungo x e z, livelli di
                         tangenza
   archive = "archivio.txt"   l'archivio che critical-answers.txt scrive
+  upper_angle = 55      inclinazione massima (gradi) dell'estremo superiore delle superfici
+                        non circolari; 45 + phi'/2 del terreno li' se manca
+  lower_angle = 35      inclinazione massima (gradi) dell'estremo inferiore; 45 - phi'/2
+  greatest_turn = 60    angolo massimo (gradi) fra due tratti vicini
+  end_zone = 0.2        frazione della larghezza della massa, a ciascun estremo, in cui N' < 0
+                        e un taglio fra le strisce oltre la resistenza sono solo avvisi
 )";
 
 }  // namespace morv

@@ -28,6 +28,8 @@ struct SectionSearchKeys {
   std::string archive = "archivio.txt";  // the archive that the replayed dialogue writes
   // Points of the grid of circles: centres along x and z, and tangent levels.
   int gridX = 40, gridZ = 40, gridLevels = 40;
+  // The kinematic limits of the non-circular surfaces.
+  section::PolylineRules rules;
 };
 
 struct SectionSearchCase {
