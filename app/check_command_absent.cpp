@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "console/failure.h"
+#include "system/failure.h"
 #include "app/check_command.h"
 
 namespace morv {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/failure.h"
-#include "drawing/drawing.h"
+#include "system/failure.h"
+#include "drawing/drawing_module.h"
 #include "app/check_command.h"
 #include "app/report_command.h"
 #include "presenters/presenter_choice.h"

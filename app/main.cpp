@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "console/ending.h"
-#include "drawing/drawing.h"
+#include "drawing/drawing_module.h"
 #include "drawing/report_plots.h"
 #include "app/check_command.h"
 #include "app/command_line.h"

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "console/system_reason.h"
+#include "system/system_reason.h"
 
 namespace morv {
 

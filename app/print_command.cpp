@@ -8,10 +8,10 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/presenter.h"
-#include "drawing/drawing.h"
+#include "drawing/drawing_module.h"
 #include "general/general.h"
 #ifdef MORV_WITH_PROJECT_FILE
-#include "section_case/project_table.h"
+#include "case/project_table.h"
 #endif
 
 namespace morv {

@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "console/failure.h"
-#include "drawing/drawing.h"
-#include "search/case_file.h"
+#include "system/failure.h"
+#include "drawing/drawing_module.h"
+#include "case/slope_case.h"
 #include "core/parallel.h"
-#include "search/section_report.h"
-#include "section_case/case_file.h"
-#include "section_case/case_text.h"
+#include "document/section_document.h"
+#include "case/case_kind.h"
+#include "case/section_case.h"
+#include "case/case_text.h"
 
 namespace morv {
 
@@ -47,10 +48,9 @@ int RunReportCommand(const ReportRequest& request) {
   CalculationReport report;
   try {
     report = BuildCalculationReport(*text, settings);
-  } catch (const SectionCaseError& error) {
-    std::cerr << "morv: " << error.what() << "\n";
-    return kDataError;
-  } catch (const CaseFileError& error) {
+    for (const std::string& note : UnusedTables(*text, request.casePath, CaseCommand::Report))
+      std::cerr << "morv: nota: " << note << "\n";
+  } catch (const CaseError& error) {
     std::cerr << "morv: " << error.what() << "\n";
     return kDataError;
   }

@@ -3,7 +3,7 @@
 
 #include <iostream>
 
-#include "console/failure.h"
+#include "system/failure.h"
 #include "app/report_command.h"
 
 namespace morv {

@@ -11,22 +11,24 @@
 #include <sstream>
 #include <thread>
 
-#include "console/output_file.h"
-#include "drawing/drawing.h"
+#include "system/output_file.h"
+#include "drawing/drawing_module.h"
 #include "app/output_directory.h"
-#include "search/case_file.h"
-#include "search/critical_answers.h"
+#include "case/slope_case.h"
+#include "results/critical_answers.h"
 #include "core/parallel.h"
-#include "search/dialogue_verification.h"
-#include "search/search.h"
-#include "search/search_drawings.h"
-#include "search/search_report.h"
-#include "search/section_search.h"
-#include "search/section_search_drawings.h"
-#include "search/section_search_report.h"
-#include "search/verdict_text.h"
-#include "search/verification_report.h"
-#include "section_case/case_text.h"
+#include "analysis/dialogue_verification.h"
+#include "slope_search/critical_circle.h"
+#include "results/slope_drawings.h"
+#include "results/slope_results.h"
+#include "text/number_format.h"
+#include "analysis/section_search.h"
+#include "results/section_search_drawings.h"
+#include "results/section_search_results.h"
+#include "results/verdict_text.h"
+#include "results/verification_text.h"
+#include "case/case_kind.h"
+#include "case/case_text.h"
 
 namespace morv {
 
@@ -196,7 +198,9 @@ int RunSectionSearch(const SearchRequest& request, const std::string& text) {
   SectionSearchCase found;
   try {
     found = ReadSectionSearchText(text, request.casePath);
-  } catch (const SectionCaseError& error) {
+    for (const std::string& note : UnusedTables(text, request.casePath, CaseCommand::Search))
+      std::cerr << "morv: nota: " << note << "\n";
+  } catch (const CaseError& error) {
     std::cerr << "morv: " << error.what() << "\n";
     return kDataError;
   }
@@ -245,11 +249,14 @@ int RunSearchCommand(const SearchRequest& request) {
     std::cerr << "morv: " << why << "\n";
     return kDataError;
   }
-  if (HoldsCrossSection(*text)) return RunSectionSearch(request, *text);
+  if (ContentsOfText(*text).kind == CaseKind::CrossSection)
+    return RunSectionSearch(request, *text);
   SearchCase found;
   try {
     found = ReadCaseText(*text, request.casePath);
-  } catch (const CaseFileError& error) {
+    for (const std::string& note : UnusedTables(*text, request.casePath, CaseCommand::Search))
+      std::cerr << "morv: nota: " << note << "\n";
+  } catch (const CaseError& error) {
     std::cerr << "morv: " << error.what() << "\n";
     return kDataError;
   }

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "app/search_command.h"
-#include "search/section_search_case.h"
+#include "case/section_search_case.h"
 
 namespace morv {
 

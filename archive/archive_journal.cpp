@@ -12,9 +12,9 @@
 #include <optional>
 #include <utility>
 
-#include "console/cp437.h"
-#include "console/failure.h"
-#include "console/write_all.h"
+#include "text/cp437.h"
+#include "system/failure.h"
+#include "system/write_all.h"
 #include "archive/archive_messages.h"
 
 namespace morv {

@@ -16,8 +16,8 @@
 #include "archive/archive_journal.h"
 #include "archive/report_channel.h"
 #include "archive/report_headings.h"
-#include "console/file_descriptor.h"
-#include "console/system_reason.h"
+#include "system/file_descriptor.h"
+#include "system/system_reason.h"
 
 namespace morv {
 

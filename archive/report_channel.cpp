@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
-#include "console/cp437.h"
-#include "console/failure.h"
-#include "console/guarded_files.h"
-#include "console/write_all.h"
+#include "text/cp437.h"
+#include "system/failure.h"
+#include "system/guarded_files.h"
+#include "system/write_all.h"
 #include "archive/archive_journal.h"
 #include "archive/archive_messages.h"
 #include "archive/archive_name.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/text_sink.h"
+#include "text/text_sink.h"
 
 namespace morv {
 

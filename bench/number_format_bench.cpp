@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "console/number_format.h"
+#include "text/number_format.h"
 
 namespace morv {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "search/case_file.h"
-#include "search/circle_evaluation.h"
+#include "case/slope_case.h"
+#include "slope_search/circle_evaluation.h"
 #include "core/parallel.h"
-#include "search/search.h"
+#include "slope_search/critical_circle.h"
 
 namespace {
 

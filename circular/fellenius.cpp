@@ -3,7 +3,7 @@
 #include "circular/circular_steps.h"
 #include "console/colours.h"
 #include "console/console.h"
-#include "console/failure.h"
+#include "system/failure.h"
 #include "console/line_entry.h"
 #include "console/writers.h"
 #include "core/constants.h"

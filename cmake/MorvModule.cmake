@@ -11,7 +11,7 @@
 # - the executable exports exactly the symbols that its modules leave undefined, by a linker
 #   dynamic list made from the built modules (morv_export_to_modules);
 # - a module is built with hidden visibility and shows only its entries (MORV_MODULE_ENTRY in
-#   console/module_entry.h), one of them the identity of its build, which the loader checks:
+#   system/module_entry.h), one of them the identity of its build, which the loader checks:
 #   C++ types cross the boundary, and they agree only within one build.
 set(MORV_MODULE_INSTALL_DIRECTORY lib/morv)
 

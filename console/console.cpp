@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "console/colours.h"
-#include "console/failure.h"
+#include "system/failure.h"
 #include "console/presenter.h"
 #include "core/real.h"
 

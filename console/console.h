@@ -5,7 +5,7 @@
 
 #include "console/keys.h"
 #include "console/page.h"
-#include "console/text_sink.h"
+#include "text/text_sink.h"
 
 namespace morv {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-#include "console/failure.h"
+#include "system/failure.h"
 
 namespace morv {
 

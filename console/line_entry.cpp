@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/failure.h"
+#include "system/failure.h"
 #include "console/keys.h"
 #include "console/presenter.h"
 #include "console/writers.h"

@@ -5,13 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "text/entry_parsing.h"
+
 namespace morv {
 
 class Console;
-
-// The longest entry, in characters: a line of the archive file, and room for a long path or
-// job description.
-inline constexpr std::size_t kLongestEntry = 255;
 
 // Reads one line after the prompt, with echo in the foreground colour, and returns it as a
 // number; an invalid entry is refused with "Ricominciare da capo" and asked again. An empty
@@ -33,19 +31,5 @@ inline bool MeansYes(std::string_view answer) { return answer == "S" || answer =
 // writes nothing (a line in the batch mode), then goes on at the start of the next row in
 // colourAfter.
 void WarnAndWait(Console& console, std::string_view message, int messageColour, int colourAfter);
-
-enum class EntryVerdict { Accepted, Invalid, Overflow };
-
-struct NumberEntry {
-  EntryVerdict verdict = EntryVerdict::Accepted;
-  float value = 0;
-};
-NumberEntry ParseNumber(std::string_view typed);
-
-struct TextEntry {
-  EntryVerdict verdict = EntryVerdict::Accepted;
-  std::string text;
-};
-TextEntry ParseText(std::string_view typed);
 
 }  // namespace morv

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/number_format.h"
+#include "text/number_format.h"
 
 namespace morv {
 namespace {

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "console/text_sink.h"
+#include "text/text_sink.h"
 
 namespace morv {
 

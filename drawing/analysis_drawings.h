@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "drawing/drawing.h"
+#include "drawing/drawing_data.h"
 
 namespace morv {
 

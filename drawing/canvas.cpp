@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/output_file.h"
+#include "system/output_file.h"
 
 namespace morv::draw {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "drawing/drawing.h"
+#include "drawing/drawing_module.h"
 
 namespace morv::draw {
 

@@ -1,8 +1,8 @@
 // The entry of the drawing module: the table of its functions, looked up by name when the
 // program loads the module.
 
-#include "console/module_entry.h"
-#include "drawing/drawing.h"
+#include "system/module_entry.h"
+#include "drawing/drawing_module.h"
 #include "drawing/pictures.h"
 
 MORV_MODULE_ENTRY const morv::DrawingModule* MorvDrawingModule() {

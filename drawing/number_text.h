@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/fixed_text.h"
+#include "text/fixed_text.h"
 
 namespace morv::draw {
 

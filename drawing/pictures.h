@@ -7,7 +7,7 @@
 #include <string>
 
 #include "drawing/canvas.h"
-#include "drawing/drawing.h"
+#include "drawing/drawing_module.h"
 
 namespace morv {
 

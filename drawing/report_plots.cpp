@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "archive/archive_reader.h"
-#include "console/cp437.h"
+#include "text/cp437.h"
 #include "core/job_header.h"
 #include "drawing/analysis_drawings.h"
 #include "drawing/plot_names.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "archive/archive_reader.h"
-#include "drawing/drawing.h"
+#include "drawing/drawing_module.h"
 #include "report/report_observer.h"
 
 namespace morv {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/line_entry.h"
-#include "console/number_format.h"
+#include "text/entry_parsing.h"
+#include "text/number_format.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_format.h"
+#include "text/number_format.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "modules/module_loader.h"
-#include "drawing/drawing.h"
+#include "drawing/drawing_module.h"
 
 namespace morv {
 

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "console/module_entry.h"
+#include "system/module_entry.h"
 
 namespace morv {
 

@@ -13,7 +13,7 @@ namespace morv {
 // the executable's directory: ../lib/morv in an installed tree (bin/morv), lib/morv in the
 // build tree (build/morv).
 //
-// A module is taken only from the build that made the program (console/module_entry.h): one
+// A module is taken only from the build that made the program (system/module_entry.h): one
 // of another build is refused with that reason, since the C++ types that cross the boundary
 // may differ between builds.
 //

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <ostream>
 
-#include "console/failure.h"
+#include "system/failure.h"
 #include "drawing/canvas.h"
 
 namespace morv {

@@ -9,7 +9,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "console/output_file.h"
+#include "system/output_file.h"
 
 namespace morv {
 

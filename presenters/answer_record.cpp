@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <string>
 
-#include "console/cp437.h"
-#include "console/failure.h"
-#include "console/guarded_files.h"
-#include "console/system_reason.h"
-#include "console/write_all.h"
+#include "text/cp437.h"
+#include "system/failure.h"
+#include "system/guarded_files.h"
+#include "system/system_reason.h"
+#include "system/write_all.h"
 
 namespace morv {
 

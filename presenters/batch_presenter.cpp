@@ -11,8 +11,8 @@
 #include <iostream>
 #include <ostream>
 
-#include "console/cp437.h"
-#include "console/output_file.h"
+#include "text/cp437.h"
+#include "system/output_file.h"
 #include "console/page.h"
 #include "console/screen_picture.h"
 

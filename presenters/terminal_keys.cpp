@@ -1,7 +1,7 @@
 #include "presenters/terminal_keys.h"
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace morv {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/keys.h"
-#include "console/utf8.h"
+#include "text/utf8.h"
 
 namespace morv {
 

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "console/page.h"
-#include "console/write_all.h"
+#include "system/write_all.h"
 #include "presenters/terminal_keys.h"
 #include "presenters/terminal_screen.h"
 #include "presenters/terminal_tty.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/write_all.h"
+#include "system/write_all.h"
 
 namespace morv::tty {
 

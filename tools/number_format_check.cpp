@@ -1,7 +1,7 @@
 // Checks the number formats against the exact decimal expansion they were first written
 // with: for every one of the 2^32 float bit patterns, the plain format and every picture
 // the program writes numbers through must give the same bytes. Both sides lay their digits
-// out through console/number_layout.h, so what is checked is the program's digit generator
+// out through text/number_layout.h, so what is checked is the program's digit generator
 // against a slow one that is plainly right. Run by hand after a change to
 // the formats (it takes a while on all cores), not by the test suite:
 //
@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/number_format.h"
-#include "console/number_layout.h"
+#include "text/number_format.h"
+#include "text/number_layout.h"
 
 // The digits as they were first made, by a big decimal number multiplied out by 2 and by 5.
 namespace earlier {

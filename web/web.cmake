@@ -19,6 +19,8 @@ add_link_options(-fexceptions)
 include(${CMAKE_SOURCE_DIR}/cmake/MorvSkipped.cmake)
 
 add_subdirectory(core)
+add_subdirectory(text)
+add_subdirectory(system)
 add_subdirectory(console)
 add_subdirectory(archive)
 add_subdirectory(report)

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 #include "console/page.h"
 
 namespace morv {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/module_entry.h"
+#include "system/module_entry.h"
 #include "console/presenter.h"
 
 namespace morv {

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <vector>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 #include "console/page.h"
 #include "console/screen_picture.h"
 #include "presenters/window/window_bell.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "console/failure.h"
+#include "system/failure.h"
 
 namespace morv {
 

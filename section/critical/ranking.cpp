@@ -160,6 +160,8 @@ namespace {
 Refusal MethodRefusal(const Surface& surface, const SlicedSurface& sliced,
                       const MethodResult& result, const SearchLimits& limits) {
   if (result.ending == Ending::NoDrivingForce) return Refusal::NoDrivingForce;
+  if (result.ending == Ending::NegativeResistance) return Refusal::NonPositiveK;
+  if (result.ending == Ending::NonPositiveMAlpha) return Refusal::LowMAlpha;
   if (!result.k || result.ending != Ending::Converged) return Refusal::NoConvergence;
   if (!(*result.k > 0)) return Refusal::NonPositiveK;
   const bool polyline = std::holds_alternative<PolylineSurface>(surface);

@@ -17,8 +17,8 @@
 #include <functional>
 #include <string>
 
-#include "console/failure.h"
-#include "console/guarded_files.h"
+#include "system/failure.h"
+#include "system/guarded_files.h"
 #include "console/writers.h"
 #include "archive/report_channel.h"
 #include "support/report_file.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "console/write_all.h"
+#include "system/write_all.h"
 #include "console/writers.h"
 #include "archive/report_channel.h"
 #include "support/report_file.h"

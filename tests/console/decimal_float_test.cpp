@@ -1,7 +1,7 @@
 // The strtof conversion that the browser build uses for typed numbers, held to the standard
 // library's conversion of the native build over many generated entries.
 
-#include "console/decimal_float.h"
+#include "text/decimal_float.h"
 
 #include <gtest/gtest.h>
 

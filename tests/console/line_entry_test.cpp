@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/failure.h"
+#include "system/failure.h"
 #include "console/screen_picture.h"
 #include "support/screen_text.h"
 #include "support/scripted_presenter.h"

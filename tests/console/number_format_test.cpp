@@ -1,6 +1,6 @@
 // The plain number format and pictures, as text, from single-precision values.
 
-#include "console/number_format.h"
+#include "text/number_format.h"
 
 #include <gtest/gtest.h>
 

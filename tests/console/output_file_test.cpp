@@ -1,7 +1,7 @@
 // The writer of every output: whole or absent, what it does with the things that can be at an
 // output's name (devices, FIFOs, links, folders), and the temporaries a signal leaves.
 
-#include "console/output_file.h"
+#include "system/output_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

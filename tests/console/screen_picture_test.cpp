@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/failure.h"
+#include "text/cp437.h"
+#include "system/failure.h"
 #include "console/writers.h"
 #include "screen_fixture.h"
 

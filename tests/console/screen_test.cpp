@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "console/failure.h"
+#include "system/failure.h"
 #include "screen_fixture.h"
 
 namespace morv::test {

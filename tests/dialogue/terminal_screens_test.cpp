@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "text/cp437.h"
 #include "console/ending.h"
 #include "console/screen_picture.h"
 #include "dialogue/run.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "drawing/drawing.h"
+#include "drawing/drawing_module.h"
 #include "drawing/worked_examples.h"
 #include "support/files.h"
 #include "support/temp_directory.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "drawing/drawing.h"
+#include "drawing/drawing_module.h"
 
 namespace morv::test {
 

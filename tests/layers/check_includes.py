@@ -6,18 +6,27 @@ The layers, lowest first; a folder may include its own files and those of lower 
     core | section             job data, constants, exact arithmetic, both methods' procedures,
                                the pool of threads | the cross-section engine, which sees only
                                core/constants.h and core/parallel.h
-    console | design           page, font, painter, number formats, line entry, endings |
-                               the design check: partial factors and design values of a case
-    archive | presenters       the archive file: channel, journal, reader | window, terminal, batch
+    text | system | design | probability
+                               number formats, the reading of a typed line, CP437, UTF-8, fixed
+                               texts | output files, guarded descriptors, failures and exit
+                               codes | the design check: partial factors and design values |
+                               the probabilistic analysis: sampling, its runs and statistics
+    console | archive | presenters | slope_search
+                               the page, font, painter, line entry, writers, endings | the
+                               archive file: channel, journal, reader | window, terminal, batch |
+                               the search of the dialogue slope's critical circle
     report                     the page frame and the texts both reports share
     circular | general         each method's screens and report, neither seeing the other
     dialogue | drawing         the dialogue's start and run | the drawings' plain data and plots
-    modules | pdf | section_case   the loaders of the program's modules | the archive as a PDF |
-                               the cross-section case file
-    search | tools             programs built on the methods and the drawings
+    modules | pdf | case       the loaders of the program's modules | the archive as a PDF |
+                               the case files of the cross-section and of the dialogue's slope
+    analysis | tools           the use cases: check, search, design check | the tools
+    results                    the writers of the results: text, JSON, CSV, drawings' data
+    document                   the calculation report's document
     app | web                  the command line with main | the web build; included by nobody
 
-The presenters stand beside the rest and see only console and core; the cross-section engine
+The presenters stand beside the rest and see only the console, the text and system toolboxes
+and core; the cross-section engine
 sees only those two files of core. The web presenter, in presenters/web/, is a presenter as the
 others. The tests, the benchmarks and the fuzz targets stand outside the layers and may include
 anything.
@@ -34,10 +43,14 @@ import tempfile
 LAYERS = {
     "core": 0,
     "section": 0,
-    "console": 1,
+    "text": 1,
+    "system": 1,
     "design": 1,
+    "console": 2,
+    "probability": 1,
     "archive": 2,
     "presenters": 2,
+    "slope_search": 2,
     "report": 3,
     "circular": 4,
     "general": 4,
@@ -45,14 +58,16 @@ LAYERS = {
     "drawing": 5,
     "modules": 6,
     "pdf": 6,
-    "section_case": 6,
-    "search": 7,
+    "case": 6,
+    "analysis": 7,
     "tools": 7,
-    "app": 8,
-    "web": 8,
+    "results": 8,
+    "document": 9,
+    "app": 10,
+    "web": 10,
 }
 # What a folder may see whatever its rank, besides itself.
-SIGHT = {"presenters": {"core", "console"}, "section": {"core"}}
+SIGHT = {"presenters": {"core", "text", "system", "console"}, "section": {"core"}}
 # The files of the core that the cross-section engine may include: the shared constants and
 # the pool of threads that its searches share with the dialogue's.
 SECTION_SIGHT = {"core/constants.h", "core/parallel.h"}
@@ -162,7 +177,7 @@ def self_test():
         ("the archive includes the reports", {"archive/a.cpp": "report/b.h"}, True),
         ("peers", {"circular/a.cpp": "general/b.h"}, True),
         ("app included", {"report/a.cpp": "app/run.h"}, True),
-        ("web included", {"search/a.cpp": "web/b.h"}, True),
+        ("web included", {"results/a.cpp": "web/b.h"}, True),
         ("presenter sees a method", {"presenters/a.cpp": "circular/b.h"}, True),
         ("window sees the modules", {"presenters/window/a.cpp": "modules/b.h"}, True),
         ("section sees the console", {"section/a.cpp": "console/b.h"}, True),
@@ -175,9 +190,19 @@ def self_test():
         ("browser entry starts the dialogue", {"web/main.cpp": "dialogue/startup.h"}, False),
         ("browser entry included", {"dialogue/a.cpp": "web/b.h"}, True),
         ("design over the engine", {"design/a.cpp": "section/b.h", "design/c.cpp": "core/d.h",
-                                    "section_case/e.cpp": "design/f.h"}, False),
+                                    "case/e.cpp": "design/f.h"}, False),
         ("the engine sees the design", {"section/a.cpp": "design/b.h"}, True),
         ("design sees the console", {"design/a.cpp": "console/b.h"}, True),
+        ("the text toolbox sees the page", {"text/a.cpp": "console/page.h"}, True),
+        ("the system toolbox sees the texts", {"system/a.cpp": "text/b.h"}, True),
+        ("the page over its toolboxes", {"console/a.cpp": "text/b.h",
+                                         "console/c.cpp": "system/d.h"}, False),
+        ("the slope search sees the page", {"slope_search/a.cpp": "console/b.h"}, True),
+        ("the analysis sees its writers", {"analysis/a.cpp": "results/b.h"}, True),
+        ("the writers see the document", {"results/a.cpp": "document/b.h"}, True),
+        ("the document over the writers", {"document/a.cpp": "results/b.h",
+                                           "results/c.cpp": "analysis/d.h",
+                                           "analysis/e.cpp": "case/f.h"}, False),
     ]
     failed = 0
     for name, files, faulty in cases:

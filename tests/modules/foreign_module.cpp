@@ -1,7 +1,7 @@
 // A drawing module as another build of MORV would make it: its entries are there, but the
 // identity of its build is not the program's.
 
-#include "console/module_entry.h"
+#include "system/module_entry.h"
 
 namespace morv {
 struct DrawingModule;

@@ -8,7 +8,7 @@
 
 #include "child_process.h"
 #include "console/keys.h"
-#include "console/utf8.h"
+#include "text/utf8.h"
 #include "support/program_run.h"
 
 namespace morv::test {

@@ -1,13 +1,13 @@
 // Which circles the search may rank: only those the dialogue takes without complaint and
 // whose k means something.
 
-#include "search/circle_evaluation.h"
+#include "slope_search/circle_evaluation.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "search/case_file.h"
+#include "case/slope_case.h"
 
 namespace morv {
 namespace {

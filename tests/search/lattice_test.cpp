@@ -1,11 +1,11 @@
 // The centimetre lattice: the texts a user types and the values the dialogue reads from them.
 
-#include "search/lattice.h"
+#include "slope_search/lattice.h"
 
 #include <gtest/gtest.h>
 
-#include "console/line_entry.h"
-#include "search/critical_answers.h"
+#include "text/entry_parsing.h"
+#include "results/critical_answers.h"
 
 namespace morv {
 namespace {

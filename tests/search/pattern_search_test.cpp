@@ -1,6 +1,6 @@
 // The refinement's moves on functions whose path can be worked out by hand.
 
-#include "search/pattern_search.h"
+#include "slope_search/pattern_search.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "search/case_file.h"
+#include "case/slope_case.h"
 #include "core/parallel.h"
-#include "search/search.h"
+#include "slope_search/critical_circle.h"
 
 namespace morv {
 namespace {

@@ -1,7 +1,7 @@
 // The search against a brute force of the dialogue's own arithmetic, its bound by its grid,
 // and its independence of the number of threads.
 
-#include "search/search.h"
+#include "slope_search/critical_circle.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 
 #include "core/fellenius_forces.h"
 #include "core/slice_geometry.h"
-#include "console/failure.h"
-#include "console/line_entry.h"
+#include "system/failure.h"
+#include "text/entry_parsing.h"
 #include "core/real.h"
-#include "search/case_file.h"
+#include "case/slope_case.h"
 #include "core/parallel.h"
-#include "search/search_drawings.h"
+#include "results/slope_drawings.h"
 
 namespace morv {
 namespace {

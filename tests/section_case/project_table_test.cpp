@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "section_case/project_table.h"
+#include "case/project_table.h"
 #include "support/files.h"
 #include "support/temp_directory.h"
 

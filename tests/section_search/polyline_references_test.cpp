@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/parallel.h"
-#include "search/section_search.h"
+#include "analysis/section_search.h"
 
 namespace morv {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "drawing/pictures.h"
-#include "search/section_report.h"
+#include "document/section_document.h"
 #include "support/files.h"
 #include "support/readable_labels.h"
 

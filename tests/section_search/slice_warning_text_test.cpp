@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "search/slice_warning_text.h"
+#include "results/slice_warning_text.h"
 
 namespace morv {
 namespace {

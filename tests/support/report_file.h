@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "console/failure.h"
+#include "system/failure.h"
 #include "support/files.h"
 #include "support/temp_directory.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 #include "console/page.h"
 #include "console/presenter.h"
 #include "console/screen_picture.h"

@@ -1,0 +1,203 @@
+#include "analysis/section_search.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace morv {
+
+namespace {
+
+using namespace section;
+
+// A surface this close to a limit was held there by it.
+constexpr double kOnLimit = 0.01;
+
+void RangeEdges(const Range& range, bool given, double x, const char* end,
+                std::vector<std::string>& edges) {
+  const char* what = given ? "dell'intervallo" : "della sezione";
+  if (std::abs(x - range.low) <= kOnLimit || std::abs(x - range.high) <= kOnLimit)
+    edges.push_back(std::string("l'estremo ") + end + " sta al limite " + what + " dato per " +
+                    (std::string(end) == "superiore" ? "entry" : "exit"));
+}
+
+std::vector<std::string> EdgesOf(const SlicedSurface& sliced, const SearchLimits& limits,
+                                 double deepest) {
+  std::vector<std::string> edges;
+  const double upper = sliced.direction > 0 ? sliced.xEntry : sliced.xExit;
+  const double lower = sliced.direction > 0 ? sliced.xExit : sliced.xEntry;
+  RangeEdges(limits.entry, limits.entryGiven, upper, "superiore", edges);
+  RangeEdges(limits.exit, limits.exitGiven, lower, "inferiore", edges);
+  if (deepest - limits.lowest <= kOnLimit) edges.push_back("tocca la quota minima ammessa");
+  return edges;
+}
+
+// The polyline from where it enters the ground to where it leaves it: a vertex of the optimiser
+// that lies on the ground outside the mass bounds no soil, and would only add empty sections
+// to the dialogue's answers.
+PolylineSurface TrimmedToGround(const Model& model, const PolylineSurface& surface) {
+  SlicedSurface sliced;
+  if (SliceSurface(model, surface, 1, sliced) != SlicingStatus::Sliced) return surface;
+  PolylineSurface trimmed;
+  trimmed.points.push_back({sliced.xEntry, HeightAt(model.ground, sliced.xEntry)});
+  for (const Point& vertex : surface.points)
+    if (vertex.x > sliced.xEntry + 1e-6 && vertex.x < sliced.xExit - 1e-6)
+      trimmed.points.push_back(vertex);
+  trimmed.points.push_back({sliced.xExit, HeightAt(model.ground, sliced.xExit)});
+  return trimmed;
+}
+
+CriticalSurface Analyse(const SectionSearchCase& found, const Surface& surface,
+                        const SearchLimits& limits, double deepest) {
+  CriticalSurface critical;
+  critical.surface = surface;
+  SliceSurface(found.section.model, surface, found.section.slices, critical.sliced);
+  for (Method method : found.section.methods)
+    critical.methods.push_back(Solve(method, critical.sliced));
+  critical.edges = EdgesOf(critical.sliced, limits, deepest);
+  return critical;
+}
+
+void SearchCircles(const SectionSearchCase& found, const SearchLimits& limits, unsigned threads,
+                   SearchProgress* progress, KindSearch& kind) {
+  const Model& model = found.section.model;
+  kind.method = RankingMethod(found.search, true);
+  const CircleGrid grid = ChooseCircleGrid(model, limits, found.search.gridX, found.search.gridZ,
+                                           found.search.gridLevels);
+  CircleSearchSettings settings;
+  settings.threads = threads;
+  settings.progress = progress;
+  const CircleSearchResult result = FindCriticalCircle(
+      EngineRanking(model, kind.method, found.section.slices, limits), grid, settings);
+  kind.map = result.map;
+  kind.evaluated = result.evaluated;
+  kind.admissible = result.admissible;
+  kind.counts = result.counts;
+  for (const RankedCircle& circle : result.lowest) kind.lowest.push_back({circle.circle, circle.k});
+  if (result.lowest.empty()) return;
+  const RankedCircle& best = result.lowest.front();
+  kind.critical = Analyse(found, best.circle, limits, best.level);
+  if (result.onRegionBorder)
+    kind.critical->edges.push_back("il centro sta sul bordo della griglia dei centri");
+  if (result.onLowestLevel && kind.critical->edges.end() ==
+                                  std::find(kind.critical->edges.begin(), kind.critical->edges.end(),
+                                            "tocca la quota minima ammessa"))
+    kind.critical->edges.push_back("tocca la quota minima ammessa");
+}
+
+// The circles that seed the non-circular search: the lowest of the circle search where it ran,
+// otherwise those of a coarse grid ranked by the polylines' own method.
+std::vector<Circle> SeedCircles(const SectionSearchCase& found, const SearchLimits& limits,
+                                const KindSearch& circles, Method method) {
+  std::vector<Circle> seeds;
+  if (circles.asked) {
+    for (const FoundSurface& surface : circles.lowest)
+      if (seeds.size() < 3) seeds.push_back(std::get<Circle>(surface.surface));
+    return seeds;
+  }
+  const Model& model = found.section.model;
+  CircleSearchSettings settings;
+  settings.starts = 2;
+  settings.kept = 3;
+  const CircleSearchResult result =
+      FindCriticalCircle(EngineRanking(model, method, found.section.slices, limits),
+                         ChooseCircleGrid(model, limits, 12, 12, 12), settings);
+  for (const RankedCircle& circle : result.lowest) seeds.push_back(circle.circle);
+  return seeds;
+}
+
+std::string OptimiserText(const PolylineSearchResult& result) {
+  std::string steps;
+  for (const int vertices : result.vertexSteps)
+    steps += (steps.empty() ? "" : ", ") + std::to_string(vertices);
+  return "ricerca globale a " + steps +
+         " vertici, ciascuna dall'ottimo della precedente: superfici iniziali dal cerchio "
+         "critico, lungo gli strati e dal piede, superfici a caso, ricerca a compasso e "
+         "ripartenze perturbate";
+}
+
+void SearchPolylines(const SectionSearchCase& found, const SearchLimits& limits, unsigned threads,
+                     SearchProgress* progress, const KindSearch& circles, KindSearch& kind) {
+  const Model& model = found.section.model;
+  kind.method = RankingMethod(found.search, false);
+  kind.rankedByDialogue = found.search.rank == Ranking::Dialogue;
+  RankFunction rank = EngineRanking(model, kind.method, found.section.slices, limits);
+  if (kind.rankedByDialogue) {
+    // The engine's method still decides which surfaces are admissible; the dialogue's k ranks
+    // them.
+    rank = [engine = rank, &model, facing = limits.facing](
+               const Surface& surface) -> RankOutcome {
+      const RankOutcome admitted = engine(surface);
+      if (!admitted.Admissible()) return admitted;
+      const std::optional<float> k =
+          DialogueK(model, TrimmedToGround(model, std::get<PolylineSurface>(surface)), facing);
+      if (!k) return {0, Refusal::NoRankingK};
+      return {*k, Refusal::None, admitted.warnings};
+    };
+  }
+  PolylineSearchSettings settings;
+  settings.threads = threads;
+  settings.progress = progress;
+  settings.vertices = found.search.vertices;
+  settings.seed = found.search.seed;
+  settings.seeds = SeedSurfaces(model, limits, SeedCircles(found, limits, circles, kind.method));
+  const PolylineSearchResult result = FindCriticalPolyline(model, limits, rank, settings);
+  kind.optimiser = OptimiserText(result);
+  kind.evaluated = result.evaluated;
+  kind.admissible = result.admissible;
+  kind.counts = result.counts;
+  kind.warnings = result.warnings;
+  for (const RankedPolyline& polyline : result.lowest)
+    kind.lowest.push_back({TrimmedToGround(model, polyline.surface), polyline.k});
+  if (result.lowest.empty()) return;
+  const PolylineSurface& best = std::get<PolylineSurface>(kind.lowest.front().surface);
+  double deepest = best.points.front().z;
+  for (const Point& vertex : best.points) deepest = std::min(deepest, vertex.z);
+  kind.critical = Analyse(found, best, limits, deepest);
+  kind.critical->dialogue =
+      ReplayInDialogue(model, best, kind.critical->sliced.direction, kind.critical->noDialogue);
+}
+
+// The kinds of surface the case asks for, each searched within the same limits.
+void SearchAskedKinds(const SectionSearchCase& found, const SearchLimits& limits, unsigned threads,
+                      SearchProgress* progress, KindSearch& circles, KindSearch& polylines) {
+  circles.asked = found.search.circles;
+  polylines.asked = found.search.polylines;
+  if (circles.asked) SearchCircles(found, limits, threads, progress, circles);
+  if (polylines.asked) SearchPolylines(found, limits, threads, progress, circles, polylines);
+}
+
+}  // namespace
+
+Method RankingMethod(const SectionSearchKeys& keys, bool circles) {
+  if (keys.method) return *keys.method;
+  return circles ? Method::Bishop : Method::Spencer;
+}
+
+SectionSearchOutcome RunSectionSearch(const SectionSearchCase& found, unsigned threads,
+                                      SearchProgress* progress) {
+  const auto start = std::chrono::steady_clock::now();
+  SectionSearchOutcome outcome;
+  outcome.limits =
+      ChooseLimits(found.section.model, found.search.entry, found.search.exit, found.search.lowest);
+  outcome.limits.rules = found.search.rules;
+  SearchAskedKinds(found, outcome.limits, threads, progress, outcome.circles, outcome.polylines);
+  if (found.section.verification) {
+    // The design critical surface may lie elsewhere than the characteristic one: each
+    // combination is searched afresh on its own design model, within the same limits.
+    for (const design::Combination& combination : found.section.verification->combinations) {
+      SectionSearchCase designCase = found;
+      designCase.section.model = design::DesignModel(found.section.model, combination);
+      DesignSearch search;
+      search.combination = combination;
+      SearchAskedKinds(designCase, outcome.limits, threads, progress, search.circles,
+                       search.polylines);
+      outcome.design.push_back(std::move(search));
+    }
+  }
+  outcome.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return outcome;
+}
+
+}  // namespace morv

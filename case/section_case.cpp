@@ -1,0 +1,485 @@
+#include "case/section_case.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "system/failure.h"
+#include "text/entry_parsing.h"
+#include "core/circular_tables.h"
+#include "core/real.h"
+#include "core/slice_geometry.h"
+#include "case/case_kind.h"
+#include "case/case_text.h"
+#include "case/case_toml.h"
+#include "case/project_toml.h"
+#include "case/case_reader.h"
+#include "case/verification_table.h"
+
+namespace morv {
+
+namespace {
+
+using namespace section;
+
+// A unit weight above this in kN/m3, or below this in N/m3, is the other system's number.
+constexpr double kHeaviestInKiloNewton = 1000;
+constexpr double kLightestInNewton = 1;
+// No coordinate of a section lies farther than this from the origin, m: beyond it the areas and
+// weights of the slices would lose their digits, and no real section is that large.
+constexpr double kFarthestCoordinate = 1e6;
+// No soil is stronger, and no load heavier, than this, in kPa (a thousand times a hard rock's
+// cohesion); a larger number is a slip of the exponent.
+constexpr double kGreatestStressInKiloPascal = 1e6;
+
+// No soil of the dialogue's slope weighs less than this, N/m3: a smaller Yt was typed in kN/m3.
+constexpr float kLightestSoilInNewton = 1000;
+
+class Reader : public CaseReader {
+ public:
+  Reader(const toml::table& root, std::string name, Surfaces surfaces = Surfaces::Required)
+      : CaseReader(std::move(name)), root_(root), surfacesRequired_(surfaces == Surfaces::Required) {}
+
+  SectionCase Read() {
+    SectionCase found;
+    found.name = Name();
+    // A [search] table is read by the search's own reader; each command says what it does
+    // with it (case/case_kind.h).
+    if (ContentsOf(root_).kind == CaseKind::DialogueSlope) {
+      Known(root_, "", {"description", "C", "L", "H", "Yt", "f", "c", "circle", "analysis",
+                        "verification", "project", "search"});
+      ReadProject(found);
+      ReadAnalysis(found);
+      ReadVerification(found, VerifiedSlope::DialogueSlope);
+      ReadDialogueSlope(found);
+      return found;
+    }
+    Known(root_, "", {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
+                  "analysis", "soil", "layer", "load", "surface", "verification", "project",
+                      "search"});
+    ReadProject(found);
+    Model& m = found.model;
+    m.description = TextOr(root_, "description", "");
+    const toml::node* units = root_.get("units");
+    if (units == nullptr)
+      At(root_.source(), "manca units: il sistema di unita' va dato, \"kN\" (kN/m3, kPa) o "
+                         "\"N\" (N/m3, N/m2, come nel dialogo)");
+    const std::string unitText = Text(*units, "units");
+    if (unitText == "kN") m.units = UnitSystem::KiloNewton;
+    else if (unitText == "N") m.units = UnitSystem::Newton;
+    else At(*units, "units: vale \"kN\" o \"N\"");
+    m.ground = Line(Need(root_, "ground"), "ground");
+    if (const toml::node* base = root_.get("base")) m.base = Number(*base, "base");
+    m.gammaW = root_.get("gamma_w") ? Number(*root_.get("gamma_w"), "gamma_w")
+                                     : DefaultGammaW(m.units);
+    if (root_.get("gamma_w")) Plausible(*root_.get("gamma_w"), "gamma_w", m.gammaW, m.units);
+    if (const toml::node* water = root_.get("water")) {
+      if (root_.get("ru")) At(*root_.get("ru"), "ru: dare la falda (water) o ru, non entrambi");
+      m.water.kind = WaterKind::Line;
+      m.water.line = Line(*water, "water");
+    } else if (const toml::node* ru = root_.get("ru")) {
+      m.water.kind = WaterKind::Ru;
+      m.water.ru = Number(*ru, "ru");
+    }
+    ReadSeismic(m);
+    ReadAnalysis(found);
+    ReadVerification(found, VerifiedSlope::CrossSection);
+    ReadSoils(m);
+    ReadLayers(m);
+    ReadLoads(m);
+    Build(m);
+    ReadSurfaces(found);
+    return found;
+  }
+
+ private:
+  void ReadProject(SectionCase& found) {
+    const toml::node* node = root_.get("project");
+    if (node == nullptr) return;
+    std::string why;
+    found.project = ProjectFromTable(Table(*node, "project"), Name(), why);
+    if (!found.project) throw CaseError(why);
+  }
+
+  // ---- the cross-section ----
+
+  void ReadSeismic(Model& m) {
+    const toml::node* node = root_.get("seismic");
+    if (node == nullptr) return;
+    const toml::table& t = Table(*node, "seismic");
+    Known(t, "[seismic]", {"kh", "kv", "loads"});
+    if (t.get("kh")) m.seismic.kh = Number(*t.get("kh"), "kh");
+    if (t.get("kv")) m.seismic.kv = Number(*t.get("kv"), "kv");
+    if (const toml::node* loads = t.get("loads")) {
+      m.seismic.loadsTakeIt = Flag(*loads, "loads");
+    }
+  }
+
+  void ReadSoils(Model& m) {
+    for (const toml::table* t : Tables(root_, "soil")) {
+      Known(*t, "[[soil]]", {"name", "gamma", "gamma_sat", "c", "phi", "cu"});
+      Soil soil;
+      soil.name = Text(Need(*t, "name"), "name");
+      if (soil.name.empty()) At(*t->get("name"), "name: il nome del terreno non puo' essere vuoto");
+      for (const Soil& other : m.soils)
+        if (other.name == soil.name) At(*t->get("name"), "name: terreno \"" + soil.name + "\" gia' definito");
+      soil.gamma = Number(Need(*t, "gamma"), "gamma");
+      Plausible(*t->get("gamma"), "gamma", soil.gamma, m.units);
+      soil.gammaSat = soil.gamma;
+      if (const toml::node* sat = t->get("gamma_sat")) {
+        soil.gammaSat = Number(*sat, "gamma_sat");
+        Plausible(*sat, "gamma_sat", soil.gammaSat, m.units);
+        // Water filling the pores only adds weight: a lighter saturated soil is a slip of the
+        // keys, and would make the soil below the water line lighter than above it.
+        if (soil.gammaSat < soil.gamma)
+          At(*sat, "gamma_sat: il peso saturo non puo' essere minore di gamma");
+      }
+      if (const toml::node* cu = t->get("cu")) {
+        if (t->get("c") || t->get("phi")) At(*cu, "cu: resistenza non drenata al posto di c e phi, non insieme");
+        soil.strength = Strength::Undrained;
+        soil.c = Stress(*cu, "cu", Number(*cu, "cu"), m.units);
+        if (soil.c < 0) At(*cu, "cu: non puo' essere negativa");
+      } else {
+        const toml::node& c = Need(*t, "c");
+        soil.c = Stress(c, "c", Number(c, "c"), m.units);
+        if (soil.c < 0) At(*t->get("c"), "c: la coesione non puo' essere negativa");
+        soil.phi = Number(Need(*t, "phi"), "phi");
+        if (!(soil.phi >= 0 && soil.phi <= 60)) At(*t->get("phi"), "phi: l'angolo d'attrito va da 0 a 60 gradi");
+      }
+      m.soils.push_back(soil);
+    }
+    if (m.soils.empty()) At(root_.source(), "manca [[soil]]: serve almeno un terreno");
+  }
+
+  void ReadLayers(Model& m) {
+    for (const toml::table* t : Tables(root_, "layer")) {
+      Known(*t, "[[layer]]", {"soil", "top"});
+      const toml::node& soilNode = Need(*t, "soil");
+      const std::string soil = Text(soilNode, "soil");
+      Layer layer;
+      layer.soil = -1;
+      for (std::size_t i = 0; i < m.soils.size(); ++i)
+        if (m.soils[i].name == soil) layer.soil = static_cast<int>(i);
+      if (layer.soil < 0) At(soilNode, "soil: nessun [[soil]] si chiama \"" + soil + "\"");
+      if (const toml::node* top = t->get("top")) layer.top = Line(*top, "top");
+      m.layers.push_back(layer);
+    }
+    if (m.layers.empty()) At(root_.source(), "manca [[layer]]: serve almeno uno strato");
+  }
+
+  void ReadLoads(Model& m) {
+    for (const toml::table* t : Tables(root_, "load")) {
+      Known(*t, "[[load]]", {"x", "q", "kind", "favourable"});
+      Load load;
+      // A load the file does not say otherwise of is permanent and structural: the design
+      // check then takes it as it stands.
+      load.kind = LoadKind::G1;
+      const auto [x1, x2] = Pair(Need(*t, "x"), "x");
+      if (!(std::fabs(x1) <= kFarthestCoordinate && std::fabs(x2) <= kFarthestCoordinate))
+        At(*t->get("x"), "x: coordinate oltre 1000 km dall'origine: nessuna sezione e' cosi' grande");
+      const auto [q1, q2] = Pair(Need(*t, "q"), "q");
+      Stress(*t->get("q"), "q", std::max(q1, q2), m.units);
+      load.x1 = x1, load.x2 = x2, load.q1 = q1, load.q2 = q2;
+      if (const toml::node* kind = t->get("kind")) {
+        const std::string text = Text(*kind, "kind");
+        if (text == "G1") load.kind = LoadKind::G1;
+        else if (text == "G2") load.kind = LoadKind::G2;
+        else if (text == "Q") load.kind = LoadKind::Q;
+        else At(*kind, "kind: vale \"G1\", \"G2\" o \"Q\"");
+      }
+      if (const toml::node* favourable = t->get("favourable")) {
+        load.favourable = Flag(*favourable, "favourable");
+      }
+      m.loads.push_back(load);
+    }
+  }
+
+  // The engine's own check, its refusal pointed at the text it came from.
+  void Build(Model& m) {
+    try {
+      m = BuildModel(m);
+    } catch (const ModelError& error) {
+      const toml::node* node = nullptr;
+      // The table of that index, or none: the dialogue's slope has no [[soil]] or [[layer]].
+      const auto table = [&](const char* key) -> const toml::table* {
+        const std::vector<const toml::table*> tables = Tables(root_, key);
+        return error.index >= 0 && static_cast<std::size_t>(error.index) < tables.size()
+                   ? tables[error.index]
+                   : nullptr;
+      };
+      switch (error.part) {
+        case ModelPart::Ground: node = root_.get("ground"); break;
+        case ModelPart::Base: node = root_.get("base"); break;
+        case ModelPart::Water:
+          node = root_.get("water") ? root_.get("water") : root_.get("ru");
+          if (node == nullptr) node = root_.get("gamma_w");
+          break;
+        case ModelPart::Seismic: node = root_.get("seismic"); break;
+        case ModelPart::Soil: node = table("soil"); break;
+        case ModelPart::Layer: {
+          const toml::table* layer = table("layer");
+          node = layer != nullptr && layer->get("top") ? layer->get("top") : layer;
+          break;
+        }
+        case ModelPart::Load: node = table("load"); break;
+      }
+      if (node != nullptr && error.vertex >= 0 && node->is_array() &&
+          static_cast<std::size_t>(error.vertex) < node->as_array()->size())
+        node = node->as_array()->get(error.vertex);
+      if (node == nullptr) At(root_.source(), error.what());
+      At(*node, error.what());
+    }
+  }
+
+  void ReadSurfaces(SectionCase& found) {
+    SlicedSurface sliced;
+    for (const toml::table* t : Tables(root_, "surface")) {
+      Known(*t, "[[surface]]", {"centre", "radius", "points"});
+      Surface surface;
+      if (const toml::node* points = t->get("points")) {
+        if (t->get("centre") || t->get("radius")) At(*points, "points: una superficie e' un cerchio (centre, radius) o una poligonale (points), non entrambi");
+        surface = PolylineSurface{Line(*points, "points")};
+      } else {
+        const auto [x, z] = Coordinates(Need(*t, "centre"), "centre");
+        const double radius = Number(Need(*t, "radius"), "radius");
+        if (!(radius > 0)) At(*t->get("radius"), "radius: deve essere positivo");
+        if (!(radius <= kFarthestCoordinate))
+          At(*t->get("radius"), "radius: oltre 1000 km: nessuna sezione e' cosi' grande");
+        surface = Circle{{x, z}, radius};
+      }
+      const SlicingStatus status = SliceSurface(found.model, surface, found.slices, sliced);
+      if (status != SlicingStatus::Sliced) At(*t, std::string("superficie: ") + SlicingReason(status));
+      found.surfaces.push_back(surface);
+      found.surfacePlaces.push_back(std::to_string(t->source().begin.line) + ":" +
+                                    std::to_string(t->source().begin.column));
+    }
+    if (found.surfaces.empty() && surfacesRequired_)
+      At(root_.source(), "manca [[surface]]: nessuna superficie da verificare");
+  }
+
+  void ReadAnalysis(SectionCase& found) {
+    found.methods = {Method::Ordinary, Method::Bishop, Method::Spencer, Method::MorgensternPrice};
+    const toml::node* node = root_.get("analysis");
+    if (node == nullptr) return;
+    const toml::table& t = Table(*node, "analysis");
+    Known(t, "[analysis]", {"methods", "slices", "required"});
+    if (const toml::node* methods = t.get("methods")) {
+      const toml::array* list = methods->as_array();
+      if (list == nullptr || list->empty()) At(*methods, "methods: serve un elenco di metodi");
+      found.methods.clear();
+      for (const toml::node& item : *list) {
+        const std::optional<Method> method = MethodFromKey(Text(item, "methods"));
+        if (!method) At(item, "methods: metodo sconosciuto; valgono \"ordinary\", \"bishop\", \"spencer\", \"morgenstern-price\", \"morgenstern-price-constant\"");
+        found.methods.push_back(*method);
+      }
+    }
+    if (const toml::node* slices = t.get("slices")) {
+      found.slices = static_cast<int>(Whole(*slices, "slices", 1, 10000));
+    }
+    if (const toml::node* required = t.get("required")) {
+      found.required = Number(*required, "required");
+      if (!(found.required > 0)) At(*required, "required: il coefficiente richiesto deve essere positivo");
+    }
+  }
+
+  void ReadVerification(SectionCase& found, VerifiedSlope slope) {
+    if (const toml::node* node = root_.get("verification"))
+      found.verification = ReadVerificationTable(*node, Name(), found.required, slope);
+  }
+
+  // ---- the dialogue's slope ----
+
+  // The value the dialogue holds after the number's shortest decimal text is typed.
+  float Typed(const toml::node& node, const std::string& key) {
+    const double value = Number(node, key);
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const NumberEntry entry = ParseNumber(std::string_view(buffer, written.ptr - buffer));
+    if (entry.verdict != EntryVerdict::Accepted) At(node, key + ": numero che il dialogo non accetta");
+    return entry.value;
+  }
+
+  // The dialogue slices the circle with its own n and warns when a slice runs above the
+  // ground; its k then means nothing, so the case is refused here, at the circle's table.
+  void RefuseAboveGround(const toml::table& t, TrialCircle trial, const DialogueCircle& circle,
+                         const SlopeGeometry& geometry) {
+    trial.R = circle.R;
+    SliceTable slices;
+    try {
+      FitCircle(trial, geometry);
+      slices.n = circle.n;
+      slices.dX = SliceWidth(trial, geometry, circle.n);
+      for (float j = 1; j <= slices.n; j = NextNumber(j)) {
+        BuildSliceColumn(slices, j, trial, geometry);
+        if (SliceAboveGround(slices, j))
+          At(t, "cerchio: il cerchio esce in aria nella striscia " +
+                    std::to_string(static_cast<int>(j)) + ", come avverte il dialogo");
+      }
+    } catch (const Failure&) {
+      At(t, "cerchio: il dialogo non sa tracciarne le strisce");
+    }
+  }
+
+  void ReadDialogueSlope(SectionCase& found) {
+    DialogueSlopeCase slope;
+    slope.C = Typed(Need(root_, "C"), "C");
+    slope.L = Typed(Need(root_, "L"), "L");
+    if (!(slope.L > 0)) At(*root_.get("L"), "L: la lunghezza del pendio deve essere maggiore di 0");
+    slope.H = Typed(Need(root_, "H"), "H");
+    if (slope.H > kHighestSlope) At(*root_.get("H"), "H: dislivello max ammesso = 10 m");
+    if (!(slope.H > 0)) At(*root_.get("H"), "H: il dislivello del pendio deve essere maggiore di 0");
+    slope.Yt = Typed(Need(root_, "Yt"), "Yt");
+    if (!(slope.Yt >= kLightestSoilInNewton))
+      At(*root_.get("Yt"), "Yt: il peso di volume del terreno va in N/m3 (18 kN/m3 = 18000 "
+                           "N/m3) e nessun terreno pesa meno di 1000 N/m3");
+    slope.fPrime = Typed(Need(root_, "f"), "f");
+    if (!(slope.fPrime >= 0 && slope.fPrime <= 60)) At(*root_.get("f"), "f: l'angolo d'attrito va da 0 a 60 gradi");
+    slope.c = Typed(Need(root_, "c"), "c");
+    if (!(slope.c >= 0)) At(*root_.get("c"), "c: la coesione non puo' essere negativa");
+    // The dialogue's C stands for kh in the cross-section the methods are given.
+    if (!(std::fabs(slope.C) < 1)) At(*root_.get("C"), "C: il coefficiente sismico va da -1 a 1 esclusi");
+    SlopeGeometry geometry;
+    geometry.L = slope.L;
+    geometry.H = slope.H;
+    double reach = slope.L;
+    for (const toml::table* t : Tables(root_, "circle")) {
+      Known(*t, "[[circle]]", {"b1", "b2", "R", "n"});
+      DialogueCircle circle;
+      circle.b1 = Typed(Need(*t, "b1"), "b1");
+      circle.b2 = Typed(Need(*t, "b2"), "b2");
+      circle.R = Typed(Need(*t, "R"), "R");
+      if (const toml::node* n = t->get("n")) circle.n = Typed(*n, "n");
+      if (circle.n < 1 || circle.n > kMostSlices || circle.n != std::floor(circle.n))
+        At(t->get("n") ? *t->get("n") : static_cast<const toml::node&>(*t), "n: il numero delle strisce va da 1 a 6");
+      TrialCircle trial;
+      trial.b1 = circle.b1;
+      trial.b2 = circle.b2;
+      // The dialogue's own checked arithmetic stops on a circle too large for its numbers.
+      try {
+        MeasureChord(trial, geometry);
+        if (!HasChord(trial)) At(*t, "cerchio: b1 + b2 + L = 0, nessuna corda");
+        AddRadiusMargin(trial);
+      } catch (const Failure&) {
+        At(*t, "cerchio: il dialogo non sa tracciarne le strisce");
+      }
+      if (!RadiusAccepted(trial, circle.R)) At(*t->get("R"), "R: raggio non maggiore del minimo");
+      RefuseAboveGround(*t, trial, circle, geometry);
+      slope.circles.push_back(circle);
+      reach = std::max({reach, static_cast<double>(circle.b1) + circle.R,
+                        static_cast<double>(circle.b2) + circle.R});
+    }
+    if (slope.circles.empty() && surfacesRequired_)
+      At(root_.source(), "manca [[circle]]: nessun cerchio da verificare");
+
+    found.model = DialogueSlopeModel(slope, 2 * reach, TextOr(root_, "description", ""));
+    Build(found.model);
+    for (const DialogueCircle& circle : slope.circles) {
+      TrialCircle trial;
+      trial.b1 = circle.b1;
+      trial.b2 = circle.b2;
+      trial.R = circle.R;
+      MeasureChord(trial, geometry);
+      AddRadiusMargin(trial);
+      FitCircle(trial, geometry);
+      found.surfaces.push_back(DialogueCircleSurface(trial, slope.H));
+      found.surfacePlaces.push_back("");
+    }
+    found.dialogueSlope = slope;
+  }
+
+  // ---- reading values ----
+
+  // A point of the section, [x, z], within kFarthestCoordinate of the origin.
+  std::pair<double, double> Coordinates(const toml::node& node, const std::string& key) {
+    const auto [x, z] = Pair(node, key);
+    if (!(std::fabs(x) <= kFarthestCoordinate && std::fabs(z) <= kFarthestCoordinate))
+      At(node, key + ": coordinate oltre 1000 km dall'origine: nessuna sezione e' cosi' grande");
+    return {x, z};
+  }
+
+  // A cohesion, a shear strength or a pressure, no greater than kGreatestStressInKiloPascal.
+  double Stress(const toml::node& node, const std::string& key, double value, UnitSystem units) {
+    const double greatest = kGreatestStressInKiloPascal * (units == UnitSystem::Newton ? 1000 : 1);
+    if (value > greatest)
+      At(node, key + ": oltre " + (units == UnitSystem::Newton ? "1e9 N/m2" : "1e6 kPa") +
+                   ": nessun terreno e nessun carico sono cosi' grandi");
+    return value;
+  }
+
+  Polyline Line(const toml::node& node, const std::string& key) {
+    const toml::array* points = node.as_array();
+    if (points == nullptr || points->size() < 2)
+      At(node, key + ": serve una poligonale di almeno due punti, come [[0, 10], [20, 5]]");
+    Polyline line;
+    for (const toml::node& item : *points) {
+      const auto [x, z] = Coordinates(item, key);
+      if (!line.empty() && !(x > line.back().x))
+        At(item, key + ": le ascisse devono crescere da un punto al successivo");
+      line.push_back({x, z});
+    }
+    return line;
+  }
+
+  void Plausible(const toml::node& node, const std::string& key, double gamma, UnitSystem units) {
+    if (units == UnitSystem::KiloNewton && gamma > kHeaviestInKiloNewton)
+      At(node, key + ": " + std::to_string(static_cast<long long>(gamma)) +
+                   " kN/m3 e' un peso dell'unita' di volume in N/m3: scrivere units = \"N\" o "
+                   "dare il valore in kN/m3");
+    if (units == UnitSystem::KiloNewton && gamma > 0 && gamma < kLightestInNewton / 1000)
+      At(node, key + ": un peso dell'unita' di volume sotto 0.001 kN/m3 (1 N/m3) non e' di "
+                     "un terreno");
+    if (units == UnitSystem::Newton && gamma < kLightestInNewton)
+      At(node, key + ": un peso dell'unita' di volume sotto 1 N/m3 e' un valore in kN/m3: "
+                     "scrivere units = \"kN\" o dare il valore in N/m3");
+    if (!(gamma > 0)) At(node, key + ": deve essere positivo");
+  }
+
+  const toml::table& root_;
+  bool surfacesRequired_ = true;
+};
+
+}  // namespace
+
+section::Model DialogueSlopeModel(const DialogueSlopeCase& slope, double reach,
+                                  const std::string& description) {
+  using namespace section;
+  // The crest's edge at x = 0, the toe at x = L, the ground running on `reach` either side.
+  Model m;
+  m.units = UnitSystem::Newton;
+  m.description = description;
+  m.ground = {{-reach, slope.H}, {0, slope.H}, {slope.L, 0}, {slope.L + reach, 0}};
+  m.gammaW = DefaultGammaW(m.units);
+  m.soils = {{"terreno", slope.Yt, slope.Yt, Strength::Drained, slope.c, slope.fPrime}};
+  m.layers = {{0, {}}};
+  // The dialogue's C as a horizontal pseudo-static coefficient of the weight.
+  m.seismic.kh = slope.C;
+  return m;
+}
+
+section::Circle DialogueCircleSurface(const TrialCircle& fitted, float H) {
+  // The dialogue's circle x^2 + y^2 + D x + E y = 0 has its origin at the entry point, b1
+  // behind the crest's edge at the crest's level, and y downwards.
+  const double D = fitted.D, E = fitted.E;
+  return section::Circle{{-fitted.b1 - D / 2, H + E / 2}, std::sqrt(D * D + E * E) / 2};
+}
+
+SectionCase ReadSectionCaseText(const std::string& text, const std::string& name,
+                                Surfaces surfaces) {
+  return ReadSectionCaseTable(ParseCase(text, name), name, surfaces);
+}
+
+SectionCase ReadSectionCaseTable(const toml::table& root, const std::string& name,
+                                 Surfaces surfaces) {
+  return Reader(root, name, surfaces).Read();
+}
+
+SectionCase ReadSectionCaseFile(const std::string& path) {
+  std::string why;
+  const std::optional<std::string> text = ReadCaseFileText(path, why);
+  if (!text) throw CaseError(why);
+  return ReadSectionCaseText(*text, path);
+}
+
+}  // namespace morv

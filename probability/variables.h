@@ -1,0 +1,45 @@
+#pragma once
+
+// What a random variable of a probabilistic analysis stands for in the cross-section, and a
+// sample's values put into a copy of the case's model.
+
+#include <string>
+#include <vector>
+
+#include "probability/distribution.h"
+#include "section/model.h"
+
+namespace morv::probability {
+
+enum class TargetKind {
+  Gamma,       // a soil's unit weight; gamma_sat keeps its difference from it
+  Cohesion,    // a drained soil's c'
+  Phi,         // a drained soil's phi', degrees
+  Cu,          // an undrained soil's cu
+  WaterShift,  // metres the whole water line moves up (down when negative)
+  LoadQ,       // a load's pressure; a varying load keeps the ratio of its two ends
+  Kh,          // the horizontal seismic coefficient
+};
+
+struct Target {
+  TargetKind kind = TargetKind::Cu;
+  int index = 0;  // of the soil or the load; 0 for the others
+};
+
+struct RandomVariable {
+  std::string name;  // as the case names it: "soil.argilla.cu", "water.shift", "load.1.q"
+  Target target;
+  Distribution distribution;
+};
+
+// The value the case itself gives the target (0 for the water's shift): a variable's mean when
+// the case gives none.
+double CaseValue(const section::Model& model, const Target& target);
+
+// The model with each variable at its value, not yet built. A shifted water line is lowered to
+// the ground wherever it would rise above it: the water then seeps out of the slope's face, and
+// ponded water is not modelled.
+section::Model WithValues(const section::Model& model, const std::vector<RandomVariable>& variables,
+                          const std::vector<double>& values);
+
+}  // namespace morv::probability

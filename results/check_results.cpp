@@ -1,0 +1,210 @@
+#include "results/check_results.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "case/project_table.h"
+#include "results/slice_warning_text.h"
+#include "results/verification_text.h"
+#include "text/fixed_text.h"
+
+namespace morv {
+
+namespace {
+
+using namespace section;
+using Json = nlohmann::ordered_json;
+
+std::string SurfaceTitle(const Surface& surface) {
+  if (const Circle* circle = std::get_if<Circle>(&surface))
+    return "cerchio di centro (" + FixedText(circle->centre.x, 2) + ", " + FixedText(circle->centre.z, 2) +
+           ") e raggio " + FixedText(circle->radius, 2);
+  const Polyline& points = std::get<PolylineSurface>(surface).points;
+  return "poligonale di " + std::to_string(points.size()) + " punti";
+}
+
+constexpr const char* kSeismicTreatment =
+    "C nel dialogo: C (Yt z + q) cos i nelle forze di scorrimento, senza effetto sulla forza "
+    "normale; nei metodi a molte strisce: kh = C, forza orizzontale C W nel baricentro di ogni "
+    "striscia, anche sulla forza normale; kv = 0";
+
+Json OptionalNumber(const std::optional<double>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
+Json SlicesJson(const Model& model, const MethodAnalysis& a, bool rigorous) {
+  Json slices = Json::array();
+  for (std::size_t i = 0; i < a.sliced.slices.size(); ++i) {
+    const Slice& s = a.sliced.slices[i];
+    Json slice = {{"x", s.x},
+                  {"width", s.width},
+                  {"alpha", s.Alpha() * 180 / M_PI},
+                  {"W", s.W},
+                  {"u", s.u},
+                  {"soil", model.soils[s.soil].name}};
+    if (!a.result.forces.empty()) {
+      const SliceForces& f = a.result.forces[i];
+      slice["N_prime"] = f.NPrime;
+      slice["S"] = f.S;
+      if (rigorous) {
+        slice["E"] = f.E;
+        slice["X"] = f.X;
+      }
+    }
+    slices.push_back(slice);
+  }
+  return slices;
+}
+
+bool Rigorous(Method method) { return method != Method::Ordinary && method != Method::Bishop; }
+
+}  // namespace
+
+std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>& reports) {
+  std::ostringstream out;
+  const Model& m = found.model;
+  if (!m.description.empty()) out << m.description << "\n";
+  out << "Unita': forze in " << ForceUnit(m.units) << ", pressioni in " << PressureUnit(m.units)
+      << "; k richiesto " << FixedText(found.required, 2)
+      << (found.verification ? " (colonna Giudizio)" : "") << "\n";
+  if (found.dialogueSlope) out << kSeismicTreatment << "\n";
+  if (found.verification) out << VerificationHeaderText(*found.verification, "");
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    const SurfaceCheck& report = reports[i];
+    out << "\nSuperficie " << i + 1 << ": " << SurfaceTitle(found.surfaces[i]) << "\n";
+    if (report.dialogueK)
+      out << "  Dialogo (Fellenius, " << found.dialogueSlope->circles[i].n
+          << " strisce):  k = " << FixedText(*report.dialogueK, 6) << "\n";
+    else if (found.dialogueSlope)
+      out << "  Dialogo: " << report.dialogueProblem << "\n";
+    if (report.status != SlicingStatus::Sliced) {
+      out << "  " << SlicingReason(report.status) << "\n";
+      continue;
+    }
+    if (!report.analyses.empty()) {
+      const SlicedSurface& sliced = report.analyses.front().sliced;
+      if (sliced.momentCentreKind == MomentCentreKind::EndsAndDeepest)
+        out << "  Fellenius e Bishop: momenti attorno a (" << FixedText(sliced.momentCentre.x, 2) << ", "
+            << FixedText(sliced.momentCentre.z, 2)
+            << "), centro del cerchio per gli estremi e il punto piu' basso\n";
+    }
+    out << "  Metodo                                    Strisce      k  Giudizio  Iter.  Avvisi\n";
+    for (const MethodAnalysis& a : report.analyses) {
+      char line[160];
+      const MethodResult& r = a.result;
+      const std::string k = r.k ? FixedText(*r.k, 3) : "-";
+      const char* verdict = !r.k ? "-" : (*r.k >= found.required ? "verificata" : "NON verif.");
+      // The count asked for and, where edges on the breaks added some, the count used.
+      std::string count = std::to_string(a.sliceCount);
+      if (a.sliced.slices.size() != static_cast<std::size_t>(a.sliceCount))
+        count += " (" + std::to_string(a.sliced.slices.size()) + ")";
+      std::snprintf(line, sizeof line, "  %-38s %9s %6s  %-9s %5d  ",
+                    std::string(MethodTitle(r.method)).c_str(), count.c_str(), k.c_str(), verdict,
+                    r.iterations);
+      out << line << SliceWarningSummary(r) << "\n";
+    }
+    if (report.verification) out << VerificationRowsText(*report.verification, "  ");
+  }
+  return out.str();
+}
+
+std::string CheckJson(const SectionCase& found, const std::vector<SurfaceCheck>& reports) {
+  Json root = {{"kind", "section"},
+               {"description", found.model.description},
+               {"units", UnitsName(found.model.units)},
+               {"required", found.required}};
+  if (found.dialogueSlope) root["seismic_treatment"] = kSeismicTreatment;
+  if (found.project) {
+    Json project = Json::object();
+    for (const auto& [key, text] : ProjectKeys(*found.project)) project[key] = text;
+    root["project"] = project;
+  }
+  Json surfaces = Json::array();
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    const SurfaceCheck& report = reports[i];
+    Json surface = {{"surface", SurfaceTitle(found.surfaces[i])}};
+    if (found.dialogueSlope) {
+      surface["dialogue"] = {{"n", found.dialogueSlope->circles[i].n},
+                             {"k", report.dialogueK ? Json(*report.dialogueK) : Json(nullptr)}};
+    }
+    if (report.status != SlicingStatus::Sliced) surface["problem"] = SlicingReason(report.status);
+    Json methods = Json::array();
+    for (const MethodAnalysis& a : report.analyses) {
+      const MethodResult& r = a.result;
+      Json warnings = Json::array();
+      for (const SliceWarning& w : r.warnings) {
+        Json warning = {{"slice", w.slice + 1},
+                        {"kind", std::string(WarningKey(w.kind))},
+                        {"value", w.value},
+                        {"text", SliceWarningText(w)}};
+        if (w.kind == WarningKind::FaceShear) warning["limit"] = w.limit;
+        warnings.push_back(warning);
+      }
+      Json method = {{"method", MethodKey(r.method)},
+                     {"k", OptionalNumber(r.k)},
+                     {"iterations", r.iterations},
+                     {"ending", EndingText(r.ending)},
+                     {"slice_count", a.sliced.slices.size()},
+                     {"slice_count_requested", a.sliceCount},
+                     {"warnings", warnings}};
+      if (r.lambda) method["lambda"] = *r.lambda;
+      if (r.thetaDegrees) method["theta"] = *r.thetaDegrees;
+      if (r.momentCentre) method["moment_centre"] = {r.momentCentre->x, r.momentCentre->z};
+      method["slices"] = SlicesJson(found.model, a, Rigorous(r.method));
+      methods.push_back(method);
+    }
+    surface["methods"] = methods;
+    if (report.verification) surface["verification"] = VerificationJson(*report.verification);
+    surfaces.push_back(surface);
+  }
+  root["surfaces"] = surfaces;
+  return root.dump(2) + "\n";
+}
+
+std::string CheckSlicesCsv(const SectionCase& found, const SurfaceCheck& report) {
+  const Model& m = found.model;
+  std::ostringstream out;
+  out << "# forze in " << ForceUnit(m.units) << ", pressioni in " << PressureUnit(m.units)
+      << ", lunghezze in m, angoli in gradi\n";
+  out << "method,slice_count,slice,x,width,alpha,W,u,soil,N_prime,S,E,X\n";
+  for (const MethodAnalysis& a : report.analyses) {
+    for (std::size_t i = 0; i < a.sliced.slices.size(); ++i) {
+      const Slice& s = a.sliced.slices[i];
+      out << MethodKey(a.result.method) << "," << a.sliced.slices.size() << "," << i + 1 << ","
+          << s.x << "," << s.width << "," << s.Alpha() * 180 / M_PI << "," << s.W << "," << s.u
+          << ",\"" << m.soils[s.soil].name << "\"";
+      if (!a.result.forces.empty()) {
+        const SliceForces& f = a.result.forces[i];
+        out << "," << f.NPrime << "," << f.S;
+        if (Rigorous(a.result.method)) out << "," << f.E << "," << f.X;
+        else out << ",,";
+      } else {
+        out << ",,,,";
+      }
+      out << "\n";
+    }
+  }
+  return out.str();
+}
+
+CrossSectionDrawing CheckDrawing(const SectionCase& found, const std::vector<SurfaceCheck>& reports) {
+  CrossSectionDrawing drawing;
+  drawing.model = found.model;
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    CrossSectionDrawing::DrawnSurface surface;
+    surface.surface = found.surfaces[i];
+    for (const MethodAnalysis& a : reports[i].analyses) {
+      if (surface.slices.slices.empty()) surface.slices = a.sliced;
+      if (a.result.k && (!surface.lowestK || *a.result.k < *surface.lowestK)) {
+        surface.lowestK = a.result.k;
+        surface.method = std::string(MethodTitle(a.result.method));
+      }
+    }
+    drawing.surfaces.push_back(std::move(surface));
+  }
+  return drawing;
+}
+
+}  // namespace morv

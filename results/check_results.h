@@ -1,0 +1,20 @@
+#pragma once
+
+// What `morv check` writes: a table for the engineer or one JSON object, the slices of each
+// surface as CSV, and the data of its drawing.
+
+#include <string>
+#include <vector>
+
+#include "analysis/check.h"
+#include "drawing/drawing_data.h"
+
+namespace morv {
+
+std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>& checks);
+std::string CheckJson(const SectionCase& found, const std::vector<SurfaceCheck>& checks);
+// One row per slice of every method and count of slices on one surface.
+std::string CheckSlicesCsv(const SectionCase& found, const SurfaceCheck& check);
+CrossSectionDrawing CheckDrawing(const SectionCase& found, const std::vector<SurfaceCheck>& checks);
+
+}  // namespace morv
