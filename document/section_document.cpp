@@ -1,7 +1,5 @@
 #include "document/section_document.h"
 
-#include "case/case_kind.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,7 @@
 
 #include "analysis/case_circle.h"
 #include "analysis/section_search.h"
+#include "case/case_kind.h"
 #include "case/project_table.h"
 #include "core/real.h"
 #include "document/blocks.h"
@@ -20,6 +19,7 @@
 #include "results/slice_warning_text.h"
 #include "results/verification_text.h"
 #include "slope_search/circle_evaluation.h"
+#include "text/accents.h"
 #include "text/fixed_text.h"
 
 namespace morv {
@@ -130,7 +130,7 @@ Run SearchRun(SectionSearchCase found, unsigned threads) {
   }
   if (run.surfaces.empty()) {
     throw CaseError(run.section.name + ": nessuna superficie ammissibile nei limiti" +
-                           NothingAdmissibleWhy(run.outcome));
+                    NothingAdmissibleWhy(run.outcome));
   }
   ChooseCritical(run);
   // The design critical surface may lie elsewhere than the characteristic one: the search
@@ -256,7 +256,7 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
                                "; terreno asciutto, senza carichi."));
   }
   blocks.push_back(Paragraph(
-      std::string("Unita': forze in ") + Force(m) + ", pesi di volume in " + Weight(m) +
+      std::string("Unità: forze in ") + Force(m) + ", pesi di volume in " + Weight(m) +
       ", pressioni in " + Pressure(m) +
       ", lunghezze in m, angoli in gradi. Il profilo del "
       "terreno ha " +
@@ -369,23 +369,23 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
       std::to_string(found.slices) +
       " strisce di uguale larghezza, con bordi anche su ogni "
       "vertice e incrocio di terreno, strati, falda, carichi e superficie; il numero di strisce "
-      "di ogni superficie e' nella sua tabella. Il coefficiente di sicurezza k e' il rapporto "
+      "di ogni superficie è nella sua tabella. Il coefficiente di sicurezza k è il rapporto "
       "tra la resistenza al taglio disponibile e quella mobilitata; le iterazioni si fermano "
       "quando k varia meno di 1e-6. Sulle superfici non circolari Fellenius e Bishop prendono "
-      "i momenti attorno al centro del cerchio per gli estremi e il punto piu' basso."));
+      "i momenti attorno al centro del cerchio per gli estremi e il punto più basso."));
   if (found.dialogueSlope)
     blocks.push_back(Paragraph(
         "Il dialogo (metodo di Fellenius del 1988) applica C come C (Yt z + q) cos i nelle forze "
         "di scorrimento, senza effetto sulla forza normale; i metodi a molte strisce prendono "
         "kh = C, forza orizzontale C W nel baricentro di ogni striscia, anche sulla forza "
-        "normale, e kv = 0. Il k del dialogo e' dato accanto, non confrontato."));
+        "normale, e kv = 0. Il k del dialogo è dato accanto, non confrontato."));
 
   blocks.push_back(Heading("Superfici"));
   if (!run.searched) {
     blocks.push_back(
         Paragraph(std::to_string(found.surfaces.size()) +
                   (found.surfaces.size() == 1 ? " superficie data" : " superfici date") +
-                  " dal caso, verificate una per una; la critica e' quella di k "
+                  " dal caso, verificate una per una; la critica è quella di k "
                   "minimo tra tutti i metodi."));
   } else {
     const SearchLimits& limits = run.outcome.limits;
@@ -406,7 +406,7 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
       if (!kind->asked) continue;
       if (!kind->refusal.empty()) {
         kinds.rows.push_back({name, "non cercate", "-", "-"});
-        hows.push_back(std::string("Superfici ") + name + ": " + kind->refusal + ".");
+        hows.push_back(std::string("Superfici ") + name + ": " + WithAccents(kind->refusal) + ".");
         continue;
       }
       std::string how;
@@ -424,7 +424,7 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
       kinds.rows.push_back(
           {name, kind->rankedByDialogue ? "dialogo (1988)" : std::string(MethodTitle(kind->method)),
            std::to_string(kind->evaluated), std::to_string(kind->admissible)});
-      const std::string refused = RefusedSurfacesText(kind->counts);
+      const std::string refused = WithAccents(RefusedSurfacesText(kind->counts));
       if (!refused.empty()) how += "; scartat" + std::string(kind->map ? "i: " : "e: ") + refused;
       hows.push_back(std::string(kind->map ? "Cerchi" : "Superfici non circolari") + ": " + how +
                      ".");
@@ -433,23 +433,23 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
     for (const std::string& how : hows) blocks.push_back(Paragraph(how));
     blocks.push_back(Paragraph(
         "Una superficie conta quando incontra il terreno due volte negli intervalli, la sua "
-        "massa non e' vuota, resta sopra la quota minima, il metodo converge a un k positivo e "
+        "massa non è vuota, resta sopra la quota minima, il metodo converge a un k positivo e "
         "nessuna base ha m_alpha sotto 0.2; una superficie non circolare, inoltre, quando "
-        "nessuna forza normale efficace e' negativa e nessuna faccia fra le strisce porta un "
-        "taglio oltre la sua resistenza. Ogni ricerca si affina finche' k varia meno di "
+        "nessuna forza normale efficace è negativa e nessuna faccia fra le strisce porta un "
+        "taglio oltre la sua resistenza. Ogni ricerca si affina finché k varia meno di "
         "0.0001."));
   }
 
   blocks.push_back(Heading("Norma e coefficienti"));
   if (!found.verification) {
     blocks.push_back(Paragraph(
-        "Valori caratteristici dei parametri e dei carichi, senza coefficienti parziali; k e' "
+        "Valori caratteristici dei parametri e dei carichi, senza coefficienti parziali; k è "
         "confrontato con il valore richiesto dal caso, k >= " +
         FixedText(found.required, 2) + "."));
     return;
   }
   // The same words as the check's own output, one paragraph to a line.
-  const std::string header = VerificationHeaderText(*found.verification, "");
+  const std::string header = WithAccents(VerificationHeaderText(*found.verification, ""));
   std::size_t start = 0;
   while (start < header.size()) {
     const std::size_t end = std::min(header.find('\n', start), header.size());
@@ -463,8 +463,8 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
       std::string("La verifica: k di progetto del metodo ") + run.verification->methodTitle +
       " sul modello di progetto di ogni combinazione, confrontato con gamma_R: k_d / gamma_R >= "
       "1." +
-      (run.searched ? " In ogni combinazione la superficie critica di progetto e' cercata di "
-                      "nuovo sul suo modello di progetto, negli stessi limiti: puo' stare altrove "
+      (run.searched ? " In ogni combinazione la superficie critica di progetto è cercata di "
+                      "nuovo sul suo modello di progetto, negli stessi limiti: può stare altrove "
                       "che la critica con i valori caratteristici."
                     : "")));
 }
@@ -482,7 +482,7 @@ ReportTable MethodTable(const AnalysedSurface& analysed, double required) {
       extra = "theta " + FixedText(*r.thetaDegrees, 2);
     else if (r.lambda)
       extra = "lambda " + FixedText(*r.lambda, 4);
-    const std::string warnings = SliceWarningSummary(r);
+    const std::string warnings = WithAccents(SliceWarningSummary(r));
     table.rows.push_back({std::string(MethodTitle(r.method)),
                           std::to_string(analysed.sliced.slices.size()),
                           r.k ? FixedText(*r.k, 3) : "-",
@@ -519,14 +519,15 @@ std::vector<std::string> Warnings(const Run& run) {
                                                   : "Superficie non circolare critica")
                                            : "Superficie " + std::to_string(i + 1);
     for (const std::string& edge : s.edges)
-      warnings.push_back(which + ": " + edge + "; la superficie critica vera puo' stare oltre.");
+      warnings.push_back(which + ": " + WithAccents(edge) +
+                         "; la superficie critica vera può stare oltre.");
     for (const MethodResult& r : s.methods) {
       if (r.ending != Ending::Converged)
         warnings.push_back(which + ", " + std::string(MethodTitle(r.method)) + ": " +
-                           std::string(EndingText(r.ending)) + ".");
+                           WithAccents(EndingText(r.ending)) + ".");
       for (const SliceWarning& w : r.warnings)
         warnings.push_back(which + ", " + std::string(MethodTitle(r.method)) + ": " +
-                           SliceWarningText(w) + ".");
+                           WithAccents(SliceWarningText(w)) + ".");
     }
   }
   return warnings;
@@ -658,7 +659,7 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
       const std::string name = circles ? "cerchi" : "superfici non circolari";
       blocks.push_back(Heading(std::string(circles ? "I " : "Le ") +
                                std::to_string(kind->lowest.size()) + " " + name +
-                               (circles ? " distinti" : " distinte") + " di k piu' basso"));
+                               (circles ? " distinti" : " distinte") + " di k più basso"));
       std::vector<CrossSectionDrawing::DrawnSurface> drawn;
       ReportTable lowest{{"n.", "k", "superficie"}, {}, {false, false, true}};
       for (std::size_t i = 0; i < kind->lowest.size(); ++i) {
@@ -677,8 +678,8 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
       lowest.small = true;
       blocks.push_back(SectionBlock(
           m, std::move(drawn),
-          std::string(circles ? "I " : "Le ") + name + " di k piu' basso; " +
-              (circles ? "il primo, marcato, e' il critico" : "la prima, marcata, e' la critica")));
+          std::string(circles ? "I " : "Le ") + name + " di k più basso; " +
+              (circles ? "il primo, marcato, è il critico" : "la prima, marcata, è la critica")));
       blocks.push_back(TableBlock(std::move(lowest)));
     }
   }
@@ -687,14 +688,14 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
   const std::vector<std::string> warnings = Warnings(run);
   if (warnings.empty())
     blocks.push_back(
-        Paragraph("Nessun avviso: ogni metodo e' giunto a convergenza, "
-                  "senza m_alpha sotto 0.2 ne' forze normali negative."));
+        Paragraph("Nessun avviso: ogni metodo è giunto a convergenza, "
+                  "senza m_alpha sotto 0.2 né forze normali negative."));
   for (const std::string& warning : warnings) blocks.push_back(Paragraph("- " + warning));
 }
 
 // ---- 4. the slices ----
 
-bool Rigorous(Method method) { return method != Method::Ordinary && method != Method::Bishop; }
+bool Rigorous(Method method) { return MethodBalances(method) == Balances::Both; }
 
 // One table of slices: the surface as the model of `characteristic` or of a combination
 // sliced it, with the forces of `shown`, the method whose k the table stands for.
