@@ -7,10 +7,11 @@
 #include <limits>
 
 #include "archive/archive_name.h"
-#include "text/cp437.h"
-#include "case/slope_case.h"
 #include "case/case_toml.h"
+#include "case/probability_table.h"
+#include "case/slope_case.h"
 #include "case/toml_place.h"
+#include "text/cp437.h"
 
 namespace morv {
 
@@ -26,24 +27,36 @@ using section::Range;
 
 class SearchReader {
  public:
-  SearchReader(const toml::table& table, std::string name) : table_(table), name_(std::move(name)) {}
+  SearchReader(const toml::table& table, std::string name)
+      : table_(table), name_(std::move(name)) {}
 
   SectionSearchKeys Read() {
     SectionSearchKeys keys;
     for (const auto& [key, node] : table_) {
       const std::string k(key.str());
-      if (k == "surfaces") ReadSurfaces(node, keys);
-      else if (k == "method") ReadMethod(node, keys);
-      else if (k == "entry") keys.entry = ReadRange(node, "entry");
-      else if (k == "exit") keys.exit = ReadRange(node, "exit");
-      else if (k == "lowest") keys.lowest = Number(node, "lowest");
-      else if (k == "vertices") keys.vertices = Whole(node, "vertices", 3, 30);
-      else if (k == "seed") keys.seed = static_cast<std::uint64_t>(
-          Whole(node, "seed", 0, std::numeric_limits<int>::max()));
-      else if (k == "rank") ReadRank(node, keys);
-      else if (k == "grid") ReadGrid(node, keys);
-      else if (k == "archive") keys.archive = ArchiveName(node);
-      else Refuse(name_, key.source(), "chiave sconosciuta in [search]: " + k);
+      if (k == "surfaces")
+        ReadSurfaces(node, keys);
+      else if (k == "method")
+        ReadMethod(node, keys);
+      else if (k == "entry")
+        keys.entry = ReadRange(node, "entry");
+      else if (k == "exit")
+        keys.exit = ReadRange(node, "exit");
+      else if (k == "lowest")
+        keys.lowest = Number(node, "lowest");
+      else if (k == "vertices")
+        keys.vertices = Whole(node, "vertices", 3, 30);
+      else if (k == "seed")
+        keys.seed =
+            static_cast<std::uint64_t>(Whole(node, "seed", 0, std::numeric_limits<int>::max()));
+      else if (k == "rank")
+        ReadRank(node, keys);
+      else if (k == "grid")
+        ReadGrid(node, keys);
+      else if (k == "archive")
+        keys.archive = ArchiveName(node);
+      else
+        Refuse(name_, key.source(), "chiave sconosciuta in [search]: " + k);
     }
     if (keys.rank == Ranking::Dialogue && keys.vertices > 7)
       Refuse(name_, table_.source(),
@@ -81,9 +94,12 @@ class SearchReader {
     keys.circles = keys.polylines = false;
     for (const toml::node& item : *list) {
       const std::optional<std::string> kind = item.value<std::string>();
-      if (kind == "circle") keys.circles = true;
-      else if (kind == "polyline") keys.polylines = true;
-      else Refuse(name_, item.source(), "surfaces: valgono \"circle\" e \"polyline\"");
+      if (kind == "circle")
+        keys.circles = true;
+      else if (kind == "polyline")
+        keys.polylines = true;
+      else
+        Refuse(name_, item.source(), "surfaces: valgono \"circle\" e \"polyline\"");
     }
   }
 
@@ -98,9 +114,12 @@ class SearchReader {
 
   void ReadRank(const toml::node& node, SectionSearchKeys& keys) {
     const std::optional<std::string> rank = node.value<std::string>();
-    if (rank == "method") keys.rank = Ranking::Method;
-    else if (rank == "dialogue") keys.rank = Ranking::Dialogue;
-    else Refuse(name_, node.source(), "rank: vale \"method\" o \"dialogue\"");
+    if (rank == "method")
+      keys.rank = Ranking::Method;
+    else if (rank == "dialogue")
+      keys.rank = Ranking::Dialogue;
+    else
+      Refuse(name_, node.source(), "rank: vale \"method\" o \"dialogue\"");
   }
 
   void ReadGrid(const toml::node& node, SectionSearchKeys& keys) {
@@ -130,11 +149,12 @@ class SearchReader {
   }
 
   int Whole(const toml::node& node, const std::string& key, int low, int high) {
-    const std::optional<std::int64_t> value = node.is_integer() ? node.value<std::int64_t>()
-                                                                : std::nullopt;
+    const std::optional<std::int64_t> value =
+        node.is_integer() ? node.value<std::int64_t>() : std::nullopt;
     if (!value || *value < low || *value > high)
-      Refuse(name_, node.source(),
-             key + ": va un numero intero da " + std::to_string(low) + " a " + std::to_string(high));
+      Refuse(
+          name_, node.source(),
+          key + ": va un numero intero da " + std::to_string(low) + " a " + std::to_string(high));
     return static_cast<int>(*value);
   }
 
@@ -165,25 +185,33 @@ SectionSearchCase ReadSectionSearchText(const std::string& text, const std::stri
   toml::table root = Parse(text, name);
   SectionSearchCase found;
   // The search types the description into the dialogue when it replays its critical polyline.
-  if (const toml::node* description = root.get("description"); description && description->is_string())
-    if (const std::string refusal = DialogueTextRefusal(description->as_string()->get(),
-                                                                 MissingCharacters::Dropped);
+  if (const toml::node* description = root.get("description");
+      description && description->is_string())
+    if (const std::string refusal =
+            DialogueTextRefusal(description->as_string()->get(), MissingCharacters::Dropped);
         !refusal.empty())
       Refuse(name, description->source(), "description: " + refusal);
-  const toml::node* search = root.get("search");
-  if (search == nullptr) {
-    found.section = ReadSectionCaseTable(root, name, Surfaces::Optional);
-    return found;
+  // The probabilistic analysis names the section's soils and loads: its tables are read as
+  // written first, and their names found once the section is read.
+  std::optional<ProbabilityDraft> probability;
+  if (HoldsProbability(root)) {
+    if (!root.contains("ground"))
+      Refuse(name, root.source(),
+             "[probability] vale solo per una sezione (ground, [[soil]], [[layer]])");
+    probability = ReadProbabilityTables(root, name);
   }
-  const toml::table* table = search->as_table();
-  if (table == nullptr || table->is_inline())
-    Refuse(name, search->source(), "search: va una tabella [search]");
-  found.search = SearchReader(*table, name).Read();
-  // The rest of the case is read from the same document without its [search] table, however
-  // that table was written (a header, or dotted keys among the others).
-  // The document itself, not a copy, loses the table: a copy would lose every place.
-  root.erase("search");
+  if (const toml::node* search = root.get("search")) {
+    const toml::table* table = search->as_table();
+    if (table == nullptr || table->is_inline())
+      Refuse(name, search->source(), "search: va una tabella [search]");
+    found.search = SearchReader(*table, name).Read();
+  }
+  // The rest of the case is read from the same document without the tables read here,
+  // however they were written (a header, or dotted keys among the others).
+  // The document itself, not a copy, loses the tables: a copy would lose every place.
+  for (const char* key : {"search", "probability", "random", "correlation"}) root.erase(key);
   found.section = ReadSectionCaseTable(root, name, Surfaces::Optional);
+  if (probability) found.probability = ResolveProbability(*probability, found.section.model, name);
   return found;
 }
 

@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "section/critical/ranking.h"
+#include "case/probability_case.h"
 #include "case/section_case.h"
+#include "section/critical/ranking.h"
 
 namespace morv {
 
@@ -33,6 +34,8 @@ struct SectionSearchKeys {
 struct SectionSearchCase {
   SectionCase section;
   SectionSearchKeys search;
+  // The probabilistic analysis, when the case has a [probability] table.
+  std::optional<ProbabilityKeys> probability;
 };
 
 // Whether a case file's text holds a cross-section (its ground) rather than the dialogue's
