@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "analysis/check.h"
 #include "app/output_directory.h"
+#include "case/case_kind.h"
+#include "case/case_text.h"
 #include "case/section_case.h"
 #include "drawing/drawing_module.h"
 #include "results/check_results.h"
@@ -55,10 +58,18 @@ int WriteOutputs(const fs::path& directory, const SectionCase& found,
 }  // namespace
 
 int RunCheckCommand(const CheckRequest& request) {
+  std::string why;
+  const std::optional<std::string> text = ReadCaseFileText(request.casePath, why);
+  if (!text) {
+    std::cerr << "morv: " << why << "\n";
+    return kDataError;
+  }
   SectionCase found;
   try {
-    found = ReadSectionCaseFile(request.casePath);
-  } catch (const SectionCaseError& error) {
+    found = ReadSectionCaseText(*text, request.casePath);
+    for (const std::string& note : UnusedTables(*text, request.casePath, CaseCommand::Check))
+      std::cerr << "morv: nota: " << note << "\n";
+  } catch (const CaseError& error) {
     std::cerr << "morv: " << error.what() << "\n";
     return kDataError;
   }

@@ -9,6 +9,7 @@
 
 #include "analysis/probability_run.h"
 #include "app/output_directory.h"
+#include "case/case_kind.h"
 #include "case/case_text.h"
 #include "case/probability_case.h"
 #include "core/parallel.h"
@@ -92,13 +93,15 @@ int RunProbabilityCommand(const ProbabilityRequest& request) {
   }
   SectionSearchCase found;
   try {
-    if (!HoldsCrossSection(*text)) {
+    if (ContentsOfText(*text).kind != CaseKind::CrossSection) {
       std::cerr << "morv: " << request.casePath
                 << ": l'analisi probabilistica vale per una sezione a strati (ground)\n";
       return kDataError;
     }
     found = ReadSectionSearchText(*text, request.casePath);
-  } catch (const SectionCaseError& error) {
+    for (const std::string& note : UnusedTables(*text, request.casePath, CaseCommand::Probability))
+      std::cerr << "morv: nota: " << note << "\n";
+  } catch (const CaseError& error) {
     std::cerr << "morv: " << error.what() << "\n";
     return kDataError;
   }
@@ -107,6 +110,16 @@ int RunProbabilityCommand(const ProbabilityRequest& request) {
               << ": il caso non ha una tabella [probability] (morv probability --help)\n";
     return kDataError;
   }
+  const CaseContents contents = ContentsOfText(*text);
+  const bool searchMode = found.probability->mode == probability::Mode::Search;
+  if (searchMode && contents.givenSurfaces)
+    std::cerr << "morv: nota: " << request.casePath
+              << ": [[surface]] non usate: con mode = \"search\" ogni campione cerca la sua "
+                 "superficie critica\n";
+  if (!searchMode && contents.givenSurfaces && contents.search)
+    std::cerr << "morv: nota: " << request.casePath
+              << ": [search] non usata: la superficie fissa e' la critica fra le [[surface]] "
+                 "date\n";
   if (request.blockCount > found.probability->samples) {
     std::cerr << "morv: --block " << request.blockIndex << "/" << request.blockCount
               << ": piu' blocchi che campioni (" << found.probability->samples << ")\n";

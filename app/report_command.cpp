@@ -10,6 +10,7 @@
 #include "case/slope_case.h"
 #include "core/parallel.h"
 #include "document/section_document.h"
+#include "case/case_kind.h"
 #include "case/section_case.h"
 #include "case/case_text.h"
 
@@ -47,10 +48,9 @@ int RunReportCommand(const ReportRequest& request) {
   CalculationReport report;
   try {
     report = BuildCalculationReport(*text, settings);
-  } catch (const SectionCaseError& error) {
-    std::cerr << "morv: " << error.what() << "\n";
-    return kDataError;
-  } catch (const CaseFileError& error) {
+    for (const std::string& note : UnusedTables(*text, request.casePath, CaseCommand::Report))
+      std::cerr << "morv: nota: " << note << "\n";
+  } catch (const CaseError& error) {
     std::cerr << "morv: " << error.what() << "\n";
     return kDataError;
   }

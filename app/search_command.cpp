@@ -27,6 +27,7 @@
 #include "results/section_search_results.h"
 #include "results/verdict_text.h"
 #include "results/verification_text.h"
+#include "case/case_kind.h"
 #include "case/case_text.h"
 
 namespace morv {
@@ -197,7 +198,9 @@ int RunSectionSearch(const SearchRequest& request, const std::string& text) {
   SectionSearchCase found;
   try {
     found = ReadSectionSearchText(text, request.casePath);
-  } catch (const SectionCaseError& error) {
+    for (const std::string& note : UnusedTables(text, request.casePath, CaseCommand::Search))
+      std::cerr << "morv: nota: " << note << "\n";
+  } catch (const CaseError& error) {
     std::cerr << "morv: " << error.what() << "\n";
     return kDataError;
   }
@@ -246,11 +249,14 @@ int RunSearchCommand(const SearchRequest& request) {
     std::cerr << "morv: " << why << "\n";
     return kDataError;
   }
-  if (HoldsCrossSection(*text)) return RunSectionSearch(request, *text);
+  if (ContentsOfText(*text).kind == CaseKind::CrossSection)
+    return RunSectionSearch(request, *text);
   SearchCase found;
   try {
     found = ReadCaseText(*text, request.casePath);
-  } catch (const CaseFileError& error) {
+    for (const std::string& note : UnusedTables(*text, request.casePath, CaseCommand::Search))
+      std::cerr << "morv: nota: " << note << "\n";
+  } catch (const CaseError& error) {
     std::cerr << "morv: " << error.what() << "\n";
     return kDataError;
   }

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "case/section_case.h"
-#include "case/toml_place.h"
+#include "case/case_reader.h"
 
 namespace morv {
 
@@ -14,12 +13,13 @@ using probability::DistributionKind;
 using probability::TargetKind;
 
 [[noreturn]] void Refuse(const std::string& place, const std::string& reason) {
-  throw SectionCaseError(place + reason);
+  throw CaseError(place + reason);
 }
 
-class TablesReader {
+class TablesReader : public CaseReader {
  public:
-  TablesReader(const toml::table& root, std::string name) : root_(root), name_(std::move(name)) {}
+  TablesReader(const toml::table& root, std::string name)
+      : CaseReader(std::move(name)), root_(root) {}
 
   ProbabilityDraft Read() {
     ProbabilityDraft draft;
@@ -29,27 +29,25 @@ class TablesReader {
       if (other == nullptr) other = root_.get("correlation");
       At(*other, "[[random]] e [[correlation]] valgono solo con una tabella [probability]");
     }
-    if (!table->is_table() || table->as_table()->is_inline())
-      At(*table, "probability: va una tabella [probability]");
-    ReadSettings(*table->as_table(), draft.keys);
-    for (const toml::table* random : Tables("random")) draft.randoms.push_back(ReadRandom(*random));
+    if (table->is_table() && table->as_table()->is_inline())
+      At(*table, "probability: serve una tabella [probability]");
+    ReadSettings(Table(*table, "probability"), draft.keys);
+    for (const toml::table* random : Tables(root_, "random"))
+      draft.randoms.push_back(ReadRandom(*random));
     if (draft.randoms.empty())
       At(*table, "[probability] senza [[random]]: nessuna variabile aleatoria");
-    for (const toml::table* pair : Tables("correlation"))
+    for (const toml::table* pair : Tables(root_, "correlation"))
       draft.correlations.push_back(ReadCorrelation(*pair));
     return draft;
   }
 
  private:
-  [[noreturn]] void At(const toml::node& node, const std::string& reason) {
-    Refuse(PlaceIn(name_, node.source()), reason);
-  }
-
   void ReadSettings(const toml::table& table, ProbabilityKeys& keys) {
     for (const auto& [key, node] : table) {
       const std::string k(key.str());
       if (k == "samples") {
-        keys.samples = static_cast<std::uint64_t>(Whole(node, "samples", 1, kMostSamples));
+        keys.samples = static_cast<std::uint64_t>(
+            Whole(node, "samples", 1, static_cast<long long>(kMostSamples)));
       } else if (k == "seed") {
         keys.seed =
             static_cast<std::uint64_t>(Whole(node, "seed", 0, std::numeric_limits<int>::max()));
@@ -93,13 +91,11 @@ class TablesReader {
 
   RandomDraft ReadRandom(const toml::table& table) {
     RandomDraft draft;
-    draft.tablePlace = PlaceIn(name_, table.source());
-    const toml::node* variable = table.get("variable");
-    if (variable == nullptr) At(table, "[[random]]: manca la chiave variable");
+    draft.tablePlace = PlaceIn(Name(), table.source());
+    const toml::node* variable = &Need(table, "variable", "la variabile aleatoria");
     draft.variable = Text(*variable, "variable");
-    draft.variablePlace = PlaceIn(name_, variable->source());
-    const toml::node* distribution = table.get("distribution");
-    if (distribution == nullptr) At(table, "[[random]]: manca la chiave distribution");
+    draft.variablePlace = PlaceIn(Name(), variable->source());
+    const toml::node* distribution = &Need(table, "distribution", "la sua distribuzione");
     const std::optional<DistributionKind> kind =
         probability::DistributionFromKey(Text(*distribution, "distribution"));
     if (!kind)
@@ -141,7 +137,7 @@ class TablesReader {
 
   CorrelationDraft ReadCorrelation(const toml::table& table) {
     CorrelationDraft draft;
-    draft.place = PlaceIn(name_, table.source());
+    draft.place = PlaceIn(Name(), table.source());
     for (const auto& [key, node] : table) {
       const std::string k(key.str());
       if (k == "variables") {
@@ -150,7 +146,7 @@ class TablesReader {
           At(node, "variables: due nomi di variabili, come [\"soil.limo.c\", \"soil.limo.phi\"]");
         draft.first = Text(*list->get(0), "variables");
         draft.second = Text(*list->get(1), "variables");
-        draft.place = PlaceIn(name_, node.source());
+        draft.place = PlaceIn(Name(), node.source());
       } else if (k == "rho") {
         draft.rho = Number(node, "rho");
         if (!(draft.rho > -1 && draft.rho < 1)) At(node, "rho: va fra -1 e 1 esclusi");
@@ -163,44 +159,7 @@ class TablesReader {
     return draft;
   }
 
-  std::vector<const toml::table*> Tables(const char* key) {
-    std::vector<const toml::table*> tables;
-    const toml::node* node = root_.get(key);
-    if (node == nullptr) return tables;
-    const toml::array* list = node->as_array();
-    if (list == nullptr || !list->is_array_of_tables())
-      At(*node, std::string(key) + ": serve una serie di tabelle [[" + key + "]]");
-    for (const toml::node& item : *list) tables.push_back(item.as_table());
-    return tables;
-  }
-
-  std::string Text(const toml::node& node, const std::string& key) {
-    if (!node.is_string() || node.as_string()->get().empty())
-      At(node, key + ": serve un testo fra virgolette");
-    return node.as_string()->get();
-  }
-
-  double Number(const toml::node& node, const std::string& key) {
-    if (const auto* whole = node.as_integer()) return static_cast<double>(whole->get());
-    if (const auto* real = node.as_floating_point()) {
-      if (!std::isfinite(real->get())) At(node, key + ": serve un numero finito");
-      return real->get();
-    }
-    At(node, key + ": serve un numero");
-  }
-
-  std::int64_t Whole(const toml::node& node, const std::string& key, std::int64_t low,
-                     std::uint64_t high) {
-    const std::optional<std::int64_t> value =
-        node.is_integer() ? node.value<std::int64_t>() : std::nullopt;
-    if (!value || *value < low || static_cast<std::uint64_t>(*value) > high)
-      At(node,
-         key + ": va un numero intero da " + std::to_string(low) + " a " + std::to_string(high));
-    return *value;
-  }
-
   const toml::table& root_;
-  std::string name_;
 };
 
 // The soil of a variable's name, "soil.NAME.KEY", or -1.

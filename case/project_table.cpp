@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "case/case_text.h"
-#include "case/toml_place.h"
+#include "case/case_reader.h"
 
 namespace morv {
 

@@ -11,10 +11,11 @@
 #include "core/circular_tables.h"
 #include "core/real.h"
 #include "core/slice_geometry.h"
+#include "case/case_kind.h"
 #include "case/case_text.h"
 #include "case/case_toml.h"
 #include "case/project_toml.h"
-#include "case/toml_place.h"
+#include "case/case_reader.h"
 #include "case/verification_table.h"
 
 namespace morv {
@@ -36,27 +37,28 @@ constexpr double kGreatestStressInKiloPascal = 1e6;
 // No soil of the dialogue's slope weighs less than this, N/m3: a smaller Yt was typed in kN/m3.
 constexpr float kLightestSoilInNewton = 1000;
 
-class Reader {
+class Reader : public CaseReader {
  public:
   Reader(const toml::table& root, std::string name, Surfaces surfaces = Surfaces::Required)
-      : root_(root), name_(std::move(name)), surfacesRequired_(surfaces == Surfaces::Required) {}
+      : CaseReader(std::move(name)), root_(root), surfacesRequired_(surfaces == Surfaces::Required) {}
 
   SectionCase Read() {
     SectionCase found;
-    found.name = name_;
-    const bool dialogue = root_.contains("C") || root_.contains("L") || root_.contains("H") ||
-                          root_.contains("circle");
-    if (dialogue) {
-      Known(root_, {"description", "C", "L", "H", "Yt", "f", "c", "circle", "analysis",
-                    "verification", "project"});
+    found.name = Name();
+    // A [search] table is read by the search's own reader; each command says what it does
+    // with it (case/case_kind.h).
+    if (ContentsOf(root_).kind == CaseKind::DialogueSlope) {
+      Known(root_, "", {"description", "C", "L", "H", "Yt", "f", "c", "circle", "analysis",
+                        "verification", "project", "search"});
       ReadProject(found);
       ReadAnalysis(found);
       ReadVerification(found, VerifiedSlope::DialogueSlope);
       ReadDialogueSlope(found);
       return found;
     }
-    Known(root_, {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
-                  "analysis", "soil", "layer", "load", "surface", "verification", "project"});
+    Known(root_, "", {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
+                  "analysis", "soil", "layer", "load", "surface", "verification", "project",
+                      "search", "probability", "random", "correlation"});
     ReadProject(found);
     Model& m = found.model;
     m.description = TextOr(root_, "description", "");
@@ -97,8 +99,8 @@ class Reader {
     const toml::node* node = root_.get("project");
     if (node == nullptr) return;
     std::string why;
-    found.project = ProjectFromTable(Table(*node, "project"), name_, why);
-    if (!found.project) throw SectionCaseError(why);
+    found.project = ProjectFromTable(Table(*node, "project"), Name(), why);
+    if (!found.project) throw CaseError(why);
   }
 
   // ---- the cross-section ----
@@ -107,18 +109,17 @@ class Reader {
     const toml::node* node = root_.get("seismic");
     if (node == nullptr) return;
     const toml::table& t = Table(*node, "seismic");
-    Known(t, {"kh", "kv", "loads"});
+    Known(t, "[seismic]", {"kh", "kv", "loads"});
     if (t.get("kh")) m.seismic.kh = Number(*t.get("kh"), "kh");
     if (t.get("kv")) m.seismic.kv = Number(*t.get("kv"), "kv");
     if (const toml::node* loads = t.get("loads")) {
-      if (!loads->is_boolean()) At(*loads, "loads: vale true o false");
-      m.seismic.loadsTakeIt = loads->as_boolean()->get();
+      m.seismic.loadsTakeIt = Flag(*loads, "loads");
     }
   }
 
   void ReadSoils(Model& m) {
-    for (const toml::table* t : Tables("soil")) {
-      Known(*t, {"name", "gamma", "gamma_sat", "c", "phi", "cu"});
+    for (const toml::table* t : Tables(root_, "soil")) {
+      Known(*t, "[[soil]]", {"name", "gamma", "gamma_sat", "c", "phi", "cu"});
       Soil soil;
       soil.name = Text(Need(*t, "name"), "name");
       if (soil.name.empty()) At(*t->get("name"), "name: il nome del terreno non puo' essere vuoto");
@@ -153,8 +154,8 @@ class Reader {
   }
 
   void ReadLayers(Model& m) {
-    for (const toml::table* t : Tables("layer")) {
-      Known(*t, {"soil", "top"});
+    for (const toml::table* t : Tables(root_, "layer")) {
+      Known(*t, "[[layer]]", {"soil", "top"});
       const toml::node& soilNode = Need(*t, "soil");
       const std::string soil = Text(soilNode, "soil");
       Layer layer;
@@ -169,8 +170,8 @@ class Reader {
   }
 
   void ReadLoads(Model& m) {
-    for (const toml::table* t : Tables("load")) {
-      Known(*t, {"x", "q", "kind", "favourable"});
+    for (const toml::table* t : Tables(root_, "load")) {
+      Known(*t, "[[load]]", {"x", "q", "kind", "favourable"});
       Load load;
       // A load the file does not say otherwise of is permanent and structural: the design
       // check then takes it as it stands.
@@ -189,8 +190,7 @@ class Reader {
         else At(*kind, "kind: vale \"G1\", \"G2\" o \"Q\"");
       }
       if (const toml::node* favourable = t->get("favourable")) {
-        if (!favourable->is_boolean()) At(*favourable, "favourable: vale true o false");
-        load.favourable = favourable->as_boolean()->get();
+        load.favourable = Flag(*favourable, "favourable");
       }
       m.loads.push_back(load);
     }
@@ -204,7 +204,7 @@ class Reader {
       const toml::node* node = nullptr;
       // The table of that index, or none: the dialogue's slope has no [[soil]] or [[layer]].
       const auto table = [&](const char* key) -> const toml::table* {
-        const std::vector<const toml::table*> tables = Tables(key);
+        const std::vector<const toml::table*> tables = Tables(root_, key);
         return error.index >= 0 && static_cast<std::size_t>(error.index) < tables.size()
                    ? tables[error.index]
                    : nullptr;
@@ -235,8 +235,8 @@ class Reader {
 
   void ReadSurfaces(SectionCase& found) {
     SlicedSurface sliced;
-    for (const toml::table* t : Tables("surface")) {
-      Known(*t, {"centre", "radius", "points"});
+    for (const toml::table* t : Tables(root_, "surface")) {
+      Known(*t, "[[surface]]", {"centre", "radius", "points"});
       Surface surface;
       if (const toml::node* points = t->get("points")) {
         if (t->get("centre") || t->get("radius")) At(*points, "points: una superficie e' un cerchio (centre, radius) o una poligonale (points), non entrambi");
@@ -264,7 +264,7 @@ class Reader {
     const toml::node* node = root_.get("analysis");
     if (node == nullptr) return;
     const toml::table& t = Table(*node, "analysis");
-    Known(t, {"methods", "slices", "required"});
+    Known(t, "[analysis]", {"methods", "slices", "required"});
     if (const toml::node* methods = t.get("methods")) {
       const toml::array* list = methods->as_array();
       if (list == nullptr || list->empty()) At(*methods, "methods: serve un elenco di metodi");
@@ -276,10 +276,7 @@ class Reader {
       }
     }
     if (const toml::node* slices = t.get("slices")) {
-      const double count = Number(*slices, "slices");
-      if (!(count >= 1 && count <= 10000) || count != std::floor(count))
-        At(*slices, "slices: il numero delle strisce e' un intero da 1 a 10000");
-      found.slices = static_cast<int>(count);
+      found.slices = static_cast<int>(Whole(*slices, "slices", 1, 10000));
     }
     if (const toml::node* required = t.get("required")) {
       found.required = Number(*required, "required");
@@ -289,7 +286,7 @@ class Reader {
 
   void ReadVerification(SectionCase& found, VerifiedSlope slope) {
     if (const toml::node* node = root_.get("verification"))
-      found.verification = ReadVerificationTable(*node, name_, found.required, slope);
+      found.verification = ReadVerificationTable(*node, Name(), found.required, slope);
   }
 
   // ---- the dialogue's slope ----
@@ -347,8 +344,8 @@ class Reader {
     geometry.L = slope.L;
     geometry.H = slope.H;
     double reach = slope.L;
-    for (const toml::table* t : Tables("circle")) {
-      Known(*t, {"b1", "b2", "R", "n"});
+    for (const toml::table* t : Tables(root_, "circle")) {
+      Known(*t, "[[circle]]", {"b1", "b2", "R", "n"});
       DialogueCircle circle;
       circle.b1 = Typed(Need(*t, "b1"), "b1");
       circle.b2 = Typed(Need(*t, "b2"), "b2");
@@ -373,7 +370,8 @@ class Reader {
       reach = std::max({reach, static_cast<double>(circle.b1) + circle.R,
                         static_cast<double>(circle.b2) + circle.R});
     }
-    if (slope.circles.empty()) At(root_.source(), "manca [[circle]]: nessun cerchio da verificare");
+    if (slope.circles.empty() && surfacesRequired_)
+      At(root_.source(), "manca [[circle]]: nessun cerchio da verificare");
 
     found.model = DialogueSlopeModel(slope, 2 * reach, TextOr(root_, "description", ""));
     Build(found.model);
@@ -392,64 +390,6 @@ class Reader {
   }
 
   // ---- reading values ----
-
-  void Known(const toml::table& t, std::initializer_list<std::string_view> keys) {
-    for (const auto& [key, node] : t) {
-      bool known = false;
-      for (std::string_view k : keys) known = known || key.str() == k;
-      if (!known) At(key.source(), "chiave sconosciuta: " + std::string(key.str()));
-    }
-  }
-
-  const toml::node& Need(const toml::table& t, const char* key) {
-    const toml::node* node = t.get(key);
-    if (node == nullptr) At(t.source(), std::string("manca la chiave ") + key);
-    return *node;
-  }
-
-  const toml::table& Table(const toml::node& node, const std::string& key) {
-    if (!node.is_table()) At(node, key + ": serve una tabella [" + key + "]");
-    return *node.as_table();
-  }
-
-  std::vector<const toml::table*> Tables(const char* key) {
-    std::vector<const toml::table*> tables;
-    const toml::node* node = root_.get(key);
-    if (node == nullptr) return tables;
-    const toml::array* list = node->as_array();
-    if (list == nullptr || !list->is_array_of_tables())
-      At(*node, std::string(key) + ": serve una serie di tabelle [[" + key + "]]");
-    for (const toml::node& item : *list) tables.push_back(item.as_table());
-    return tables;
-  }
-
-  double Number(const toml::node& node, const std::string& key) {
-    if (const auto* whole = node.as_integer()) return static_cast<double>(whole->get());
-    if (const auto* real = node.as_floating_point()) {
-      if (!std::isfinite(real->get())) At(node, key + ": serve un numero finito");
-      return real->get();
-    }
-    At(node, key + ": serve un numero");
-  }
-
-  std::string Text(const toml::node& node, const std::string& key) {
-    if (!node.is_string()) At(node, key + ": serve un testo fra virgolette");
-    const std::string& text = node.as_string()->get();
-    if (const std::string refusal = CaseTextRefusal(text); !refusal.empty())
-      At(node, key + ": " + refusal);
-    return text;
-  }
-
-  std::string TextOr(const toml::table& t, const char* key, std::string fallback) {
-    const toml::node* node = t.get(key);
-    return node == nullptr ? fallback : Text(*node, key);
-  }
-
-  std::pair<double, double> Pair(const toml::node& node, const std::string& key) {
-    const toml::array* pair = node.as_array();
-    if (pair == nullptr || pair->size() != 2) At(node, key + ": serve una coppia di numeri, come [0, 30]");
-    return {Number(*pair->get(0), key), Number(*pair->get(1), key)};
-  }
 
   // A point of the section, [x, z], within kFarthestCoordinate of the origin.
   std::pair<double, double> Coordinates(const toml::node& node, const std::string& key) {
@@ -496,13 +436,7 @@ class Reader {
     if (!(gamma > 0)) At(node, key + ": deve essere positivo");
   }
 
-  [[noreturn]] void At(const toml::node& node, const std::string& reason) { At(node.source(), reason); }
-  [[noreturn]] void At(const toml::source_region& where, const std::string& reason) {
-    throw SectionCaseError(PlaceIn(name_, where) + reason);
-  }
-
   const toml::table& root_;
-  std::string name_;
   bool surfacesRequired_ = true;
 };
 
@@ -533,13 +467,7 @@ section::Circle DialogueCircleSurface(const TrialCircle& fitted, float H) {
 
 SectionCase ReadSectionCaseText(const std::string& text, const std::string& name,
                                 Surfaces surfaces) {
-  toml::table root;
-  try {
-    root = toml::parse(text, name);
-  } catch (const toml::parse_error& error) {
-    throw SectionCaseError(NotToml(name, error));
-  }
-  return ReadSectionCaseTable(root, name, surfaces);
+  return ReadSectionCaseTable(ParseCase(text, name), name, surfaces);
 }
 
 SectionCase ReadSectionCaseTable(const toml::table& root, const std::string& name,
@@ -550,7 +478,7 @@ SectionCase ReadSectionCaseTable(const toml::table& root, const std::string& nam
 SectionCase ReadSectionCaseFile(const std::string& path) {
   std::string why;
   const std::optional<std::string> text = ReadCaseFileText(path, why);
-  if (!text) throw SectionCaseError(why);
+  if (!text) throw CaseError(why);
   return ReadSectionCaseText(*text, path);
 }
 

@@ -6,10 +6,10 @@
 // Every refusal names the file, the line and the column and gives the reason in Italian.
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "case/case_error.h"
 #include "core/circular_tables.h"
 #include "drawing/project_cover.h"
 #include "design/verification.h"
@@ -55,14 +55,8 @@ struct SectionCase {
   std::optional<CaseVerification> verification;
 };
 
-// What is wrong with a case file: "sezione.toml:12:7: phi: l'angolo d'attrito va da 0 a 60
-// gradi".
-class SectionCaseError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
-// Throws SectionCaseError. Every surface has been sliced once with the case's slices, so a
+// Throws CaseError. Every surface has been sliced once with the case's slices, so a
 // surface that does not meet the ground twice, has no mass or goes below the base is refused
 // here with its place.
 SectionCase ReadSectionCaseFile(const std::string& path);

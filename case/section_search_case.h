@@ -38,11 +38,7 @@ struct SectionSearchCase {
   std::optional<ProbabilityKeys> probability;
 };
 
-// Whether a case file's text holds a cross-section (its ground) rather than the dialogue's
-// slope; a text that is no TOML counts as the dialogue's, whose reader says what is wrong.
-bool HoldsCrossSection(const std::string& text);
-
-// Throws SectionCaseError with the file, the line and the column.
+// Throws CaseError with the file, the line and the column.
 SectionSearchCase ReadSectionSearchText(const std::string& text, const std::string& name);
 
 // The text of the [search] keys for `morv search --help`.

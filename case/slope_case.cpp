@@ -15,7 +15,7 @@
 #include "archive/archive_name.h"
 #include "case/case_text.h"
 #include "case/project_toml.h"
-#include "case/toml_place.h"
+#include "case/case_reader.h"
 #include "case/verification_table.h"
 
 namespace morv {
@@ -64,19 +64,21 @@ std::string DialogueTextRefusal(const std::string& value, MissingCharacters miss
 
 namespace {
 
-class CaseReader {
+class SlopeReader : public CaseReader {
  public:
-  CaseReader(const toml::table& root, std::string name) : root_(root), name_(std::move(name)) {}
+  SlopeReader(const toml::table& root, std::string name)
+      : CaseReader(std::move(name)), root_(root) {}
 
   SearchCase Read() {
-    RefuseUnknownKeys(root_, {"C", "L", "H", "Yt", "f", "c", "description", "search",
-                              "verification", "project"});
+    // The trial circles and the [analysis] of morv check are read by its reader; the search
+    // says that it leaves them (case/case_kind.h).
+    Known(root_, "", {"C", "L", "H", "Yt", "f", "c", "description", "search", "verification",
+                      "project", "circle", "analysis"});
     SearchCase found;
     if (const toml::node* project = root_.get("project")) {
-      if (!project->is_table()) Refuse(*project, "project: serve una tabella [project]");
       std::string why;
-      found.project = ProjectFromTable(*project->as_table(), name_, why);
-      if (!found.project) throw CaseFileError(why);
+      found.project = ProjectFromTable(Table(*project, "project"), Name(), why);
+      if (!found.project) throw CaseError(why);
     }
     found.C = Required(root_, "C");
     found.L = Required(root_, "L");
@@ -93,7 +95,7 @@ class CaseReader {
       Refuse(*root_.get("f"), "f: l'angolo di attrito va da 0 a meno di 90 gradi");
     found.c = Required(root_, "c");
     if (!(found.c.value >= 0)) Refuse(*root_.get("c"), "c: la coesione non puo' essere negativa");
-    found.description = Text(root_, "description", DefaultDescription());
+    found.description = DialogueText(root_, "description", DefaultDescription());
     ReadSearchTable(found);
     ReadVerification(found);
     return found;
@@ -104,12 +106,11 @@ class CaseReader {
     static const toml::table kNoTable;
     const toml::table* table = &kNoTable;
     if (const toml::node* node = root_.get("search")) {
-      table = node->as_table();
-      if (table == nullptr) Refuse(*node, "search: serve una tabella [search]");
+      table = &Table(*node, "search");
     }
-    RefuseUnknownKeys(*table, {"n", "b1", "b2", "R", "h", "q", "archive"});
+    Known(*table, "[search]", {"n", "b1", "b2", "R", "h", "q", "archive"});
     ReadSliceValues(*table, found);
-    found.archive = Text(*table, "archive", "archivio.txt");
+    found.archive = DialogueText(*table, "archive", "archivio.txt");
     if (found.archive.empty()) Refuse(*table->get("archive"), "archive: nome del file vuoto");
     // The replayed dialogue would stop at its first report, with the analysis unwritten.
     const std::string_view refusal = ArchiveNameRefusal(Cp437FromUtf8(found.archive));
@@ -136,12 +137,7 @@ class CaseReader {
       if (const toml::node* method = table->get("method"))
         Refuse(*method, "method: il pendio del dialogo si verifica con il metodo del dialogo "
                         "(Fellenius, n strisce); method vale per le sezioni di morv check");
-    try {
-      found.verification =
-          ReadVerificationTable(*node, name_, 1.3, VerifiedSlope::DialogueSlope);
-    } catch (const SectionCaseError& error) {
-      throw CaseFileError(error.what());
-    }
+    found.verification = ReadVerificationTable(*node, Name(), 1.3, VerifiedSlope::DialogueSlope);
   }
 
   // n, and the water table and load that the review gives every slice: only what the
@@ -160,26 +156,22 @@ class CaseReader {
   }
 
   TypedNumber Required(const toml::table& table, std::string_view key) {
-    const toml::node* node = table.get(key);
-    if (node == nullptr) RefuseAt(table, "manca la chiave obbligatoria " + std::string(key));
-    return Number(*node, key);
+    return Typed(Need(table, key), key);
   }
 
   TypedNumber Optional(const toml::table& table, std::string_view key, std::string_view fallback) {
-    if (const toml::node* node = table.get(key)) return Number(*node, key);
+    if (const toml::node* node = table.get(key)) return Typed(*node, key);
     return {std::string(fallback), ParseNumber(fallback).value};
   }
 
   // The shortest decimal text of the value, read by the dialogue's own parser.
-  TypedNumber Number(const toml::node& node, std::string_view key) {
+  TypedNumber Typed(const toml::node& node, std::string_view key) {
     char buffer[64];
     std::to_chars_result written{};
     if (const auto* whole = node.as_integer()) {
       written = std::to_chars(buffer, buffer + sizeof buffer, whole->get());
-    } else if (const auto* real = node.as_floating_point()) {
-      written = std::to_chars(buffer, buffer + sizeof buffer, real->get());
     } else {
-      Refuse(node, std::string(key) + ": serve un numero");
+      written = std::to_chars(buffer, buffer + sizeof buffer, Number(node, key));
     }
     const std::string text(buffer, written.ptr);
     const NumberEntry entry = ParseNumber(text);
@@ -196,8 +188,8 @@ class CaseReader {
       const toml::array* pair = node->as_array();
       if (pair == nullptr || pair->size() != 2)
         Refuse(*node, std::string(key) + ": serve un intervallo di due numeri, come [0, 20]");
-      low = Number(*pair->get(0), key).value;
-      high = Number(*pair->get(1), key).value;
+      low = Typed(*pair->get(0), key).value;
+      high = Typed(*pair->get(1), key).value;
       if (std::fabs(low) > kFarthest || std::fabs(high) > kFarthest)
         Refuse(*node, std::string(key) + ": gli estremi vanno da -1000 a 1000 m");
     }
@@ -212,42 +204,29 @@ class CaseReader {
   }
 
   // A text that the dialogue must read back as it stands.
-  std::string Text(const toml::table& table, std::string_view key, std::string fallback) {
+  std::string DialogueText(const toml::table& table, std::string_view key, std::string fallback) {
     const toml::node* node = table.get(key);
     if (node == nullptr) return fallback;
-    const auto* text = node->as_string();
-    if (text == nullptr) Refuse(*node, std::string(key) + ": serve un testo fra virgolette");
-    const std::string& value = text->get();
+    if (!node->is_string()) Refuse(*node, std::string(key) + ": serve un testo fra virgolette");
+    const std::string& value = node->as_string()->get();
     const std::string refusal = DialogueTextRefusal(value);
     if (!refusal.empty()) Refuse(*node, std::string(key) + ": " + refusal);
     return value;
   }
 
   std::string DefaultDescription() const {
-    const std::size_t slash = name_.find_last_of('/');
-    return slash == std::string::npos ? name_ : name_.substr(slash + 1);
-  }
-
-  void RefuseUnknownKeys(const toml::table& table, std::initializer_list<std::string_view> known) {
-    for (const auto& [key, node] : table) {
-      bool isKnown = false;
-      for (std::string_view name : known) isKnown = isKnown || key.str() == name;
-      if (!isKnown) RefuseAt(key.source(), "chiave sconosciuta: " + std::string(key.str()));
-    }
+    const std::size_t slash = Name().find_last_of('/');
+    return slash == std::string::npos ? Name() : Name().substr(slash + 1);
   }
 
   [[noreturn]] void Refuse(const toml::node& node, const std::string& problem) const {
-    RefuseAt(node.source(), problem);
+    At(node, problem);
   }
   [[noreturn]] void RefuseAt(const toml::table& table, const std::string& problem) const {
-    RefuseAt(table.source(), problem);
-  }
-  [[noreturn]] void RefuseAt(const toml::source_region& where, const std::string& problem) const {
-    throw CaseFileError(PlaceIn(name_, where) + problem);
+    At(table.source(), problem);
   }
 
   const toml::table& root_;
-  std::string name_;
 };
 
 }  // namespace
@@ -298,19 +277,13 @@ DefaultRanges DefaultRangesFor(float L, float H) {
 }
 
 SearchCase ReadCaseText(const std::string& text, const std::string& name) {
-  toml::table root;
-  try {
-    root = toml::parse(text, name);
-  } catch (const toml::parse_error& error) {
-    throw CaseFileError(NotToml(name, error));
-  }
-  return CaseReader(root, name).Read();
+  return SlopeReader(ParseCase(text, name), name).Read();
 }
 
 SearchCase ReadCaseFile(const std::string& path) {
   std::string why;
   const std::optional<std::string> text = ReadCaseFileText(path, why);
-  if (!text) throw CaseFileError(why);
+  if (!text) throw CaseError(why);
   return ReadCaseText(*text, path);
 }
 

@@ -6,9 +6,9 @@
 // through the dialogue's own parser, so each value is the float the dialogue would hold.
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 
+#include "case/case_error.h"
 #include "drawing/project_cover.h"
 #include "slope_search/circle_evaluation.h"
 #include "slope_search/critical_circle.h"
@@ -44,12 +44,6 @@ struct SearchCase {
   SearchCase Design(const design::Combination& combination) const;
 };
 
-// What is wrong with a case file, in Italian, with the file name and the line and column
-// where the file has them: "pendio.toml:3:6: H: dislivello max ammesso = 10 m".
-class CaseFileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // The default ranges, in metres, for a slope of L and H: b1 and b2 from 0 to B and R from 0
 // to 5 B, where B is L + 2 H rounded up to whole metres (at least 1).
@@ -66,7 +60,7 @@ enum class MissingCharacters { Refused, Dropped };
 std::string DialogueTextRefusal(const std::string& text,
                                 MissingCharacters missing = MissingCharacters::Refused);
 
-// Throws CaseFileError.
+// Throws CaseError.
 SearchCase ReadCaseFile(const std::string& path);
 SearchCase ReadCaseText(const std::string& text, const std::string& name);
 

@@ -4,21 +4,22 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "case/toml_place.h"
+#include "case/case_reader.h"
 
 namespace morv {
 
 namespace {
 
-class VerificationReader {
+class VerificationReader : public CaseReader {
  public:
   VerificationReader(const toml::node& node, std::string name, VerifiedSlope slope)
-      : node_(node), name_(std::move(name)), slope_(slope) {}
+      : CaseReader(std::move(name)), node_(node), slope_(slope) {}
 
   CaseVerification Read(double required) {
-    if (!node_.is_table() || node_.as_table()->is_inline())
+    // A header, not an inline table: the standard's keys are many, and written one a line.
+    if (node_.is_table() && node_.as_table()->is_inline())
       At(node_, "verification: serve una tabella [verification]");
-    const toml::table& table = *node_.as_table();
+    const toml::table& table = Table(node_, "verification");
     Known(table, "[verification]", {"standard", "work", "method", "margin", "seismic"});
     CaseVerification found;
     design::VerificationRequest& request = found.request;
@@ -63,8 +64,7 @@ class VerificationReader {
 
  private:
   design::SeismicRequest ReadSeismic(const toml::node& node) {
-    if (!node.is_table()) At(node, "seismic: serve una tabella [verification.seismic]");
-    const toml::table& table = *node.as_table();
+    const toml::table& table = Table(node, "seismic", "verification.seismic");
     if (const toml::node* kv = table.get("kv")) {
       if (slope_ == VerifiedSlope::DialogueSlope)
         At(*kv, "kv: il metodo del 1988 non ha una forza sismica verticale; il pendio del "
@@ -76,12 +76,8 @@ class VerificationReader {
       At(*kh, "kh: nella verifica sismica kh = beta_s ag S; dare ag, S e beta_s");
     Known(table, "[verification.seismic]", {"ag", "S", "beta_s"});
     design::SeismicRequest seismic;
-    const toml::node* ag = table.get("ag");
-    if (ag == nullptr) At(table, "manca la chiave ag: l'accelerazione di riferimento, in g");
-    seismic.ag = Number(*ag, "ag");
-    const toml::node* S = table.get("S");
-    if (S == nullptr) At(table, "manca la chiave S: il coefficiente Ss * St");
-    seismic.S = Number(*S, "S");
+    seismic.ag = Number(Need(table, "ag", "l'accelerazione di riferimento, in g"), "ag");
+    seismic.S = Number(Need(table, "S", "il coefficiente Ss * St"), "S");
     if (const toml::node* beta = table.get("beta_s")) seismic.betaS = Number(*beta, "beta_s");
     return seismic;
   }
@@ -98,36 +94,7 @@ class VerificationReader {
     return table;
   }
 
-  void Known(const toml::table& table, const std::string& label,
-             std::initializer_list<std::string_view> keys) {
-    for (const auto& [key, node] : table) {
-      bool known = false;
-      for (std::string_view k : keys) known = known || key.str() == k;
-      if (!known) At(key.source(), "chiave sconosciuta in " + label + ": " + std::string(key.str()));
-    }
-  }
-
-  double Number(const toml::node& node, const std::string& key) {
-    if (const auto* whole = node.as_integer()) return static_cast<double>(whole->get());
-    if (const auto* real = node.as_floating_point())
-      if (std::isfinite(real->get())) return real->get();
-    At(node, key + ": serve un numero");
-  }
-
-  std::string Text(const toml::node& node, const std::string& key) {
-    if (!node.is_string()) At(node, key + ": serve un testo fra virgolette");
-    return node.as_string()->get();
-  }
-
-  [[noreturn]] void At(const toml::node& node, const std::string& reason) {
-    At(node.source(), reason);
-  }
-  [[noreturn]] void At(const toml::source_region& where, const std::string& reason) {
-    throw SectionCaseError(PlaceIn(name_, where) + reason);
-  }
-
   const toml::node& node_;
-  std::string name_;
   VerifiedSlope slope_;
 };
 

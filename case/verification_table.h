@@ -15,7 +15,7 @@ namespace morv {
 enum class VerifiedSlope { CrossSection, DialogueSlope };
 
 // Reads the table at `node` and works out its combinations, `required` being the factor the
-// standard "none" compares with. Throws SectionCaseError with the file, the line and the
+// standard "none" compares with. Throws CaseError with the file, the line and the
 // column of the key at fault.
 CaseVerification ReadVerificationTable(const toml::node& node, const std::string& name,
                                        double required, VerifiedSlope slope);

@@ -1,5 +1,7 @@
 #include "document/section_document.h"
 
+#include "case/case_kind.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "results/slice_warning_text.h"
 #include "results/verification_text.h"
 #include "case/project_table.h"
+#include "document/code_declaration.h"
 
 namespace morv {
 
@@ -82,7 +85,7 @@ void ChooseCritical(Run& run) {
     const std::optional<double> k = run.surfaces[i].LeastK();
     if (k && (!least || *k < *least)) least = k, run.critical = i;
   }
-  if (!least) throw SectionCaseError(run.section.name + ": nessuna superficie con un k");
+  if (!least) throw CaseError(run.section.name + ": nessuna superficie con un k");
 }
 
 Run CheckRun(SectionCase found) {
@@ -124,7 +127,7 @@ Run SearchRun(SectionSearchCase found, unsigned threads) {
     run.surfaces.push_back(std::move(analysed));
   }
   if (run.surfaces.empty()) {
-    throw SectionCaseError(run.section.name + ": nessuna superficie ammissibile nei limiti" +
+    throw CaseError(run.section.name + ": nessuna superficie ammissibile nei limiti" +
                            NothingAdmissibleWhy(run.outcome));
   }
   ChooseCritical(run);
@@ -549,8 +552,10 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
       }
       break;
     }
+    // The characteristic k is said apart, so that the column of k_d holds design values only.
     if (outcome.kCharacteristic)
-      table.rows.push_back({"valori caratteristici", FixedText(*outcome.kCharacteristic, 3), "-", "-", "-"});
+      blocks.push_back(Paragraph("Con i valori caratteristici k = " + FixedText(*outcome.kCharacteristic, 3) +
+                                 " (" + outcome.methodTitle + "). Con i valori di progetto:"));
     for (const CombinationOutcome& c : outcome.combinations) {
       const std::string name = CombinationName(c);
       if (!c.kDesign) {
@@ -687,8 +692,10 @@ void AddSlices(const Run& run, std::vector<ReportBlock>& blocks) {
 }  // namespace
 
 CalculationReport BuildCalculationReport(const std::string& text, const ReportSettings& settings) {
-  if (HoldsDialogueSlopeSearch(text)) return BuildDialogueSlopeReport(text, settings);
-  Run run = HoldsCrossSection(text) ? [&] {
+  const CaseContents contents = ContentsOfText(text);
+  if (contents.kind == CaseKind::DialogueSlope && !contents.givenSurfaces)
+    return BuildDialogueSlopeReport(text, settings);
+  Run run = contents.kind == CaseKind::CrossSection ? [&] {
     SectionSearchCase found = ReadSectionSearchText(text, settings.casePath);
     if (found.section.surfaces.empty()) return SearchRun(std::move(found), settings.threads);
     return CheckRun(std::move(found.section));
@@ -704,6 +711,13 @@ CalculationReport BuildCalculationReport(const std::string& text, const ReportSe
   AddMethod(run, report.blocks);
   AddResults(run, report.blocks);
   AddSlices(run, report.blocks);
+  CodeDeclaration declaration;
+  declaration.chapter = "5. Il codice di calcolo (NTC 2018, §10.2)";
+  declaration.methods = run.section.methods;
+  declaration.dialogueMethod = run.section.dialogueSlope.has_value();
+  declaration.version = settings.version;
+  declaration.threads = settings.threads;
+  AddCodeDeclaration(declaration, report.blocks);
   return report;
 }
 

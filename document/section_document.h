@@ -22,7 +22,7 @@ struct ReportSettings {
   long long sourceDate = 0;
 };
 
-// Reads and analyses the case text. Throws SectionCaseError for a wrong case, with its file,
+// Reads and analyses the case text. Throws CaseError for a wrong case, with its file,
 // line and column, and for a case in which no surface can be analysed.
 CalculationReport BuildCalculationReport(const std::string& text, const ReportSettings& settings);
 

@@ -17,6 +17,7 @@
 #include "text/number_format.h"
 #include "results/verdict_text.h"
 #include "case/project_table.h"
+#include "document/code_declaration.h"
 
 namespace morv {
 
@@ -98,7 +99,7 @@ DialogueRun Search(const std::string& text, const ReportSettings& settings) {
   search.threads = settings.threads;
   run.result = FindCriticalCircle(run.found.Slope(), run.found.space, search);
   if (run.result.best.empty())
-    throw CaseFileError(settings.casePath +
+    throw CaseError(settings.casePath +
                         ": nessun cerchio ammissibile negli intervalli di b1, b2 e R (" +
                         TriedCirclesText(run.result.verdicts) + ")");
   if (run.found.verification) run.design = SearchDesignCombinations(run.found, search);
@@ -225,8 +226,11 @@ void AddMethod(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
 
 // ---- 3. the results ----
 
+// The dialogue's own words on its k, with the side of its admissible 1.3 the k stands on.
 std::string DialogueVerdict(float k) {
-  return k >= kAdmissibleCoefficient ? "sufficiente" : "insufficiente";
+  const std::string admissible = LimitText(kAdmissibleCoefficient, 1);
+  return k >= kAdmissibleCoefficient ? "sufficiente (k >= " + admissible + ")"
+                                     : "insufficiente (k < " + admissible + ")";
 }
 
 void AddVerification(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
@@ -234,12 +238,16 @@ void AddVerification(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
   blocks.push_back(Block(ReportBlock::Kind::Paragraph,
                          std::string(design::StandardTitle(outcome.request.standard)) +
                              ", metodo " + outcome.methodTitle + "."));
+  // The characteristic k is said apart, so that the column of k_d holds design values only.
+  const float characteristic = run.result.best.front().k;
+  blocks.push_back(Block(ReportBlock::Kind::Paragraph,
+                         "Con i valori caratteristici k = " + ShownCoefficient(characteristic) +
+                             ", per il dialogo " + DialogueVerdict(characteristic) +
+                             ". Con i valori di progetto:"));
   ReportTable table{{"combinazione", "k_d", "gamma_R", "k_d / gamma_R", "esito",
-                     "k >= " + LimitText(kAdmissibleCoefficient, 1) + " del dialogo"},
+                     "giudizio del dialogo"},
                     {},
                     {true, false, false, false, true, true}};
-  table.rows.push_back({"valori caratteristici", ShownCoefficient(run.result.best.front().k), "-",
-                        "-", "-", DialogueVerdict(run.result.best.front().k)});
   ReportTable circles{{"combinazione", "f'", "c", "C", "cerchio critico di progetto"},
                       {},
                       {true, false, false, false, true}};
@@ -294,7 +302,7 @@ void AddResults(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
   table.rows.push_back(
       {"Fellenius del dialogo (1988)", f.n.text, CentimetreText(at.b1), CentimetreText(at.b2),
        CentimetreText(at.R), ShownCoefficient(critical.found.k),
-       DialogueVerdict(critical.found.k) + " (k >= " + LimitText(kAdmissibleCoefficient, 1) + ")"});
+       DialogueVerdict(critical.found.k)});
   blocks.push_back(TableBlock(std::move(table)));
 
   blocks.push_back(Block(ReportBlock::Kind::Heading, "Verifica"));
@@ -388,16 +396,6 @@ void AddSlices(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
 
 }  // namespace
 
-bool HoldsDialogueSlopeSearch(const std::string& text) {
-  try {
-    const toml::table root = toml::parse(text);
-    return !root.contains("ground") && !root.contains("units") && !root.contains("circle") &&
-           (root.contains("L") || root.contains("H") || root.contains("C"));
-  } catch (const toml::parse_error&) {
-    return false;
-  }
-}
-
 CalculationReport BuildDialogueSlopeReport(const std::string& text,
                                            const ReportSettings& settings) {
   const DialogueRun run = Search(text, settings);
@@ -406,6 +404,12 @@ CalculationReport BuildDialogueSlopeReport(const std::string& text,
   AddMethod(run, report.blocks);
   AddResults(run, report.blocks);
   AddSlices(run, report.blocks);
+  CodeDeclaration declaration;
+  declaration.chapter = "5. Il codice di calcolo (NTC 2018, §10.2)";
+  declaration.dialogueMethod = true;
+  declaration.version = settings.version;
+  declaration.threads = settings.threads;
+  AddCodeDeclaration(declaration, report.blocks);
   return report;
 }
 

@@ -12,10 +12,7 @@
 
 namespace morv {
 
-// True for the dialogue's slope without trial circles of its own: a case for the search.
-bool HoldsDialogueSlopeSearch(const std::string& text);
-
-// Throws CaseFileError for a wrong case, and for one in which no circle is admissible.
+// Throws CaseError for a wrong case, and for one in which no circle is admissible.
 CalculationReport BuildDialogueSlopeReport(const std::string& text, const ReportSettings& settings);
 
 }  // namespace morv

@@ -110,7 +110,7 @@ class PdfWriter {
     SetColour(cr, colours::kInk);
     UseFont(cr, 11);
     TextAt(cr, kMargin, kMargin + 11, "MORV " + project.version);
-    TextAt(cr, kSheetWidth - kMargin, kMargin + 11, "Verifica di stabilita' del pendio",
+    TextAt(cr, kSheetWidth - kMargin, kMargin + 11, "Verifica di stabilità del pendio",
            Horizontal::Right);
     UseFont(cr, 13);
     TextAt(cr, kSheetWidth / 2, 250, "RELAZIONE DI CALCOLO", Horizontal::Centre);
@@ -119,7 +119,7 @@ class PdfWriter {
     // leaves the margins.
     double y = 290;
     for (const std::string& line :
-         WrappedText(cr, project.title.empty() ? "Verifica di stabilita' del pendio" : project.title,
+         WrappedText(cr, project.title.empty() ? "Verifica di stabilità del pendio" : project.title,
                      kTextWidth)) {
       TextAt(cr, kSheetWidth / 2, y, line, Horizontal::Centre);
       y += 26;

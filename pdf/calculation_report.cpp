@@ -27,10 +27,15 @@ namespace {
 
 using namespace draw;
 
-// A band for the header above the text and one for the page number below it.
-constexpr double kTextTop = kMargin + 26, kTextBottom = kSheetHeight - kMargin - 14;
+// A band for the header above the text, room for two lines of it, and one for the page
+// number below it.
+constexpr double kHeaderSize = 8, kHeaderLeading = 10;
+constexpr double kTextTop = kMargin + 2 * kHeaderLeading + 14,
+                 kTextBottom = kSheetHeight - kMargin - 14;
 constexpr double kBodySize = 10, kBodyLeading = 13.5;
-constexpr double kTableSize = 8.5, kSmallTableSize = 7, kSmallestTableSize = 5;
+// A reviewer reads no table set smaller than 7 points: below that a table wraps its heads and
+// its texts instead.
+constexpr double kTableSize = 8.5, kSmallTableSize = 7, kSmallestTableSize = 7;
 constexpr double kCellPadding = 6;
 constexpr double kGap = 10;
 
@@ -39,8 +44,7 @@ cairo_status_t DiscardBytes(void*, const unsigned char*, unsigned int) {
 }
 
 // The plot of a map within its picture of kMapWidth; no height when it cannot be drawn.
-constexpr double kMapWidth = 1000, kMapLeft = 70, kMapTop = 40, kMapRight = 130,
-                        kMapBottom = 60;
+constexpr double kMapWidth = 1000, kMapLeft = 70, kMapTop = 40, kMapRight = 130, kMapBottom = 60;
 struct MapLayout {
   double plotWidth = 0, plotHeight = 0, height = 0;
 };
@@ -70,7 +74,8 @@ class ReportSetter {
       if (KeptWithNext(blocks[i])) Need(KeptHeight(i));
       // The verification, from its heading to its verdict, stands on one page where one
       // holds it: its tables, read together, must not be parted from what they conclude.
-      if (const double height = VerdictGroupHeight(i); height <= kTextBottom - kTextTop) Need(height);
+      if (const double height = VerdictGroupHeight(i); height <= kTextBottom - kTextTop)
+        Need(height);
       // The verdict closes the verification: it stands on the page of the table's last rows,
       // never alone at the head of the next.
       const bool verdictFollows =
@@ -104,25 +109,34 @@ class ReportSetter {
     StartPage();
   }
 
+  // The project's title on the left and the case's description on the right where both
+  // fit on one line; otherwise the title on a line and the description on the next, each
+  // whole unless it is wider than the page itself, which alone cuts it at a word.
   void PaintHeader() {
     SetColour(cr(), colours::kInk);
-    UseFont(cr(), 8);
+    UseFont(cr(), kHeaderSize);
     const std::string title =
-        report_.project.title.empty() ? "Verifica di stabilita' del pendio" : report_.project.title;
-    const double half = kTextWidth / 2 - 6;
-    TextAt(cr(), kMargin, kMargin + 8, Fitted(title, half));
-    TextAt(cr(), kSheetWidth - kMargin, kMargin + 8, Fitted(report_.description, half),
-           Horizontal::Right);
+        report_.project.title.empty() ? "Verifica di stabilità del pendio" : report_.project.title;
+    const std::string& description = report_.description;
+    double rule = kMargin + kHeaderSize + 5;
+    if (description.empty() ||
+        TextWidth(cr(), title) + TextWidth(cr(), description) + 18 <= kTextWidth) {
+      TextAt(cr(), kMargin, kMargin + kHeaderSize, title);
+      TextAt(cr(), kSheetWidth - kMargin, kMargin + kHeaderSize, description, Horizontal::Right);
+    } else {
+      TextAt(cr(), kMargin, kMargin + kHeaderSize, CutAtWord(cr(), title, kTextWidth));
+      TextAt(cr(), kMargin, kMargin + kHeaderSize + kHeaderLeading,
+             CutAtWord(cr(), description, kTextWidth));
+      rule += kHeaderLeading;
+    }
     cairo_set_line_width(cr(), 0.5);
-    Line(cr(), kMargin, kMargin + 13, kSheetWidth - kMargin, kMargin + 13);
+    Line(cr(), kMargin, rule, kSheetWidth - kMargin, rule);
     cairo_stroke(cr());
     const std::string page = "pag. " + std::to_string(pageNumber_) + " di " +
                              std::to_string(std::max(pageCount_, pageNumber_));
     TextAt(cr(), kSheetWidth - kMargin, kSheetHeight - kMargin, page, Horizontal::Right);
     TextAt(cr(), kMargin, kSheetHeight - kMargin, "MORV " + report_.project.version);
   }
-
-  std::string Fitted(const std::string& text, double width) { return FittedText(cr(), text, width); }
 
   void Cover() {
     StartPage();
@@ -131,7 +145,7 @@ class ReportSetter {
     UseFont(cr(), 13);
     TextAt(cr(), kSheetWidth / 2, 230, "RELAZIONE DI CALCOLO", Horizontal::Centre);
     UseFont(cr(), 11);
-    TextAt(cr(), kSheetWidth / 2, 252, "Verifica di stabilita' del pendio", Horizontal::Centre);
+    TextAt(cr(), kSheetWidth / 2, 252, "Verifica di stabilità del pendio", Horizontal::Centre);
     UseFont(cr(), 18, FontWeight::Bold);
     double y = 300;
     const std::string title = project.title.empty() ? report_.description : project.title;
@@ -148,15 +162,16 @@ class ReportSetter {
     }
     y = DrawProjectFields(cr(), project, std::max(y + 40, 420.0), kTextWidth / 2 - 10);
     UseFont(cr(), 9);
-    TextAt(cr(), kSheetWidth / 2, kTextBottom - 20,
-           "Calcolo eseguito con MORV " + project.version, Horizontal::Centre);
+    TextAt(cr(), kSheetWidth / 2, kTextBottom - 20, "Calcolo eseguito con MORV " + project.version,
+           Horizontal::Centre);
     EndPage();
   }
 
   // A heading, or a paragraph that leads into what follows it with a colon.
   static bool KeptWithNext(const ReportBlock& block) {
     return block.kind == ReportBlock::Kind::Heading ||
-           (block.kind == ReportBlock::Kind::Paragraph && !block.text.empty() && block.text.back() == ':');
+           (block.kind == ReportBlock::Kind::Paragraph && !block.text.empty() &&
+            block.text.back() == ':');
   }
 
   // The room the blocks from `i` take down to the first that may start a page's foot: every
@@ -181,7 +196,8 @@ class ReportSetter {
     double height = 0;
     for (std::size_t j = i; j < blocks.size(); ++j) {
       const ReportBlock& block = blocks[j];
-      if (j > i && (block.kind == ReportBlock::Kind::Heading || block.kind == ReportBlock::Kind::Chapter))
+      if (j > i &&
+          (block.kind == ReportBlock::Kind::Heading || block.kind == ReportBlock::Kind::Chapter))
         return kNone;
       height += WholeHeight(block);
       if (block.kind == ReportBlock::Kind::Verdict) return height;
@@ -194,11 +210,13 @@ class ReportSetter {
     switch (block.kind) {
       case ReportBlock::Kind::Paragraph: {
         UseFont(cr(), kBodySize);
-        return kBodyLeading * static_cast<double>(WrappedText(cr(), block.text, kTextWidth).size()) + 4;
+        return kBodyLeading *
+                   static_cast<double>(WrappedText(cr(), block.text, kTextWidth).size()) +
+               4;
       }
       case ReportBlock::Kind::Table: {
         const TableLayout layout = LayOut(block.table);
-        double height = layout.size * 1.45 + kGap;
+        double height = HeadHeight(block.table, layout) + kGap;
         for (const double row : RowHeights(block.table, layout)) height += row;
         return height;
       }
@@ -221,7 +239,8 @@ class ReportSetter {
       case ReportBlock::Kind::Paragraph: {
         UseFont(cr(), kBodySize);
         const std::size_t lines = WrappedText(cr(), block.text, kTextWidth).size();
-        return kBodyLeading * static_cast<double>(KeptWithNext(block) ? lines : std::min<std::size_t>(lines, 2)) +
+        return kBodyLeading * static_cast<double>(
+                                  KeptWithNext(block) ? lines : std::min<std::size_t>(lines, 2)) +
                (KeptWithNext(block) ? 4 : 0);
       }
       case ReportBlock::Kind::Table:
@@ -239,7 +258,6 @@ class ReportSetter {
     }
     return 0;
   }
-
 
   // `after` is the room that what must follow the block on its page takes.
   void Block(const ReportBlock& block, double after) {
@@ -318,9 +336,10 @@ class ReportSetter {
     return static_cast<std::size_t>(std::floor((kTextBottom - y_) / leading + 1e-9));
   }
 
-  // A table set at its size. Where its columns would not fit the width, its widest column of
-  // text is wrapped onto more lines, down to a quarter of the width, and only then is the type
-  // made smaller; its heads are repeated at the top of every page it runs onto.
+  // A table set at its size. Where its columns would not fit the width, its heads are
+  // wrapped at their words first, then its widest column of text is wrapped onto more lines,
+  // down to a quarter of the width, and only then is the type made smaller, never below 7
+  // points; its heads are repeated at the top of every page it runs onto.
   //
   // A table of up to three rows stands on one page; a longer one starts a page's foot with at
   // least two rows under its heads and carries its last two rows over together, with the
@@ -333,8 +352,8 @@ class ReportSetter {
     const auto heads = [&] {
       SetColour(cr(), colours::kInk);
       UseFont(cr(), size, FontWeight::Bold);
-      Row(table, HeadCells(table), layout);
-      y_ += leading;
+      Row(table, HeadCells(table, layout), layout);
+      y_ += HeadHeight(table, layout);
       cairo_set_line_width(cr(), 0.6);
       Line(cr(), kMargin, y_ - leading * 0.2, kMargin + Sum(layout.widths), y_ - leading * 0.2);
       cairo_stroke(cr());
@@ -370,8 +389,25 @@ class ReportSetter {
   struct TableLayout {
     double size = kTableSize;
     std::vector<double> widths;
-    std::optional<std::size_t> wrapped;  // the column whose cells are wrapped to its width
+    std::optional<std::size_t> wrapped;       // the column whose cells are wrapped to its width
+    std::vector<std::size_t> wrappedColumns;  // more of them, in the smallest type
+    bool Wraps(std::size_t c) const {
+      return wrapped == c ||
+             std::find(wrappedColumns.begin(), wrappedColumns.end(), c) != wrappedColumns.end();
+    }
   };
+
+  // The widest of a text's words in the font set before.
+  double LongestWord(const std::string& text) {
+    double widest = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      const std::size_t end = std::min(text.find(' ', start), text.size());
+      widest = std::max(widest, TextWidth(cr(), text.substr(start, end - start)));
+      start = end + 1;
+    }
+    return widest;
+  }
 
   TableLayout LayOut(const ReportTable& table) {
     const std::size_t columns = table.heads.size();
@@ -380,29 +416,74 @@ class ReportSetter {
     while (true) {
       layout.widths.assign(columns, 0);
       layout.wrapped.reset();
+      layout.wrappedColumns.clear();
+      std::vector<double> values(columns, 0), heads(columns, 0), headWords(columns, 0),
+          words(columns, 0);
       UseFont(cr(), layout.size, FontWeight::Bold);
-      for (std::size_t c = 0; c < columns; ++c) layout.widths[c] = TextWidth(cr(), table.heads[c]);
+      for (std::size_t c = 0; c < columns; ++c) {
+        heads[c] = TextWidth(cr(), table.heads[c]) + kCellPadding;
+        headWords[c] = LongestWord(table.heads[c]) + kCellPadding;
+      }
       UseFont(cr(), layout.size);
       for (const auto& row : table.rows)
-        for (std::size_t c = 0; c < columns && c < row.size(); ++c)
-          layout.widths[c] = std::max(layout.widths[c], TextWidth(cr(), row[c]));
+        for (std::size_t c = 0; c < columns && c < row.size(); ++c) {
+          values[c] = std::max(values[c], TextWidth(cr(), row[c]) + kCellPadding);
+          words[c] = std::max(words[c], LongestWord(row[c]) + kCellPadding);
+        }
       double total = 0;
-      for (double& width : layout.widths) total += (width += kCellPadding);
+      for (std::size_t c = 0; c < columns; ++c)
+        total += layout.widths[c] = std::max(values[c], heads[c]);
       if (total <= kTextWidth) return layout;
+      // The heads wrapped at their words, then given back what room is left: whole again,
+      // those that need least first, so that as few as may be stand on more lines.
+      total = 0;
+      for (std::size_t c = 0; c < columns; ++c)
+        total += layout.widths[c] = std::max(values[c], headWords[c]);
+      if (total <= kTextWidth) {
+        std::vector<std::size_t> order(columns);
+        for (std::size_t c = 0; c < columns; ++c) order[c] = c;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+          return heads[a] - layout.widths[a] < heads[b] - layout.widths[b];
+        });
+        for (const std::size_t c : order) {
+          const double need = heads[c] - layout.widths[c];
+          if (need > 0 && total + need <= kTextWidth) layout.widths[c] += need, total += need;
+        }
+        return layout;
+      }
+      const auto text = [&](std::size_t c) {
+        return c < table.leftAligned.size() && table.leftAligned[c];
+      };
       std::optional<std::size_t> widest;
       for (std::size_t c = 0; c < columns; ++c)
-        if (c < table.leftAligned.size() && table.leftAligned[c] &&
-            (!widest || layout.widths[c] > layout.widths[*widest]))
-          widest = c;
+        if (text(c) && (!widest || layout.widths[c] > layout.widths[*widest])) widest = c;
       if (widest) {
         const double others = total - layout.widths[*widest];
         const double room = kTextWidth - others;
-        if (room >= kTextWidth / 4 || layout.size <= kSmallestTableSize) {
-          layout.widths[*widest] = std::max(room, kTextWidth / 4);
+        if (room >= kTextWidth / 4) {
+          layout.widths[*widest] = room;
           layout.wrapped = widest;
           return layout;
         }
-      } else if (layout.size <= kSmallestTableSize) {
+      }
+      if (layout.size <= kSmallestTableSize) {
+        // At the smallest type every column of text may be wrapped, the widest first, each
+        // down to its longest word.
+        std::vector<double> least(columns);
+        for (std::size_t c = 0; c < columns; ++c) least[c] = std::max(words[c], headWords[c]);
+        while (total > kTextWidth) {
+          std::optional<std::size_t> wide;
+          for (std::size_t c = 0; c < columns; ++c)
+            if (text(c) && layout.widths[c] > least[c] + 0.01 &&
+                (!wide || layout.widths[c] > layout.widths[*wide]))
+              wide = c;
+          if (!wide) break;
+          const double narrower =
+              std::max(least[*wide], layout.widths[*wide] - (total - kTextWidth));
+          total -= layout.widths[*wide] - narrower;
+          layout.widths[*wide] = narrower;
+          layout.wrappedColumns.push_back(*wide);
+        }
         return layout;
       }
       layout.size = std::max(kSmallestTableSize, layout.size * kTextWidth / total - 0.05);
@@ -431,8 +512,8 @@ class ReportSetter {
   // The heads with the rows that must stand under them at a page's foot: the whole of a
   // short table, the first two rows of a longer one.
   double OpeningHeight(const ReportTable& table, const TableLayout& layout,
-                       const std::vector<double>& heights) const {
-    double height = layout.size * 1.45;
+                       const std::vector<double>& heights) {
+    double height = HeadHeight(table, layout);
     const std::size_t rows = TailStart(table) == 0 ? heights.size() : 2;
     for (std::size_t r = 0; r < rows && r < heights.size(); ++r) height += heights[r];
     return height;
@@ -443,10 +524,20 @@ class ReportSetter {
     return OpeningHeight(table, layout, RowHeights(table, layout));
   }
 
-  static std::vector<std::vector<std::string>> HeadCells(const ReportTable& table) {
+  // Each head's lines at its column's width, in the heads' bold type.
+  std::vector<std::vector<std::string>> HeadCells(const ReportTable& table,
+                                                  const TableLayout& layout) {
+    UseFont(cr(), layout.size, FontWeight::Bold);
     std::vector<std::vector<std::string>> cells;
-    for (const std::string& head : table.heads) cells.push_back({head});
+    for (std::size_t c = 0; c < table.heads.size(); ++c)
+      cells.push_back(WrappedText(cr(), table.heads[c], layout.widths[c] - kCellPadding + 0.01));
     return cells;
+  }
+
+  double HeadHeight(const ReportTable& table, const TableLayout& layout) {
+    std::size_t lines = 1;
+    for (const auto& cell : HeadCells(table, layout)) lines = std::max(lines, cell.size());
+    return layout.size * 1.45 * static_cast<double>(lines);
   }
 
   // Each cell's lines, in the font set before: one, or the wrapped column's as they fit.
@@ -455,8 +546,8 @@ class ReportSetter {
     std::vector<std::vector<std::string>> lines;
     for (std::size_t c = 0; c < layout.widths.size(); ++c) {
       const std::string text = c < row.size() ? row[c] : std::string();
-      if (layout.wrapped == c)
-        lines.push_back(WrappedText(cr(), text, layout.widths[c] - kCellPadding));
+      if (layout.Wraps(c))
+        lines.push_back(WrappedText(cr(), text, layout.widths[c] - kCellPadding + 0.01));
       else
         lines.push_back({text});
     }
@@ -537,9 +628,8 @@ class ReportSetter {
       Paragraph("(sezione non disegnabile)", kBodySize, kBodyLeading, FontWeight::Normal);
       return;
     }
-    Figure(size.width, size.height, block.text, [&](cairo_t* cr) {
-      PaintCrossSection(cr, block.section, Titled::No);
-    });
+    Figure(size.width, size.height, block.text,
+           [&](cairo_t* cr) { PaintCrossSection(cr, block.section, Titled::No); });
   }
 
   // The map in the colours, the labelled lines of equal k and the scale of every other map
@@ -572,8 +662,8 @@ class ReportSetter {
         cairo_fill(cr);
       }
     // The critical centre first, so that the isolines' labels keep clear of it.
-    const double cx = kLeft + (map.critical.x - map.xFirst) / spanX * (plotWidth - cellWidth) +
-                      cellWidth / 2;
+    const double cx =
+        kLeft + (map.critical.x - map.xFirst) / spanX * (plotWidth - cellWidth) + cellWidth / 2;
     const double cz = kTop + plotHeight - cellHeight / 2 -
                       (map.critical.z - map.zFirst) / spanZ * (plotHeight - cellHeight);
     SetColour(cr, colours::kInk);
@@ -606,14 +696,12 @@ class ReportSetter {
       TextAt(cr, kLeft - 8, pixelY((map.rows - 1) * step / 4.0), text, Horizontal::Right,
              Vertical::Middle);
     }
-    TextAt(cr, kLeft + plotWidth / 2, kTop + plotHeight + 45, map.xName,
-           Horizontal::Centre);
+    TextAt(cr, kLeft + plotWidth / 2, kTop + plotHeight + 45, map.xName, Horizontal::Centre);
     TextAt(cr, kLeft - 8, kTop - 4, map.zName, Horizontal::Right, Vertical::Bottom);
     DrawKScale(cr, range, {kLeft + plotWidth + 30, kTop, 20, plotHeight});
   }
 
  private:
-
   Context cr_;
   const CalculationReport& report_;
   int pageCount_;
@@ -624,7 +712,8 @@ class ReportSetter {
 
 // The same case reported twice gives the same bytes: the dates are the case's.
 void SetMetadata(cairo_surface_t* surface, const CalculationReport& report) {
-  const std::string title = report.project.title.empty() ? report.description : report.project.title;
+  const std::string title =
+      report.project.title.empty() ? report.description : report.project.title;
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "MORV");
   if (!report.project.designer.empty())

@@ -20,6 +20,21 @@ std::string FittedText(cairo_t* cr, const std::string& text, double width) {
   return cut + "...";
 }
 
+std::string CutAtWord(cairo_t* cr, const std::string& text, double width) {
+  if (TextWidth(cr, text) <= width) return text;
+  static const std::string kEllipsis = "\u2026";
+  std::string cut;
+  for (std::size_t end = text.find(' '); end != std::string::npos; end = text.find(' ', end + 1)) {
+    const std::string longer = text.substr(0, end);
+    if (TextWidth(cr, longer + kEllipsis) > width) break;
+    cut = longer;
+  }
+  while (!cut.empty() &&
+         (cut.back() == ',' || cut.back() == ';' || cut.back() == ':' || cut.back() == '('))
+    cut.pop_back();
+  return cut.empty() ? FittedText(cr, text, width) : cut + kEllipsis;
+}
+
 std::vector<std::string> WrappedText(cairo_t* cr, const std::string& text, double width) {
   std::vector<std::string> lines;
   std::string line;
@@ -44,7 +59,7 @@ double DrawProjectFields(cairo_t* cr, const ProjectCover& project, double y, dou
   const struct {
     const char* name;
     const std::string& value;
-  } fields[] = {{"Localita'", project.site},
+  } fields[] = {{"Località", project.site},
                 {"Committente", project.client},
                 {"Progettista", project.designer},
                 {"Data", project.date}};

@@ -19,6 +19,11 @@ constexpr double kTextWidth = kSheetWidth - 2 * kMargin;
 // The text, cut short with "..." where it would be wider than `width` in the current font.
 std::string FittedText(cairo_t* cr, const std::string& text, double width);
 
+// The text whole where it is no wider than `width` in the current font; otherwise cut after
+// its last whole word that fits, with an ellipsis. A first word too wide alone is cut as
+// FittedText cuts it.
+std::string CutAtWord(cairo_t* cr, const std::string& text, double width);
+
 // The words of a text in lines no wider than `width` in the current font. A word wider than
 // the line stands alone on its own.
 std::vector<std::string> WrappedText(cairo_t* cr, const std::string& text, double width);

@@ -57,6 +57,7 @@ double Vertical(const Slice& s) { return s.W + s.P + s.Qv; }
 struct MomentSums {
   double resisting = 0;
   double driving = 0;
+  double gross = 0;  // the driving terms summed without their signs
 };
 MomentSums SumMoments(const SlicedSurface& sliced, const std::vector<Arms>& arms,
                       const std::vector<SliceForces>& forces) {
@@ -67,9 +68,15 @@ MomentSums SumMoments(const SlicedSurface& sliced, const std::vector<Arms>& arms
     const double N = NPrime + s.u * s.baseLength;
     sums.resisting += arms[i].R * (s.c * s.baseLength + NPrime * s.tanPhi);
     sums.driving += arms[i].D + arms[i].f * N;
+    sums.gross += std::fabs(arms[i].D) + std::fabs(arms[i].f * N);
   }
   return sums;
 }
+
+// A net driving action of a few parts in a billion of the terms it is summed from is the
+// sum's rounding, not a force: on a mass that lies level about its centre it would give a k
+// of 1e16 from noise alone, and a verdict on it.
+bool Drives(double driving, double gross) { return driving > 1e-9 * gross; }
 
 void AddWarnings(const SlicedSurface& sliced, const SolveSettings& settings, bool withMAlpha,
                  bool withFaces, MethodResult& out) {
@@ -118,8 +125,16 @@ void SolveOrdinary(const SlicedSurface& sliced, MethodResult& out) {
   }
   const MomentSums sums = SumMoments(sliced, armsScratch, out.forces);
   out.iterations = 1;
-  if (!(sums.driving > 0)) {
+  if (!std::isfinite(sums.resisting) || !std::isfinite(sums.gross)) {
+    out.ending = Ending::NotFinite;
+    return;
+  }
+  if (!Drives(sums.driving, sums.gross)) {
     out.ending = Ending::NoDrivingForce;
+    return;
+  }
+  if (sums.resisting < 0) {
+    out.ending = Ending::NegativeResistance;
     return;
   }
   out.k = sums.resisting / sums.driving;
@@ -164,23 +179,37 @@ void SolveBishop(const SlicedSurface& sliced, const SolveSettings& settings, dou
                         arms.f, s.u * l};
     anyNormalArm = anyNormalArm || arms.f != 0;
   }
-  double driving = 0;
-  for (const BishopTerms& t : bishopScratch) driving += t.D;
+  double driving = 0, grossDriving = 0;
+  for (const BishopTerms& t : bishopScratch) {
+    driving += t.D;
+    grossDriving += std::fabs(t.D);
+  }
   out.forces.resize(slices.size());
   double k = start;
   for (int iteration = 1; iteration <= settings.maxIterations; ++iteration) {
     // Moment equilibrium about the centre with each N' from its slice's vertical equilibrium
     // at the trial k.
     const double inverse = 1 / k;
-    double resisting = 0, normalMoment = 0;
+    double resisting = 0, normalMoment = 0, grossNormal = 0;
     for (const BishopTerms& t : bishopScratch) {
       const double NPrime = (t.free - t.cohesive * inverse) / (t.cosine + t.sine * t.tanPhi * inverse);
       resisting += t.resisting + t.arm * NPrime;
-      if (anyNormalArm) normalMoment += t.f * (NPrime + t.ul);
+      if (anyNormalArm) {
+        normalMoment += t.f * (NPrime + t.ul);
+        grossNormal += std::fabs(t.f * (NPrime + t.ul));
+      }
     }
     out.iterations = iteration;
-    if (!(driving + normalMoment > 0)) {
+    if (!std::isfinite(grossDriving + grossNormal)) {
+      out.ending = Ending::NotFinite;
+      return;
+    }
+    if (!Drives(driving + normalMoment, grossDriving + grossNormal)) {
       out.ending = Ending::NoDrivingForce;
+      return;
+    }
+    if (resisting < 0) {
+      out.ending = Ending::NegativeResistance;
       return;
     }
     const double next = resisting / (driving + normalMoment);
@@ -192,6 +221,11 @@ void SolveBishop(const SlicedSurface& sliced, const SolveSettings& settings, dou
     k = next;
     if (settled) {
       BishopNormals(sliced, k, out.forces);
+      for (const SliceForces& forces : out.forces)
+        if (!(forces.mAlpha > 0)) {
+          out.ending = Ending::NonPositiveMAlpha;
+          return;
+        }
       out.k = k;
       return;
     }
@@ -333,6 +367,21 @@ void SolveFullEquilibrium(Method method, const SlicedSurface& sliced,
   for (const Slice& s : slices) weight += Vertical(s) + std::fabs(s.Qh);
   const double forceScale = weight > 0 ? weight : 1;
   const double momentScale = forceScale * span;
+  // The actions along the bases that drive the mass, the rounding of a sum set apart as for
+  // the moment methods: where nothing drives, Newton would converge on noise.
+  double drivingForce = 0, grossForce = 0;
+  for (const Slice& s : slices) {
+    drivingForce += Vertical(s) * s.sinAlpha + s.Qh * s.cosAlpha;
+    grossForce += std::fabs(Vertical(s) * s.sinAlpha) + std::fabs(s.Qh * s.cosAlpha);
+  }
+  if (!std::isfinite(grossForce)) {
+    out.ending = Ending::NotFinite;
+    return;
+  }
+  if (!Drives(std::fabs(drivingForce), grossForce)) {
+    out.ending = Ending::NoDrivingForce;
+    return;
+  }
   const auto residual = [&](double k, double lambda) {
     Residual r = March(sliced, facesScratch, k, lambda, nullptr);
     r.force /= forceScale;
@@ -412,6 +461,13 @@ void Solve(Method method, const SlicedSurface& sliced, MethodResult& out,
     if (method == Method::Bishop) SolveBishop(sliced, settings, start, out);
     else SolveFullEquilibrium(method, sliced, settings, start, out);
   }
+  // Whatever a method's own checks, no k leaves the engine that is not a finite, non-negative
+  // factor of safety.
+  if (out.k && !std::isfinite(*out.k))
+    out.ending = Ending::NotFinite;
+  else if (out.k && *out.k < 0)
+    out.ending = Ending::NegativeResistance;
+  if (out.ending == Ending::NotFinite || out.ending == Ending::NegativeResistance) out.k.reset();
   if (!out.k) {
     out.forces.clear();
     return;
@@ -492,6 +548,14 @@ std::string_view EndingText(Ending ending) {
     case Ending::Inadmissible:
       return "nessuna soluzione ammissibile: l'equilibrio si regge solo su una striscia con "
              "m_alpha quasi nullo";
+    case Ending::NegativeResistance:
+      return "resistenza negativa: la pressione interstiziale supera la tensione normale, "
+             "nessun coefficiente di sicurezza";
+    case Ending::NonPositiveMAlpha:
+      return "nessuna soluzione ammissibile: m_alpha negativo o nullo su una base, dove N' "
+             "non ha senso";
+    case Ending::NotFinite:
+      return "i valori del caso escono dal campo dei numeri: nessun k finito";
   }
   return "";
 }

@@ -32,6 +32,13 @@ enum class Ending {
   NoDrivingForce,  // nothing drives the mass in its sliding direction
   NoMomentCentre,  // Ordinary or Bishop on a straight polyline
   Inadmissible,    // full equilibrium found only where some slice's m_alpha is nearly zero
+  // The resisting moment or force is negative: the pore pressure exceeds the normal stress
+  // on the bases, and the ratio that would follow is no factor of safety.
+  NegativeResistance,
+  NotFinite,  // the case's numbers overflow the arithmetic: no finite k
+  // Bishop's iteration settled where some base has m_alpha of 0 or less: that base's N'
+  // has passed through its pole, and the k balances forces no soil gives.
+  NonPositiveMAlpha,
 };
 
 enum class WarningKind {

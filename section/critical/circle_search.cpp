@@ -98,32 +98,41 @@ std::vector<RankedCircle> Distinct(const std::vector<RankedCircle>& sorted, std:
 // A pattern search in the manner of Hooke and Jeeves over the centre and the level, inside
 // the region: the 26 neighbours at the current steps are explored and the best taken while it
 // lowers k, the successful move repeated along its valley; when no neighbour is better the
-// steps are halved. It ends when two halvings in a row have lowered k by less than the
-// tolerance, or the steps have shrunk below a millimetre.
+// steps are halved, down to a millimetre: a k that falls slowly over several halvings is still
+// falling, and stopping on its rate left circles of the region 0.1% lower unfound. The
+// descent is then begun again from the grid's steps, until one lowers k by less than the
+// tolerance.
 class Refinement {
  public:
   Refinement(const RankFunction& rank, const CircleGrid& grid, double tolerance)
       : rank_(rank), grid_(grid), tolerance_(tolerance) {}
 
   RankedCircle Run(RankedCircle base) {
+    for (;;) {
+      const double before = base.k;
+      base = Descend(base);
+      if (!(before - base.k >= tolerance_)) return base;
+    }
+  }
+
+ private:
+  // One descent from the grid's steps down to a millimetre.
+  RankedCircle Descend(RankedCircle base) {
     std::array<double, 3> steps{grid_.XStep(), grid_.ZStep(), grid_.LevelStep()};
     for (double& step : steps)
       if (!(step > 0)) step = 0.5;
-    double kAtHalving = base.k;
-    int quietHalvings = 0;
     for (;;) {
       RankedCircle next = Explore(base, steps);
       if (ComesBefore(next, base)) {
         base = FollowPattern(base, next, steps);
         continue;
       }
-      quietHalvings = kAtHalving - base.k < tolerance_ ? quietHalvings + 1 : 0;
-      kAtHalving = base.k;
-      if (quietHalvings >= 2 || *std::max_element(steps.begin(), steps.end()) < 1e-3) return base;
+      if (*std::max_element(steps.begin(), steps.end()) < 1e-3) return base;
       for (double& step : steps) step /= 2;
     }
   }
 
+ public:
   const RefusalCounts& counts() const { return counts_; }
 
  private:
@@ -155,8 +164,8 @@ class Refinement {
 
   // Takes the circle as the best when it lies in the region, is admissible and comes first.
   void Try(double x, double z, double level, RankedCircle& best) {
-    if (!grid_.x.Contains(x) || !grid_.z.Contains(z) || !grid_.levels.Contains(level) ||
-        !(level < z))
+    if (!grid_.x.Contains(x) || !grid_.z.Contains(z) || !(level >= grid_.Floor()) ||
+        !(level <= grid_.levels.high) || !(level < z))
       return;
     const RankOutcome found = rank_(CircleOf(x, z, level));
     counts_.Count(found.refusal);
@@ -198,7 +207,11 @@ CircleGrid ChooseCircleGrid(const Model& model, const SearchLimits& limits, int 
   CircleGrid grid;
   grid.x = {xLow, xHigh};
   grid.z = {ground.high, ground.high + std::max(2 * height, 0.5 * (xHigh - xLow))};
-  grid.levels = {limits.lowest, ground.high - 0.1 * height};
+  double deepest = ground.low;
+  for (const Layer& layer : model.layers)
+    for (const Point& vertex : layer.top) deepest = std::min(deepest, vertex.z);
+  grid.levels = {std::max(limits.lowest, deepest - height), ground.high - 0.1 * height};
+  grid.floor = limits.lowest;
   if (grid.levels.high < grid.levels.low) grid.levels.high = grid.levels.low;
   grid.xCount = std::max(1, xCount);
   grid.zCount = std::max(1, zCount);
@@ -244,12 +257,11 @@ CircleSearchResult FindCriticalCircle(const RankFunction& rank, const CircleGrid
     std::sort(all.begin(), all.end(), ComesBefore);
     result.lowest = Distinct(all, static_cast<std::size_t>(std::max(1, settings.kept)));
     const RankedCircle& critical = result.lowest.front();
-    result.onRegionBorder = Near(critical.circle.centre.x, grid.x.low) ||
-                            Near(critical.circle.centre.x, grid.x.high) ||
-                            Near(critical.circle.centre.z, grid.z.low) ||
-                            Near(critical.circle.centre.z, grid.z.high) ||
-                            Near(critical.level, grid.levels.high);
-    result.onLowestLevel = Near(critical.level, grid.levels.low);
+    result.onRegionBorder =
+        Near(critical.circle.centre.x, grid.x.low) || Near(critical.circle.centre.x, grid.x.high) ||
+        Near(critical.circle.centre.z, grid.z.low) || Near(critical.circle.centre.z, grid.z.high) ||
+        Near(critical.level, grid.levels.high);
+    result.onLowestLevel = Near(critical.level, grid.Floor());
   }
   result.counts = tally.Total();
   result.evaluated = result.counts.Evaluated();

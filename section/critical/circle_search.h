@@ -9,6 +9,7 @@
 // circles of equal k are ordered by their centre's x, then z, then their level.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "section/critical/progress.h"
@@ -19,8 +20,11 @@ namespace morv::section {
 // The centres and tangent levels tried first: count points evenly spaced over each range,
 // its ends included.
 struct CircleGrid {
-  Range x, z;     // centres
-  Range levels;   // lowest points of the circles
+  Range x, z;    // centres
+  Range levels;  // lowest points of the circles
+  // The lowest level the refinement may take a circle to, below the grid's own levels; the
+  // grid's lowest level when empty.
+  std::optional<double> floor;
   int xCount = 21, zCount = 21, levelCount = 21;
 
   double XAt(int index) const { return At(x, xCount, index); }
@@ -29,6 +33,7 @@ struct CircleGrid {
   double XStep() const { return Step(x, xCount); }
   double ZStep() const { return Step(z, zCount); }
   double LevelStep() const { return Step(levels, levelCount); }
+  double Floor() const { return floor.value_or(levels.low); }
 
  private:
   static double Step(const Range& range, int count) {
@@ -41,11 +46,14 @@ struct CircleGrid {
 
 // The region of centres chosen from the section: above the ground between the ends of the
 // entry and exit ranges, from the ground's highest point there up to twice the height of the
-// slope or half its width above it, whichever is more; and the tangent levels from the lowest
-// level allowed up to the ground's lowest point between the ranges, above which a circle would
-// leave a mass too thin to matter.
-CircleGrid ChooseCircleGrid(const Model& model, const SearchLimits& limits, int xCount,
-                            int zCount, int levelCount);
+// slope or half its width above it, whichever is more; and the tangent levels from as far
+// below the lowest point of the ground and the layer tops as the slope is high (or from the
+// lowest level allowed, when that is higher) up to just below the ground's highest point
+// between the ranges, above which a circle would leave a mass too thin to matter. The
+// refinement may still go down to the lowest level allowed: a base far below spreads no grid
+// over depths where no circle matters, yet hides no deeper circle that does.
+CircleGrid ChooseCircleGrid(const Model& model, const SearchLimits& limits, int xCount, int zCount,
+                            int levelCount);
 
 struct RankedCircle {
   Circle circle;

@@ -91,6 +91,8 @@ Refusal RefusalOf(const Surface& surface, const SlicedSurface& sliced, const Met
   if (LowestLevel(surface, sliced.xEntry, sliced.xExit) < limits.lowest - kOnTheLevel)
     return Refusal::BelowLowest;
   if (result.ending == Ending::NoDrivingForce) return Refusal::NoDrivingForce;
+  if (result.ending == Ending::NegativeResistance) return Refusal::NonPositiveK;
+  if (result.ending == Ending::NonPositiveMAlpha) return Refusal::LowMAlpha;
   if (!result.k || result.ending != Ending::Converged) return Refusal::NoConvergence;
   if (!(*result.k > 0)) return Refusal::NonPositiveK;
   const bool polyline = std::holds_alternative<PolylineSurface>(surface);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "critical/published_cases.h"
 
@@ -70,6 +71,112 @@ TEST(CircleSearch, GivesTheSameCirclesWhateverTheThreads) {
   for (std::size_t cell = 0; cell < one.map.leastK.size(); ++cell) {
     const double a = one.map.leastK[cell], b = many.map.leastK[cell];
     EXPECT_TRUE((std::isnan(a) && std::isnan(b)) || a == b) << cell;
+  }
+}
+
+CircleSearchResult SearchWithin(const Model& model, std::optional<double> lowest,
+                                std::optional<Range> levels = std::nullopt) {
+  const SearchLimits limits = ChooseLimits(model, {}, {}, lowest);
+  CircleGrid grid = ChooseCircleGrid(model, limits, 40, 40, 40);
+  if (levels) grid.levels = *levels;
+  CircleSearchSettings settings;
+  settings.threads = 8;
+  return FindCriticalCircle(EngineRanking(model, Method::Bishop, 50, limits), grid, settings);
+}
+
+// A base or a lowest level a kilometre down leaves the tangent levels where circles through
+// this c'-phi' slope can matter, so the critical k is the one without any base.
+TEST(CircleSearch, KeepsItsCriticalKHoweverFarDownTheBaseOrLowestLevelLies) {
+  const auto slope = [](std::optional<double> base) {
+    Model model = test::FredlundKrahn1();
+    model.soils[0].c = 12;
+    model.soils[0].phi = 15;
+    model.base = base;
+    return BuildModel(model);
+  };
+  const CircleSearchResult free = SearchWithin(slope(std::nullopt), std::nullopt);
+  ASSERT_FALSE(free.lowest.empty());
+  const struct {
+    const char* name;
+    std::optional<double> base, lowest;
+  } cases[] = {
+      {"base -50000", -50000, std::nullopt},
+      {"base -999999", -999999, std::nullopt},
+      {"lowest -999999", std::nullopt, -999999},
+      {"base and lowest -999999", -999999, -999999},
+  };
+  for (const auto& c : cases) {
+    const Model model = slope(c.base);
+    const SearchLimits limits = ChooseLimits(model, {}, {}, c.lowest);
+    EXPECT_DOUBLE_EQ(ChooseCircleGrid(model, limits, 40, 40, 40).levels.low, 5 - 10) << c.name;
+    const CircleSearchResult result = SearchWithin(model, c.lowest);
+    ASSERT_FALSE(result.lowest.empty()) << c.name;
+    EXPECT_NEAR(result.lowest.front().k, free.lowest.front().k, 1e-4) << c.name;
+    EXPECT_FALSE(result.onLowestLevel) << c.name;
+  }
+}
+
+// In undrained clay the critical circle goes down to a firm base well below the tangent
+// levels of the grid: the refinement still reaches it, and says it touches the lowest level.
+TEST(CircleSearch, RefinesDownToAFirmBaseBelowTheGridsLevels) {
+  Model model = test::FredlundKrahn1();
+  model.ground = {{-60, 15}, {15, 15}, {35, 5}, {110, 5}};
+  model.soils[0] = {"argilla", 20, 20, Strength::Undrained, 40, 0};
+  model.base = -20;
+  model = BuildModel(model);
+  const CircleSearchResult result = SearchWithin(model, std::nullopt);
+  const CircleSearchResult spread = SearchWithin(model, std::nullopt, Range{-20, 14});
+  ASSERT_FALSE(result.lowest.empty());
+  ASSERT_FALSE(spread.lowest.empty());
+  EXPECT_NEAR(result.lowest.front().level, -20, 2e-3);
+  EXPECT_TRUE(result.onLowestLevel);
+  EXPECT_NEAR(result.lowest.front().k, spread.lowest.front().k, 1e-4);
+}
+
+// The least k of every circle of a fine grid over the same region, centres and levels alike:
+// no circle the search's limits admit may be lower than the refined critical one by more than
+// the refinement's tolerance.
+struct BruteForceCase {
+  const char* name;
+  Model model;
+  std::optional<double> lowest;
+  Circle known;  // an admissible circle of the region below the one the search once stopped at
+};
+
+double GridLeast(const RankFunction& rank, const CircleGrid& grid) {
+  CircleSearchSettings settings;
+  settings.threads = 8;
+  settings.starts = 0;
+  const CircleSearchResult result = FindCriticalCircle(rank, grid, settings);
+  return result.lowest.empty() ? INFINITY : result.lowest.front().k;
+}
+
+TEST(CircleSearch, SettlesOnTheLeastKOfAFineGridWhateverTheSectionsExtent) {
+  const BruteForceCase cases[] = {
+      {"Fredlund and Krahn, lowest 4.2", test::FredlundKrahn1(), 4.2,
+       Circle{{29.287, 24.995}, 20.795}},
+      {"the same slope on a wider section",
+       [] {
+         Model model = test::FredlundKrahn1();
+         model.ground = {{0, 50}, {40, 50}, {60, 40}, {100, 40}};
+         model.base = 0;
+         return BuildModel(model);
+       }(),
+       std::nullopt, Circle{{54.287, 59.995}, 20.795}},
+  };
+  for (const BruteForceCase& c : cases) {
+    const SearchLimits limits = ChooseLimits(c.model, {}, {}, c.lowest);
+    const RankFunction rank = EngineRanking(c.model, Method::Bishop, 50, limits);
+    CircleSearchSettings settings;
+    settings.threads = 8;
+    const CircleSearchResult found =
+        FindCriticalCircle(rank, ChooseCircleGrid(c.model, limits, 40, 40, 40), settings);
+    ASSERT_FALSE(found.lowest.empty()) << c.name;
+    const double fine = GridLeast(rank, ChooseCircleGrid(c.model, limits, 100, 100, 100));
+    const RankOutcome known = rank(c.known);
+    ASSERT_TRUE(known.Admissible()) << c.name;
+    EXPECT_LE(found.lowest.front().k, fine + 1e-4) << c.name;
+    EXPECT_LE(found.lowest.front().k, known.k + 1e-4) << c.name;
   }
 }
 

@@ -152,7 +152,7 @@ TEST_F(PrintArchiveTest, TheProjectsCoverAndTheFigureScreensAreAdded) {
   const std::vector<std::string> cover =
       TextLines(Output("pdftotext -layout -l 1 '" + Path("OUT.pdf") + "' - 2>/dev/null"));
   for (const std::string expected :
-       {"Variante SP 12", "Localita' Borgo San Dalmazzo", "Committente Provincia di Cuneo",
+       {"Variante SP 12", "Località Borgo San Dalmazzo", "Committente Provincia di Cuneo",
         "Progettista Ing. A. Rossi", "Data 03/05/2024"})
     EXPECT_NE(std::find(cover.begin(), cover.end(), expected), cover.end()) << expected;
   const std::vector<std::string> scheme =

@@ -210,6 +210,25 @@ TEST_F(ProbabilityCommandTest, RefusesFaultyTablesWithTheirPlace) {
             std::string::npos);
 }
 
+// Every command reads the tables of the probabilistic analysis and refuses a wrong one alike;
+// those that do not use them say so.
+TEST_F(ProbabilityCommandTest, IsReadByEveryCommandAndNotedByThoseThatDoNotUseIt) {
+  WriteCase(kSection + kProbability);
+  for (const char* command : {"check", "search"}) {
+    const test::ProgramOutcome run = Run(std::string(command) + " caso.toml");
+    EXPECT_EQ(run.code, 0) << command << run.errors;
+    EXPECT_NE(run.errors.find("[probability] non usata"), std::string::npos) << command;
+  }
+  WriteCase(kSection +
+            "[probability]\n[[random]]\nvariable = \"rain\"\ndistribution = "
+            "\"normal\"\nsd = 1\n");
+  for (const char* command : {"check", "search", "probability"}) {
+    const test::ProgramOutcome run = Run(std::string(command) + " caso.toml");
+    EXPECT_EQ(run.code, 65) << command;
+    EXPECT_NE(run.errors.find("rain: variabile sconosciuta"), std::string::npos) << command;
+  }
+}
+
 TEST_F(ProbabilityCommandTest, RefusesABadBlock) {
   WriteCase(kSection + kProbability);
   for (const char* block : {"0/4", "5/4", "2-4", "1/", "a/b"}) {

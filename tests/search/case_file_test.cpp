@@ -66,13 +66,13 @@ TEST(CaseFileTest, RefusalsNameTheLineAndColumn) {
       {"C = 0.07\nL = \"dieci\"\nH = 5\nYt = 18000\nf = 30\nc = 10000\n",
        "caso.toml:2:5: L: serve un numero"},
       {"C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\n",
-       "caso.toml:1:1: manca la chiave obbligatoria c"},
+       "caso.toml:1:1: manca la chiave c"},
       {"C = 0.07\nL = 10\nH = 10.5\nYt = 18000\nf = 30\nc = 10000\n",
        "caso.toml:3:5: H: dislivello max ammesso = 10 m"},
       {"C = 1e39\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n",
        "caso.toml:1:5: C: numero troppo grande (Overflow)"},
       {"search = 3\n", "caso.toml:7:10: search: serve una tabella [search]"},
-      {"[search]\nwhat = 1\n", "caso.toml:8:1: chiave sconosciuta: what"},
+      {"[search]\nwhat = 1\n", "caso.toml:8:1: chiave sconosciuta in [search]: what"},
       {"[search]\nb1 = [3, 2]\n",
        "caso.toml:8:6: b1: intervallo vuoto (nessun valore al centimetro fra gli estremi)"},
       {"[search]\nR = [0.001, 0.009]\n",
@@ -84,7 +84,7 @@ TEST(CaseFileTest, RefusalsNameTheLineAndColumn) {
       {"[search]\nh = 0\n",
        "caso.toml:8:5: h: la profondita' della falda deve essere maggiore di 0"},
       {"[search]\nq = -1\n", "caso.toml:8:5: q: il carico esterno non puo' essere negativo"},
-      {"[search]\nq = inf\n", "caso.toml:8:5: q: inf non e' un numero che si possa scrivere"},
+      {"[search]\nq = inf\n", "caso.toml:8:5: q: serve un numero finito"},
       {"[search]\nn = 7\n", "caso.toml:8:5: n: il numero delle strisce va da 1 a 6"},
       {"[search]\nn = 2.5\n", "caso.toml:8:5: n: il numero delle strisce va da 1 a 6"},
       {"[search]\nn = 0\n", "caso.toml:8:5: n: il numero delle strisce va da 1 a 6"},
@@ -142,7 +142,7 @@ TEST(CaseFileTest, RefusalsNameTheLineAndColumn) {
     try {
       ReadCaseText(text, "caso.toml");
       ADD_FAILURE() << "accepted: " << row.text;
-    } catch (const CaseFileError& error) {
+    } catch (const CaseError& error) {
       EXPECT_EQ(std::string(error.what()), row.message) << row.text;
     }
   }
@@ -159,7 +159,7 @@ TEST(CaseFileTest, TheLimitsOfThePlausibilityChecksAreTaken) {
 }
 
 TEST(CaseFileTest, AMissingFileIsACaseFileError) {
-  EXPECT_THROW(ReadCaseFile("/nonexistent/caso.toml"), CaseFileError);
+  EXPECT_THROW(ReadCaseFile("/nonexistent/caso.toml"), CaseError);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "section/section.h"
 
@@ -82,6 +83,53 @@ TEST(SectionMethods, MeetPublishedValuesAndInvariances) {
   }
 }
 
+// No method hands back a k that is no factor of safety: a ratio of rounding noise on a mass
+// that nothing drives, a NaN of numbers beyond the arithmetic, a negative k where the pore
+// pressure exceeds the normal stress (with ru 0.99 and c' = 0, the Ordinary N' = W (cos^2
+// alpha - ru) / cos alpha is negative on every slice but the level ones; Bishop's iteration
+// falls towards 0 through bases whose m_alpha turns negative). Each says what happened.
+TEST(SectionMethods, GiveNoKThatIsNoiseNotFiniteOrNegative) {
+  const Method all[] = {Method::Ordinary, Method::Bishop, Method::Spencer, Method::MorgensternPrice,
+                        Method::MorgensternPriceConstant};
+  Model level = FredlundKrahn();
+  level.ground = {{0, 15}, {40, 15}};
+  Model huge = FredlundKrahn(1, 1000);
+  huge.soils[0].gamma = huge.soils[0].gammaSat = 1e306;
+  Model ru = FredlundKrahn();
+  ru.soils[0].c = 0;
+  ru.water.kind = WaterKind::Ru;
+  ru.water.ru = 0.99;
+  struct Case {
+    std::string name;
+    Model model;
+    Circle circle;
+    std::optional<Ending> ending;  // of Ordinary; of every method where nothing drives
+  };
+  std::vector<Case> cases;
+  // Every circle whose centre lies over level ground holds a mass symmetric about it: whatever
+  // the sign of its rounding, nothing drives it.
+  for (int i = 0; i < 12; ++i)
+    cases.push_back({"level ground, circle " + std::to_string(i), level,
+                     Circle{{11.3 + 1.7 * i, 17.1 + 0.37 * i}, 3.2 + 0.45 * i},
+                     Ending::NoDrivingForce});
+  cases.push_back({"gamma 1e306 N/m3", huge, kCircle, Ending::NotFinite});
+  cases.push_back({"ru 0.99, c' 0", ru, kCircle, Ending::NegativeResistance});
+  for (const Case& c : cases) {
+    SlicedSurface sliced;
+    ASSERT_EQ(SliceSurface(BuildModel(c.model), c.circle, 50, sliced), SlicingStatus::Sliced)
+        << c.name;
+    for (const Method method : all) {
+      const MethodResult result = Solve(method, sliced);
+      EXPECT_FALSE(result.k) << c.name << ", " << MethodKey(method) << ": k " << *result.k;
+      EXPECT_TRUE(result.forces.empty()) << c.name << ", " << MethodKey(method);
+      if (method == Method::Ordinary || c.ending == Ending::NoDrivingForce)
+        EXPECT_EQ(result.ending, *c.ending) << c.name << ", " << MethodKey(method);
+      else
+        EXPECT_NE(result.ending, Ending::Converged) << c.name << ", " << MethodKey(method);
+    }
+  }
+}
+
 TEST(SectionMethods, BishopEqualsOrdinaryWithoutFrictionOnACircle) {
   Model m = FredlundKrahn();
   m.soils[0].strength = Strength::Undrained;
@@ -123,7 +171,6 @@ TEST(SectionMethods, PolylineStatesTheMomentCentreAndFullEquilibriumAgrees) {
   // A rigorous result leaves no force over at the toe.
   EXPECT_NEAR(spencer.forces.back().E, 0, 1e-6 * 1e4);
 }
-
 
 // The sums over the whole mass of every force the slices carry, written here from the slices
 // and the forces a method returned, apart from the methods' own arithmetic: the weight and the

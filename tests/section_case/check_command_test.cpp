@@ -100,6 +100,43 @@ TEST_F(CheckCommandTest, ExitCodes) {
   }
 }
 
+// Where no factor of safety exists, every command says why and gives no verdict: `check` and
+// `search --json` on a slope whose pore pressure exceeds the normal stress, `search` on a
+// level crest where nothing drives any circle (65: nothing admissible).
+TEST_F(CheckCommandTest, NoVerdictWhereTheKIsNoFactorOfSafety) {
+  const std::string slope = R"(units = "kN"
+ground = [[0, 10], [10, 10], [30, 0], [40, 0]]
+ru = 0.99
+[analysis]
+methods = ["ordinary", "bishop"]
+[[soil]]
+name = "t"
+gamma = 20
+c = 0
+phi = 30
+[[layer]]
+soil = "t"
+)";
+  WriteBytes(directory_ / "ru.toml", slope + "[[surface]]\ncentre = [20, 25]\nradius = 22\n");
+  WriteBytes(directory_ / "cresta.toml",
+             slope.substr(0, slope.find("ru =")) + slope.substr(slope.find("[analysis]")) +
+                 "[search]\nsurfaces = [\"circle\"]\nentry = [0, 1]\nexit = [1, 2]\n");
+  const morv::test::ProgramOutcome check = RunProgram(directory_, "check ru.toml");
+  ASSERT_EQ(check.code, 0) << check.errors;
+  EXPECT_EQ(check.output.find("verif"), std::string::npos) << check.output;
+  EXPECT_NE(check.output.find("resistenza negativa"), std::string::npos) << check.output;
+  const morv::test::ProgramOutcome json = RunProgram(directory_, "check ru.toml --json");
+  ASSERT_EQ(json.code, 0) << json.errors;
+  const nlohmann::json parsed = nlohmann::json::parse(json.output);
+  for (const auto& method : parsed["surfaces"][0]["methods"])
+    EXPECT_TRUE(method["k"].is_null()) << method.dump();
+  const morv::test::ProgramOutcome search = RunProgram(directory_, "search cresta.toml");
+  EXPECT_EQ(search.code, 65) << search.output;
+  EXPECT_TRUE(search.output.empty()) << search.output;
+  EXPECT_NE(search.errors.find("senza forza che spinga la massa"), std::string::npos)
+      << search.errors;
+}
+
 TEST_F(CheckCommandTest, TableShowsTheSlicesAskedForAndUsed) {
   const morv::test::ProgramOutcome outcome = RunProgram(directory_, "check caso.toml");
   ASSERT_EQ(outcome.code, 0) << outcome.errors;

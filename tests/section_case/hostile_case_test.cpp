@@ -75,7 +75,7 @@ TEST(HostileCaseFile, IsRefusedAtItsPlace) {
     try {
       ReadSectionCaseText(c.text, "c.toml");
       ADD_FAILURE() << c.name << ": accepted";
-    } catch (const SectionCaseError& error) {
+    } catch (const CaseError& error) {
       EXPECT_EQ(std::string(error.what()).substr(0, c.message.size()), c.message)
           << c.name << ": " << error.what();
     }

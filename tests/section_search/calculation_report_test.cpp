@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -309,8 +311,12 @@ TEST_F(CalculationReportTest, ADialogueSlopeSearchIsReportedAsTheSearchFindsIt) 
   } cases[] = {
       {"characteristic", slope, {"k >= 1.3", "nessuna norma"}},
       {"verified", slope + verification,
-       {"gamma_R", "k >= 1.3 del dialogo", "statica, A2+M2+R2", "sismica, solo kh",
-        "cerchio critico di progetto"}},
+       {"gamma_R", "giudizio del dialogo", "sufficiente (k >= 1.3)", "statica, A2+M2+R2",
+        "sismica, solo kh", "cerchio critico di progetto"}},
+      // A slope of little cohesion, whose k the dialogue judges insufficient, in the words
+      // of the side of 1.3 it stands on.
+      {"weak", std::regex_replace(slope, std::regex("c = 10000"), "c = 1000"),
+       {"insufficiente (k < 1.3)", "NON VERIFICATA"}},
   };
   for (const auto& c : cases) {
     const ProgramOutcome report = Report(c.text, "pendio.pdf");
@@ -442,6 +448,90 @@ TEST_F(CalculationReportTest, EveryWordStaysWithinTheMargins) {
   }
 }
 
+// The chapter on the code lists the published cases with the k that the program itself gives
+// on the files shipped for them, the same as morv check and morv search give on those files,
+// each beside the published value and the method's name, in the order of the reviewer.
+TEST_F(CalculationReportTest, TheDeclarationOnTheCodeHoldsTheProgramsOwnKOnThePublishedCases) {
+  if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  ASSERT_EQ(Report(kFredlundKrahn, "codice.pdf").code, 0);
+  std::string pdf;
+  for (const char character : Text("codice.pdf"))
+    if (character != ' ' || pdf.empty() || pdf.back() != ' ') pdf += character;
+  const std::size_t chapter = pdf.find("Il codice di calcolo (NTC 2018, §10.2)");
+  ASSERT_NE(chapter, std::string::npos) << pdf;
+  std::size_t at = chapter;
+  for (const char* heading : {"Tipo di analisi", "Codice di calcolo e versione", "Origine e caratteristiche",
+                              "Presentazione dei risultati", "Validazione", "Giudizio motivato",
+                              "[da completare]"}) {
+    const std::size_t next = pdf.find(heading, at);
+    EXPECT_NE(next, std::string::npos) << heading;
+    if (next != std::string::npos) at = next;
+  }
+  const std::filesystem::path docs = std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "validation";
+  const struct {
+    const char* file;
+    const char* command;
+    const char* source;
+    std::vector<std::pair<std::string, std::string>> published;  // method's key and title, k
+  } cases[] = {
+      {"fredlund-krahn-1.toml", "check", "Fredlund e Krahn (1977), caso 1",
+       {{"ordinary", "1.928"}, {"bishop", "2.080"}, {"spencer", "2.073"}, {"morgenstern-price-constant", "2.076"}}},
+      {"acads-1a.toml", "search", "ACADS, problema 1(a) (Giam e Donald, 1989)", {{"bishop", "1.00"}}},
+  };
+  const std::map<std::string, std::string> titles = {{"ordinary", "Fellenius (ordinario)"},
+                                                     {"bishop", "Bishop semplificato"},
+                                                     {"spencer", "Spencer"},
+                                                     {"morgenstern-price-constant", "Morgenstern-Price, f(x) costante"}};
+  const std::size_t table = pdf.find("differenza", chapter);
+  ASSERT_NE(table, std::string::npos) << pdf.substr(chapter);
+  for (const auto& c : cases) {
+    EXPECT_NE(pdf.find("docs/validation/" + std::string(c.file), chapter), std::string::npos) << c.file;
+    WriteBytes(directory_ / c.file, ReadBytes(docs / c.file));
+    const ProgramOutcome run =
+        RunProgram(directory_, std::string(c.command) + " " + c.file + " --json" +
+                                   (std::string(c.command) == "search" ? " --threads 2" : ""));
+    ASSERT_EQ(run.code, 0) << c.file << ": " << run.errors;
+    const nlohmann::json json = nlohmann::json::parse(run.output);
+    const nlohmann::json& methods =
+        std::string(c.command) == "check" ? json["surfaces"][0]["methods"] : json["critical"]["circle"]["methods"];
+    for (const auto& [key, published] : c.published) {
+      double k = NAN;
+      for (const nlohmann::json& method : methods)
+        if (method["method"] == key) k = method["k"].get<double>();
+      ASSERT_FALSE(std::isnan(k)) << c.file << ": " << key << " in " << run.output;
+      char row[200];
+      std::snprintf(row, sizeof row, "%s %s %s %.3f ", c.source, titles.at(key).c_str(), published.c_str(), k);
+      const std::size_t found = pdf.find(row, table);
+      EXPECT_NE(found, std::string::npos) << row << "\n" << pdf.substr(table, 1200);
+      // The difference beside it, in per cent of the published value.
+      if (found != std::string::npos) {
+        const std::string after = pdf.substr(found + std::strlen(row), pdf.find('\n', found) - found - std::strlen(row));
+        const double percent = 100 * (k - std::stod(published)) / std::stod(published);
+        EXPECT_NEAR(std::stod(after), percent, 0.051) << row << after;
+      }
+    }
+  }
+}
+
+// A page's header that cannot hold the project's title and the case's description side by
+// side sets them on two lines, each whole.
+TEST_F(CalculationReportTest, APagesHeaderWrapsInsteadOfCuttingItsTexts) {
+  if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  const std::string description =
+      "sezione S5 (scarpata a gradoni sul lato di valle del rilevato, progressiva km 12+350)";
+  std::string text = kFredlundKrahn;
+  text.replace(text.find("Fredlund e Krahn, caso 1"), 24, description);
+  ASSERT_EQ(Report(text, "testata.pdf").code, 0);
+  const std::vector<PageWords> pages = WordsOfPages((directory_ / "testata.pdf").string());
+  ASSERT_GE(pages.size(), 3u);
+  std::string header;
+  for (const WordBox& word : pages[2].words)
+    if (word.top < 80) header += word.text + " ";
+  EXPECT_NE(header.find("Rilevato della variante, sezione 1 "), std::string::npos) << header;
+  EXPECT_NE(header.find(description + " "), std::string::npos) << header;
+  EXPECT_EQ(header.find("..."), std::string::npos) << header;
+}
+
 // Where a page ends inside a paragraph, a table or the verification, what goes over is never
 // one line alone: a paragraph carries at least two lines onto the next page, a table at least
 // two rows under its repeated heads, and the verdict stands with the tables it concludes.
@@ -471,8 +561,9 @@ TEST_F(CalculationReportTest, NoPageStartsWithALoneLineRowOrVerdict) {
       }
       EXPECT_NE(first, "VERIFICATA") << c.name << ", page " << p + 1;
       EXPECT_NE(first, "NON VERIFICATA") << c.name << ", page " << p + 1;
-      // A table's heads set again at the head of a page, with two rows at least under them.
-      if (std::count(first.begin(), first.end(), ' ') >= 2 &&
+      // A table's heads set again at the head of a page, with two rows at least under them;
+      // a line of a warning, which starts with a dash, may begin as an earlier one did.
+      if (std::count(first.begin(), first.end(), ' ') >= 2 && !first.starts_with("- ") &&
           std::find(earlier.begin(), earlier.end(), first) != earlier.end()) {
         EXPECT_GE(EvenlySpacedLines(lines), 3u) << c.name << ", page " << p + 1 << ": " << first;
       }
