@@ -13,6 +13,8 @@
 #include "case/case_text.h"
 #include "case/probability_case.h"
 #include "core/parallel.h"
+#include "drawing/drawing_module.h"
+#include "results/probability_drawings.h"
 #include "results/probability_results.h"
 #include "system/output_file.h"
 #include "text/fixed_text.h"
@@ -82,6 +84,41 @@ std::string SamplesCsv(const ProbabilityOutcome& outcome) {
   return csv;
 }
 
+// A picture that the data cannot make is a warning, since the text outputs stand; a file that
+// cannot be written ends the command with 73.
+int PictureCode(DrawingOutcome outcome, const DrawingFiles& files, const std::string& name) {
+  if (outcome == DrawingOutcome::NotDrawable)
+    std::cerr << "morv: " << name << " non disegnato: " << files.why << "\n";
+  if (outcome != DrawingOutcome::NotWritten) return 0;
+  std::cerr << "morv: " << files.why << "\n";
+  return kCannotCreate;
+}
+
+int WritePictures(const fs::path& directory, const SectionSearchCase& found,
+                  const ProbabilityOutcome& outcome) {
+  std::string why;
+  const DrawingModule* module = LoadDrawingModule(why);
+  if (module == nullptr) {
+    std::cerr << "morv: i grafici dell'analisi probabilistica non scritti: " << why << "\n";
+    return kUnavailable;
+  }
+  int code = 0;
+  for (const auto& [stem, plot] : ProbabilityPlots(found, outcome)) {
+    DrawingFiles files{(directory / stem).string(), ExistingOutput::Replace, {}};
+    const int written =
+        PictureCode(module->drawProbability(plot, files), files, stem + ".svg e " + stem + ".png");
+    if (code == 0) code = written;
+  }
+  if (outcome.problem.mode == probability::Mode::Search) {
+    DrawingFiles files{(directory / "failed-surfaces").string(), ExistingOutput::Replace, {}};
+    const int written =
+        PictureCode(module->drawCrossSection(FailedSurfacesDrawing(found, outcome), files), files,
+                    "failed-surfaces.svg e failed-surfaces.png");
+    if (code == 0) code = written;
+  }
+  return code;
+}
+
 }  // namespace
 
 int RunProbabilityCommand(const ProbabilityRequest& request) {
@@ -144,7 +181,7 @@ int RunProbabilityCommand(const ProbabilityRequest& request) {
     std::cerr << "morv: " << why << "\n";
     return kCannotCreate;
   }
-  return 0;
+  return WritePictures(directory, found, outcome);
 }
 
 int RunProbabilityMerge(const ProbabilityRequest& request) {
@@ -175,7 +212,10 @@ std::string ProbabilityHelp() {
              "La probabilita' di rottura di una sezione a strati: il caso di morv check e\n"
              "morv search con una tabella [probability] e una [[random]] per variabile.\n"
              "  --json         i risultati come un oggetto JSON, con il k di ogni campione\n"
-             "  --out DIR      probability-samples.csv: i valori e il k di ogni campione\n"
+             "  --out DIR      probability-samples.csv (i valori e il k di ogni campione),\n"
+             "                 histogram, cumulative, convergence e sensitivity .svg e .png;\n"
+             "                 con mode = \"search\" anche failed-surfaces.svg e .png, la\n"
+             "                 sezione con le superfici critiche dei campioni con k < 1\n"
              "  --threads N    thread del calcolo (1 a 1024); i risultati non ne dipendono\n"
              "  --block K/N    solo il K-esimo di N blocchi dei campioni, per piu' macchine;\n"
              "                 morv probability merge unisce i JSON dei blocchi nel risultato\n"
@@ -183,7 +223,8 @@ std::string ProbabilityHelp() {
              "\n") +
          kProbabilityKeys +
          "\nCodici di uscita: 0 risultati scritti, 64 opzioni errate, 65 caso o blocchi non\n"
-         "validi, o nessun k con i valori del caso, 73 cartella o file di --out non creabile.\n";
+         "validi, o nessun k con i valori del caso, 69 modulo dei disegni non disponibile\n"
+         "(i file di testo sono scritti), 73 cartella o file di --out non creabile.\n";
 }
 
 }  // namespace morv

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -96,6 +98,22 @@ TEST_F(ProbabilityCommandTest, GivesEveryFigureInItsJson) {
   // The mean of a variable given by cov is the case's value.
   EXPECT_EQ(json["variables"][0]["mean"], 40);
   EXPECT_EQ(json["variables"][0]["sd"], 10);
+}
+
+// --out writes each sample's values and k, and the plots through the drawing module.
+TEST_F(ProbabilityCommandTest, WritesTheSamplesAndThePlots) {
+  WriteCase(kSection + kProbability);
+  const test::ProgramOutcome run = Run("probability caso.toml --out uscita");
+  ASSERT_TRUE(run.code == 0 || run.code == 69) << run.errors;
+  const std::string csv = ReadBytes(directory_ / "uscita" / "probability-samples.csv");
+  EXPECT_EQ(csv.substr(0, csv.find('\n')),
+            "sample,soil.argilla.cu,soil.argilla.gamma,load.1.q,water.shift,k,outcome");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1001);
+  if (run.code == 69) GTEST_SKIP() << "no drawing module in this build";
+  for (const char* stem : {"histogram", "cumulative", "convergence", "sensitivity"})
+    for (const char* ending : {".svg", ".png"})
+      EXPECT_TRUE(std::filesystem::exists(directory_ / "uscita" / (std::string(stem) + ending)))
+          << stem << ending;
 }
 
 // A cluster runs blocks of the samples on several machines: four blocks, joined in any order,
