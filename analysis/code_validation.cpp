@@ -35,6 +35,9 @@ const Published kPublished[] = {
      "Fredlund e Krahn (1977), caso 1", Method::Spencer, 2.073, 3},
     {"fredlund-krahn-1.toml", "pendio 2:1 alto 10 m, terreno asciutto, cerchio dato",
      "Fredlund e Krahn (1977), caso 1", Method::MorgensternPriceConstant, 2.076, 3},
+    // Published as Janbu's simplified method; the value with f0 is the one it matches.
+    {"fredlund-krahn-1.toml", "pendio 2:1 alto 10 m, terreno asciutto, cerchio dato",
+     "Fredlund e Krahn (1977), caso 1", Method::JanbuCorrected, 2.041, 3},
     {"acads-1a.toml", "pendio 2:1 alto 10 m, terreno asciutto, cerchio critico cercato",
      "ACADS, problema 1(a) (Giam e Donald, 1989)", Method::Bishop, 1.00, 2},
 };

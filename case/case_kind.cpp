@@ -1,5 +1,6 @@
 #include "case/case_kind.h"
 
+#include "case/case_text.h"
 #include "case/section_case.h"
 #include "case/section_search_case.h"
 #include "case/slope_case.h"
@@ -23,6 +24,7 @@ CaseContents ContentsOf(const toml::table& root) {
 }
 
 CaseContents ContentsOfText(const std::string& text) {
+  if (!DeepKeyRefusal(text, "").empty()) return {};
   try {
     return ContentsOf(toml::parse(text));
   } catch (const toml::parse_error&) {

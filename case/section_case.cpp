@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "system/failure.h"
 #include "text/entry_parsing.h"
@@ -23,6 +24,14 @@ namespace morv {
 namespace {
 
 using namespace section;
+
+// A number for a message, in at most six figures: a value far out of range, such as 1e300,
+// reads as typed instead of as the wrapped integer a cast would make of it.
+std::string ShortNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
 
 // A unit weight above this in kN/m3, or below this in N/m3, is the other system's number.
 constexpr double kHeaviestInKiloNewton = 1000;
@@ -224,6 +233,8 @@ class Reader : public CaseReader {
           break;
         }
         case ModelPart::Load: node = table("load"); break;
+        case ModelPart::LineLoad: node = table("line_load"); break;
+        case ModelPart::Crack: node = root_.get("tension_crack"); break;
       }
       if (node != nullptr && error.vertex >= 0 && node->is_array() &&
           static_cast<std::size_t>(error.vertex) < node->as_array()->size())
@@ -424,7 +435,7 @@ class Reader : public CaseReader {
 
   void Plausible(const toml::node& node, const std::string& key, double gamma, UnitSystem units) {
     if (units == UnitSystem::KiloNewton && gamma > kHeaviestInKiloNewton)
-      At(node, key + ": " + std::to_string(static_cast<long long>(gamma)) +
+      At(node, key + ": " + ShortNumber(gamma) +
                    " kN/m3 e' un peso dell'unita' di volume in N/m3: scrivere units = \"N\" o "
                    "dare il valore in kN/m3");
     if (units == UnitSystem::KiloNewton && gamma > 0 && gamma < kLightestInNewton / 1000)

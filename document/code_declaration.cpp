@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "text/fixed_text.h"
 #include "analysis/code_validation.h"
 #include "document/blocks.h"
+#include "text/fixed_text.h"
 
 namespace morv {
 
@@ -34,6 +34,15 @@ std::string Hypotheses(Method method) {
     case Method::MorgensternPriceConstant:
       return "Morgenstern-Price con f(x) costante: X = lambda E, lambda cercato insieme a k; "
              "equilibrio completo, delle forze e dei momenti.";
+    case Method::Janbu:
+      return "Janbu semplificato: forze tra le strisce orizzontali (taglio X nullo); equilibrio "
+             "verticale di ogni striscia e orizzontale della massa, senza i momenti; k per "
+             "iterazione.";
+    case Method::JanbuCorrected:
+      return "Janbu corretto: il k di Janbu semplificato moltiplicato per f0 = 1 + b1 (d/L - "
+             "1.4 (d/L)^2), che rende conto del taglio tra le strisce; d la massima profondita' "
+             "della superficie sotto la corda L, b1 0.69 con sola coesione, 0.31 con solo "
+             "attrito, 0.50 con entrambi.";
   }
   return {};
 }

@@ -1,26 +1,26 @@
 #include "document/section_document.h"
 
-#include "case/case_kind.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 
-#include "text/fixed_text.h"
-#include "core/real.h"
 #include "analysis/case_circle.h"
-#include "slope_search/circle_evaluation.h"
+#include "analysis/section_search.h"
+#include "case/case_kind.h"
+#include "case/project_table.h"
+#include "core/real.h"
+#include "document/blocks.h"
+#include "document/code_declaration.h"
 #include "document/slope_document.h"
 #include "results/refusal_text.h"
-#include "document/blocks.h"
-#include "analysis/section_search.h"
 #include "results/section_search_results.h"
 #include "results/slice_warning_text.h"
 #include "results/verification_text.h"
-#include "case/project_table.h"
-#include "document/code_declaration.h"
+#include "slope_search/circle_evaluation.h"
+#include "text/accents.h"
+#include "text/fixed_text.h"
 
 namespace morv {
 
@@ -69,7 +69,8 @@ AnalysedSurface Analyse(const SectionCase& found, const Surface& surface) {
   analysed.surface = surface;
   if (SliceSurface(found.model, surface, found.slices, analysed.sliced) != SlicingStatus::Sliced)
     return analysed;
-  for (const Method method : found.methods) analysed.methods.push_back(Solve(method, analysed.sliced));
+  for (const Method method : found.methods)
+    analysed.methods.push_back(Solve(method, analysed.sliced));
   return analysed;
 }
 
@@ -123,12 +124,13 @@ Run SearchRun(SectionSearchCase found, unsigned threads) {
     analysed.rankedBy = kind->rankedByDialogue ? "il metodo generale del dialogo (1988)"
                                                : std::string(MethodTitle(kind->method));
     if (!kind->lowest.empty()) analysed.rankedK = kind->lowest.front().k;
-    analysed.rankedMethod = kind->rankedByDialogue ? "dialogo" : std::string(MethodTitle(kind->method));
+    analysed.rankedMethod =
+        kind->rankedByDialogue ? "dialogo" : std::string(MethodTitle(kind->method));
     run.surfaces.push_back(std::move(analysed));
   }
   if (run.surfaces.empty()) {
     throw CaseError(run.section.name + ": nessuna superficie ammissibile nei limiti" +
-                           NothingAdmissibleWhy(run.outcome));
+                    NothingAdmissibleWhy(run.outcome));
   }
   ChooseCritical(run);
   // The design critical surface may lie elsewhere than the characteristic one: the search
@@ -146,8 +148,8 @@ const char* Weight(const Model& m) { return UnitWeightUnit(m.units); }
 
 std::string SurfaceText(const Surface& surface) {
   if (const Circle* circle = std::get_if<Circle>(&surface))
-    return "cerchio di centro (" + FixedText(circle->centre.x, 2) + "; " + FixedText(circle->centre.z, 2) +
-           ") m e raggio " + FixedText(circle->radius, 2) + " m";
+    return "cerchio di centro (" + FixedText(circle->centre.x, 2) + "; " +
+           FixedText(circle->centre.z, 2) + ") m e raggio " + FixedText(circle->radius, 2) + " m";
   std::string text = "poligonale per i vertici";
   for (const Point& p : std::get<PolylineSurface>(surface).points)
     text += " (" + FixedText(p.x, 2) + "; " + FixedText(p.z, 2) + ")";
@@ -158,7 +160,8 @@ ReportBlock Chapter(const std::string& text) { return Block(ReportBlock::Kind::C
 ReportBlock Heading(const std::string& text) { return Block(ReportBlock::Kind::Heading, text); }
 ReportBlock Paragraph(const std::string& text) { return Block(ReportBlock::Kind::Paragraph, text); }
 
-ReportBlock SectionBlock(const Model& model, std::vector<CrossSectionDrawing::DrawnSurface> surfaces,
+ReportBlock SectionBlock(const Model& model,
+                         std::vector<CrossSectionDrawing::DrawnSurface> surfaces,
                          const std::string& caption) {
   ReportBlock block = Block(ReportBlock::Kind::Section, caption);
   block.section.model = model;
@@ -219,17 +222,19 @@ void AddDesignValues(const CaseVerification& verification, const Model& m,
       soils.rows.push_back({soil.name, FixedText(soil.gamma, 2), FixedText(soil.gammaSat, 2),
                             FixedText(soil.c, 2), FixedText(soil.phi, 2)});
     blocks.push_back(TableBlock(std::move(soils)));
-    blocks.push_back(Paragraph("tan phi'_d = tan phi'_k / " + ShortNumber(mf.tanPhi) + ", c'_d = c'_k / " +
-                               ShortNumber(mf.cohesion) + ", cu_d = cu_k / " + ShortNumber(mf.undrained) +
-                               ", gamma_d = gamma_k x " + ShortNumber(mf.unitWeight) + " (" +
-                               std::string(f.materialClause) + ")."));
+    blocks.push_back(Paragraph("tan phi'_d = tan phi'_k / " + ShortNumber(mf.tanPhi) +
+                               ", c'_d = c'_k / " + ShortNumber(mf.cohesion) + ", cu_d = cu_k / " +
+                               ShortNumber(mf.undrained) + ", gamma_d = gamma_k x " +
+                               ShortNumber(mf.unitWeight) + " (" + std::string(f.materialClause) +
+                               ")."));
     if (!design.loads.empty()) {
       ReportTable loads{{"carico", std::string("q1_d (") + Pressure(m) + ")",
                          std::string("q2_d (") + Pressure(m) + ")"},
                         {},
                         {false, false, false}};
       for (std::size_t i = 0; i < design.loads.size(); ++i)
-        loads.rows.push_back({std::to_string(i + 1), FixedText(design.loads[i].q1, 2), FixedText(design.loads[i].q2, 2)});
+        loads.rows.push_back({std::to_string(i + 1), FixedText(design.loads[i].q1, 2),
+                              FixedText(design.loads[i].q2, 2)});
       blocks.push_back(Paragraph("Carichi di progetto (" + std::string(f.actionClause) + "):"));
       blocks.push_back(TableBlock(std::move(loads)));
     }
@@ -242,25 +247,29 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
   blocks.push_back(Chapter("1. Modello"));
   if (found.dialogueSlope) {
     const DialogueSlopeCase& slope = *found.dialogueSlope;
-    blocks.push_back(Paragraph(
-        "Pendio del dialogo: lunghezza L = " + FixedText(slope.L, 2) + " m, dislivello H = " +
-        FixedText(slope.H, 2) + " m, peso di volume Yt = " + FixedText(slope.Yt, 0) +
-        " N/m3, angolo d'attrito f' = " + FixedText(slope.fPrime, 2) + " gradi, coesione c = " +
-        FixedText(slope.c, 0) + " N/m2, coefficiente sismico C = " + FixedText(slope.C, 3) +
-        "; terreno asciutto, senza carichi."));
+    blocks.push_back(Paragraph("Pendio del dialogo: lunghezza L = " + FixedText(slope.L, 2) +
+                               " m, dislivello H = " + FixedText(slope.H, 2) +
+                               " m, peso di volume Yt = " + FixedText(slope.Yt, 0) +
+                               " N/m3, angolo d'attrito f' = " + FixedText(slope.fPrime, 2) +
+                               " gradi, coesione c = " + FixedText(slope.c, 0) +
+                               " N/m2, coefficiente sismico C = " + FixedText(slope.C, 3) +
+                               "; terreno asciutto, senza carichi."));
   }
   blocks.push_back(Paragraph(
-      std::string("Unita': forze in ") + Force(m) + ", pesi di volume in " + Weight(m) +
-      ", pressioni in " + Pressure(m) + ", lunghezze in m, angoli in gradi. Il profilo del "
-      "terreno ha " + std::to_string(m.ground.size()) + " vertici, da x = " +
-      FixedText(m.ground.front().x, 2) + " a x = " + FixedText(m.ground.back().x, 2) + " m" +
+      std::string("Unità: forze in ") + Force(m) + ", pesi di volume in " + Weight(m) +
+      ", pressioni in " + Pressure(m) +
+      ", lunghezze in m, angoli in gradi. Il profilo del "
+      "terreno ha " +
+      std::to_string(m.ground.size()) + " vertici, da x = " + FixedText(m.ground.front().x, 2) +
+      " a x = " + FixedText(m.ground.back().x, 2) + " m" +
       (m.base ? "; base del modello a quota " + FixedText(*m.base, 2) + " m." : ".")));
   blocks.push_back(SectionBlock(m, {}, "Figura 1 - La sezione: strati, falda e carichi, in scala"));
 
   blocks.push_back(Heading("Profilo del terreno"));
   ReportTable ground{{"vertice", "x (m)", "z (m)"}, {}, {false, false, false}};
   for (std::size_t i = 0; i < m.ground.size(); ++i)
-    ground.rows.push_back({std::to_string(i + 1), FixedText(m.ground[i].x, 2), FixedText(m.ground[i].z, 2)});
+    ground.rows.push_back(
+        {std::to_string(i + 1), FixedText(m.ground[i].x, 2), FixedText(m.ground[i].z, 2)});
   ground.small = m.ground.size() > 12;
   blocks.push_back(TableBlock(std::move(ground)));
 
@@ -271,9 +280,10 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
                     {},
                     {true, false, false, false, false, true}};
   for (const Soil& soil : m.soils)
-    soils.rows.push_back({soil.name, FixedText(soil.gamma, 2), FixedText(soil.gammaSat, 2), FixedText(soil.c, 2),
-                          FixedText(soil.phi, 2),
-                          soil.strength == Strength::Undrained ? "non drenata (cu)" : "drenata (c', phi')"});
+    soils.rows.push_back(
+        {soil.name, FixedText(soil.gamma, 2), FixedText(soil.gammaSat, 2), FixedText(soil.c, 2),
+         FixedText(soil.phi, 2),
+         soil.strength == Strength::Undrained ? "non drenata (cu)" : "drenata (c', phi')"});
   blocks.push_back(TableBlock(std::move(soils)));
   if (found.verification) AddDesignValues(*found.verification, m, blocks);
 
@@ -284,7 +294,8 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
     if (i > 0 && !m.layers[i].top.empty()) {
       top.clear();
       for (const Point& p : m.layers[i].top)
-        top += (top.empty() ? "" : " ") + std::string("(") + FixedText(p.x, 2) + "; " + FixedText(p.z, 2) + ")";
+        top += (top.empty() ? "" : " ") + std::string("(") + FixedText(p.x, 2) + "; " +
+               FixedText(p.z, 2) + ")";
     }
     layers.rows.push_back({std::to_string(i + 1), m.soils[m.layers[i].soil].name, top});
   }
@@ -294,13 +305,15 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
   if (m.water.kind == WaterKind::Line) {
     std::string line;
     for (const Point& p : m.water.line)
-      line += (line.empty() ? "" : " ") + std::string("(") + FixedText(p.x, 2) + "; " + FixedText(p.z, 2) + ")";
+      line += (line.empty() ? "" : " ") + std::string("(") + FixedText(p.x, 2) + "; " +
+              FixedText(p.z, 2) + ")";
     blocks.push_back(Paragraph("Linea piezometrica per i punti " + line +
                                " m; u = gamma_w (z della linea - z), con gamma_w = " +
                                FixedText(m.gammaW, 2) + " " + Weight(m) + "."));
   } else if (m.water.kind == WaterKind::Ru) {
-    blocks.push_back(Paragraph("Coefficiente di pressione interstiziale ru = " + FixedText(m.water.ru, 3) +
-                               ": u = ru per la tensione verticale del terreno sovrastante."));
+    blocks.push_back(
+        Paragraph("Coefficiente di pressione interstiziale ru = " + FixedText(m.water.ru, 3) +
+                  ": u = ru per la tensione verticale del terreno sovrastante."));
   } else {
     blocks.push_back(Paragraph("Terreno asciutto: nessuna pressione interstiziale."));
   }
@@ -315,7 +328,7 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
                       {false, false, false, false, false, true, true}};
     for (std::size_t i = 0; i < m.loads.size(); ++i) {
       const Load& load = m.loads[i];
-      const char* kind = load.kind == LoadKind::G1 ? "permanente strutturale (G1)"
+      const char* kind = load.kind == LoadKind::G1   ? "permanente strutturale (G1)"
                          : load.kind == LoadKind::G2 ? "permanente non strutturale (G2)"
                                                      : "variabile (Q)";
       loads.rows.push_back({std::to_string(i + 1), FixedText(load.x1, 2), FixedText(load.x2, 2),
@@ -330,9 +343,10 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
     blocks.push_back(Paragraph("Nessuna azione sismica (kh = kv = 0)."));
   } else {
     blocks.push_back(Paragraph(
-        "Pseudo-statica: kh = " + FixedText(m.seismic.kh, 3) + " (forza kh W orizzontale, nel verso "
-        "dello scivolamento, nel baricentro di ogni striscia), kv = " + FixedText(m.seismic.kv, 3) +
-        " (kv W verticale, verso il basso se positivo); " +
+        "Pseudo-statica: kh = " + FixedText(m.seismic.kh, 3) +
+        " (forza kh W orizzontale, nel verso "
+        "dello scivolamento, nel baricentro di ogni striscia), kv = " +
+        FixedText(m.seismic.kv, 3) + " (kv W verticale, verso il basso se positivo); " +
         (m.seismic.loadsTakeIt ? "anche i carichi le prendono." : "i carichi non le prendono.")));
   }
 }
@@ -352,36 +366,39 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
     methods += (methods.empty() ? "" : ", ") + std::string(MethodTitle(method));
   blocks.push_back(Paragraph(
       "Metodi dell'equilibrio limite per strisce: " + methods + ". " +
-      std::to_string(found.slices) + " strisce di uguale larghezza, con bordi anche su ogni "
+      std::to_string(found.slices) +
+      " strisce di uguale larghezza, con bordi anche su ogni "
       "vertice e incrocio di terreno, strati, falda, carichi e superficie; il numero di strisce "
-      "di ogni superficie e' nella sua tabella. Il coefficiente di sicurezza k e' il rapporto "
+      "di ogni superficie è nella sua tabella. Il coefficiente di sicurezza k è il rapporto "
       "tra la resistenza al taglio disponibile e quella mobilitata; le iterazioni si fermano "
       "quando k varia meno di 1e-6. Sulle superfici non circolari Fellenius e Bishop prendono "
-      "i momenti attorno al centro del cerchio per gli estremi e il punto piu' basso."));
+      "i momenti attorno al centro del cerchio per gli estremi e il punto più basso."));
   if (found.dialogueSlope)
     blocks.push_back(Paragraph(
         "Il dialogo (metodo di Fellenius del 1988) applica C come C (Yt z + q) cos i nelle forze "
         "di scorrimento, senza effetto sulla forza normale; i metodi a molte strisce prendono "
         "kh = C, forza orizzontale C W nel baricentro di ogni striscia, anche sulla forza "
-        "normale, e kv = 0. Il k del dialogo e' dato accanto, non confrontato."));
+        "normale, e kv = 0. Il k del dialogo è dato accanto, non confrontato."));
 
   blocks.push_back(Heading("Superfici"));
   if (!run.searched) {
-    blocks.push_back(Paragraph(std::to_string(found.surfaces.size()) +
-                               (found.surfaces.size() == 1 ? " superficie data" : " superfici date") +
-                               " dal caso, verificate una per una; la critica e' quella di k "
-                               "minimo tra tutti i metodi."));
+    blocks.push_back(
+        Paragraph(std::to_string(found.surfaces.size()) +
+                  (found.surfaces.size() == 1 ? " superficie data" : " superfici date") +
+                  " dal caso, verificate una per una; la critica è quella di k "
+                  "minimo tra tutti i metodi."));
   } else {
     const SearchLimits& limits = run.outcome.limits;
-    blocks.push_back(Paragraph(
-        "Ricerca della superficie critica. Estremo superiore: " +
-        RangeText(limits.entry, limits.entryGiven) + "; estremo inferiore: " +
-        RangeText(limits.exit, limits.exitGiven) + "; quota minima " + FixedText(limits.lowest, 2) +
-        " m" + (limits.lowestGiven ? "" : found.model.base ? " (la base del modello)" : " (scelta dalla sezione)") +
-        "."));
-    ReportTable kinds{{"superfici", "ordinate con", "valutate", "ammissibili"},
-                      {},
-                      {true, true, false, false}};
+    blocks.push_back(Paragraph("Ricerca della superficie critica. Estremo superiore: " +
+                               RangeText(limits.entry, limits.entryGiven) +
+                               "; estremo inferiore: " + RangeText(limits.exit, limits.exitGiven) +
+                               "; quota minima " + FixedText(limits.lowest, 2) + " m" +
+                               (limits.lowestGiven ? ""
+                                : found.model.base ? " (la base del modello)"
+                                                   : " (scelta dalla sezione)") +
+                               "."));
+    ReportTable kinds{
+        {"superfici", "ordinate con", "valutate", "ammissibili"}, {}, {true, true, false, false}};
     std::vector<std::string> hows;
     const std::pair<const char*, const KindSearch*> searched[] = {
         {"cerchi", &run.outcome.circles}, {"non circolari", &run.outcome.polylines}};
@@ -389,61 +406,65 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
       if (!kind->asked) continue;
       if (!kind->refusal.empty()) {
         kinds.rows.push_back({name, "non cercate", "-", "-"});
-        hows.push_back(std::string("Superfici ") + name + ": " + kind->refusal + ".");
+        hows.push_back(std::string("Superfici ") + name + ": " + WithAccents(kind->refusal) + ".");
         continue;
       }
       std::string how;
       if (kind->map) {
         const CircleGrid& g = kind->map->grid;
         how = "griglia di " + std::to_string(g.xCount) + " x " + std::to_string(g.zCount) +
-              " centri (x da " + FixedText(g.x.low, 2) + " a " + FixedText(g.x.high, 2) + " m, z da " +
-              FixedText(g.z.low, 2) + " a " + FixedText(g.z.high, 2) + " m), " +
-              std::to_string(g.levelCount) + " livelli di tangenza da " + FixedText(g.levels.low, 2) +
-              " a " + FixedText(g.levels.high, 2) + " m; affinata";
+              " centri (x da " + FixedText(g.x.low, 2) + " a " + FixedText(g.x.high, 2) +
+              " m, z da " + FixedText(g.z.low, 2) + " a " + FixedText(g.z.high, 2) + " m), " +
+              std::to_string(g.levelCount) + " livelli di tangenza da " +
+              FixedText(g.levels.low, 2) + " a " + FixedText(g.levels.high, 2) + " m; affinata";
       } else {
-        how = std::to_string(run.keys.vertices) + " vertici, seme " + std::to_string(run.keys.seed) +
-              "; " + kind->optimiser;
+        how = std::to_string(run.keys.vertices) + " vertici, seme " +
+              std::to_string(run.keys.seed) + "; " + kind->optimiser;
       }
-      kinds.rows.push_back({name,
-                            kind->rankedByDialogue ? "dialogo (1988)" : std::string(MethodTitle(kind->method)),
-                            std::to_string(kind->evaluated), std::to_string(kind->admissible)});
-      const std::string refused = RefusedSurfacesText(kind->counts);
+      kinds.rows.push_back(
+          {name, kind->rankedByDialogue ? "dialogo (1988)" : std::string(MethodTitle(kind->method)),
+           std::to_string(kind->evaluated), std::to_string(kind->admissible)});
+      const std::string refused = WithAccents(RefusedSurfacesText(kind->counts));
       if (!refused.empty()) how += "; scartat" + std::string(kind->map ? "i: " : "e: ") + refused;
-      hows.push_back(std::string(kind->map ? "Cerchi" : "Superfici non circolari") + ": " + how + ".");
+      hows.push_back(std::string(kind->map ? "Cerchi" : "Superfici non circolari") + ": " + how +
+                     ".");
     }
     blocks.push_back(TableBlock(std::move(kinds)));
     for (const std::string& how : hows) blocks.push_back(Paragraph(how));
     blocks.push_back(Paragraph(
         "Una superficie conta quando incontra il terreno due volte negli intervalli, la sua "
-        "massa non e' vuota, resta sopra la quota minima, il metodo converge a un k positivo e "
+        "massa non è vuota, resta sopra la quota minima, il metodo converge a un k positivo e "
         "nessuna base ha m_alpha sotto 0.2; una superficie non circolare, inoltre, quando "
-        "nessuna forza normale efficace e' negativa e nessuna faccia fra le strisce porta un "
-        "taglio oltre la sua resistenza. Ogni ricerca si affina finche' k varia meno di "
+        "nessuna forza normale efficace è negativa e nessuna faccia fra le strisce porta un "
+        "taglio oltre la sua resistenza. Ogni ricerca si affina finché k varia meno di "
         "0.0001."));
   }
 
   blocks.push_back(Heading("Norma e coefficienti"));
   if (!found.verification) {
     blocks.push_back(Paragraph(
-        "Valori caratteristici dei parametri e dei carichi, senza coefficienti parziali; k e' "
-        "confrontato con il valore richiesto dal caso, k >= " + FixedText(found.required, 2) + "."));
+        "Valori caratteristici dei parametri e dei carichi, senza coefficienti parziali; k è "
+        "confrontato con il valore richiesto dal caso, k >= " +
+        FixedText(found.required, 2) + "."));
     return;
   }
   // The same words as the check's own output, one paragraph to a line.
-  const std::string header = VerificationHeaderText(*found.verification, "");
+  const std::string header = WithAccents(VerificationHeaderText(*found.verification, ""));
   std::size_t start = 0;
   while (start < header.size()) {
     const std::size_t end = std::min(header.find('\n', start), header.size());
     std::string line = header.substr(start, end - start);
     const std::size_t text = line.find_first_not_of(' ');
-    if (text != std::string::npos) blocks.push_back(Paragraph((text > 0 ? "- " : "") + line.substr(text)));
+    if (text != std::string::npos)
+      blocks.push_back(Paragraph((text > 0 ? "- " : "") + line.substr(text)));
     start = end + 1;
   }
   blocks.push_back(Paragraph(
       std::string("La verifica: k di progetto del metodo ") + run.verification->methodTitle +
-      " sul modello di progetto di ogni combinazione, confrontato con gamma_R: k_d / gamma_R >= 1." +
-      (run.searched ? " In ogni combinazione la superficie critica di progetto e' cercata di "
-                      "nuovo sul suo modello di progetto, negli stessi limiti: puo' stare altrove "
+      " sul modello di progetto di ogni combinazione, confrontato con gamma_R: k_d / gamma_R >= "
+      "1." +
+      (run.searched ? " In ogni combinazione la superficie critica di progetto è cercata di "
+                      "nuovo sul suo modello di progetto, negli stessi limiti: può stare altrove "
                       "che la critica con i valori caratteristici."
                     : "")));
 }
@@ -451,32 +472,41 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
 // ---- 3. the results ----
 
 ReportTable MethodTable(const AnalysedSurface& analysed, double required) {
-  ReportTable table{{"metodo", "strisce", "k", "giudizio", "iterazioni", "lambda / theta", "avvisi"},
-                    {},
-                    {true, false, false, true, false, false, true}};
+  ReportTable table{
+      {"metodo", "strisce", "k", "giudizio", "iterazioni", "lambda / theta", "avvisi"},
+      {},
+      {true, false, false, true, false, false, true}};
   for (const MethodResult& r : analysed.methods) {
     std::string extra = "-";
-    if (r.thetaDegrees) extra = "theta " + FixedText(*r.thetaDegrees, 2);
-    else if (r.lambda) extra = "lambda " + FixedText(*r.lambda, 4);
-    const std::string warnings = SliceWarningSummary(r);
-    table.rows.push_back({std::string(MethodTitle(r.method)), std::to_string(analysed.sliced.slices.size()),
+    if (r.thetaDegrees)
+      extra = "theta " + FixedText(*r.thetaDegrees, 2);
+    else if (r.lambda)
+      extra = "lambda " + FixedText(*r.lambda, 4);
+    const std::string warnings = WithAccents(SliceWarningSummary(r));
+    table.rows.push_back({std::string(MethodTitle(r.method)),
+                          std::to_string(analysed.sliced.slices.size()),
                           r.k ? FixedText(*r.k, 3) : "-",
-                          !r.k ? "non trovato" : *r.k >= required ? "sufficiente" : "insufficiente",
+                          !r.k               ? "non trovato"
+                          : *r.k >= required ? "sufficiente"
+                                             : "insufficiente",
                           std::to_string(r.iterations), extra, warnings.empty() ? "-" : warnings});
   }
   if (analysed.dialogueK)
     table.rows.push_back({"Dialogo 1988 (Fellenius)", std::to_string(analysed.dialogueSlices),
-                          FixedText(*analysed.dialogueK, 6), "-", "-", "-", "C nel modo del dialogo"});
+                          FixedText(*analysed.dialogueK, 6), "-", "-", "-",
+                          "C nel modo del dialogo"});
   return table;
 }
 
 std::string CriticalCaption(const AnalysedSurface& analysed) {
-  std::string text = "La superficie critica: " + SurfaceText(analysed.surface) + "; incontra il terreno a x = " +
-                     FixedText(analysed.sliced.xEntry, 2) + " e " + FixedText(analysed.sliced.xExit, 2) +
-                     " m, " + std::to_string(analysed.sliced.slices.size()) + " strisce";
+  std::string text = "La superficie critica: " + SurfaceText(analysed.surface) +
+                     "; incontra il terreno a x = " + FixedText(analysed.sliced.xEntry, 2) + " e " +
+                     FixedText(analysed.sliced.xExit, 2) + " m, " +
+                     std::to_string(analysed.sliced.slices.size()) + " strisce";
   if (analysed.sliced.momentCentreKind == MomentCentreKind::EndsAndDeepest)
-    text += "; momenti di Fellenius e Bishop attorno a (" + FixedText(analysed.sliced.momentCentre.x, 2) +
-            "; " + FixedText(analysed.sliced.momentCentre.z, 2) + ")";
+    text += "; momenti di Fellenius e Bishop attorno a (" +
+            FixedText(analysed.sliced.momentCentre.x, 2) + "; " +
+            FixedText(analysed.sliced.momentCentre.z, 2) + ")";
   return text;
 }
 
@@ -489,13 +519,15 @@ std::vector<std::string> Warnings(const Run& run) {
                                                   : "Superficie non circolare critica")
                                            : "Superficie " + std::to_string(i + 1);
     for (const std::string& edge : s.edges)
-      warnings.push_back(which + ": " + edge + "; la superficie critica vera puo' stare oltre.");
+      warnings.push_back(which + ": " + WithAccents(edge) +
+                         "; la superficie critica vera può stare oltre.");
     for (const MethodResult& r : s.methods) {
       if (r.ending != Ending::Converged)
         warnings.push_back(which + ", " + std::string(MethodTitle(r.method)) + ": " +
-                           std::string(EndingText(r.ending)) + ".");
+                           WithAccents(EndingText(r.ending)) + ".");
       for (const SliceWarning& w : r.warnings)
-        warnings.push_back(which + ", " + std::string(MethodTitle(r.method)) + ": " + SliceWarningText(w) + ".");
+        warnings.push_back(which + ", " + std::string(MethodTitle(r.method)) + ": " +
+                           WithAccents(SliceWarningText(w)) + ".");
     }
   }
   return warnings;
@@ -512,18 +544,20 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
   const Model& m = found.model;
   blocks.push_back(Chapter("3. Risultati"));
   const AnalysedSurface& critical = run.surfaces[run.critical];
-  blocks.push_back(SectionBlock(m, {Drawn(critical, false)},
-                                "Figura 2 - " + CriticalCaption(critical)));
+  blocks.push_back(
+      SectionBlock(m, {Drawn(critical, false)}, "Figura 2 - " + CriticalCaption(critical)));
   for (std::size_t i = 0; i < run.surfaces.size(); ++i) {
     const AnalysedSurface& s = run.surfaces[i];
-    std::string title = run.searched ? (std::holds_alternative<Circle>(s.surface)
-                                            ? "Cerchio critico, ordinato con " + s.rankedBy
-                                            : "Superficie non circolare critica, ordinata con " + s.rankedBy)
-                                     : "Superficie " + std::to_string(i + 1);
+    std::string title = run.searched
+                            ? (std::holds_alternative<Circle>(s.surface)
+                                   ? "Cerchio critico, ordinato con " + s.rankedBy
+                                   : "Superficie non circolare critica, ordinata con " + s.rankedBy)
+                            : "Superficie " + std::to_string(i + 1);
     if (i == run.critical) title += " (critica)";
     blocks.push_back(Heading(title));
-    blocks.push_back(Paragraph(SurfaceText(s.surface) + "; incontra il terreno a x = " +
-                               FixedText(s.sliced.xEntry, 2) + " e " + FixedText(s.sliced.xExit, 2) + " m."));
+    blocks.push_back(Paragraph(SurfaceText(s.surface) +
+                               "; incontra il terreno a x = " + FixedText(s.sliced.xEntry, 2) +
+                               " e " + FixedText(s.sliced.xExit, 2) + " m."));
     if (s.methods.empty()) {
       blocks.push_back(Paragraph("La superficie non si divide in strisce."));
       continue;
@@ -554,8 +588,9 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
     }
     // The characteristic k is said apart, so that the column of k_d holds design values only.
     if (outcome.kCharacteristic)
-      blocks.push_back(Paragraph("Con i valori caratteristici k = " + FixedText(*outcome.kCharacteristic, 3) +
-                                 " (" + outcome.methodTitle + "). Con i valori di progetto:"));
+      blocks.push_back(
+          Paragraph("Con i valori caratteristici k = " + FixedText(*outcome.kCharacteristic, 3) +
+                    " (" + outcome.methodTitle + "). Con i valori di progetto:"));
     for (const CombinationOutcome& c : outcome.combinations) {
       const std::string name = CombinationName(c);
       if (!c.kDesign) {
@@ -566,7 +601,8 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
       const design::Verdict verdict = design::Judge(*c.kDesign, c.combination.gammaR);
       verified = verified && verdict.verified;
       table.rows.push_back({name, FixedText(*c.kDesign, 3), FixedText(c.combination.gammaR, 2),
-                            FixedText(verdict.ratio, 3), std::string(design::VerdictText(verdict))});
+                            FixedText(verdict.ratio, 3),
+                            std::string(design::VerdictText(verdict))});
       std::vector<std::string> row{name};
       for (const MethodResult& r : c.methods) row.push_back(r.k ? FixedText(*r.k, 3) : "-");
       methods.rows.push_back(std::move(row));
@@ -583,22 +619,27 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
   } else {
     const double least = *critical.LeastK();
     verified = least >= found.required;
-    ReportTable table{{"combinazione", "k minimo", "metodo", "k richiesto", "esito"}, {}, {true, false, true, false, true}};
+    ReportTable table{{"combinazione", "k minimo", "metodo", "k richiesto", "esito"},
+                      {},
+                      {true, false, true, false, true}};
     table.rows.push_back({"valori caratteristici", FixedText(least, 3), LeastKMethod(critical),
-                          FixedText(found.required, 2), verified ? "VERIFICATA" : "NON VERIFICATA"});
+                          FixedText(found.required, 2),
+                          verified ? "VERIFICATA" : "NON VERIFICATA"});
     blocks.push_back(TableBlock(std::move(table)));
   }
-  ReportBlock verdict = Block(ReportBlock::Kind::Verdict, verified ? "VERIFICATA" : "NON VERIFICATA");
+  ReportBlock verdict =
+      Block(ReportBlock::Kind::Verdict, verified ? "VERIFICATA" : "NON VERIFICATA");
   verdict.favourable = verified;
   blocks.push_back(verdict);
 
   // A map without an admissible circle has no critical centre and no k to draw.
   if (run.searched && run.outcome.circles.map && run.outcome.circles.critical) {
     const CircleMap& circleMap = *run.outcome.circles.map;
-    ReportBlock map = Block(ReportBlock::Kind::Map,
-                    "Figura 3 - k minimo sui livelli di tangenza per ogni centro della griglia (" +
-                        std::string(MethodTitle(run.outcome.circles.method)) +
-                        "), con le linee di k uguale e il centro critico (x)");
+    ReportBlock map =
+        Block(ReportBlock::Kind::Map,
+              "Figura 3 - k minimo sui livelli di tangenza per ogni centro della griglia (" +
+                  std::string(MethodTitle(run.outcome.circles.method)) +
+                  "), con le linee di k uguale e il centro critico (x)");
     map.map.xFirst = circleMap.grid.x.low;
     map.map.xLast = circleMap.grid.x.high;
     map.map.zFirst = circleMap.grid.z.low;
@@ -616,8 +657,9 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
       if (kind->lowest.size() < 2) continue;
       const bool circles = kind == &run.outcome.circles;
       const std::string name = circles ? "cerchi" : "superfici non circolari";
-      blocks.push_back(Heading(std::string(circles ? "I " : "Le ") + std::to_string(kind->lowest.size()) +
-                               " " + name + (circles ? " distinti" : " distinte") + " di k piu' basso"));
+      blocks.push_back(Heading(std::string(circles ? "I " : "Le ") +
+                               std::to_string(kind->lowest.size()) + " " + name +
+                               (circles ? " distinti" : " distinte") + " di k più basso"));
       std::vector<CrossSectionDrawing::DrawnSurface> drawn;
       ReportTable lowest{{"n.", "k", "superficie"}, {}, {false, false, true}};
       for (std::size_t i = 0; i < kind->lowest.size(); ++i) {
@@ -625,68 +667,162 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
         lowest.rows.push_back({std::to_string(i + 1), FixedText(f.k, 3), SurfaceText(f.surface)});
         AnalysedSurface analysed;
         analysed.surface = f.surface;
-        if (SliceSurface(m, f.surface, found.slices, analysed.sliced) != SlicingStatus::Sliced) continue;
+        if (SliceSurface(m, f.surface, found.slices, analysed.sliced) != SlicingStatus::Sliced)
+          continue;
         CrossSectionDrawing::DrawnSurface surface = Drawn(analysed, i > 0);
         surface.lowestK = f.k;
-        surface.method = kind->rankedByDialogue ? "dialogo" : std::string(MethodTitle(kind->method));
+        surface.method =
+            kind->rankedByDialogue ? "dialogo" : std::string(MethodTitle(kind->method));
         drawn.push_back(std::move(surface));
       }
       lowest.small = true;
-      blocks.push_back(SectionBlock(m, std::move(drawn),
-                                    std::string(circles ? "I " : "Le ") + name +
-                                        " di k piu' basso; " + (circles ? "il primo, marcato, e' il critico"
-                                                                        : "la prima, marcata, e' la critica")));
+      blocks.push_back(SectionBlock(
+          m, std::move(drawn),
+          std::string(circles ? "I " : "Le ") + name + " di k più basso; " +
+              (circles ? "il primo, marcato, è il critico" : "la prima, marcata, è la critica")));
       blocks.push_back(TableBlock(std::move(lowest)));
     }
   }
 
   blocks.push_back(Heading("Avvisi"));
   const std::vector<std::string> warnings = Warnings(run);
-  if (warnings.empty()) blocks.push_back(Paragraph("Nessun avviso: ogni metodo e' giunto a convergenza, "
-                                                   "senza m_alpha sotto 0.2 ne' forze normali negative."));
+  if (warnings.empty())
+    blocks.push_back(
+        Paragraph("Nessun avviso: ogni metodo è giunto a convergenza, "
+                  "senza m_alpha sotto 0.2 né forze normali negative."));
   for (const std::string& warning : warnings) blocks.push_back(Paragraph("- " + warning));
 }
 
 // ---- 4. the slices ----
 
-bool Rigorous(Method method) { return method != Method::Ordinary && method != Method::Bishop; }
+bool Rigorous(Method method) { return MethodBalances(method) == Balances::Both; }
 
-void AddSlices(const Run& run, std::vector<ReportBlock>& blocks) {
-  const Model& m = run.section.model;
-  const AnalysedSurface& critical = run.surfaces[run.critical];
-  // The method that gave the least k, whose forces the table shows.
+// One table of slices: the surface as the model of `characteristic` or of a combination
+// sliced it, with the forces of `shown`, the method whose k the table stands for.
+struct SliceTableInput {
+  std::string title;
+  const Model* characteristic = nullptr;
+  const SlicedSurface* sliced = nullptr;
   const MethodResult* shown = nullptr;
-  for (const MethodResult& r : critical.methods)
-    if (r.k && (!shown || *r.k < *shown->k)) shown = &r;
-  blocks.push_back(Chapter("4. Strisce della superficie critica"));
+  bool design = false;   // the strengths of a combination beside the characteristic ones
+  bool seismic = false;  // the seismic forces of each slice
+};
+
+void AddSliceTable(const SliceTableInput& in, std::vector<ReportBlock>& blocks) {
+  const Model& m = *in.characteristic;
+  const MethodResult& shown = *in.shown;
+  const bool rigorous = Rigorous(shown.method);
+  blocks.push_back(Heading(in.title));
   blocks.push_back(Paragraph(
-      "Le " + std::to_string(critical.sliced.slices.size()) + " strisce dall'estremo superiore al "
-      "piede; forze per metro di profondita' in " + Force(m) + ", pressioni in " + Pressure(m) +
-      ", angoli in gradi. N' e S sono quelle del metodo " + std::string(MethodTitle(shown->method)) +
-      " (k = " + FixedText(*shown->k, 3) + ")" +
-      (Rigorous(shown->method) ? "; E e X le forze tra le strisce sulla faccia verso il piede." : ".")));
-  const bool rigorous = Rigorous(shown->method);
-  ReportTable table{{"n.", "x", "b", "alpha", "z base", "W", "u", "terreno", "c", "phi", "N'", "S"},
-                    {},
-                    {false, false, false, false, false, false, false, true, false, false, false, false}};
-  if (rigorous) {
-    table.heads.insert(table.heads.end(), {"E", "X"});
-    table.leftAligned.insert(table.leftAligned.end(), {false, false});
-  }
+      "Le " + std::to_string(in.sliced->slices.size()) +
+      " strisce dall'estremo superiore al piede, con le forze del metodo " +
+      std::string(MethodTitle(shown.method)) + " (k" + (in.design ? "_d" : "") + " = " +
+      FixedText(*shown.k, 3) +
+      "). x è la mezzeria, b la larghezza, alpha l'inclinazione della "
+      "base, l la sua lunghezza, W il peso, P il carico sulla striscia, u la pressione "
+      "dell'acqua alla base; c e phi la resistenza del terreno della base" +
+      (in.design ? ", caratteristica (k) e di progetto (d)" : "") +
+      "; N' la forza normale efficace e S il taglio mobilitato alla base" +
+      (rigorous ? "; E e X le forze tra le strisce sulla faccia verso il piede" : "") +
+      (in.seismic ? "; Fh e Fv le forze sismiche (kh W e kv W, con i carichi quando le prendono)"
+                  : "") +
+      ". Forze per metro di profondità in " + Force(m) + ", pressioni in " + Pressure(m) +
+      ", lunghezze in m, angoli in gradi."));
+  ReportTable table{{"n.", "x", "b", "alpha", "l", "W", "P", "u", "terreno"}, {}, {}};
+  const auto strengths = in.design ? std::vector<std::string>{"c_k", "phi_k", "c_d", "phi_d"}
+                                   : std::vector<std::string>{"c", "phi"};
+  table.heads.insert(table.heads.end(), strengths.begin(), strengths.end());
+  if (in.seismic) table.heads.insert(table.heads.end(), {"Fh", "Fv"});
+  table.heads.insert(table.heads.end(), {"N'", "S"});
+  if (rigorous) table.heads.insert(table.heads.end(), {"E", "X"});
+  table.leftAligned.assign(table.heads.size(), false);
+  table.leftAligned[8] = true;
   table.small = true;
-  for (std::size_t i = 0; i < critical.sliced.slices.size(); ++i) {
-    const Slice& s = critical.sliced.slices[i];
-    std::vector<std::string> row{std::to_string(i + 1), FixedText(s.x, 2), FixedText(s.width, 2),
-                                 Degrees(s.Alpha()), FixedText(s.zBase, 2), FixedText(s.W, 1), FixedText(s.u, 1),
-                                 m.soils[s.soil].name, FixedText(s.c, 1), Degrees(std::atan(s.tanPhi))};
-    if (i < shown->forces.size()) {
-      const SliceForces& f = shown->forces[i];
+  for (std::size_t i = 0; i < in.sliced->slices.size(); ++i) {
+    const Slice& s = in.sliced->slices[i];
+    const Soil& soil = m.soils[s.soil];
+    std::vector<std::string> row{
+        std::to_string(i + 1), FixedText(s.x, 2),          FixedText(s.width, 2),
+        Degrees(s.Alpha()),    FixedText(s.baseLength, 2), FixedText(s.W, 1),
+        FixedText(s.P, 1),     FixedText(s.u, 1),          soil.name};
+    if (in.design) row.insert(row.end(), {FixedText(soil.c, 1), FixedText(soil.phi, 2)});
+    row.insert(row.end(), {FixedText(s.c, 1), Degrees(std::atan(s.tanPhi))});
+    if (in.seismic) row.insert(row.end(), {FixedText(s.Qh, 1), FixedText(s.Qv, 1)});
+    if (i < shown.forces.size()) {
+      const SliceForces& f = shown.forces[i];
       row.insert(row.end(), {FixedText(f.NPrime, 1), FixedText(f.S, 1)});
       if (rigorous) row.insert(row.end(), {FixedText(f.E, 1), FixedText(f.X, 1)});
     }
     table.rows.push_back(std::move(row));
   }
   blocks.push_back(TableBlock(std::move(table)));
+}
+
+const MethodResult* ResultOf(const std::vector<MethodResult>& results, Method method) {
+  for (const MethodResult& r : results)
+    if (r.method == method && r.k) return &r;
+  return nullptr;
+}
+
+// The slices of the surface each verdict rests on, with the forces of the method that gives
+// it: with a design check, the static combination's design surface by the verification's
+// method, and the seismic one where it governs; without, the critical surface by the method
+// of its least k, the k the verdict is taken on.
+void AddSlices(const Run& run, std::vector<ReportBlock>& blocks) {
+  const Model& m = run.section.model;
+  const AnalysedSurface& critical = run.surfaces[run.critical];
+  blocks.push_back(Chapter("4. Strisce della superficie critica"));
+  if (!run.verification) {
+    const MethodResult* shown = nullptr;
+    for (const MethodResult& r : critical.methods)
+      if (r.k && (!shown || *r.k < *shown->k)) shown = &r;
+    AddSliceTable({"Valori caratteristici", &m, &critical.sliced, shown, false,
+                   m.seismic.kh != 0 || m.seismic.kv != 0},
+                  blocks);
+    return;
+  }
+  const VerificationOutcome& outcome = *run.verification;
+  const Method method = MethodFromKey(outcome.methodKey).value_or(Method::Bishop);
+  const bool circles = std::holds_alternative<Circle>(critical.surface);
+  std::optional<double> staticRatio;
+  for (const CombinationOutcome& c : outcome.combinations)
+    if (!IsSeismic(c.combination) && c.kDesign) staticRatio = *c.kDesign / c.combination.gammaR;
+  const std::optional<std::size_t> seismic = GoverningSeismic(outcome);
+  bool shownAny = false;
+  for (std::size_t i = 0; i < outcome.combinations.size(); ++i) {
+    const CombinationOutcome& c = outcome.combinations[i];
+    const bool isSeismic = IsSeismic(c.combination);
+    if (isSeismic &&
+        (i != seismic || (staticRatio && *c.kDesign / c.combination.gammaR >= *staticRatio)))
+      continue;
+    // The design model's slices: those the search analysed its design critical surface on,
+    // or the given surface sliced on the combination's model as the check slices it.
+    SlicedSurface sliced;
+    std::vector<MethodResult> methods;
+    if (run.searched) {
+      const KindSearch& kind =
+          circles ? run.outcome.design[i].circles : run.outcome.design[i].polylines;
+      if (!kind.critical) continue;
+      sliced = kind.critical->sliced;
+      methods = kind.critical->methods;
+    } else {
+      const Model design = design::DesignModel(m, c.combination);
+      if (SliceSurface(design, critical.surface, run.section.slices, sliced) !=
+          SlicingStatus::Sliced)
+        continue;
+      methods = c.methods;
+    }
+    const MethodResult* shown = ResultOf(methods, method);
+    if (shown == nullptr) continue;
+    const std::string name = CombinationName(c);
+    AddSliceTable(
+        {std::string(run.searched ? "Superficie critica di progetto, " : "Combinazione ") + name +
+             (isSeismic ? " (determinante)" : ""),
+         &m, &sliced, shown, true, isSeismic || m.seismic.kh != 0 || m.seismic.kv != 0},
+        blocks);
+    shownAny = true;
+  }
+  if (!shownAny) blocks.push_back(Paragraph("Nessuna combinazione ha un k di progetto."));
 }
 
 }  // namespace
@@ -701,12 +837,12 @@ CalculationReport BuildCalculationReport(const std::string& text, const ReportSe
     return CheckRun(std::move(found.section));
   }()
                                     : CheckRun(ReadSectionCaseText(text, settings.casePath));
-  CalculationReport report = OpenedReport(
-      run.section.project,
-      run.section.model.description.empty()
-          ? std::filesystem::path(settings.casePath).filename().string()
-          : run.section.model.description,
-      settings);
+  CalculationReport report =
+      OpenedReport(run.section.project,
+                   run.section.model.description.empty()
+                       ? std::filesystem::path(settings.casePath).filename().string()
+                       : run.section.model.description,
+                   settings);
   AddModel(run, report.blocks);
   AddMethod(run, report.blocks);
   AddResults(run, report.blocks);

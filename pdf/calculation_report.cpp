@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "system/failure.h"
-#include "system/output_file.h"
 #include "drawing/canvas.h"
 #include "drawing/k_map.h"
 #include "drawing/pictures.h"
 #include "pdf/pdf_output.h"
 #include "pdf/project_cover.h"
+#include "system/failure.h"
+#include "system/output_file.h"
 
 namespace morv {
 
@@ -32,7 +32,7 @@ using namespace draw;
 constexpr double kHeaderSize = 8, kHeaderLeading = 10;
 constexpr double kTextTop = kMargin + 2 * kHeaderLeading + 14,
                  kTextBottom = kSheetHeight - kMargin - 14;
-constexpr double kBodySize = 10, kBodyLeading = 13.5;
+constexpr double kBodySize = 10, kBodyLeading = 13.5, kHeadingLeading = 14;
 // A reviewer reads no table set smaller than 7 points: below that a table wraps its heads and
 // its texts instead.
 constexpr double kTableSize = 8.5, kSmallTableSize = 7, kSmallestTableSize = 7;
@@ -167,6 +167,14 @@ class ReportSetter {
     EndPage();
   }
 
+  // A heading wider than the text goes on over more lines.
+  double HeadingHeight(const std::string& text) {
+    UseFont(cr(), 11, FontWeight::Bold);
+    const double lines =
+        static_cast<double>(std::max<std::size_t>(1, WrappedText(cr(), text, kTextWidth).size()));
+    return 4 + 11 + 6 + (lines - 1) * kHeadingLeading;
+  }
+
   // A heading, or a paragraph that leads into what follows it with a colon.
   static bool KeptWithNext(const ReportBlock& block) {
     return block.kind == ReportBlock::Kind::Heading ||
@@ -229,19 +237,19 @@ class ReportSetter {
   }
 
   // The height of a block, or of the part of it that must stand on one page with its heading:
-  // a table's heads and two rows, a paragraph's first two lines, a figure whole.
+  // a table's heads and two rows, a paragraph's first two lines (all three of one of three,
+  // which the paragraph setter never parts), a figure whole.
   double OpeningHeight(const ReportBlock& block) {
     switch (block.kind) {
       case ReportBlock::Kind::Chapter:
         return 0;
       case ReportBlock::Kind::Heading:
-        return 4 + 11 + 6;
+        return HeadingHeight(block.text);
       case ReportBlock::Kind::Paragraph: {
         UseFont(cr(), kBodySize);
         const std::size_t lines = WrappedText(cr(), block.text, kTextWidth).size();
-        return kBodyLeading * static_cast<double>(
-                                  KeptWithNext(block) ? lines : std::min<std::size_t>(lines, 2)) +
-               (KeptWithNext(block) ? 4 : 0);
+        const std::size_t opening = KeptWithNext(block) || lines <= 3 ? lines : 2;
+        return kBodyLeading * static_cast<double>(opening) + (KeptWithNext(block) ? 4 : 0);
       }
       case ReportBlock::Kind::Table:
         return TableOpeningHeight(block.table);
@@ -270,14 +278,18 @@ class ReportSetter {
         TextAt(cr(), kMargin, y_ + 14, block.text);
         y_ += 14 + kGap + 4;
         return;
-      case ReportBlock::Kind::Heading:
-        Need(4 + 11 + 6);
+      case ReportBlock::Kind::Heading: {
+        Need(HeadingHeight(block.text));
         y_ += 4;
         SetColour(cr(), colours::kInk);
         UseFont(cr(), 11, FontWeight::Bold);
-        TextAt(cr(), kMargin, y_ + 11, block.text);
-        y_ += 11 + 6;
+        for (const std::string& line : WrappedText(cr(), block.text, kTextWidth)) {
+          TextAt(cr(), kMargin, y_ + 11, line);
+          y_ += kHeadingLeading;
+        }
+        y_ += 11 + 6 - kHeadingLeading;
         return;
+      }
       case ReportBlock::Kind::Paragraph:
         Paragraph(block.text, kBodySize, kBodyLeading, FontWeight::Normal);
         y_ += 4;
@@ -697,7 +709,13 @@ class ReportSetter {
              Vertical::Middle);
     }
     TextAt(cr, kLeft + plotWidth / 2, kTop + plotHeight + 45, map.xName, Horizontal::Centre);
-    TextAt(cr, kLeft - 8, kTop - 4, map.zName, Horizontal::Right, Vertical::Bottom);
+    // The z axis's name stands above the line of its highest number, clear of it.
+    const PixelRect highest = LineBox(cr, kLeft - 8, pixelY(map.rows - 1), "0", Horizontal::Right,
+                                      Vertical::Middle);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    TextAt(cr, kLeft - 8, std::min(kTop - 4, highest.top - 2 - 0.5 * font.descent), map.zName,
+           Horizontal::Right, Vertical::Bottom);
     DrawKScale(cr, range, {kLeft + plotWidth + 30, kTop, 20, plotHeight});
   }
 

@@ -58,7 +58,7 @@ Json SlicesJson(const Model& model, const MethodAnalysis& a, bool rigorous) {
   return slices;
 }
 
-bool Rigorous(Method method) { return method != Method::Ordinary && method != Method::Bishop; }
+bool Rigorous(Method method) { return MethodBalances(method) == Balances::Both; }
 
 }  // namespace
 

@@ -169,8 +169,7 @@ Json SlicesJson(const SlicedSurface& sliced, const MethodResult& result, const M
     if (index < result.forces.size()) {
       slice["normal"] = result.forces[index].NPrime;
       slice["shear"] = result.forces[index].S;
-      if (result.method == Method::Spencer || result.method == Method::MorgensternPrice ||
-          result.method == Method::MorgensternPriceConstant) {
+      if (MethodBalances(result.method) == Balances::Both) {
         slice["E"] = result.forces[index].E;
         slice["X"] = result.forces[index].X;
       }

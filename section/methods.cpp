@@ -33,9 +33,12 @@ Arms ArmsOf(const Slice& s, const Point& O, int direction, bool onCircle, double
   Arms arms;
   // Weight and vertical seismic force at the mid-line, the loads where they act, the
   // horizontal seismic forces at the centroid and on the ground.
+  // The water standing on the top where its pressure's resultant meets it, and the other
+  // horizontal forces at their own levels.
   const double QvSoil = s.kv * s.W, QhSoil = s.kh * s.W;
   arms.D = (s.W + QvSoil) * toCentre + (s.P + (s.Qv - QvSoil)) * toCentreLoad +
-           QhSoil * (O.z - s.zCentroid) + (s.Qh - QhSoil) * (O.z - s.zLoad);
+           QhSoil * (O.z - s.zCentroid) + (s.Qh - QhSoil) * (O.z - s.zLoad) +
+           s.Ww * direction * (O.x - s.xWw) + (s.H * O.z - s.Hz);
   if (onCircle) {
     // The base's normal passes through the centre, its shear acts at the radius.
     arms.R = radius;
@@ -49,8 +52,13 @@ Arms ArmsOf(const Slice& s, const Point& O, int direction, bool onCircle, double
   return arms;
 }
 
-// The vertical action on a slice: weight, loads and the vertical seismic force.
-double Vertical(const Slice& s) { return s.W + s.P + s.Qv; }
+// The vertical action on a slice: weight, loads, the vertical seismic force and the water
+// standing on its top.
+double Vertical(const Slice& s) { return s.W + s.P + s.Qv + s.Ww; }
+
+// The horizontal action on a slice in the sliding direction: the seismic force, the loads'
+// horizontal parts and the water's thrusts.
+double Horizontal(const Slice& s) { return s.Qh + s.H; }
 
 // Moment equilibrium about the centre: the k that balances the resisting moment of the
 // mobilised shear with the driving moment, given every slice's N'.
@@ -119,8 +127,8 @@ void SolveOrdinary(const SlicedSurface& sliced, MethodResult& out) {
   out.forces.resize(sliced.slices.size());
   for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
     const Slice& s = sliced.slices[i];
-    // Forces normal to the base: N = (W + P + Qv) cos(alpha) - Qh sin(alpha).
-    const double N = Vertical(s) * s.cosAlpha - s.Qh * s.sinAlpha;
+    // Forces normal to the base: N = (W + P + Qv + Ww) cos(alpha) - (Qh + H) sin(alpha).
+    const double N = Vertical(s) * s.cosAlpha - Horizontal(s) * s.sinAlpha;
     out.forces[i] = {N - s.u * s.baseLength, 0, 1, 0, 0};
   }
   const MomentSums sums = SumMoments(sliced, armsScratch, out.forces);
@@ -174,9 +182,16 @@ void SolveBishop(const SlicedSurface& sliced, const SolveSettings& settings, dou
     const Slice& s = slices[i];
     const Arms& arms = armsScratch[i];
     const double l = s.baseLength;
-    bishopScratch[i] = {Vertical(s) - s.u * l * s.cosAlpha, s.c * l * s.sinAlpha, s.sinAlpha,
-                        s.cosAlpha, s.tanPhi, arms.R * (s.c * l), arms.R * s.tanPhi, arms.D,
-                        arms.f, s.u * l};
+    bishopScratch[i] = {Vertical(s) - s.u * l * s.cosAlpha,
+                        s.c * l * s.sinAlpha,
+                        s.sinAlpha,
+                        s.cosAlpha,
+                        s.tanPhi,
+                        arms.R * (s.c * l),
+                        arms.R * s.tanPhi,
+                        arms.D,
+                        arms.f,
+                        s.u * l};
     anyNormalArm = anyNormalArm || arms.f != 0;
   }
   double driving = 0, grossDriving = 0;
@@ -192,7 +207,8 @@ void SolveBishop(const SlicedSurface& sliced, const SolveSettings& settings, dou
     const double inverse = 1 / k;
     double resisting = 0, normalMoment = 0, grossNormal = 0;
     for (const BishopTerms& t : bishopScratch) {
-      const double NPrime = (t.free - t.cohesive * inverse) / (t.cosine + t.sine * t.tanPhi * inverse);
+      const double NPrime =
+          (t.free - t.cohesive * inverse) / (t.cosine + t.sine * t.tanPhi * inverse);
       resisting += t.resisting + t.arm * NPrime;
       if (anyNormalArm) {
         normalMoment += t.f * (NPrime + t.ul);
@@ -233,10 +249,64 @@ void SolveBishop(const SlicedSurface& sliced, const SolveSettings& settings, dou
   out.ending = Ending::Capped;
 }
 
-// The interslice function of Morgenstern and Price over the mass, at the face x'.
-double InterSliceFunction(Method method, double fraction) {
-  if (method == Method::MorgensternPrice) return std::sin(M_PI * fraction);
-  return 1;
+// Janbu's simplified method: each N' from its slice's vertical equilibrium with no
+// interslice shear, as Bishop's, and k from the horizontal equilibrium of the whole mass:
+// sum of S cos(alpha) = sum of N sin(alpha) + Qh + H, with S = (c l + N' tan(phi)) / k.
+void SolveJanbu(const SlicedSurface& sliced, const SolveSettings& settings, double start,
+                MethodResult& out) {
+  const std::vector<Slice>& slices = sliced.slices;
+  out.forces.resize(slices.size());
+  double k = start;
+  for (int iteration = 1; iteration <= settings.maxIterations; ++iteration) {
+    BishopNormals(sliced, k, out.forces);
+    double resisting = 0, driving = 0;
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+      const Slice& s = slices[i];
+      const double NPrime = out.forces[i].NPrime, l = s.baseLength;
+      resisting += (s.c * l + NPrime * s.tanPhi) * s.cosAlpha;
+      driving += (NPrime + s.u * l) * s.sinAlpha + Horizontal(s);
+    }
+    out.iterations = iteration;
+    if (!(driving > 0)) {
+      out.ending = Ending::NoDrivingForce;
+      return;
+    }
+    const double next = resisting / driving;
+    if (!std::isfinite(next) || !(next > 0)) {
+      out.ending = Ending::Diverged;
+      return;
+    }
+    const bool settled = std::fabs(next - k) < settings.tolerance;
+    k = next;
+    if (settled) {
+      BishopNormals(sliced, k, out.forces);
+      out.k = k;
+      return;
+    }
+  }
+  out.ending = Ending::Capped;
+}
+
+// Janbu's correction factor for the interslice shear his simplified method leaves out:
+// f0 = 1 + b1 (d/L - 1.4 (d/L)^2), with d the greatest depth of the bases' middles below the
+// chord L from the surface's upper end to its toe, and b1 by the strength the bases have.
+void JanbuCorrection(const SlicedSurface& sliced, MethodResult& out) {
+  const Point a{sliced.xEntry, sliced.zEntry}, b{sliced.xExit, sliced.zExit};
+  const double L = std::hypot(b.x - a.x, b.z - a.z);
+  double d = 0;
+  bool cohesion = false, friction = false;
+  for (const Slice& s : sliced.slices) {
+    // The distance below the chord, measured square to it.
+    const double below = ((b.x - a.x) * (s.zBase - a.z) - (b.z - a.z) * (s.x - a.x)) / L;
+    d = std::max(d, -below);
+    cohesion = cohesion || s.c > 0;
+    friction = friction || s.tanPhi > 0;
+  }
+  out.b1 = cohesion && !friction ? 0.69 : friction && !cohesion ? 0.31 : 0.50;
+  out.d = d;
+  out.L = L;
+  const double ratio = d / L;
+  out.f0 = 1 + out.b1 * (ratio - 1.4 * ratio * ratio);
 }
 
 // One pass of the full-equilibrium methods at a trial (k, lambda): each slice's N from its
@@ -263,15 +333,15 @@ Residual March(const SlicedSurface& sliced, const std::vector<double>& fFaces, d
     const double A = (s.c * l - s.u * l * s.tanPhi) / k, B = s.tanPhi / k;
     const double lambdaF = lambda * fFaces[i + 1];
     // Vertical: N cos(alpha) + S sin(alpha) + X_R - X_L = W + P + Qv.
-    // Horizontal: E_R = E_L + Qh + N sin(alpha) - S cos(alpha), and X_R = lambda f_R E_R.
+    // Horizontal: E_R = E_L + Qh + H + N sin(alpha) - S cos(alpha), and X_R = lambda f_R E_R.
     const double denominator = cosine + B * sine + lambdaF * (sine - B * cosine);
     // The denominator is m_alpha divided by cos(theta), with tan(theta) = lambda f_R.
     const double mAlpha = denominator / std::sqrt(1 + lambdaF * lambdaF);
     smallest = std::min(smallest, mAlpha);
     const double N =
-        (Vertical(s) + XL - A * sine - lambdaF * (EL + s.Qh - A * cosine)) / denominator;
+        (Vertical(s) + XL - A * sine - lambdaF * (EL + Horizontal(s) - A * cosine)) / denominator;
     const double S = A + B * N;
-    const double ER = EL + s.Qh + N * sine - S * cosine;
+    const double ER = EL + Horizontal(s) + N * sine - S * cosine;
     const double XR = lambdaF * ER;
     const Arms& arms = armsScratch[i];
     // Moments about O: the driving actions, the base normal and the resisting shear.
@@ -338,8 +408,7 @@ NewtonRun Newton(const ResidualOf& residual, double k, double lambda, int maxIte
     k += step * dk;
     lambda += step * dl;
     r = trial;
-    if (std::fabs(step * dk) < tolerance && std::fabs(step * dl) < tolerance &&
-        size(r) < 1e-6) {
+    if (std::fabs(step * dk) < tolerance && std::fabs(step * dl) < tolerance && size(r) < 1e-6) {
       run = {Ending::Converged, k, lambda, r.mAlpha, iteration};
       return run;
     }
@@ -348,23 +417,23 @@ NewtonRun Newton(const ResidualOf& residual, double k, double lambda, int maxIte
   return run;
 }
 
-void SolveFullEquilibrium(Method method, const SlicedSurface& sliced,
-                          const SolveSettings& settings, double start, MethodResult& out) {
+void SolveFullEquilibrium(Method method, const SlicedSurface& sliced, const SolveSettings& settings,
+                          double start, MethodResult& out) {
   const std::vector<Slice>& slices = sliced.slices;
   // f(x) on every face, from the upper end (fraction 0) to the toe (fraction 1).
   facesScratch.resize(slices.size() + 1);
   const double span = sliced.xExit - sliced.xEntry;
   for (std::size_t i = 0; i <= slices.size(); ++i) {
     const double x = i < slices.size() ? (sliced.direction > 0 ? slices[i].xLeft : slices[i].xRight)
-                                        : (sliced.direction > 0 ? sliced.xExit : sliced.xEntry);
-    const double fraction = sliced.direction > 0 ? (x - sliced.xEntry) / span
-                                                  : (sliced.xExit - x) / span;
-    facesScratch[i] = InterSliceFunction(method, fraction);
+                                       : (sliced.direction > 0 ? sliced.xExit : sliced.xEntry);
+    const double fraction =
+        sliced.direction > 0 ? (x - sliced.xEntry) / span : (sliced.xExit - x) / span;
+    facesScratch[i] = method == Method::MorgensternPrice ? settings.fx.At(fraction) : 1;
   }
   // The residuals in proportion: the force by the total weight, the moment by the weight
   // times the mass's width.
   double weight = 0;
-  for (const Slice& s : slices) weight += Vertical(s) + std::fabs(s.Qh);
+  for (const Slice& s : slices) weight += Vertical(s) + std::fabs(Horizontal(s));
   const double forceScale = weight > 0 ? weight : 1;
   const double momentScale = forceScale * span;
   // The actions along the bases that drive the mass, the rounding of a sum set apart as for
@@ -399,8 +468,8 @@ void SolveFullEquilibrium(Method method, const SlicedSurface& sliced,
   Ending last = Ending::Diverged;
   out.iterations = 0;
   for (const double lambda : kStarts) {
-    const NewtonRun run = Newton(residual, start, lambda, settings.maxIterations,
-                                 settings.tolerance);
+    const NewtonRun run =
+        Newton(residual, start, lambda, settings.maxIterations, settings.tolerance);
     out.iterations += run.iterations;
     last = run.ending;
     if (run.ending != Ending::Converged) continue;
@@ -430,12 +499,15 @@ void Solve(Method method, const SlicedSurface& sliced, MethodResult& out,
   out.lambda.reset();
   out.thetaDegrees.reset();
   out.momentCentre.reset();
+  out.f0.reset();
+  out.b1 = out.d = out.L = 0;
   out.forces.clear();
   if (sliced.slices.empty()) {
     out.ending = Ending::NoDrivingForce;
     return;
   }
-  const bool byMoments = method == Method::Ordinary || method == Method::Bishop;
+  const bool byMoments = MethodBalances(method) == Balances::Moments;
+  const bool janbu = MethodBalances(method) == Balances::Forces;
   if (byMoments && sliced.momentCentreKind == MomentCentreKind::None) {
     out.ending = Ending::NoMomentCentre;
     return;
@@ -451,15 +523,19 @@ void Solve(Method method, const SlicedSurface& sliced, MethodResult& out,
     first.k.reset();
     SolveOrdinary(sliced, first);
     double start = first.k.value_or(1);
-    if (method != Method::Bishop && sliced.momentCentreKind != MomentCentreKind::None) {
+    if (method != Method::Bishop && !janbu && sliced.momentCentreKind != MomentCentreKind::None) {
       bishop.k.reset();
       SolveBishop(sliced, settings, start, bishop);
       if (bishop.k) start = *bishop.k;
       PrepareArms(sliced, MomentPoint(sliced));
     }
     if (!(start > 0)) start = 1;
-    if (method == Method::Bishop) SolveBishop(sliced, settings, start, out);
-    else SolveFullEquilibrium(method, sliced, settings, start, out);
+    if (method == Method::Bishop)
+      SolveBishop(sliced, settings, start, out);
+    else if (janbu)
+      SolveJanbu(sliced, settings, start, out);
+    else
+      SolveFullEquilibrium(method, sliced, settings, start, out);
   }
   // Whatever a method's own checks, no k leaves the engine that is not a finite, non-negative
   // factor of safety.
@@ -472,8 +548,12 @@ void Solve(Method method, const SlicedSurface& sliced, MethodResult& out,
     out.forces.clear();
     return;
   }
-  // Shear forces of the moment methods, at the k found.
-  if (byMoments)
+  if (method == Method::JanbuCorrected) {
+    JanbuCorrection(sliced, out);
+    out.k = *out.k * *out.f0;
+  }
+  // Shear forces of the methods without interslice forces, at the k found.
+  if (byMoments || janbu)
     for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
       const Slice& s = sliced.slices[i];
       out.forces[i].S = (s.c * s.baseLength + out.forces[i].NPrime * s.tanPhi) / *out.k;
@@ -490,59 +570,165 @@ MethodResult Solve(Method method, const SlicedSurface& sliced, const SolveSettin
 
 std::string_view MethodKey(Method method) {
   switch (method) {
-    case Method::Ordinary: return "ordinary";
-    case Method::Bishop: return "bishop";
-    case Method::Spencer: return "spencer";
-    case Method::MorgensternPrice: return "morgenstern-price";
-    case Method::MorgensternPriceConstant: return "morgenstern-price-constant";
+    case Method::Ordinary:
+      return "ordinary";
+    case Method::Bishop:
+      return "bishop";
+    case Method::Spencer:
+      return "spencer";
+    case Method::MorgensternPrice:
+      return "morgenstern-price";
+    case Method::MorgensternPriceConstant:
+      return "morgenstern-price-constant";
+    case Method::Janbu:
+      return "janbu";
+    case Method::JanbuCorrected:
+      return "janbu-corrected";
   }
   return "";
 }
 
 std::string_view MethodTitle(Method method) {
   switch (method) {
-    case Method::Ordinary: return "Fellenius (ordinario)";
-    case Method::Bishop: return "Bishop semplificato";
-    case Method::Spencer: return "Spencer";
-    case Method::MorgensternPrice: return "Morgenstern-Price, f(x) semisinusoide";
-    case Method::MorgensternPriceConstant: return "Morgenstern-Price, f(x) costante";
+    case Method::Ordinary:
+      return "Fellenius (ordinario)";
+    case Method::Bishop:
+      return "Bishop semplificato";
+    case Method::Spencer:
+      return "Spencer";
+    case Method::MorgensternPrice:
+      return "Morgenstern-Price, f(x) semisinusoide";
+    case Method::MorgensternPriceConstant:
+      return "Morgenstern-Price, f(x) costante";
+    case Method::Janbu:
+      return "Janbu semplificato";
+    case Method::JanbuCorrected:
+      return "Janbu corretto (f0)";
   }
   return "";
 }
 
 std::optional<Method> MethodFromKey(std::string_view key) {
-  for (const Method method : {Method::Ordinary, Method::Bishop, Method::Spencer,
-                              Method::MorgensternPrice, Method::MorgensternPriceConstant})
+  for (const Method method : kMethods)
     if (MethodKey(method) == key) return method;
   return std::nullopt;
 }
 
+Balances MethodBalances(Method method) {
+  switch (method) {
+    case Method::Ordinary:
+    case Method::Bishop:
+      return Balances::Moments;
+    case Method::Janbu:
+    case Method::JanbuCorrected:
+      return Balances::Forces;
+    case Method::Spencer:
+    case Method::MorgensternPrice:
+    case Method::MorgensternPriceConstant:
+      return Balances::Both;
+  }
+  return Balances::Both;
+}
+
+double InterSliceFunction::At(double t) const {
+  switch (shape) {
+    case FxShape::HalfSine:
+      return std::sin(M_PI * t);
+    case FxShape::Constant:
+      return 1;
+    case FxShape::ClippedSine: {
+      // The arc of the sine between the angles where it equals the two ends' values.
+      const double from = std::asin(ends[0]), to = M_PI - std::asin(ends[1]);
+      return std::sin(from + (to - from) * t);
+    }
+    case FxShape::Trapezoid:
+      if (t < plateau[0]) return ends[0] + (1 - ends[0]) * t / plateau[0];
+      if (t > plateau[1]) return ends[1] + (1 - ends[1]) * (1 - t) / (1 - plateau[1]);
+      return 1;
+  }
+  return 1;
+}
+
+std::string_view FxKey(FxShape shape) {
+  switch (shape) {
+    case FxShape::HalfSine:
+      return "half-sine";
+    case FxShape::Constant:
+      return "constant";
+    case FxShape::ClippedSine:
+      return "clipped-sine";
+    case FxShape::Trapezoid:
+      return "trapezoid";
+  }
+  return "";
+}
+
+std::optional<FxShape> FxFromKey(std::string_view key) {
+  for (const FxShape shape :
+       {FxShape::HalfSine, FxShape::Constant, FxShape::ClippedSine, FxShape::Trapezoid})
+    if (FxKey(shape) == key) return shape;
+  return std::nullopt;
+}
+
+std::string FxTitle(const InterSliceFunction& fx) {
+  const auto number = [](double value) {
+    std::string text = std::to_string(value);
+    while (text.size() > 1 && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+  };
+  switch (fx.shape) {
+    case FxShape::HalfSine:
+      return "f(x) semisinusoide";
+    case FxShape::Constant:
+      return "f(x) costante";
+    case FxShape::ClippedSine:
+      return "f(x) sinusoide troncata " + number(fx.ends[0]) + "-1-" + number(fx.ends[1]);
+    case FxShape::Trapezoid:
+      return "f(x) trapezia " + number(fx.ends[0]) + "-1 da " + number(fx.plateau[0]) + " a " +
+             number(fx.plateau[1]) + "-" + number(fx.ends[1]);
+  }
+  return "";
+}
+
 std::string_view WarningKey(WarningKind kind) {
   switch (kind) {
-    case WarningKind::LowMAlpha: return "m_alpha";
-    case WarningKind::NegativeNormal: return "negative_normal";
-    case WarningKind::FaceShear: return "face_shear";
-    case WarningKind::Tension: return "tension";
+    case WarningKind::LowMAlpha:
+      return "m_alpha";
+    case WarningKind::NegativeNormal:
+      return "negative_normal";
+    case WarningKind::FaceShear:
+      return "face_shear";
+    case WarningKind::Tension:
+      return "tension";
   }
   return "";
 }
 
 std::string_view WarningShort(WarningKind kind) {
   switch (kind) {
-    case WarningKind::LowMAlpha: return "m_alpha < 0.2";
-    case WarningKind::NegativeNormal: return "N' < 0";
-    case WarningKind::FaceShear: return "X oltre la resistenza della faccia";
-    case WarningKind::Tension: return "E < 0 (trazione)";
+    case WarningKind::LowMAlpha:
+      return "m_alpha < 0.2";
+    case WarningKind::NegativeNormal:
+      return "N' < 0";
+    case WarningKind::FaceShear:
+      return "X oltre la resistenza della faccia";
+    case WarningKind::Tension:
+      return "E < 0 (trazione)";
   }
   return "";
 }
 
 std::string_view EndingText(Ending ending) {
   switch (ending) {
-    case Ending::Converged: return "convergenza";
-    case Ending::Capped: return "nessuna convergenza entro il massimo delle iterazioni";
-    case Ending::Diverged: return "nessuna convergenza: l'iterazione esce dai valori fisici";
-    case Ending::NoDrivingForce: return "nessuna forza che spinga la massa a scivolare";
+    case Ending::Converged:
+      return "convergenza";
+    case Ending::Capped:
+      return "nessuna convergenza entro il massimo delle iterazioni";
+    case Ending::Diverged:
+      return "nessuna convergenza: l'iterazione esce dai valori fisici";
+    case Ending::NoDrivingForce:
+      return "nessuna forza che spinga la massa a scivolare";
     case Ending::NoMomentCentre:
       return "superficie diritta: nessun centro per i momenti";
     case Ending::Inadmissible:

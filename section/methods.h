@@ -4,6 +4,7 @@
 // result that says how it ended; none prints.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,15 +16,51 @@ enum class Method {
   Ordinary,                  // Fellenius: moments, no interslice forces
   Bishop,                    // simplified: moments, horizontal interslice forces
   Spencer,                   // forces and moments, interslice forces at one angle theta
-  MorgensternPrice,          // forces and moments, X = lambda f(x) E, f a half-sine
+  MorgensternPrice,          // forces and moments, X = lambda f(x) E, f as the settings say
   MorgensternPriceConstant,  // the same with f = 1, which is Spencer's assumption
+  Janbu,                     // simplified: horizontal forces, no interslice shear
+  JanbuCorrected,            // the same times Janbu's correction factor f0
 };
 
+inline constexpr Method kMethods[] = {Method::Ordinary,
+                                      Method::Bishop,
+                                      Method::Spencer,
+                                      Method::MorgensternPrice,
+                                      Method::MorgensternPriceConstant,
+                                      Method::Janbu,
+                                      Method::JanbuCorrected};
+
 // The name used in the case file and the JSON ("ordinary", "bishop", "spencer",
-// "morgenstern-price", "morgenstern-price-constant"), and the one shown in tables.
+// "morgenstern-price", "morgenstern-price-constant", "janbu", "janbu-corrected"), and the one
+// shown in tables.
 std::string_view MethodKey(Method method);
 std::string_view MethodTitle(Method method);
 std::optional<Method> MethodFromKey(std::string_view key);
+
+// Whether a method balances moments, forces or both; Janbu's balance forces only, so a
+// polyline needs no moment centre for them.
+enum class Balances { Moments, Forces, Both };
+Balances MethodBalances(Method method);
+
+// The shape of Morgenstern and Price's interslice function over the mass, from its upper end
+// (fraction 0) to its toe (fraction 1).
+enum class FxShape {
+  HalfSine,     // sin(pi t)
+  Constant,     // 1
+  ClippedSine,  // a sine rising from `ends[0]` at the upper end to 1 and down to `ends[1]`
+  Trapezoid,    // linear from `ends[0]` to 1 at `plateau[0]`, 1 to `plateau[1]`, down to ends[1]
+};
+struct InterSliceFunction {
+  FxShape shape = FxShape::HalfSine;
+  double ends[2] = {0, 0};           // in [0, 1): at the upper end and at the toe
+  double plateau[2] = {0.25, 0.75};  // the trapezoid's top, 0 <= plateau[0] <= plateau[1] <= 1
+  double At(double fraction) const;
+};
+// The key of a shape in the case file ("half-sine", "constant", "clipped-sine", "trapezoid"),
+// and the function's words in a title ("f(x) semisinusoide", "f(x) trapezia 0-0.25-0.75-0").
+std::string_view FxKey(FxShape shape);
+std::optional<FxShape> FxFromKey(std::string_view key);
+std::string FxTitle(const InterSliceFunction& fx);
 
 enum class Ending {
   Converged,       // k found, to 1e-6
@@ -88,6 +125,9 @@ struct MethodResult {
   // Where Ordinary and Bishop took moments (the circle's centre or the circle through a
   // polyline's ends and deepest point); empty for the full-equilibrium methods.
   std::optional<Point> momentCentre;
+  // Janbu's correction: f0, its b1, and the depth d of the mass below the chord L.
+  std::optional<double> f0;
+  double b1 = 0, d = 0, L = 0;
   std::vector<SliceForces> forces;  // one per slice, empty when k is not found
 };
 
@@ -99,14 +139,15 @@ struct SolveSettings {
   // A full-equilibrium root where some slice's m_alpha is below this is set aside: that
   // slice's N is then the forces that load it divided by less than a tenth.
   double inadmissibleMAlpha = 0.1;
+  // Morgenstern-Price's f(x); the constant method's is always 1.
+  InterSliceFunction fx;
 };
 
 // One method on the slices. `out` is filled in whole; its vectors keep their capacity, so a
 // search can solve many surfaces without allocating.
 void Solve(Method method, const SlicedSurface& sliced, MethodResult& out,
            const SolveSettings& settings = {});
-MethodResult Solve(Method method, const SlicedSurface& sliced,
-                   const SolveSettings& settings = {});
+MethodResult Solve(Method method, const SlicedSurface& sliced, const SolveSettings& settings = {});
 
 // The Italian words for an ending and a warning: "convergenza", "massimo delle iterazioni",
 // "m_alpha < 0.2 nella striscia 3", ...

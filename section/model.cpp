@@ -63,31 +63,115 @@ void CheckSoil(const Soil& soil, int index) {
   if (!(soil.gamma > 0)) Refuse(ModelPart::Soil, index, -1, name + ": gamma deve essere positivo");
   if (!(soil.gammaSat > 0))
     Refuse(ModelPart::Soil, index, -1, name + ": gamma_sat deve essere positivo");
-  if (!(soil.c >= 0)) Refuse(ModelPart::Soil, index, -1, name + ": la coesione non puo' essere negativa");
+  if (!(soil.c >= 0))
+    Refuse(ModelPart::Soil, index, -1, name + ": la coesione non puo' essere negativa");
   if (!(soil.phi >= 0 && soil.phi <= kSteepestPhi))
     Refuse(ModelPart::Soil, index, -1, name + ": l'angolo d'attrito va da 0 a 60 gradi");
+  if (!(soil.cGradient >= 0) || !std::isfinite(soil.cGradient))
+    Refuse(ModelPart::Soil, index, -1,
+           name + ": la crescita della coesione con la profondita' non puo' essere negativa");
+  if (soil.cDatum && !std::isfinite(*soil.cDatum))
+    Refuse(ModelPart::Soil, index, -1, name + ": la quota di riferimento deve essere finita");
+  for (std::size_t i = 0; i < soil.cTable.size(); ++i) {
+    const LevelStrength& row = soil.cTable[i];
+    const int vertex = static_cast<int>(i);
+    if (!std::isfinite(row.z) || !(row.c >= 0) || !std::isfinite(row.c))
+      Refuse(ModelPart::Soil, index, vertex,
+             name + ": la tabella della coesione vuole quote finite e coesioni non negative");
+    if (i > 0 && !(row.z > soil.cTable[i - 1].z))
+      Refuse(ModelPart::Soil, index, vertex,
+             name + ": le quote della tabella della coesione devono crescere strettamente");
+  }
+}
+
+// The soil at the ground above x: the last listed layer whose top reaches the ground there.
+int SoilAtGround(const Model& model, double x) {
+  const double ground = HeightAt(model.ground, x);
+  for (std::size_t k = model.layers.size(); k-- > 1;)
+    if (!model.layers[k].top.empty() && HeightAt(model.layers[k].top, x) >= ground)
+      return model.layers[k].soil;
+  return model.layers.front().soil;
+}
+
+// The crest: the ground between its first and last vertex at its highest level.
+void CrestRange(const Polyline& ground, double& x1, double& x2) {
+  double highest = ground.front().z;
+  for (const Point& p : ground) highest = std::max(highest, p.z);
+  x1 = ground.back().x;
+  x2 = ground.front().x;
+  for (const Point& p : ground)
+    if (p.z == highest) {
+      x1 = std::min(x1, p.x);
+      x2 = std::max(x2, p.x);
+    }
+}
+
+void PrepareCrack(Model& model) {
+  if (!model.crack) return;
+  const TensionCrack& crack = *model.crack;
+  const Polyline& ground = model.ground;
+  if (!(crack.water >= 0 && crack.water <= 1))
+    Refuse(ModelPart::Crack, 0, -1, "fessura: l'acqua va da 0 (asciutta) a 1 (piena)");
+  if (crack.x1.has_value() != crack.x2.has_value())
+    Refuse(ModelPart::Crack, 0, -1, "fessura: servono entrambi gli estremi x1 e x2");
+  if (crack.x1) {
+    model.crackX1 = *crack.x1;
+    model.crackX2 = *crack.x2;
+    if (!(model.crackX2 >= model.crackX1))
+      Refuse(ModelPart::Crack, 0, -1, "fessura: serve x1 <= x2");
+    if (model.crackX1 < ground.front().x || model.crackX2 > ground.back().x)
+      Refuse(ModelPart::Crack, 0, -1, "fessura: l'intervallo deve stare sul terreno");
+  } else {
+    CrestRange(ground, model.crackX1, model.crackX2);
+  }
+  model.crackDepthDefault = !crack.depth;
+  if (crack.depth) {
+    model.crackDepth = *crack.depth;
+    if (!(model.crackDepth > 0) || !std::isfinite(model.crackDepth))
+      Refuse(ModelPart::Crack, 0, -1, "fessura: la profondita' deve essere positiva");
+  } else {
+    // Where the active earth pressure of the soil at the crest vanishes.
+    const double middle = 0.5 * (model.crackX1 + model.crackX2);
+    const Soil& soil = model.soils[SoilAtGround(model, middle)];
+    const double ground_z = HeightAt(ground, middle);
+    const double c = CohesionAt(soil, ground_z, ground_z);
+    const double phi = soil.strength == Strength::Undrained ? 0 : soil.phi;
+    const double sqrtKa = std::tan((45 - 0.5 * phi) * M_PI / 180);
+    model.crackDepth = 2 * c / (soil.gamma * sqrtKa);
+    if (!(model.crackDepth > 0))
+      Refuse(ModelPart::Crack, 0, -1,
+             "fessura: senza coesione al ciglio la profondita' z0 e' nulla; indicare depth");
+  }
+  // The crack's base must stay inside the ground: above its lowest point and the base.
+  double lowest = ground.front().z;
+  for (const Point& p : ground) lowest = std::min(lowest, p.z);
+  if (model.base) lowest = std::max(lowest, *model.base);
+  double highest = -HUGE_VAL;
+  for (const double x : {model.crackX1, model.crackX2})
+    highest = std::max(highest, HeightAt(ground, x));
+  for (const Point& p : ground)
+    if (p.x > model.crackX1 && p.x < model.crackX2) highest = std::max(highest, p.z);
+  if (!(highest - model.crackDepth > lowest))
+    Refuse(ModelPart::Crack, 0, -1, "fessura piu' profonda del terreno");
 }
 
 void CheckWater(const Model& model) {
   const Water& water = model.water;
   if (water.kind == WaterKind::Ru && !(water.ru >= 0 && water.ru < 1))
-    Refuse(ModelPart::Water, 0, -1, "ru: il coefficiente di pressione interstiziale va da 0 a 1 escluso");
+    Refuse(ModelPart::Water, 0, -1,
+           "ru: il coefficiente di pressione interstiziale va da 0 a 1 escluso");
   if (water.kind != WaterKind::Line) return;
   CheckPolyline(water.line, ModelPart::Water, 0, "falda");
-  // Ponded water would load the ground and is not modelled: a line above the ground is
-  // refused wherever either line has a vertex.
+}
+
+// Whether the water line stands above the ground anywhere: water standing on the slope.
+bool Ponded(const Model& model) {
   const double tolerance = 1e-9 * (1 + std::fabs(model.ground.back().x - model.ground.front().x));
-  for (std::size_t i = 0; i < water.line.size(); ++i) {
-    const Point& p = water.line[i];
-    if (p.x < model.ground.front().x || p.x > model.ground.back().x) continue;
-    if (p.z > HeightAt(model.ground, p.x) + tolerance)
-      Refuse(ModelPart::Water, 0, static_cast<int>(i),
-             "falda sopra il terreno: l'acqua libera sul pendio non e' ancora modellata");
-  }
+  for (const Point& p : model.water.line)
+    if (p.z > HeightAt(model.ground, p.x) + tolerance) return true;
   for (const Point& g : model.ground)
-    if (HeightAt(water.line, g.x) > g.z + tolerance)
-      Refuse(ModelPart::Water, 0, -1,
-             "falda sopra il terreno: l'acqua libera sul pendio non e' ancora modellata");
+    if (HeightAt(model.water.line, g.x) > g.z + tolerance) return true;
+  return false;
 }
 
 void CheckLoads(const Model& model) {
@@ -99,10 +183,65 @@ void CheckLoads(const Model& model) {
       Refuse(ModelPart::Load, index, -1, "carico: la pressione non puo' essere negativa");
     if (load.x1 < model.ground.front().x || load.x2 > model.ground.back().x)
       Refuse(ModelPart::Load, index, -1, "carico: deve stare sul terreno, fra i suoi estremi");
+    if (!std::isfinite(load.qh))
+      Refuse(ModelPart::Load, index, -1, "carico: la pressione orizzontale deve essere finita");
+  }
+  for (std::size_t i = 0; i < model.lineLoads.size(); ++i) {
+    const LineLoad& load = model.lineLoads[i];
+    const int index = static_cast<int>(i);
+    if (!std::isfinite(load.x) || !std::isfinite(load.H) || !std::isfinite(load.V))
+      Refuse(ModelPart::LineLoad, index, -1, "carico lineare: valori non finiti");
+    if (load.x < model.ground.front().x || load.x > model.ground.back().x)
+      Refuse(ModelPart::LineLoad, index, -1,
+             "carico lineare: deve stare sul terreno, fra i suoi estremi");
   }
 }
 
 }  // namespace
+
+double CohesionAt(const Soil& soil, double z, double layerTop) {
+  const std::vector<LevelStrength>& table = soil.cTable;
+  if (!table.empty()) {
+    if (z <= table.front().z) return table.front().c;
+    if (z >= table.back().z) return table.back().c;
+    const auto after =
+        std::upper_bound(table.begin(), table.end(), z,
+                         [](double value, const LevelStrength& r) { return value < r.z; });
+    const LevelStrength& b = *after;
+    const LevelStrength& a = *(after - 1);
+    return a.c + (b.c - a.c) * (z - a.z) / (b.z - a.z);
+  }
+  const double datum = soil.cDatum.value_or(layerTop);
+  return soil.c + soil.cGradient * std::max(0.0, datum - z);
+}
+
+double CohesionOver(const Soil& soil, double lower, double upper, double layerTop) {
+  if (!(upper > lower)) return 0;
+  if (soil.cTable.empty() && soil.cGradient == 0) return soil.c * (upper - lower);
+  // The cohesion is linear between the table's levels and on each side of the datum, so the
+  // trapezoidal rule is exact on each piece between those levels.
+  double sum = 0, from = lower;
+  const auto piece = [&](double to) {
+    sum += 0.5 * (CohesionAt(soil, from, layerTop) + CohesionAt(soil, to, layerTop)) * (to - from);
+    from = to;
+  };
+  if (!soil.cTable.empty()) {
+    for (const LevelStrength& row : soil.cTable)
+      if (row.z > lower && row.z < upper) piece(row.z);
+  } else {
+    const double datum = soil.cDatum.value_or(layerTop);
+    if (datum > lower && datum < upper) piece(datum);
+  }
+  piece(upper);
+  return sum;
+}
+
+Soil WithCohesionDividedBy(Soil soil, double factor) {
+  soil.c /= factor;
+  soil.cGradient /= factor;
+  for (LevelStrength& row : soil.cTable) row.c /= factor;
+  return soil;
+}
 
 double HeightAt(const Polyline& line, double x) {
   if (x <= line.front().x) return line.front().z;
@@ -137,7 +276,9 @@ Model BuildModel(Model model) {
   CheckWater(model);
   if (model.water.kind == WaterKind::Line)
     model.water.line = SpanningGround(model.water.line, model.ground);
+  model.ponded = model.water.kind == WaterKind::Line && Ponded(model);
   CheckLoads(model);
+  PrepareCrack(model);
 
   // Every line that bounds a column of soil, so that within one slice none has a kink and
   // none crosses another, and the mid-line column is exact.
@@ -160,15 +301,13 @@ Model BuildModel(Model model) {
   model.tanPhi.clear();
   for (const Soil& soil : model.soils)
     model.tanPhi.push_back(soil.strength == Strength::Undrained ? 0
-                                                                 : std::tan(soil.phi * M_PI / 180));
+                                                                : std::tan(soil.phi * M_PI / 180));
   model.built = true;
   return model;
 }
 
 const char* UnitsName(UnitSystem units) { return units == UnitSystem::KiloNewton ? "kN" : "N"; }
-const char* ForceUnit(UnitSystem units) {
-  return units == UnitSystem::KiloNewton ? "kN/m" : "N/m";
-}
+const char* ForceUnit(UnitSystem units) { return units == UnitSystem::KiloNewton ? "kN/m" : "N/m"; }
 const char* UnitWeightUnit(UnitSystem units) {
   return units == UnitSystem::KiloNewton ? "kN/m3" : "N/m3";
 }

@@ -28,6 +28,12 @@ enum class UnitSystem { KiloNewton, Newton };
 // The shear strength of a soil: drained (c', phi') or undrained (cu, phi = 0).
 enum class Strength { Drained, Undrained };
 
+// A level and the cohesion (c' or cu) there, one row of a soil's table of strength by level.
+struct LevelStrength {
+  double z = 0;
+  double c = 0;
+};
+
 struct Soil {
   std::string name;
   double gamma = 0;     // unit weight above the water line
@@ -35,7 +41,23 @@ struct Soil {
   Strength strength = Strength::Drained;
   double c = 0;    // effective cohesion, or the undrained strength cu
   double phi = 0;  // effective friction angle, degrees; 0 when undrained
+  // The cohesion may grow with depth: by cGradient per metre below cDatum, or below the top of
+  // each layer of this soil where no datum is given (c above them), or as a table of levels
+  // strictly increasing, interpolated linearly and continued level beyond its ends. A table
+  // takes the place of c and the gradient.
+  double cGradient = 0;
+  std::optional<double> cDatum = std::nullopt;
+  std::vector<LevelStrength> cTable = {};
 };
+
+// The cohesion of a soil at level z, in a layer whose top (clipped to the ground) stands at
+// layerTop where z is measured.
+double CohesionAt(const Soil& soil, double z, double layerTop);
+// The integral of that cohesion over the levels from lower to upper (upper >= lower).
+double CohesionOver(const Soil& soil, double lower, double upper, double layerTop);
+// The soil with every value of its cohesion divided by `factor`, as the design check factors
+// c' and cu.
+Soil WithCohesionDividedBy(Soil soil, double factor);
 
 // A layer and the soil it is made of. The first layer reaches up to the ground whatever its
 // top; a point below the ground belongs to the last listed layer whose top is above it.
@@ -48,17 +70,40 @@ struct Layer {
 // The actions of the design check; an analysis takes every load as it stands.
 enum class LoadKind { G1, G2, Q };
 
-// A vertical pressure on the ground over [x1, x2], varying linearly from q1 to q2.
+// A vertical pressure on the ground over [x1, x2], varying linearly from q1 to q2, and a
+// uniform horizontal pressure qh over the same strip, positive towards increasing x.
 struct Load {
   double x1 = 0, x2 = 0;
   double q1 = 0, q2 = 0;
   LoadKind kind = LoadKind::Q;
   bool favourable = false;  // for the design check's partial factors
+  double qh = 0;
+};
+
+// A force per metre applied at the ground's point above x: H horizontal, positive towards
+// increasing x, and V vertical, positive downwards.
+struct LineLoad {
+  double x = 0;
+  double H = 0, V = 0;
+  LoadKind kind = LoadKind::Q;
+  bool favourable = false;
+};
+
+// A vertical tension crack at the upper end of each sliding mass that meets the ground within
+// [x1, x2]: the surface ends at the crack's base, the crack's face carries no strength, and
+// the water standing in it (the fraction `water` of its depth) pushes the mass towards its
+// toe. Without a depth, the depth where the active pressure of a cohesive soil vanishes,
+// z0 = 2 c / (gamma sqrt(Ka)), of the soil at the ground in the middle of the range; without
+// a range, the crest: the ground between its first and last vertex at its highest level.
+struct TensionCrack {
+  std::optional<double> depth;
+  std::optional<double> x1, x2;
+  double water = 0;
 };
 
 enum class WaterKind {
   Dry,
-  Line,  // u = gamma_w * (z_line - z) where positive
+  Line,  // u = gamma_w * (z_line - z) where positive; above the ground, water standing on it
   Ru,    // u = ru * (vertical stress of the soil above)
 };
 
@@ -88,17 +133,24 @@ struct Model {
   std::vector<Soil> soils;
   std::vector<Layer> layers;  // from the top down; at least one
   std::vector<Load> loads;
+  std::vector<LineLoad> lineLoads;
+  std::optional<TensionCrack> crack;
 
   // Prepared by BuildModel: every abscissa where the ground, a layer top, the water line or a
   // load has a vertex, an end or a crossing with another of them, sorted and without repeats.
   // Slice edges fall on each of them.
   std::vector<double> breaks;
   std::vector<double> tanPhi;  // of each soil, 0 when undrained
+  // The tension crack's depth and range as analysed, with the depth's origin stated.
+  double crackDepth = 0;
+  double crackX1 = 0, crackX2 = 0;
+  bool crackDepthDefault = false;  // the depth is z0 of the soil at the crest
+  bool ponded = false;             // the water line stands above the ground somewhere
   bool built = false;
 };
 
 // The part of a model a fault lies in, so that a reader can point at its own text.
-enum class ModelPart { Ground, Base, Water, Seismic, Soil, Layer, Load };
+enum class ModelPart { Ground, Base, Water, Seismic, Soil, Layer, Load, LineLoad, Crack };
 
 // Why a model cannot be analysed, in Italian, with the part and the index of the soil, layer
 // or load (0 for the others) and of the vertex when it lies in one (-1 otherwise).
@@ -113,8 +165,11 @@ class ModelError : public std::runtime_error {
 
 // Checks the model and prepares it: throws ModelError for ground with fewer than two
 // vertices or not increasing in x, a top or water line not increasing in x, a layer naming
-// no soil, a water line above the ground, a soil with phi outside 0 to 60 degrees or a
-// negative gamma or c, a load with x2 <= x1 or a negative pressure, an ru outside [0, 1).
+// no soil, a soil with phi outside 0 to 60 degrees or a negative gamma or c, a table of
+// cohesion whose levels do not strictly increase, a load with x2 <= x1 or a negative
+// pressure, a line load off the ground, an ru outside [0, 1), a crack whose depth is not
+// positive or reaches below the base, whose range leaves the ground or whose water is
+// outside 0 to 1.
 Model BuildModel(Model model);
 
 // The height of a polyline at x, continued level beyond its ends.
@@ -122,9 +177,9 @@ double HeightAt(const Polyline& line, double x);
 
 // "kN" or "N", and the units of a force, a unit weight and a pressure in that system.
 const char* UnitsName(UnitSystem units);
-const char* ForceUnit(UnitSystem units);         // "kN/m" or "N/m": forces per metre of depth
-const char* UnitWeightUnit(UnitSystem units);    // "kN/m3" or "N/m3"
-const char* PressureUnit(UnitSystem units);      // "kPa" or "N/m2"
+const char* ForceUnit(UnitSystem units);       // "kN/m" or "N/m": forces per metre of depth
+const char* UnitWeightUnit(UnitSystem units);  // "kN/m3" or "N/m3"
+const char* PressureUnit(UnitSystem units);    // "kPa" or "N/m2"
 // The unit weight of water by default: 9.81 kN/m3 or 9810 N/m3.
 double DefaultGammaW(UnitSystem units);
 

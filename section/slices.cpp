@@ -128,9 +128,9 @@ Mass PolylineMass(const Model& model, const Polyline& surface, std::vector<doubl
                                       : SlicingStatus::NotTwoMeetings};
     } else {
       const bool wasInside = previousD > tolerance;
-      const double crossing =
-          std::fabs(d - previousD) > 0 ? previousX + (x - previousX) * previousD / (previousD - d)
-                                       : x;
+      const double crossing = std::fabs(d - previousD) > 0
+                                  ? previousX + (x - previousX) * previousD / (previousD - d)
+                                  : x;
       if (inside && !wasInside) {
         ++runs;
         mass.xEntry = previousD < -tolerance ? crossing : previousX;
@@ -209,8 +209,10 @@ void MergeEdges(const Mass& mass, int count, std::vector<double>& extra,
   for (int i = 0; i <= count; ++i) {
     const double x = i == count ? mass.xExit : mass.xEntry + span * i / count;
     while (next < extra.size() && extra[next] < x) add(extra[next++]);
-    if (i == count && !edges.empty() && x - edges.back() <= gap) edges.back() = x;
-    else add(x);
+    if (i == count && !edges.empty() && x - edges.back() <= gap)
+      edges.back() = x;
+    else
+      add(x);
   }
 }
 
@@ -230,11 +232,12 @@ bool CircleThrough(const Point& a, const Point& b, const Point& c, Point& centre
 // The column of soil on the vertical through x, from the ground zTop down to the base zBase:
 // its weight per metre of width, the level of its centroid and the soil at the base.
 struct Column {
-  double weight = 0;  // sum of gamma * thickness over the layers crossed
-  double moment = 0;  // sum of gamma * thickness * level of the piece's middle
+  double weight = 0;    // sum of gamma * thickness over the layers crossed
+  double moment = 0;    // sum of gamma * thickness * level of the piece's middle
   double cohesion = 0;  // sum of c * thickness: what the column's face carries without friction
   double friction = 0;  // sum of tan(phi) * thickness
   int baseSoil = 0;
+  double baseTop = 0;  // the top of the base's layer, clipped to the ground
 };
 
 class ColumnReader {
@@ -260,12 +263,13 @@ class ColumnReader {
       const double lower = std::max(below, zBase);
       if (!baseFound && (k == 0 || top >= zBase)) {
         column.baseSoil = layers[k].soil;
+        column.baseTop = upper;
         baseFound = true;
       }
       if (upper > lower) {
         const int soil = layers[k].soil;
         AddPiece(model_.soils[soil], lower, upper, zWater, column);
-        column.cohesion += model_.soils[soil].c * (upper - lower);
+        column.cohesion += CohesionOver(model_.soils[soil], lower, upper, upper);
         column.friction += model_.tanPhi[soil] * (upper - lower);
       }
       if (k > 0) below = std::max(below, top);
@@ -313,7 +317,8 @@ Face FaceAt(const Model& model, ColumnReader& columns, double x, double zTop, do
   face.cohesion = column.cohesion;
   face.tanPhi = column.friction / face.height;
   switch (model.water.kind) {
-    case WaterKind::Dry: break;
+    case WaterKind::Dry:
+      break;
     case WaterKind::Line: {
       // gamma_w (z_water - z) integrated from the surface up to the water or the ground.
       const double wet = std::min(zWater, zTop) - zBase;
@@ -322,14 +327,20 @@ Face FaceAt(const Model& model, ColumnReader& columns, double x, double zTop, do
     }
     // ru times the vertical stress, integrated over the face: the column's weight moment
     // about the surface's level.
-    case WaterKind::Ru: face.U = model.water.ru * (column.moment - zBase * column.weight); break;
+    case WaterKind::Ru:
+      face.U = model.water.ru * (column.moment - zBase * column.weight);
+      break;
   }
   return face;
 }
 
 // The loads' force on the top of a slice from xLeft to xRight, and the abscissa of its line
-// of action; each pressure is linear across the slice, since its ends are slice edges.
-void AddLoads(const Model& model, Slice& slice) {
+// of action; each pressure is linear across the slice, since its ends are slice edges. The
+// horizontal parts go to H and Hz in the section's own x, turned to the sliding direction
+// once the direction is known. A line load belongs to the slice whose edges hold it, the
+// right edge only on the last slice, and only inside the mass.
+void AddLoads(const Model& model, Walker& ground, double xEntry, double xExit, bool last,
+              Slice& slice) {
   double force = 0, moment = 0;
   for (const Load& load : model.loads) {
     const double a = std::max(slice.xLeft, load.x1), b = std::min(slice.xRight, load.x2);
@@ -342,9 +353,107 @@ void AddLoads(const Model& model, Slice& slice) {
     force += piece;
     // The centroid of the trapezoid of pressure over [a, b].
     if (qa + qb > 0) moment += piece * (a + (b - a) * (qa + 2 * qb) / (3 * (qa + qb)));
+    if (load.qh != 0) {
+      // A uniform horizontal pressure on a straight top acts at the middle of its width.
+      const double thrust = load.qh * (b - a);
+      slice.H += thrust;
+      slice.Hz += thrust * ground.At(0.5 * (a + b));
+    }
+  }
+  for (const LineLoad& load : model.lineLoads) {
+    if (load.x < xEntry || load.x > xExit || load.x < slice.xLeft) continue;
+    if (load.x >= slice.xRight && !(last && load.x == slice.xRight)) continue;
+    force += load.V;
+    moment += load.V * load.x;
+    slice.H += load.H;
+    slice.Hz += load.H * ground.At(load.x);
   }
   slice.P = force;
   slice.xLoad = force > 0 ? moment / force : slice.x;
+}
+
+// The water standing on the slice's top, where the water line is above the ground: its
+// pressure is normal to the ground, so on a straight top its resultant passes through the
+// centroid of the pressure's trapezoid, its vertical part is the weight of the water above
+// and its horizontal part that weight times the top's slope, pushing into the rising ground.
+void AddPondedWater(const Model& model, Walker& ground, Walker& water, Slice& slice) {
+  slice.Ww = 0;
+  slice.xWw = slice.x;
+  if (!model.ponded) return;
+  const double gLeft = ground.At(slice.xLeft), gRight = ground.At(slice.xRight);
+  const double hLeft = std::max(0.0, water.At(slice.xLeft) - gLeft);
+  const double hRight = std::max(0.0, water.At(slice.xRight) - gRight);
+  if (!(hLeft + hRight > 0)) return;
+  const double weight = model.gammaW * 0.5 * (hLeft + hRight) * slice.width;
+  const double fraction = (hLeft + 2 * hRight) / (3 * (hLeft + hRight));
+  slice.Ww = weight;
+  slice.xWw = slice.xLeft + slice.width * fraction;
+  const double thrust = weight * (gRight - gLeft) / slice.width;
+  slice.H += thrust;
+  slice.Hz += thrust * (gLeft + (gRight - gLeft) * fraction);
+}
+
+// The level of the surface at x.
+double SurfaceLevel(const Surface& surface, double x) {
+  if (const Circle* circle = std::get_if<Circle>(&surface)) return LowerArc(*circle, x);
+  return HeightAt(std::get<PolylineSurface>(surface).points, x);
+}
+
+// The tension crack of this surface: at its upper end (the end on higher ground) when that
+// end lies within the crack's range, where the surface first lies the crack's depth below the
+// ground, or at the range's edge, with the depth the surface has there, when the range ends
+// first. The mass is cut there. A mass that is nowhere deeper than the crack and lies in its
+// range whole is left empty: the crack separates it all.
+bool PlaceCrack(const Model& model, const Surface& surface, Mass& mass, SlicedSurface& out) {
+  out.cracked = false;
+  if (!model.crack) return true;
+  const double tolerance = 1e-9 * (1 + (mass.xExit - mass.xEntry));
+  const double zEntry = HeightAt(model.ground, mass.xEntry);
+  const double zExit = HeightAt(model.ground, mass.xExit);
+  const auto inRange = [&](double x) {
+    return x >= model.crackX1 - tolerance && x <= model.crackX2 + tolerance;
+  };
+  bool fromEntry = zEntry >= zExit;
+  if (!inRange(fromEntry ? mass.xEntry : mass.xExit)) {
+    if (zEntry != zExit) return true;
+    fromEntry = !fromEntry;
+    if (!inRange(fromEntry ? mass.xEntry : mass.xExit)) return true;
+  }
+  const double start = fromEntry ? mass.xEntry : mass.xExit;
+  const double end = fromEntry ? mass.xExit : mass.xEntry;
+  const double edge = fromEntry ? std::min(model.crackX2, end) : std::max(model.crackX1, end);
+  const auto depth = [&](double x) { return HeightAt(model.ground, x) - SurfaceLevel(surface, x); };
+  const double target = model.crackDepth;
+  // March inwards to the first point as deep as the crack, then bisect.
+  constexpr int kSteps = 256;
+  double before = start, at = start;
+  bool reached = false;
+  for (int step = 1; step <= kSteps && !reached; ++step) {
+    before = at;
+    at = start + (edge - start) * step / kSteps;
+    reached = depth(at) >= target;
+  }
+  double x = edge;
+  if (reached) {
+    for (int halving = 0; halving < 60; ++halving) {
+      const double middle = 0.5 * (before + at);
+      (depth(middle) >= target ? at : before) = middle;
+    }
+    x = at;
+  } else if (edge == end) {
+    return false;
+  }
+  const double crackDepth = std::min(target, depth(x));
+  if (!(crackDepth > 0)) return true;
+  (fromEntry ? mass.xEntry : mass.xExit) = x;
+  if (!(mass.xExit - mass.xEntry > tolerance)) return false;
+  out.cracked = true;
+  out.xCrack = x;
+  out.crackDepth = crackDepth;
+  const double filled = model.crack->water * crackDepth;
+  out.crackThrust = 0.5 * model.gammaW * filled * filled;
+  out.zCrackThrust = HeightAt(model.ground, x) - crackDepth + filled / 3;
+  return true;
 }
 
 }  // namespace
@@ -354,8 +463,8 @@ namespace {
 // The slices are resized, never cleared first: a slice is plain data that every step below
 // overwrites, and filling it with zeros on every surface would cost a search a quarter of
 // its time.
-SlicingStatus SliceInto(const Model& model, const Surface& surface, int count,
-                        SlicedSurface& out, Faces measure) {
+SlicingStatus SliceInto(const Model& model, const Surface& surface, int count, SlicedSurface& out,
+                        Faces measure) {
   thread_local std::vector<double> extra, edges;
   if (!model.built || count < 1) return SlicingStatus::InvalidSurface;
   Mass mass;
@@ -374,6 +483,7 @@ SlicingStatus SliceInto(const Model& model, const Surface& surface, int count,
     mass = PolylineMass(model, *points, extra);
   }
   if (mass.status != SlicingStatus::Sliced) return mass.status;
+  if (!PlaceCrack(model, surface, mass, out)) return SlicingStatus::EmptyMass;
   if (model.base && LowestLevel(surface, mass.xEntry, mass.xExit) < *model.base)
     return SlicingStatus::BelowBase;
 
@@ -383,8 +493,13 @@ SlicingStatus SliceInto(const Model& model, const Surface& surface, int count,
 
   out.xEntry = mass.xEntry;
   out.xExit = mass.xExit;
+  out.zEntry = SurfaceLevel(surface, mass.xEntry);
+  out.zExit = SurfaceLevel(surface, mass.xExit);
   ColumnReader columns(model);
   Walker ground(model.ground);
+  Walker loadGround(model.ground);
+  std::optional<Walker> water;
+  if (model.ponded) water.emplace(model.water.line);
   std::optional<Walker> base;
   if (points != nullptr) base.emplace(*points);
   const Seismic& seismic = model.seismic;
@@ -429,17 +544,31 @@ SlicingStatus SliceInto(const Model& model, const Surface& surface, int count,
     slice.zCentroid = column.weight > 0 ? column.moment / column.weight : slice.zBase;
     slice.soil = column.baseSoil;
     const Soil& soil = model.soils[column.baseSoil];
-    slice.c = soil.c;
+    slice.c = CohesionAt(soil, slice.zBase, column.baseTop);
     slice.tanPhi = model.tanPhi[column.baseSoil];
     switch (model.water.kind) {
-      case WaterKind::Dry: slice.u = 0; break;
+      case WaterKind::Dry:
+        slice.u = 0;
+        break;
       // The head above the base's middle, measured vertically.
-      case WaterKind::Line: slice.u = model.gammaW * std::max(0.0, zWater - slice.zBase); break;
+      case WaterKind::Line:
+        slice.u = model.gammaW * std::max(0.0, zWater - slice.zBase);
+        break;
       // ru times the vertical stress of the soil column above the base's middle.
-      case WaterKind::Ru: slice.u = model.water.ru * column.weight; break;
+      case WaterKind::Ru:
+        slice.u = model.water.ru * column.weight;
+        break;
     }
-    AddLoads(model, slice);
+    slice.H = 0;
+    slice.Hz = 0;
+    AddLoads(model, loadGround, mass.xEntry, mass.xExit, i + 2 == edges.size(), slice);
     slice.zLoad = slice.P > 0 ? ground.At(slice.xLoad) : slice.zTop;
+    if (water)
+      AddPondedWater(model, loadGround, *water, slice);
+    else {
+      slice.Ww = 0;
+      slice.xWw = slice.x;
+    }
     slice.kh = seismic.kh;
     slice.kv = seismic.kv;
     const double seismicMass = slice.W + (seismic.loadsTakeIt ? slice.P : 0);
@@ -476,6 +605,18 @@ SlicingStatus SliceInto(const Model& model, const Surface& surface, int count,
       for (const Slice& slice : out.slices) turning += slice.W * (out.momentCentre.x - slice.x);
   }
   out.direction = turning < 0 ? -1 : 1;
+  // The water in the crack pushes the slice next to it away from the crack.
+  if (out.cracked) {
+    Slice& next = out.xCrack == mass.xEntry ? out.slices.front() : out.slices.back();
+    const double thrust = out.xCrack == mass.xEntry ? out.crackThrust : -out.crackThrust;
+    next.H += thrust;
+    next.Hz += thrust * out.zCrackThrust;
+  }
+  // The horizontal forces were gathered in the section's own x.
+  for (Slice& slice : out.slices) {
+    slice.H *= out.direction;
+    slice.Hz *= out.direction;
+  }
   // Each slice takes the face on its toe side: its right edge while the mass slides towards
   // increasing x, its left one otherwise; the mass's two ends carry nothing.
   faces.front() = Face{};
@@ -523,11 +664,14 @@ double Slice::Alpha() const { return std::atan2(sinAlpha, cosAlpha); }
 
 const char* SlicingReason(SlicingStatus status) {
   switch (status) {
-    case SlicingStatus::Sliced: return "";
+    case SlicingStatus::Sliced:
+      return "";
     case SlicingStatus::NotTwoMeetings:
       return "la superficie non incontra il terreno esattamente due volte";
-    case SlicingStatus::EmptyMass: return "la massa che scivola e' vuota";
-    case SlicingStatus::BelowBase: return "la superficie scende sotto la base del modello";
+    case SlicingStatus::EmptyMass:
+      return "la massa che scivola e' vuota";
+    case SlicingStatus::BelowBase:
+      return "la superficie scende sotto la base del modello";
     case SlicingStatus::OutsideGround:
       return "la massa che scivola esce dagli estremi del terreno";
     case SlicingStatus::InvalidSurface:

@@ -18,8 +18,8 @@ struct Slice {
   double xLeft = 0, xRight = 0;  // edges, in the section's own x
   double x = 0;                  // mid-line
   double width = 0;
-  double zTop = 0;        // ground at the mid-line
-  double zBase = 0;       // middle of the base
+  double zTop = 0;   // ground at the mid-line
+  double zBase = 0;  // middle of the base
   // Base angle: positive where the base descends in the sliding direction. The methods use
   // only its sine and cosine, taken from the geometry; Alpha() gives the angle for display.
   double sinAlpha = 0, cosAlpha = 1;
@@ -28,11 +28,21 @@ struct Slice {
   double zCentroid = 0;   // level of the weight's centroid, where kh*W and kv*W act
   double u = 0;           // pore-water pressure at the middle of the base
   int soil = 0;           // soil of the base (index into Model::soils)
-  double c = 0;           // strength of the base soil: c' or cu
+  double c = 0;           // strength of the base soil at the base's middle: c' or cu
   double tanPhi = 0;      // tan(phi') of the base soil; 0 when undrained
-  double P = 0;           // vertical force of the loads on the top
+  double P = 0;           // vertical force of the loads on the top (strips and line loads)
   double xLoad = 0;       // where P acts, on the ground
   double zLoad = 0;       // the ground's level there
+  // The weight of the water standing on the slice's top and where it acts: the vertical part
+  // of the water's pressure on the submerged ground.
+  double Ww = 0;
+  double xWw = 0;
+  // The horizontal forces on the slice other than the seismic ones, in the sliding direction:
+  // the loads' horizontal parts, the water's pressure on a submerged top and the water in a
+  // tension crack. Hz is the sum of each of them times the level where it acts, so that
+  // their moment about a point at level z0 is H z0 - Hz.
+  double H = 0;
+  double Hz = 0;
   double kh = 0, kv = 0;  // the seismic coefficients this slice takes
   double Qh = 0;          // horizontal seismic force on soil and loads, in the sliding direction
   double Qv = 0;          // vertical seismic force on soil and loads, downwards when positive
@@ -51,14 +61,14 @@ struct Slice {
 
 // The point about which Ordinary and Bishop take moments, and where it comes from.
 enum class MomentCentreKind {
-  CircleCentre,       // the surface's own centre
-  EndsAndDeepest,     // the circle through a polyline's two ends and its deepest point
-  None,               // a polyline straight from end to end: no such circle
+  CircleCentre,    // the surface's own centre
+  EndsAndDeepest,  // the circle through a polyline's two ends and its deepest point
+  None,            // a polyline straight from end to end: no such circle
 };
 
 struct SlicedSurface {
-  std::vector<Slice> slices;  // from the upper end of the sliding mass to its toe
-  int direction = 1;          // +1 when the mass slides towards increasing x, -1 otherwise
+  std::vector<Slice> slices;     // from the upper end of the sliding mass to its toe
+  int direction = 1;             // +1 when the mass slides towards increasing x, -1 otherwise
   double xEntry = 0, xExit = 0;  // where the surface meets the ground, xEntry < xExit
   MomentCentreKind momentCentreKind = MomentCentreKind::CircleCentre;
   Point momentCentre;
@@ -66,6 +76,13 @@ struct SlicedSurface {
   // Whether the slices' face fields were measured: only the full-equilibrium methods check
   // the interslice forces against them, so a search by moments may skip them.
   bool facesMeasured = false;
+  // The surface's level at xEntry and xExit: the ends of the chord below the mass.
+  double zEntry = 0, zExit = 0;
+  // The tension crack this surface ends at, when the model has one and the surface's upper
+  // end meets the ground within its range: where it stands, its depth (less than the model's
+  // where the range ends first), the water's thrust on its face and the level of that thrust.
+  bool cracked = false;
+  double xCrack = 0, crackDepth = 0, crackThrust = 0, zCrackThrust = 0;
 };
 
 // Whether slicing measures the interslice faces (Slice::faceHeight and the rest). They cost

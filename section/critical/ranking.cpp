@@ -118,9 +118,10 @@ RankFunction EngineRanking(const Model& model, Method method, int slices,
     // allocates nothing once they have grown to size.
     thread_local SlicedSurface sliced;
     thread_local MethodResult result;
-    const bool byMoments = method == Method::Ordinary || method == Method::Bishop;
+    // Only the full-equilibrium methods find interslice forces to check against the faces.
+    const bool faces = MethodBalances(method) == Balances::Both;
     const SlicingStatus status = SliceSurface(model, surface, slices, sliced,
-                                              byMoments ? Faces::Skipped : Faces::Measured);
+                                              faces ? Faces::Measured : Faces::Skipped);
     if (status != SlicingStatus::Sliced) return {0, RefusalOf(status)};
     Solve(method, sliced, result);
     const Refusal refusal = RefusalOf(surface, sliced, result, limits);

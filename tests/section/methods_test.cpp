@@ -9,40 +9,10 @@
 #include <vector>
 
 #include "section/section.h"
+#include "section/section_cases.h"
 
 namespace morv::section {
 namespace {
-
-// Fredlund and Krahn's first case (1977) at a quarter of its size in SI units: a 2:1 slope
-// 10 m high, one soil, dry, and the circle of their example.
-Model FredlundKrahn(double scale = 1, double forceUnit = 1) {
-  Model m;
-  m.units = forceUnit == 1 ? UnitSystem::KiloNewton : UnitSystem::Newton;
-  m.ground = {{0, 15 * scale}, {15 * scale, 15 * scale}, {35 * scale, 5 * scale},
-              {42.5 * scale, 5 * scale}};
-  m.soils = {{"argilla", 20 * forceUnit, 20 * forceUnit, Strength::Drained,
-              25 * scale * forceUnit, 20}};
-  m.layers = {{0, {}}};
-  m.gammaW = DefaultGammaW(m.units);
-  return m;
-}
-
-const Circle kCircle{{30, 22.5}, 20};
-
-double K(const Model& draft, const Surface& surface, int slices, Method method) {
-  SlicedSurface sliced;
-  EXPECT_EQ(SliceSurface(BuildModel(draft), surface, slices, sliced), SlicingStatus::Sliced);
-  const MethodResult result = Solve(method, sliced);
-  EXPECT_EQ(result.ending, Ending::Converged) << MethodKey(method);
-  return result.k.value_or(NAN);
-}
-
-Model Mirrored(Model m) {
-  Polyline ground;
-  for (auto p = m.ground.rbegin(); p != m.ground.rend(); ++p) ground.push_back({-p->x, p->z});
-  m.ground = ground;
-  return m;
-}
 
 TEST(SectionMethods, MeetPublishedValuesAndInvariances) {
   struct Case {
@@ -67,8 +37,7 @@ TEST(SectionMethods, MeetPublishedValuesAndInvariances) {
   for (const Case& c : cases) EXPECT_NEAR(c.k(), c.expected, c.tolerance * c.expected) << c.name;
 
   // What must leave every method's k as it is, to 1e-4.
-  for (const Method method : {Method::Ordinary, Method::Bishop, Method::Spencer,
-                              Method::MorgensternPrice, Method::MorgensternPriceConstant}) {
+  for (const Method method : kMethods) {
     const double k = K(FredlundKrahn(), kCircle, 400, method);
     const struct {
       std::string name;
@@ -170,38 +139,6 @@ TEST(SectionMethods, PolylineStatesTheMomentCentreAndFullEquilibriumAgrees) {
   EXPECT_FALSE(spencer.momentCentre);
   // A rigorous result leaves no force over at the toe.
   EXPECT_NEAR(spencer.forces.back().E, 0, 1e-6 * 1e4);
-}
-
-// The sums over the whole mass of every force the slices carry, written here from the slices
-// and the forces a method returned, apart from the methods' own arithmetic: the weight and the
-// vertical seismic force at the mid-line, kh W at the centroid, the loads where they act, N
-// and S at the middle of the base. A rigorous root leaves none of the three over.
-struct Balance {
-  double vertical = 0, horizontal = 0, moment = 0;  // each divided by the scale below
-};
-Balance Unbalanced(const SlicedSurface& sliced, const MethodResult& result) {
-  Balance sums;
-  double scale = 0, width = sliced.xExit - sliced.xEntry;
-  const Point o{sliced.xEntry - 3 * width, -2 * width};  // any point will do
-  for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
-    const Slice& s = sliced.slices[i];
-    const SliceForces& f = result.forces[i];
-    const double N = f.NPrime + s.u * s.baseLength;
-    // In the frame where the mass slides towards increasing x, z upwards.
-    const auto x = [&](double at) { return sliced.direction * (at - o.x); };
-    const double soilQh = s.kh * s.W, soilQv = s.kv * s.W;
-    const double fx = N * s.sinAlpha - f.S * s.cosAlpha + s.Qh;
-    const double fz = N * s.cosAlpha + f.S * s.sinAlpha - s.W - s.P - s.Qv;
-    sums.horizontal += fx;
-    sums.vertical += fz;
-    // Moments counterclockwise in that frame: r x F = x Fz - z Fx.
-    const double zb = s.zBase - o.z;
-    sums.moment += x(s.x) * (N * s.cosAlpha + f.S * s.sinAlpha) - zb * (N * s.sinAlpha - f.S * s.cosAlpha);
-    sums.moment -= x(s.x) * (s.W + soilQv) + x(s.xLoad) * (s.P + s.Qv - soilQv);
-    sums.moment -= (s.zCentroid - o.z) * soilQh + (s.zLoad - o.z) * (s.Qh - soilQh);
-    scale += s.W + s.P;
-  }
-  return {sums.vertical / scale, sums.horizontal / scale, sums.moment / (scale * width)};
 }
 
 // The case of the README at a smaller size: two soils, a water line, a load on the crest and
@@ -308,10 +245,20 @@ TEST(SectionMethods, AgreeWithClosedFormsAndWithEachOther) {
   } cases[] = {
       {"wedge, static", onPlane(0, 0), plane, Method::Spencer, {}, wedge(0, 0), 1e-6},
       {"wedge, kh", onPlane(0.15, 0), plane, Method::Spencer, {}, wedge(0.15, 0), 1e-6},
-      {"wedge, kh and kv", onPlane(0.15, 0.07), plane, Method::MorgensternPrice, {},
-       wedge(0.15, 0.07), 1e-6},
-      {"wedge, kh, constant f", onPlane(0.2, 0), plane, Method::MorgensternPriceConstant, {},
-       wedge(0.2, 0), 1e-6},
+      {"wedge, kh and kv",
+       onPlane(0.15, 0.07),
+       plane,
+       Method::MorgensternPrice,
+       {},
+       wedge(0.15, 0.07),
+       1e-6},
+      {"wedge, kh, constant f",
+       onPlane(0.2, 0),
+       plane,
+       Method::MorgensternPriceConstant,
+       {},
+       wedge(0.2, 0),
+       1e-6},
       {"undrained circle, Spencer", undrained(0), kCircle, Method::Spencer, Method::Bishop, 0,
        1e-6},
       {"undrained circle with kh, Spencer", undrained(0.2), kCircle, Method::Spencer,
@@ -324,10 +271,10 @@ TEST(SectionMethods, AgreeWithClosedFormsAndWithEachOther) {
       // Bishop's.
       {"layers, static, Spencer", LayeredSeismic(0, 0, false), kCircle, Method::Spencer,
        Method::Bishop, 0, 0.01},
-      {"layers, static, half-sine", LayeredSeismic(0, 0, false), kCircle,
-       Method::MorgensternPrice, Method::Bishop, 0, 0.01},
-      {"layers and load, static, Spencer", LayeredSeismic(0, 0, false, true),
-       Circle{{28, 25}, 21}, Method::Spencer, Method::Bishop, 0, 0.01},
+      {"layers, static, half-sine", LayeredSeismic(0, 0, false), kCircle, Method::MorgensternPrice,
+       Method::Bishop, 0, 0.01},
+      {"layers and load, static, Spencer", LayeredSeismic(0, 0, false, true), Circle{{28, 25}, 21},
+       Method::Spencer, Method::Bishop, 0, 0.01},
   };
   for (const auto& c : cases) {
     const double expected = c.against ? K(c.model, c.surface, 100, *c.against) : c.expected;
@@ -466,8 +413,8 @@ TEST(SectionSlices, MeasureEachFaceThroughTheLayersAndTheWater) {
   m.water.line = {{0, 8}, {100, 8}};
   SlicedSurface sliced;
   // A level cut at z = 2 between steep ends: the inner faces stand from 2 to 10.
-  ASSERT_EQ(SliceSurface(BuildModel(m), PolylineSurface{{{20, 11}, {30, 2}, {70, 2}, {80, 11}}},
-                         40, sliced),
+  ASSERT_EQ(SliceSurface(BuildModel(m), PolylineSurface{{{20, 11}, {30, 2}, {70, 2}, {80, 11}}}, 40,
+                         sliced),
             SlicingStatus::Sliced);
   int level = 0;
   for (std::size_t i = 0; i + 1 < sliced.slices.size(); ++i) {
@@ -482,8 +429,8 @@ TEST(SectionSlices, MeasureEachFaceThroughTheLayersAndTheWater) {
   EXPECT_GT(level, 10);
   EXPECT_TRUE(sliced.facesMeasured);
   EXPECT_EQ(sliced.slices.back().faceHeight, 0);
-  ASSERT_EQ(SliceSurface(BuildModel(m), PolylineSurface{{{20, 11}, {30, 2}, {70, 2}, {80, 11}}},
-                         40, sliced, Faces::Skipped),
+  ASSERT_EQ(SliceSurface(BuildModel(m), PolylineSurface{{{20, 11}, {30, 2}, {70, 2}, {80, 11}}}, 40,
+                         sliced, Faces::Skipped),
             SlicingStatus::Sliced);
   EXPECT_FALSE(sliced.facesMeasured);
 }

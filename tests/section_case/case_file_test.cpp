@@ -26,6 +26,13 @@ TEST(SectionCaseFile, AcceptsAPolylineEndingExactlyOnTheGround) {
   }
 }
 
+// A water line above the ground is water standing on the slope, taken as such.
+TEST(SectionCaseFile, ReadsWaterStandingOnTheSlope) {
+  const SectionCase found =
+      ReadSectionCaseText(kHead + "water = [[0, 8], [42.5, 8]]\n" + kSoil + kLayer + kCircle, "c.toml");
+  EXPECT_TRUE(found.model.ponded);
+}
+
 TEST(SectionCaseFile, RefusesWithPlaceAndReason) {
   const struct {
     std::string name, text, message;
@@ -44,8 +51,6 @@ TEST(SectionCaseFile, RefusesWithPlaceAndReason) {
        "c.toml:10:1: superficie: la massa che scivola e' vuota"},
       {"below base", kHead + "base = 4\n" + kSoil + kLayer + kCircle,
        "c.toml:11:1: superficie: la superficie scende sotto la base"},
-      {"water above ground", kHead + "water = [[0, 16], [42.5, 4]]\n" + kSoil + kLayer + kCircle,
-       "c.toml:3:10: falda sopra il terreno: l'acqua libera sul pendio non e' ancora modellata"},
       {"phi too large", kHead + "[[soil]]\nname = \"a\"\ngamma = 20\nc = 25\nphi = 70\n" + kLayer + kCircle,
        "c.toml:7:7: phi: l'angolo d'attrito va da 0 a 60 gradi"},
       {"gamma in N with kN", kHead + "[[soil]]\nname = \"a\"\ngamma = 20000\nc = 25\nphi = 20\n" + kLayer + kCircle,

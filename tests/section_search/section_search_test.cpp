@@ -101,7 +101,7 @@ TEST_F(SectionSearchTest, RefusesAWrongSearchTableWithItsPlace) {
   const Refusal refusals[] = {
       {"colour = 1\n", "acads.toml:20:1: chiave sconosciuta in [search]: colour"},
       {"entry = [60, 40]\n", "acads.toml:20:9: entry: la prima ascissa va minore della seconda"},
-      {"method = \"janbu\"\n", "acads.toml:20:10: method: metodo sconosciuto"},
+      {"method = \"sarma\"\n", "acads.toml:20:10: method: metodo sconosciuto"},
       {"surfaces = [\"spiral\"]\n", "acads.toml:20:13: surfaces: valgono"},
       {"rank = \"dialogue\"\nvertices = 8\n", "il metodo generale del dialogo ha al piu' 7"},
       // The replayed dialogue would read a second line as its next answer.
