@@ -12,6 +12,7 @@
 #include "case/slope_case.h"
 #include "case/case_toml.h"
 #include "case/case_reader.h"
+#include "case/probability_table.h"
 
 namespace morv {
 
@@ -144,19 +145,26 @@ SectionSearchCase ReadSectionSearchText(const std::string& text, const std::stri
                                                                  MissingCharacters::Dropped);
         !refusal.empty())
       reader.At(*description, "description: " + refusal);
-  const toml::node* search = root.get("search");
-  if (search == nullptr) {
-    found.section = ReadSectionCaseTable(root, name, Surfaces::Optional);
-    return found;
+  // The probabilistic analysis names the section's soils and loads: its tables are read as
+  // written first, and their names found once the section is read.
+  std::optional<ProbabilityDraft> probability;
+  if (HoldsProbability(root)) probability = ReadProbabilityTables(root, name);
+  if (const toml::node* search = root.get("search")) {
+    if (search->is_table() && search->as_table()->is_inline())
+      reader.At(*search, "search: serve una tabella [search]");
+    found.search = SearchReader(reader.Table(*search, "search"), name).Read();
   }
-  if (search->is_table() && search->as_table()->is_inline())
-    reader.At(*search, "search: serve una tabella [search]");
-  found.search = SearchReader(reader.Table(*search, "search"), name).Read();
-  // The rest of the case is read from the same document without its [search] table, however
-  // that table was written (a header, or dotted keys among the others).
-  // The document itself, not a copy, loses the table: a copy would lose every place.
-  root.erase("search");
+  // The rest of the case is read from the same document without the tables read here,
+  // however they were written (a header, or dotted keys among the others).
+  // The document itself, not a copy, loses the tables: a copy would lose every place.
+  for (const char* key : {"search", "probability", "random", "correlation"}) root.erase(key);
   found.section = ReadSectionCaseTable(root, name, Surfaces::Optional);
+  if (probability) {
+    if (found.section.dialogueSlope)
+      reader.At(root.source(),
+                "[probability] vale solo per una sezione a strati (ground, [[soil]], [[layer]])");
+    found.probability = ResolveProbability(*probability, found.section.model, name);
+  }
   return found;
 }
 

@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "section/critical/ranking.h"
+#include "case/probability_case.h"
 #include "case/section_case.h"
+#include "section/critical/ranking.h"
 
 namespace morv {
 
@@ -35,6 +36,8 @@ struct SectionSearchKeys {
 struct SectionSearchCase {
   SectionCase section;
   SectionSearchKeys search;
+  // The probabilistic analysis, when the case has a [probability] table.
+  std::optional<ProbabilityKeys> probability;
 };
 
 // Throws CaseError with the file, the line and the column.
