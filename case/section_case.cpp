@@ -67,7 +67,7 @@ class Reader : public CaseReader {
     }
     Known(root_, "", {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
                   "analysis", "soil", "layer", "load", "surface", "verification", "project",
-                      "search"});
+                      "search", "probability", "random", "correlation"});
     ReadProject(found);
     Model& m = found.model;
     m.description = TextOr(root_, "description", "");

@@ -857,7 +857,31 @@ void AddSliceTable(const SliceTableInput& in, std::vector<ReportBlock>& blocks) 
     }
     table.rows.push_back(std::move(row));
   }
+  // A design table with both the seismic forces and the interslice ones has more columns
+  // than the smallest type sets across the page: its forces go in a second table, each row
+  // under its slice's number again.
+  const std::size_t described = 9 + strengths.size();
+  if (!in.design || !in.seismic || !rigorous) {
+    blocks.push_back(TableBlock(std::move(table)));
+    return;
+  }
+  ReportTable forces{{"n."}, {}, {}};
+  forces.heads.insert(forces.heads.end(), table.heads.begin() + static_cast<long>(described),
+                      table.heads.end());
+  table.heads.resize(described);
+  for (std::vector<std::string>& row : table.rows) {
+    std::vector<std::string> right{row.front()};
+    if (row.size() > described) {
+      right.insert(right.end(), row.begin() + static_cast<long>(described), row.end());
+      row.resize(described);
+    }
+    forces.rows.push_back(std::move(right));
+  }
+  forces.leftAligned.assign(forces.heads.size(), false);
+  forces.small = true;
+  table.leftAligned.resize(described);
   blocks.push_back(TableBlock(std::move(table)));
+  blocks.push_back(TableBlock(std::move(forces)));
 }
 
 const MethodResult* ResultOf(const std::vector<MethodResult>& results, Method method) {

@@ -76,9 +76,10 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
             std::to_string(g.levelCount) + " livelli di tangenza da " + FixedText(g.levels.low, 2) +
             " a " + FixedText(g.levels.high, 2) + " m; raffinata finche' k varia meno di 0.0001\n";
   } else if (!kind.optimiser.empty()) {
-    text += "  " + std::to_string(found.search.vertices) +
-            " vertici, concave verso l'alto; migliori di 8 partenze, seme " +
+    text += "  " + std::to_string(found.search.vertices) + " vertici, seme " +
             std::to_string(found.search.seed) + "; " + kind.optimiser + "\n";
+    text += "  " + PolylineRulesText(found.search.rules) + "\n";
+    text += "  avvisi delle superfici ammissibili: " + WarnedSurfacesText(kind.warnings) + "\n";
   }
   text += "  superfici valutate: " + std::to_string(kind.evaluated) +
           ", ammissibili: " + std::to_string(kind.admissible) + "\n";
@@ -303,6 +304,21 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
   return text;
 }
 
+namespace {
+
+// The kinematic limits of the polylines; an end's angle given by its soil is null.
+Json RulesJson(const PolylineRules& rules) {
+  const auto angle = [](const std::optional<double>& given) {
+    return given ? Json(*given) : Json(nullptr);
+  };
+  return {{"upper_angle", angle(rules.upperAngle)},
+          {"lower_angle", angle(rules.lowerAngle)},
+          {"greatest_turn", rules.greatestTurn},
+          {"end_zone", rules.endZone}};
+}
+
+}  // namespace
+
 std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearchOutcome& outcome) {
   const Model& model = found.section.model;
   const SearchLimits& limits = outcome.limits;
@@ -333,6 +349,13 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
       if (reason != Refusal::None) refused[RefusalKey(reason)] = kind->counts[reason];
     }
     counts[name]["refused"] = refused;
+    if (!kind->map) {
+      // The admissible polylines by the warnings they carry, every kind always present.
+      Json warnings = Json::object();
+      for (const WarningKind warning : kWarningKinds)
+        warnings[std::string(WarningKey(warning))] = kind->warnings[warning];
+      counts[name]["warnings"] = warnings;
+    }
     if (!kind->refusal.empty()) counts[name]["refusal"] = kind->refusal;
   }
   Json json = {{"kind", "section"},
@@ -342,7 +365,8 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
                {"limits",
                 {{"entry", {limits.entry.low, limits.entry.high}},
                  {"exit", {limits.exit.low, limits.exit.high}},
-                 {"lowest", limits.lowest}}},
+                 {"lowest", limits.lowest},
+                 {"polyline_rules", RulesJson(limits.rules)}}},
                {"critical", critical},
                {"lowest", lowest},
                {"counts", counts},
