@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <variant>
 
 #include "case/project_table.h"
+#include "results/result_json.h"
 #include "results/slice_warning_text.h"
 #include "results/verification_text.h"
 #include "text/fixed_text.h"
@@ -29,36 +31,6 @@ constexpr const char* kSeismicTreatment =
     "C nel dialogo: C (Yt z + q) cos i nelle forze di scorrimento, senza effetto sulla forza "
     "normale; nei metodi a molte strisce: kh = C, forza orizzontale C W nel baricentro di ogni "
     "striscia, anche sulla forza normale; kv = 0";
-
-Json OptionalNumber(const std::optional<double>& value) {
-  return value ? Json(*value) : Json(nullptr);
-}
-
-Json SlicesJson(const Model& model, const MethodAnalysis& a, bool rigorous) {
-  Json slices = Json::array();
-  for (std::size_t i = 0; i < a.sliced.slices.size(); ++i) {
-    const Slice& s = a.sliced.slices[i];
-    Json slice = {{"x", s.x},
-                  {"width", s.width},
-                  {"alpha", s.Alpha() * 180 / M_PI},
-                  {"W", s.W},
-                  {"u", s.u},
-                  {"soil", model.soils[s.soil].name}};
-    if (!a.result.forces.empty()) {
-      const SliceForces& f = a.result.forces[i];
-      slice["N_prime"] = f.NPrime;
-      slice["S"] = f.S;
-      if (rigorous) {
-        slice["E"] = f.E;
-        slice["X"] = f.X;
-      }
-    }
-    slices.push_back(slice);
-  }
-  return slices;
-}
-
-bool Rigorous(Method method) { return MethodBalances(method) == Balances::Both; }
 
 }  // namespace
 
@@ -125,37 +97,16 @@ std::string CheckJson(const SectionCase& found, const std::vector<SurfaceCheck>&
   Json surfaces = Json::array();
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const SurfaceCheck& report = reports[i];
-    Json surface = {{"surface", SurfaceTitle(found.surfaces[i])}};
+    Json surface = {{"surface", SurfaceJson(found.surfaces[i])},
+                    {"title", SurfaceTitle(found.surfaces[i])}};
     if (found.dialogueSlope) {
       surface["dialogue"] = {{"n", found.dialogueSlope->circles[i].n},
                              {"k", report.dialogueK ? Json(*report.dialogueK) : Json(nullptr)}};
     }
     if (report.status != SlicingStatus::Sliced) surface["problem"] = SlicingReason(report.status);
     Json methods = Json::array();
-    for (const MethodAnalysis& a : report.analyses) {
-      const MethodResult& r = a.result;
-      Json warnings = Json::array();
-      for (const SliceWarning& w : r.warnings) {
-        Json warning = {{"slice", w.slice + 1},
-                        {"kind", std::string(WarningKey(w.kind))},
-                        {"value", w.value},
-                        {"text", SliceWarningText(w)}};
-        if (w.kind == WarningKind::FaceShear) warning["limit"] = w.limit;
-        warnings.push_back(warning);
-      }
-      Json method = {{"method", MethodKey(r.method)},
-                     {"k", OptionalNumber(r.k)},
-                     {"iterations", r.iterations},
-                     {"ending", EndingText(r.ending)},
-                     {"slice_count", a.sliced.slices.size()},
-                     {"slice_count_requested", a.sliceCount},
-                     {"warnings", warnings}};
-      if (r.lambda) method["lambda"] = *r.lambda;
-      if (r.thetaDegrees) method["theta"] = *r.thetaDegrees;
-      if (r.momentCentre) method["moment_centre"] = {r.momentCentre->x, r.momentCentre->z};
-      method["slices"] = SlicesJson(found.model, a, Rigorous(r.method));
-      methods.push_back(method);
-    }
+    for (const MethodAnalysis& a : report.analyses)
+      methods.push_back(MethodJson(found.model, a.sliced, a.result, a.sliceCount, found.required));
     surface["methods"] = methods;
     if (report.verification) surface["verification"] = VerificationJson(*report.verification);
     surfaces.push_back(surface);
@@ -165,30 +116,12 @@ std::string CheckJson(const SectionCase& found, const std::vector<SurfaceCheck>&
   return root.dump(2) + "\n";
 }
 
-std::string CheckSlicesCsv(const SectionCase& found, const SurfaceCheck& report) {
-  const Model& m = found.model;
-  std::ostringstream out;
-  out << "# forze in " << ForceUnit(m.units) << ", pressioni in " << PressureUnit(m.units)
-      << ", lunghezze in m, angoli in gradi\n";
-  out << "method,slice_count,slice,x,width,alpha,W,u,soil,N_prime,S,E,X\n";
-  for (const MethodAnalysis& a : report.analyses) {
-    for (std::size_t i = 0; i < a.sliced.slices.size(); ++i) {
-      const Slice& s = a.sliced.slices[i];
-      out << MethodKey(a.result.method) << "," << a.sliced.slices.size() << "," << i + 1 << ","
-          << s.x << "," << s.width << "," << s.Alpha() * 180 / M_PI << "," << s.W << "," << s.u
-          << ",\"" << m.soils[s.soil].name << "\"";
-      if (!a.result.forces.empty()) {
-        const SliceForces& f = a.result.forces[i];
-        out << "," << f.NPrime << "," << f.S;
-        if (Rigorous(a.result.method)) out << "," << f.E << "," << f.X;
-        else out << ",,";
-      } else {
-        out << ",,,,";
-      }
-      out << "\n";
-    }
-  }
-  return out.str();
+std::string CheckSlicesCsv(const SectionCase& found, std::size_t surface,
+                           const SurfaceCheck& report) {
+  std::string text = SlicesCsvHeader();
+  for (const MethodAnalysis& a : report.analyses)
+    text += SlicesCsvRows(found.model, found.surfaces[surface], a.sliced, a.result);
+  return text;
 }
 
 CrossSectionDrawing CheckDrawing(const SectionCase& found, const std::vector<SurfaceCheck>& reports) {

@@ -3,6 +3,7 @@
 // What `morv check` writes: a table for the engineer or one JSON object, the slices of each
 // surface as CSV, and the data of its drawing.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace morv {
 std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>& checks);
 std::string CheckJson(const SectionCase& found, const std::vector<SurfaceCheck>& checks);
 // One row per slice of every method and count of slices on one surface.
-std::string CheckSlicesCsv(const SectionCase& found, const SurfaceCheck& check);
+std::string CheckSlicesCsv(const SectionCase& found, std::size_t surface,
+                           const SurfaceCheck& check);
 CrossSectionDrawing CheckDrawing(const SectionCase& found, const std::vector<SurfaceCheck>& checks);
 
 }  // namespace morv

@@ -6,6 +6,7 @@
 
 #include "text/fixed_text.h"
 #include "results/refusal_text.h"
+#include "results/result_json.h"
 #include "results/slice_warning_text.h"
 #include "results/verification_text.h"
 #include "case/project_table.h"
@@ -151,66 +152,17 @@ std::string RangeText(const Range& range, bool given) {
          (given ? "" : " (tutta la sezione)");
 }
 
-Json SurfaceJson(const Surface& surface) {
-  if (const Circle* circle = std::get_if<Circle>(&surface))
-    return {{"type", "circle"},
-            {"centre", {circle->centre.x, circle->centre.z}},
-            {"radius", circle->radius}};
-  Json points = Json::array();
-  for (const Point& p : std::get<PolylineSurface>(surface).points) points.push_back({p.x, p.z});
-  return {{"type", "polyline"}, {"points", points}};
-}
-
-Json SlicesJson(const SlicedSurface& sliced, const MethodResult& result, const Model& model) {
-  Json slices = Json::array();
-  for (std::size_t index = 0; index < sliced.slices.size(); ++index) {
-    const Slice& s = sliced.slices[index];
-    Json slice = {{"x", s.x},           {"width", s.width}, {"alpha", s.Alpha() * 180 / M_PI},
-                  {"weight", s.W},      {"u", s.u},         {"soil", model.soils[s.soil].name}};
-    if (index < result.forces.size()) {
-      slice["normal"] = result.forces[index].NPrime;
-      slice["shear"] = result.forces[index].S;
-      if (MethodBalances(result.method) == Balances::Both) {
-        slice["E"] = result.forces[index].E;
-        slice["X"] = result.forces[index].X;
-      }
-    }
-    slices.push_back(slice);
-  }
-  return slices;
-}
-
-Json MethodJson(const MethodResult& result, const SlicedSurface& sliced, const Model& model) {
-  Json warnings = Json::array();
-  for (const SliceWarning& warning : result.warnings) {
-    Json entry = {{"slice", warning.slice + 1},
-                  {"kind", std::string(WarningKey(warning.kind))},
-                  {"value", warning.value},
-                  {"text", SliceWarningText(warning)}};
-    if (warning.kind == WarningKind::FaceShear) entry["limit"] = warning.limit;
-    warnings.push_back(entry);
-  }
-  Json json = {{"method", std::string(MethodKey(result.method))},
-               {"k", result.k ? Json(*result.k) : Json(nullptr)},
-               {"iterations", result.iterations},
-               {"ending", std::string(EndingText(result.ending))},
-               {"warnings", warnings}};
-  if (result.lambda) json["lambda"] = *result.lambda;
-  if (result.momentCentre) json["moment_centre"] = {result.momentCentre->x, result.momentCentre->z};
-  json["slices"] = SlicesJson(sliced, result, model);
-  return json;
-}
-
-Json CriticalJson(const KindSearch& kind, const Model& model) {
+Json CriticalJson(const KindSearch& kind, const SectionCase& found) {
   const CriticalSurface& critical = *kind.critical;
-  Json json = SurfaceJson(critical.surface);
+  Json json = {{"surface", SurfaceJson(critical.surface)}};
   json["entry"] = critical.sliced.xEntry;
   json["exit"] = critical.sliced.xExit;
   json["ranked_by"] = kind.rankedByDialogue ? "dialogue" : std::string(MethodKey(kind.method));
   json["k"] = kind.lowest.front().k;
   Json methods = Json::array();
   for (const MethodResult& result : critical.methods)
-    methods.push_back(MethodJson(result, critical.sliced, model));
+    methods.push_back(
+        MethodJson(found.model, critical.sliced, result, found.slices, found.required));
   json["methods"] = methods;
   json["edges"] = critical.edges;
   if (std::holds_alternative<PolylineSurface>(critical.surface)) {
@@ -327,7 +279,7 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
                                                              {"polyline", &outcome.polylines}};
   for (const auto& [name, kind] : kinds) {
     if (!kind->asked) continue;
-    critical[name] = kind->critical ? CriticalJson(*kind, model) : Json(nullptr);
+    critical[name] = kind->critical ? CriticalJson(*kind, found.section) : Json(nullptr);
     if (kind->critical) {
       const std::optional<VerificationOutcome> verification =
           SearchVerification(found, outcome, std::string(name) == "circle");
@@ -335,8 +287,7 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
     }
     Json list = Json::array();
     for (const FoundSurface& surface : kind->lowest) {
-      Json item = SurfaceJson(surface.surface);
-      item["k"] = surface.k;
+      Json item = {{"surface", SurfaceJson(surface.surface)}, {"k", surface.k}};
       list.push_back(item);
     }
     lowest[name] = list;
@@ -403,27 +354,13 @@ std::string NothingAdmissibleWhy(const SectionSearchOutcome& outcome) {
 }
 
 std::string CriticalSlicesCsv(const SectionSearchCase& found, const SectionSearchOutcome& outcome) {
-  const Model& model = found.section.model;
-  const std::string force = ForceUnit(model.units), pressure = PressureUnit(model.units);
-  std::string text = "surface,method,k,slice,x (m),width (m),alpha (deg),weight (" + force +
-                     "),u (" + pressure + "),soil,normal (" + force + "),shear (" + force + ")\n";
+  std::string text = SlicesCsvHeader();
   for (const KindSearch* kind : {&outcome.circles, &outcome.polylines}) {
     if (!kind->critical) continue;
     const CriticalSurface& critical = *kind->critical;
-    const char* name = std::holds_alternative<Circle>(critical.surface) ? "circle" : "polyline";
-    for (const MethodResult& result : critical.methods) {
-      if (result.method != kind->method) continue;
-      for (std::size_t index = 0; index < critical.sliced.slices.size(); ++index) {
-        const Slice& s = critical.sliced.slices[index];
-        const bool solved = index < result.forces.size();
-        text += std::string(name) + "," + std::string(MethodKey(result.method)) + "," +
-                (result.k ? FixedText(*result.k, 6) : "") + "," + std::to_string(index + 1) + "," +
-                FixedText(s.x, 4) + "," + FixedText(s.width, 4) + "," + FixedText(s.Alpha() * 180 / M_PI, 4) +
-                "," + FixedText(s.W, 4) + "," + FixedText(s.u, 4) + "," + model.soils[s.soil].name + "," +
-                (solved ? FixedText(result.forces[index].NPrime, 4) : "") + "," +
-                (solved ? FixedText(result.forces[index].S, 4) : "") + "\n";
-      }
-    }
+    for (const MethodResult& result : critical.methods)
+      if (result.method == kind->method)
+        text += SlicesCsvRows(found.section.model, critical.surface, critical.sliced, result);
   }
   return text;
 }

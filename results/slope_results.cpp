@@ -185,7 +185,7 @@ std::string ResultTable(const SearchCase& found, const SearchResult& result, dou
 std::string ResultJson(const SearchCase& found, const SearchResult& result, double seconds) {
   JsonValue object = JsonValue::Object();
   object.Add("kind", JsonValue::Text("dialogue-slope"));
-  object.Add("method", JsonValue::Text("Fellenius"));
+  object.Add("method", JsonValue::Text("dialogue"));
   AddCircle(object, found, result.best.front());
   object.Add("n", JsonValue::Raw(found.n.text));
   AddNumber(object, "C", found.C.value, found.C.text);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "results/result_json.h"
 #include "text/fixed_text.h"
 
 namespace morv {
@@ -30,17 +31,6 @@ std::string ActionText(const char* name, double unfavourable, double favourable)
 
 Json OptionalNumber(const std::optional<double>& value) {
   return value ? Json(*value) : Json(nullptr);
-}
-
-Json SurfaceJson(const section::Surface& surface) {
-  if (const section::Circle* circle = std::get_if<section::Circle>(&surface))
-    return {{"type", "circle"},
-            {"centre", {circle->centre.x, circle->centre.z}},
-            {"radius", circle->radius}};
-  Json points = Json::array();
-  for (const section::Point& p : std::get<section::PolylineSurface>(surface).points)
-    points.push_back({p.x, p.z});
-  return {{"type", "polyline"}, {"points", points}};
 }
 
 Json SeismicJson(const CombinationOutcome& outcome) {

@@ -217,8 +217,7 @@ TEST_F(CheckCommandTest, OutWritesTheDrawingAndOneCsvPerSurface) {
   for (const char* name : {"slices-1.csv", "slices-2.csv"}) {
     const std::string csv = ReadBytes(out / name);
     EXPECT_TRUE(
-        csv.starts_with("# forze in kN/m, pressioni in kPa, lunghezze in m, angoli in gradi\n"
-                        "method,slice_count,slice,x,width,alpha,W,u,soil,N_prime,S,E,X\n"))
+        csv.starts_with("type,method,slice_count,k,slice,x,width,alpha,W,u,soil,N_prime,S,E,X\n"))
         << name << "\n"
         << csv.substr(0, 200);
   }
