@@ -126,11 +126,7 @@ TEST_F(DesignSearchTest, DesignKIsTheSearchOfTheFactoredValuesTypedIn) {
     const Json& combination = row.seismicCase < 0 ? design : design["seismic_cases"][row.seismicCase];
     ASSERT_TRUE(combination["k_design"].is_number()) << design.dump(1);
     EXPECT_DOUBLE_EQ(combination["k_design"].get<double>(), typed["k"].get<double>());
-    EXPECT_EQ(combination["design_surface"], typed["radius"].is_number()
-                                                 ? Json({{"type", "circle"},
-                                                         {"centre", typed["centre"]},
-                                                         {"radius", typed["radius"]}})
-                                                 : Json());
+    EXPECT_EQ(combination["design_surface"], typed.contains("surface") ? typed["surface"] : Json());
     EXPECT_DOUBLE_EQ(combination["gamma_R"].get<double>(), row.gammaR);
     const double ratio = combination["k_design"].get<double>() / row.gammaR;
     EXPECT_DOUBLE_EQ(combination["ratio"].get<double>(), ratio);
