@@ -9,6 +9,7 @@
 #include "analysis/case_circle.h"
 #include "analysis/section_search.h"
 #include "case/case_kind.h"
+#include "results/section_plan.h"
 #include "case/project_table.h"
 #include "core/real.h"
 #include "document/blocks.h"
@@ -206,7 +207,7 @@ ReportBlock SectionBlock(const Model& model,
                          std::vector<CrossSectionDrawing::DrawnSurface> surfaces,
                          const std::string& caption) {
   ReportBlock block = Block(ReportBlock::Kind::Section, caption);
-  block.section.model = model;
+  block.section.model = PlanOf(model);
   block.section.surfaces = std::move(surfaces);
   return block;
 }
@@ -227,8 +228,8 @@ std::string LeastKMethod(const AnalysedSurface& analysed) {
 // the k by which the search ranked it.
 CrossSectionDrawing::DrawnSurface Drawn(const AnalysedSurface& analysed, bool secondary) {
   CrossSectionDrawing::DrawnSurface drawn;
-  drawn.surface = analysed.surface;
-  drawn.slices = analysed.sliced;
+  drawn.surface = PlanOf(analysed.surface);
+  drawn.slices = PlanOf(analysed.sliced);
   drawn.secondary = secondary;
   if (analysed.rankedK) {
     drawn.lowestK = analysed.rankedK;
@@ -749,7 +750,7 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
     map.map.columns = circleMap.grid.xCount;
     map.map.rows = circleMap.grid.zCount;
     map.map.leastK.assign(circleMap.leastK.begin(), circleMap.leastK.end());
-    map.map.critical = std::get<Circle>(run.outcome.circles.critical->surface).centre;
+    map.map.critical = PlanOf(std::get<Circle>(run.outcome.circles.critical->surface).centre);
     map.map.criticalK = run.outcome.circles.lowest.front().k;
     blocks.push_back(std::move(map));
   }

@@ -1,5 +1,7 @@
 #include "document/slope_document.h"
 
+#include "results/section_plan.h"
+
 #include <toml++/toml.h>
 
 #include <algorithm>
@@ -76,8 +78,8 @@ SlicedSurface DialogueSlices(const DrawnCircle& drawn, float L) {
 
 CrossSectionDrawing::DrawnSurface Drawn(const DrawnCircle& circle, float L, bool secondary) {
   CrossSectionDrawing::DrawnSurface drawn;
-  drawn.surface = circle.surface;
-  drawn.slices = DialogueSlices(circle, L);
+  drawn.surface = PlanOf(circle.surface);
+  drawn.slices = PlanOf(DialogueSlices(circle, L));
   drawn.lowestK = circle.found.k;
   drawn.method = "dialogo";
   drawn.secondary = secondary;
@@ -88,7 +90,7 @@ ReportBlock SectionBlock(const DialogueRun& run,
                          std::vector<CrossSectionDrawing::DrawnSurface> surfaces,
                          const std::string& caption) {
   ReportBlock block = Block(ReportBlock::Kind::Section, caption);
-  block.section.model = run.model;
+  block.section.model = PlanOf(run.model);
   block.section.surfaces = std::move(surfaces);
   return block;
 }

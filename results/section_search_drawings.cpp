@@ -1,5 +1,7 @@
 #include "results/section_search_drawings.h"
 
+#include "results/section_plan.h"
+
 #include <string>
 
 #include "section/methods.h"
@@ -21,8 +23,8 @@ void AddKind(const SectionSearchCase& found, const KindSearch& kind, Kind drawn,
   if (!kind.critical) return;
   SectionSearchDrawing::Critical critical;
   critical.kind = drawn;
-  critical.surface = kind.critical->surface;
-  critical.slices = kind.critical->sliced;
+  critical.surface = PlanOf(kind.critical->surface);
+  critical.slices = PlanOf(kind.critical->sliced);
   critical.k = kind.lowest.front().k;
   critical.method = RankingName(kind);
   critical.sliceCount = found.section.slices;
@@ -35,7 +37,7 @@ void AddKind(const SectionSearchCase& found, const KindSearch& kind, Kind drawn,
         SlicingStatus::Sliced)
       continue;
     drawing.others.push_back(
-        {drawn, kind.lowest[index].surface, kind.lowest[index].k, sliced.xEntry, sliced.xExit});
+        {drawn, PlanOf(kind.lowest[index].surface), kind.lowest[index].k, sliced.xEntry, sliced.xExit});
   }
 }
 
@@ -44,7 +46,7 @@ void AddKind(const SectionSearchCase& found, const KindSearch& kind, Kind drawn,
 SectionSearchDrawing SearchSectionDrawing(const SectionSearchCase& found,
                                           const SectionSearchOutcome& outcome) {
   SectionSearchDrawing drawing;
-  drawing.model = found.section.model;
+  drawing.model = PlanOf(found.section.model);
   AddKind(found, outcome.circles, Kind::Circle, drawing);
   AddKind(found, outcome.polylines, Kind::Polyline, drawing);
   return drawing;
@@ -57,7 +59,7 @@ std::optional<SectionSearchMapDrawing> SearchSectionMap(const SectionSearchCase&
   const CircleGrid& grid = circles.map->grid;
   SectionSearchMapDrawing map;
   map.title = found.section.model.description;
-  map.ground = found.section.model.ground;
+  map.ground = PlanOf(found.section.model.ground);
   map.xFirst = grid.XAt(0);
   map.xLast = grid.XAt(grid.xCount - 1);
   map.zFirst = grid.ZAt(0);
