@@ -7,7 +7,7 @@ std::vector<DialogueDesignSearch> SearchDesignCombinations(const SearchCase& fou
   std::vector<DialogueDesignSearch> design;
   for (const design::Combination& combination : found.verification->combinations) {
     DialogueDesignSearch search{combination, found.Design(combination), {}};
-    search.result = FindCriticalCircle(search.found.Slope(), search.found.space, settings);
+    search.result = FindCriticalSlopeCircle(search.found.Slope(), search.found.space, settings);
     design.push_back(std::move(search));
   }
   return design;

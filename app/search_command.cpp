@@ -197,7 +197,7 @@ std::string WithVerification(std::string json, const nlohmann::ordered_json& ver
 
 // The search on a cross-section: the critical circle and polyline, their outputs and the
 // replay of the polyline into the dialogue.
-int RunSectionSearch(const SearchRequest& request, const std::string& text) {
+int RunCrossSectionSearchCommand(const SearchRequest& request, const std::string& text) {
   SectionSearchCase found;
   try {
     found = ReadSectionSearchText(text, request.casePath);
@@ -253,7 +253,7 @@ int RunSearchCommand(const SearchRequest& request) {
     return kDataError;
   }
   if (ContentsOfText(*text).kind == CaseKind::CrossSection)
-    return RunSectionSearch(request, *text);
+    return RunCrossSectionSearchCommand(request, *text);
   SearchCase found;
   try {
     found = ReadCaseText(*text, request.casePath);
@@ -274,7 +274,7 @@ int RunSearchCommand(const SearchRequest& request) {
   SearchResult result;
   {
     const ProgressBar bar(progress.done, progress.total);
-    result = FindCriticalCircle(found.Slope(), found.space, settings);
+    result = FindCriticalSlopeCircle(found.Slope(), found.space, settings);
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (result.best.empty()) {

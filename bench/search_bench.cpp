@@ -55,7 +55,7 @@ void WholeSearch(benchmark::State& state) {
   settings.threads = static_cast<unsigned>(state.range(0));
   std::uint64_t circles = 0;
   for (auto _ : state) {
-    const SearchResult result = FindCriticalCircle(found.Slope(), found.space, settings);
+    const SearchResult result = FindCriticalSlopeCircle(found.Slope(), found.space, settings);
     circles += result.admissible;
     benchmark::DoNotOptimize(result.best);
   }

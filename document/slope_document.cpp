@@ -100,7 +100,7 @@ DialogueRun Search(const std::string& text, const ReportSettings& settings) {
   run.found = ReadCaseText(text, settings.casePath);
   SearchSettings search;
   search.threads = settings.threads;
-  run.result = FindCriticalCircle(run.found.Slope(), run.found.space, search);
+  run.result = FindCriticalSlopeCircle(run.found.Slope(), run.found.space, search);
   if (run.result.best.empty())
     throw CaseError(settings.casePath +
                     ": nessun cerchio ammissibile negli intervalli di b1, b2 e R (" +

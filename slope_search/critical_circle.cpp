@@ -208,7 +208,7 @@ GridAxis CoarseAxis(const LatticeAxis& axis, int points) {
   return {axis.first(), step, span / step + 1};
 }
 
-SearchResult FindCriticalCircle(const SearchSlope& slope, const SearchSpace& space,
+SearchResult FindCriticalSlopeCircle(const SearchSlope& slope, const SearchSpace& space,
                                 const SearchSettings& settings) {
   SearchResult result;
   Tally tally;

@@ -88,7 +88,7 @@ struct SearchResult {
   SearchMap map;
 };
 
-SearchResult FindCriticalCircle(const SearchSlope& slope, const SearchSpace& space,
+SearchResult FindCriticalSlopeCircle(const SearchSlope& slope, const SearchSpace& space,
                                 const SearchSettings& settings);
 
 }  // namespace morv

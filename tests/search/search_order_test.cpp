@@ -64,7 +64,7 @@ TEST(SearchOrderTest, NoTwoReportedCirclesLieWithin25Centimetres) {
     const SearchCase found = ReadCaseText(text, "caso.toml");
     SearchSettings settings;
     settings.threads = DefaultThreadCount();
-    const SearchResult result = FindCriticalCircle(found.Slope(), found.space, settings);
+    const SearchResult result = FindCriticalSlopeCircle(found.Slope(), found.space, settings);
     ASSERT_GE(result.best.size(), 2u) << text;
     for (std::size_t one = 0; one < result.best.size(); ++one)
       for (std::size_t other = one + 1; other < result.best.size(); ++other) {

@@ -100,7 +100,7 @@ SearchSettings SmallGrid(unsigned threads) {
 
 TEST(SearchTest, EqualsTheBruteForceOfTheDialogueOverASmallRangeAtCentimetres) {
   const SearchCase found = CaseWith("b1 = [0.8, 1.2]\nb2 = [0.8, 1.2]\nR = [8.2, 8.6]\n");
-  const SearchResult result = FindCriticalCircle(found.Slope(), found.space, SmallGrid(2));
+  const SearchResult result = FindCriticalSlopeCircle(found.Slope(), found.space, SmallGrid(2));
   const BruteForce brute = Exhaust(found.Slope(), {80, 80, 820}, {120, 120, 860}, {1, 1, 1});
   ASSERT_FALSE(result.best.empty());
   EXPECT_EQ(result.best.front().at, brute.best.at);
@@ -113,7 +113,7 @@ TEST(SearchTest, EqualsTheBruteForceOfTheDialogueOverASmallRangeAtCentimetres) {
 TEST(SearchTest, WithWaterAndLoadEqualsTheBruteForceToo) {
   const SearchCase found =
       CaseWith("n = 5\nh = 1.5\nq = 2000\nb1 = [0, 0.6]\nb2 = [0, 0.4]\nR = [7.6, 8.2]\n");
-  const SearchResult result = FindCriticalCircle(found.Slope(), found.space, SmallGrid(2));
+  const SearchResult result = FindCriticalSlopeCircle(found.Slope(), found.space, SmallGrid(2));
   const BruteForce brute = Exhaust(found.Slope(), {0, 0, 760}, {60, 40, 820}, {1, 1, 1});
   ASSERT_FALSE(result.best.empty());
   EXPECT_EQ(result.best.front().at, brute.best.at);
@@ -124,7 +124,7 @@ TEST(SearchTest, NeverAboveTheLeastKOfItsOwnGrid) {
   const SearchCase found = ReadCaseText(kWorkedExampleSlope, "caso.toml");
   SearchSettings settings;
   settings.threads = DefaultThreadCount();
-  const SearchResult result = FindCriticalCircle(found.Slope(), found.space, settings);
+  const SearchResult result = FindCriticalSlopeCircle(found.Slope(), found.space, settings);
   ASSERT_FALSE(result.best.empty());
   // The grid of the default ranges of L = 10 and H = 5: 0 to 20 m in steps of 40 cm, R from
   // 0 to 100 m in steps of 1 m.
@@ -163,10 +163,10 @@ TEST(SearchTest, TheSameWhateverTheNumberOfThreads) {
       ReadCaseText(std::string(kWorkedExampleSlope) + "[search]\nh = 2\n", "caso.toml");
   SearchSettings settings;
   settings.threads = 1;
-  const SearchResult one = FindCriticalCircle(found.Slope(), found.space, settings);
+  const SearchResult one = FindCriticalSlopeCircle(found.Slope(), found.space, settings);
   for (const unsigned threads : {2u, DefaultThreadCount()}) {
     settings.threads = threads;
-    const SearchResult many = FindCriticalCircle(found.Slope(), found.space, settings);
+    const SearchResult many = FindCriticalSlopeCircle(found.Slope(), found.space, settings);
     ASSERT_EQ(many.best.size(), one.best.size()) << threads;
     ASSERT_EQ(many.lowest.size(), one.lowest.size()) << threads;
     for (std::size_t index = 0; index < one.lowest.size(); ++index)
@@ -218,7 +218,7 @@ TEST(SearchTest, TheCriticalDrawingCarriesTheWarningOfItsK) {
 TEST(SearchTest, NoAdmissibleCircleGivesNoBest) {
   // Every radius of the range is below the half chord of every circle.
   const SearchCase found = CaseWith("R = [0, 5]\n");
-  const SearchResult result = FindCriticalCircle(found.Slope(), found.space, SmallGrid(1));
+  const SearchResult result = FindCriticalSlopeCircle(found.Slope(), found.space, SmallGrid(1));
   EXPECT_TRUE(result.best.empty());
   EXPECT_EQ(result.admissible, 0u);
   EXPECT_GT(result.verdicts.Tried(), 0u);
@@ -232,7 +232,7 @@ TEST(SearchTest, CirclesWhoseArithmeticFailsAreSkippedAndCounted) {
       "C = 0.07\nL = 10\nH = 5\nYt = 3e38\nf = 30\nc = 10000\n[search]\nR = [10, 20]\n",
       "caso.toml");
   SearchSettings settings = SmallGrid(DefaultThreadCount());
-  const SearchResult result = FindCriticalCircle(found.Slope(), found.space, settings);
+  const SearchResult result = FindCriticalSlopeCircle(found.Slope(), found.space, settings);
   EXPECT_TRUE(result.best.empty());
   EXPECT_EQ(result.admissible, 0u);
   EXPECT_GT(result.failures, 0u);
