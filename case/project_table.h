@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "drawing/project_cover.h"
+#include "drawing/cover_data.h"
 #include "case/case_text.h"
 
 namespace morv {

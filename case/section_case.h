@@ -11,7 +11,7 @@
 
 #include "case/case_error.h"
 #include "core/circular_tables.h"
-#include "drawing/project_cover.h"
+#include "drawing/cover_data.h"
 #include "design/verification.h"
 #include "section/section.h"
 

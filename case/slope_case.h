@@ -9,7 +9,7 @@
 #include <string>
 
 #include "case/case_error.h"
-#include "drawing/project_cover.h"
+#include "drawing/cover_data.h"
 #include "slope_search/circle_evaluation.h"
 #include "slope_search/critical_circle.h"
 #include "case/section_case.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "drawing/drawing_data.h"
-#include "drawing/project_cover.h"
+#include "drawing/cover_data.h"
 
 namespace morv {
 

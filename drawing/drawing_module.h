@@ -12,7 +12,7 @@
 #include "drawing/calculation_report.h"
 #include "drawing/drawing_data.h"
 #include "drawing/probability_drawing.h"
-#include "drawing/project_cover.h"
+#include "drawing/cover_data.h"
 #include "system/output_file.h"
 
 namespace morv {

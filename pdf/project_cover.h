@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/project_cover.h"
+#include "drawing/cover_data.h"
 
 namespace morv {
 
