@@ -64,12 +64,14 @@ void FavourableLoads(const SectionCase& found, const std::vector<Surface>& surfa
       const std::optional<double> raised = DesignK(found, found.model, combination, surface);
       const std::optional<double> plain = DesignK(found, unfactored, combination, surface);
       if (!raised || !plain || !(*raised > *plain * (1 + 1e-9))) continue;
-      const std::string place = i < found.loadPlaces.size() ? found.loadPlaces[i] : found.name + ": ";
-      warnings.push_back({"favourable_load",
-                          place + "carico " + std::to_string(i + 1) +
-                              ": dichiarato sfavorevole, ma amplificato alza il k di progetto "
-                              "(da " + Shown(*plain) + " a " + Shown(*raised) +
-                              "): agisce a favore della stabilita'; forse favourable = true?"});
+      const std::string place =
+          i < found.loadPlaces.size() ? found.loadPlaces[i] : found.name + ": ";
+      warnings.push_back(
+          {"favourable_load", place + "carico " + std::to_string(i + 1) +
+                                  ": dichiarato sfavorevole, ma amplificato alza il k di progetto "
+                                  "(da " +
+                                  Shown(*plain) + " a " + Shown(*raised) +
+                                  "): agisce a favore della stabilita'; forse favourable = true?"});
       break;
     }
   }

@@ -187,11 +187,11 @@ class Reader : public CaseReader {
         StrengthInPascal(c, "c", soil.c, m.units);
         // An angle below a degree beside a cohesion is most often one typed in radians.
         if (soil.phi > 0 && soil.phi < 1)
-          warnings_.push_back({"phi_in_radians", PlaceIn(Name(), t->get("phi")->source()) +
-                                                     "phi: " + ShownValue(soil.phi) +
-                                                     " gradi: gradi, non radianti? (" +
-                                                     ShownValue(soil.phi) + " rad = " +
-                                                     ShownValue(soil.phi * 180 / M_PI) + " gradi)"});
+          warnings_.push_back(
+              {"phi_in_radians", PlaceIn(Name(), t->get("phi")->source()) +
+                                     "phi: " + ShownValue(soil.phi) +
+                                     " gradi: gradi, non radianti? (" + ShownValue(soil.phi) +
+                                     " rad = " + ShownValue(soil.phi * 180 / M_PI) + " gradi)"});
       }
       m.soils.push_back(soil);
     }
@@ -249,9 +249,12 @@ class Reader : public CaseReader {
     if (m.water.kind != WaterKind::Line || !m.base) return;
     for (const Point& p : m.water.line)
       if (p.z >= *m.base) return;
-    At(*root_.get("water"), "water: la linea piezometrica sta tutta sotto la base del modello "
-                            "(quota " + ShownValue(*m.base) + " m): forse profondita' invece "
-                            "di quote?");
+    At(*root_.get("water"),
+       "water: la linea piezometrica sta tutta sotto la base del modello "
+       "(quota " +
+           ShownValue(*m.base) +
+           " m): forse profondita' invece "
+           "di quote?");
   }
 
   // A layer's top above the ground makes the layers above it vanish there: along its whole
@@ -266,8 +269,10 @@ class Reader : public CaseReader {
       if (!(from < to)) continue;
       // Both lines are straight between these abscissae, and so is their difference.
       std::vector<double> xs{from, to};
-      for (const Point& p : top) if (p.x > from && p.x < to) xs.push_back(p.x);
-      for (const Point& p : m.ground) if (p.x > from && p.x < to) xs.push_back(p.x);
+      for (const Point& p : top)
+        if (p.x > from && p.x < to) xs.push_back(p.x);
+      for (const Point& p : m.ground)
+        if (p.x > from && p.x < to) xs.push_back(p.x);
       std::sort(xs.begin(), xs.end());
       const auto above = [&](double x) { return HeightAt(top, x) - HeightAt(m.ground, x); };
       std::vector<std::pair<double, double>> spans;  // where the top stands above the ground
@@ -289,20 +294,22 @@ class Reader : public CaseReader {
       std::string vanished;
       for (std::size_t k = 0; k < i; ++k)
         vanished += (vanished.empty() ? "\"" : ", \"") + m.soils[m.layers[k].soil].name + "\"";
-      const std::string layer = "lo strato " + std::to_string(i + 1) + " (\"" +
-                                m.soils[m.layers[i].soil].name + "\")";
+      const std::string layer =
+          "lo strato " + std::to_string(i + 1) + " (\"" + m.soils[m.layers[i].soil].name + "\")";
       if (spans.size() == 1 && spans.front().first <= from + 1e-9 &&
           spans.front().second >= to - 1e-9)
-        At(node, "top: il tetto dello" + layer.substr(2) + " sta tutto sopra il terreno: gli "
-                 "strati sopra (" + vanished + ") sparirebbero; forse una quota sbagliata?");
+        At(node, "top: il tetto dello" + layer.substr(2) +
+                     " sta tutto sopra il terreno: gli "
+                     "strati sopra (" +
+                     vanished + ") sparirebbero; forse una quota sbagliata?");
       std::string where;
       for (const auto& [a, b] : spans)
         where += (where.empty() ? "" : ", ") + std::string("da x = ") + FixedText(a, 2) +
                  " a x = " + FixedText(b, 2) + " m";
-      warnings_.push_back({"layer_above_ground",
-                           PlaceIn(Name(), node.source()) + "top: il tetto dello" + layer.substr(2) +
-                               " sta sopra il terreno " + where + ": li' gli strati sopra (" +
-                               vanished + ") spariscono"});
+      warnings_.push_back(
+          {"layer_above_ground", PlaceIn(Name(), node.source()) + "top: il tetto dello" +
+                                     layer.substr(2) + " sta sopra il terreno " + where +
+                                     ": li' gli strati sopra (" + vanished + ") spariscono"});
     }
   }
 
@@ -618,10 +625,10 @@ class Reader : public CaseReader {
       At(node, reason);
     }
     if (kN < kUsualLightestSoil || kN > kUsualHeaviestSoil)
-      warnings.push_back({"unusual_unit_weight",
-                          PlaceIn(Name(), node.source()) + key + ": " + ShownValue(gamma) + " " +
-                              UnitWeightUnit(units) +
-                              " e' fuori dai pesi usuali dei terreni (da 12 a 25 kN/m3)"});
+      warnings.push_back(
+          {"unusual_unit_weight", PlaceIn(Name(), node.source()) + key + ": " + ShownValue(gamma) +
+                                      " " + UnitWeightUnit(units) +
+                                      " e' fuori dai pesi usuali dei terreni (da 12 a 25 kN/m3)"});
   }
 
   const toml::table& root_;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "analysis/case_circle.h"
+#include "analysis/case_warnings.h"
 #include "analysis/section_search.h"
 #include "case/case_kind.h"
 #include "case/project_table.h"
@@ -17,7 +18,6 @@
 #include "results/refusal_text.h"
 #include "results/section_search_results.h"
 #include "results/slice_warning_text.h"
-#include "analysis/case_warnings.h"
 #include "results/verification_text.h"
 #include "slope_search/circle_evaluation.h"
 #include "text/accents.h"

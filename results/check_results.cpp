@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "case/project_table.h"
-#include "results/slice_warning_text.h"
 #include "analysis/case_warnings.h"
+#include "case/project_table.h"
 #include "results/case_warning_text.h"
+#include "results/slice_warning_text.h"
 #include "results/verification_text.h"
 #include "text/fixed_text.h"
 

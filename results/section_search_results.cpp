@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "text/fixed_text.h"
+#include "analysis/case_warnings.h"
+#include "case/project_table.h"
+#include "results/case_warning_text.h"
 #include "results/refusal_text.h"
 #include "results/slice_warning_text.h"
-#include "analysis/case_warnings.h"
-#include "results/case_warning_text.h"
 #include "results/verification_text.h"
-#include "case/project_table.h"
+#include "text/fixed_text.h"
 
 namespace morv {
 
@@ -274,7 +274,8 @@ std::vector<CaseWarning> SearchWarnings(const SectionSearchCase& found,
     if (kind->critical) critical.push_back(kind->critical->surface);
   // The static combination's design critical surfaces, where the design check has one.
   if (!outcome.design.empty() && !IsSeismic(outcome.design.front().combination))
-    for (const KindSearch* kind : {&outcome.design.front().circles, &outcome.design.front().polylines})
+    for (const KindSearch* kind :
+         {&outcome.design.front().circles, &outcome.design.front().polylines})
       if (kind->critical) design.push_back(kind->critical->surface);
   return AllWarnings(found.section, critical, design);
 }
@@ -293,7 +294,8 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
           FixedText(found.section.required, 2) + "\n\n";
   if (found.section.verification)
     text += VerificationHeaderText(*found.section.verification, "", &found.section.model) + "\n";
-  if (const std::string warnings = CaseWarningsText(SearchWarnings(found, outcome)); !warnings.empty())
+  if (const std::string warnings = CaseWarningsText(SearchWarnings(found, outcome));
+      !warnings.empty())
     text += warnings + "\n";
   for (const bool circles : {true, false}) {
     const KindSearch& kind = circles ? outcome.circles : outcome.polylines;

@@ -64,7 +64,8 @@ Edited Edit(const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
   text.replace(at, from.size(), to);
-  const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
+  const std::size_t line =
+      1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
   const std::size_t equals = to.find("= ");
   const std::size_t column = equals == std::string::npos ? 1 : equals + 3;
   return {text, "caso.toml:" + std::to_string(line) + ":" + std::to_string(column) + ": "};
@@ -78,10 +79,12 @@ TEST_F(InputMistakesTest, RefusedWhereTheInputCannotBeMeant) {
     Edited edited;
     const char* words;
   } rows[] = {
-      {"a water line of depths, below the base", Edit("water = [[0, 15], [60, 8]]", "water = [[0, -4], [60, -6.5]]"),
+      {"a water line of depths, below the base",
+       Edit("water = [[0, 15], [60, 8]]", "water = [[0, -4], [60, -6.5]]"),
        "water: la linea piezometrica sta tutta sotto la base del modello (quota 0 m): forse "
        "profondita' invece di quote?"},
-      {"a layer's top above the ground all along", Edit("top = [[0, 12], [60, 5]]", "top = [[0, 25], [60, 25]]"),
+      {"a layer's top above the ground all along",
+       Edit("top = [[0, 12], [60, 5]]", "top = [[0, 25], [60, 25]]"),
        "top: il tetto dello strato 2 (\"argilla\") sta tutto sopra il terreno: gli strati sopra "
        "(\"limo\") sparirebbero"},
       {"a soil too light", Edit("gamma = 19", "gamma = 3"),
@@ -131,10 +134,11 @@ TEST_F(InputMistakesTest, WarnedInEveryOutputWhereItMightBeMeant) {
     const char* kind;
     const char* words;
   } rows[] = {
-      {"a water line below every surface", Edit("water = [[0, 15], [60, 8]]", "water = [[0, 6], [60, 6]]"),
-       "water_below_surfaces", "water: la linea piezometrica sta sotto ogni superficie analizzata"},
-      {"a layer's top above the ground in part", Edit("top = [[0, 12], [60, 5]]", "top = [[0, 22], [60, 2]]"),
-       "layer_above_ground",
+      {"a water line below every surface",
+       Edit("water = [[0, 15], [60, 8]]", "water = [[0, 6], [60, 6]]"), "water_below_surfaces",
+       "water: la linea piezometrica sta sotto ogni superficie analizzata"},
+      {"a layer's top above the ground in part",
+       Edit("top = [[0, 12], [60, 5]]", "top = [[0, 22], [60, 2]]"), "layer_above_ground",
        "top: il tetto dello strato 2 (\"argilla\") sta sopra il terreno da x = 0.00 a x = 6.00 m"},
       {"phi typed in radians", Edit("phi = 28", "phi = 0.506"), "phi_in_radians",
        "phi: 0.506 gradi: gradi, non radianti?"},
@@ -168,7 +172,8 @@ TEST_F(InputMistakesTest, WarnedInEveryOutputWhereItMightBeMeant) {
   const CalculationReport report = BuildCalculationReport(rows[1].edited.text, settings);
   bool said = false;
   for (const ReportBlock& block : report.blocks)
-    said = said || block.text.find("sta sopra il terreno da x = 0.00 a x = 6.00 m") != std::string::npos;
+    said = said ||
+           block.text.find("sta sopra il terreno da x = 0.00 a x = 6.00 m") != std::string::npos;
   EXPECT_TRUE(said);
   // A case without a mistake has none.
   WriteBytes(directory_ / "caso.toml", kCut);
