@@ -11,10 +11,10 @@
 #include <iostream>
 #include <ostream>
 
-#include "text/cp437.h"
-#include "system/output_file.h"
 #include "console/page.h"
 #include "console/screen_picture.h"
+#include "system/output_file.h"
+#include "text/cp437.h"
 
 namespace morv {
 namespace {

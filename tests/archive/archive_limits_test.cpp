@@ -45,16 +45,22 @@ TEST_F(ArchiveLimitsTest, AnArchiveOfTooManyPagesOrLinesIsRefusedWithItsBound) {
       {"the most pages", withPages(kMostArchivePages), ArchiveProblem::None, ""},
       {"one page more", withPages(kMostArchivePages + 1), ArchiveProblem::TooLong,
        "troppo lungo per un archivio di MORV (oltre 10000 pagine)"},
-      {"form feed lines only", CircularReport() + [] {
-         std::string lines;
-         for (int page = 0; page < 100000; ++page) lines += "\f\r\n";
-         return lines;
-       }(), ArchiveProblem::TooLong, "(oltre 10000 pagine)"},
-      {"line ends only", CircularReport() + [] {
-         std::string lines;
-         for (int line = 0; line < 2000000; ++line) lines += "\r\n";
-         return lines;
-       }(), ArchiveProblem::TooLong, "troppo lungo per un archivio di MORV (oltre 1000000 righe)"},
+      {"form feed lines only",
+       CircularReport() +
+           [] {
+             std::string lines;
+             for (int page = 0; page < 100000; ++page) lines += "\f\r\n";
+             return lines;
+           }(),
+       ArchiveProblem::TooLong, "(oltre 10000 pagine)"},
+      {"line ends only",
+       CircularReport() +
+           [] {
+             std::string lines;
+             for (int line = 0; line < 2000000; ++line) lines += "\r\n";
+             return lines;
+           }(),
+       ArchiveProblem::TooLong, "troppo lungo per un archivio di MORV (oltre 1000000 righe)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

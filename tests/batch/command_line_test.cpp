@@ -159,8 +159,9 @@ TEST_F(CommandLineTest, EndSignalsEndTheRunAsTheInterrupt) {
 TEST_F(CommandLineTest, ALineLongerThanAnyAnswerEndsTheInput) {
   const Outcome endless = RunProgram(directory_, "--batch", std::string(1000000, '\0'));
   EXPECT_EQ(endless.code, 2) << endless.errors;
-  EXPECT_EQ(endless.errors, "morv: una riga delle risposte supera i 65536 byte: le risposte "
-                            "finiscono qui\n");
+  EXPECT_EQ(endless.errors,
+            "morv: una riga delle risposte supera i 65536 byte: le risposte "
+            "finiscono qui\n");
   const Outcome longName = RunProgram(directory_, "--batch", std::string(60000, 'A') + "\n");
   EXPECT_EQ(longName.code, 2) << longName.errors;
   EXPECT_EQ(longName.errors, "");
