@@ -29,6 +29,8 @@ struct SectionSearchKeys {
   std::string archive = "archivio.txt";  // the archive that the replayed dialogue writes
   // Points of the grid of circles: centres along x and z, and tangent levels.
   int gridX = 40, gridZ = 40, gridLevels = 40;
+  // The kinematic limits of the non-circular surfaces.
+  section::PolylineRules rules;
 };
 
 struct SectionSearchCase {
@@ -42,6 +44,6 @@ struct SectionSearchCase {
 SectionSearchCase ReadSectionSearchText(const std::string& text, const std::string& name);
 
 // The text of the [search] keys for `morv search --help`.
-extern const char* const kSectionSearchKeys;
+std::string SearchKeysHelp();
 
 }  // namespace morv
