@@ -96,6 +96,8 @@ TEST_F(CheckCommandTest, ExitCodes) {
        "morv: cartella.toml: e' una cartella"},
       {"output not writable", "check caso.toml --out un-file/uscita", 73,
        "morv: cartella un-file/uscita"},
+      {"a slices file that cannot be written", "check caso.toml --out bloccata", 73,
+       "morv: bloccata/slices-1.csv: e' una cartella"},
       {"a loop of links", "check anello.toml", 65,
        "morv: anello.toml: file del caso non leggibile (troppi collegamenti simbolici nel "
        "percorso)"},
@@ -108,6 +110,8 @@ TEST_F(CheckCommandTest, ExitCodes) {
       {"report onto an archive", "report caso.toml -o PENDIO.ARC", 73,
        "morv: PENDIO.ARC: il file esistente non e' di questo tipo, e non viene sostituito"},
   };
+  // A folder where the first table of slices would go: that file cannot be written.
+  fs::create_directories(directory_ / "bloccata" / "slices-1.csv");
   fs::create_symlink("anello.toml", directory_ / "anello.toml");
   fs::create_symlink("caso.toml", directory_ / "link.pdf");
   WriteBytes(directory_ / "PENDIO.ARC", "archivio\r\n");
