@@ -35,6 +35,10 @@ struct CaseVerification {
   design::VerificationRequest request;
   std::optional<section::Method> method;  // [verification] method: `morv check`'s choice
   std::vector<design::Combination> combinations;  // the static one first
+  // The case's own seismic action, which only the plain check against `required` takes:
+  // kh and kv of [seismic], or the dialogue's C as kh.
+  double caseKh = 0, caseKv = 0;
+  bool dialogueC = false;
 };
 
 struct SectionCase {

@@ -149,6 +149,13 @@ TEST_F(CalculationReportTest, HoldsTheProjectEachSoilEveryMethodsKAndTheVerdict)
                             "cerchio di centro (30.00; 22.50) m e raggio 20.00 m"})
     EXPECT_NE(text.find(words), std::string::npos) << words;
   EXPECT_TRUE(text.find("VERIFICATA") != std::string::npos) << text;
+  // Italian set with its accents, and no word left as a typewriter writes it.
+  for (const char* words : {"Unità: forze in kN/m", "stabilità del pendio", "è il rapporto", "più basso",
+                            "la critica è quella di k"})
+    EXPECT_NE(text.find(words), std::string::npos) << words;
+  std::smatch typed;
+  EXPECT_FALSE(std::regex_search(text, typed, std::regex(R"re(\b(e|piu|puo|finche|ne|da|Unita|Localita|stabilita)'(?![A-Za-z]))re")))
+      << typed.str() << " in " << typed.prefix().str().substr(std::max<std::ptrdiff_t>(0, typed.prefix().length() - 200));
 
   // Every method's k as morv check gives it on the same case.
   const ProgramOutcome check = RunProgram(directory_, "check caso.toml --json");
@@ -211,7 +218,7 @@ TEST_F(CalculationReportTest, ASearchedCaseShowsTheMapAndTheLowestSurfaces) {
   ASSERT_EQ(report.code, 0) << report.errors;
   const std::string pdf = Text("ricerca.pdf");
   for (const char* words : {"Ricerca della superficie critica", "griglia di 9 x 9 centri",
-                            "Cerchio critico", "distinti di k piu' basso", "x del centro (m)",
+                            "Cerchio critico", "distinti di k più basso", "x del centro (m)",
                             "Strisce della superficie critica"})
     EXPECT_NE(pdf.find(words), std::string::npos) << words;
 
@@ -330,7 +337,7 @@ TEST_F(CalculationReportTest, ADialogueSlopeSearchIsReportedAsTheSearchFindsIt) 
     const nlohmann::json json = nlohmann::json::parse(search.output);
     std::vector<std::string> words = c.words;
     words.insert(words.end(), {"Fellenius del dialogo (1988)", "Metodo del 1988: Fellenius, 6 strisce",
-                               "b1 (m)", "distinti di k piu' basso",
+                               "b1 (m)", "distinti di k più basso",
                                "Strisce del cerchio critico", "VERIFICATA"});
     // The critical circle and its k, written as the dialogue writes them, bit for bit.
     words.push_back(" " + json["b1_text"].get<std::string>() + " " + json["b2_text"].get<std::string>() +
@@ -403,7 +410,7 @@ TEST_F(CalculationReportTest, NoPageEndsOnAHeadingOrALeadIn) {
       for (const char* heading : headings)
         EXPECT_FALSE(last.starts_with(heading) && last.find("  ") == std::string::npos)
             << c.name << ", page " << page << ": " << last;
-      EXPECT_FALSE(last.ends_with("di k piu' basso")) << c.name << ", page " << page << ": " << last;
+      EXPECT_FALSE(last.ends_with("di k più basso")) << c.name << ", page " << page << ": " << last;
     }
   }
 }
