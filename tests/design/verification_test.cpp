@@ -120,7 +120,7 @@ TEST(Combinations, ANaturalSlopeIsJudgedAgainstItsMarginInEveryCombination) {
   for (const double margin : {1.0, 1.3, 9.99}) {
     SCOPED_TRACE(margin);
     const VerificationRequest request{Standard::NTC2018, Work::NaturalSlope, margin,
-                                      SeismicRequest{0.2, 1.2, 0.3}};
+                                      Seismic(0.2, 1.2, 0.3)};
     const auto combinations = CombinationsFor(request, 1.3);
     ASSERT_EQ(combinations.size(), 3u);
     for (const Combination& combination : combinations)
@@ -159,8 +159,8 @@ TEST(Combinations, RefusalsNameTheirKey) {
        {NTC2018, Work::Embankment, {}, Seismic(0.2, 1, 1.5)},
        "beta_s",
        "al massimo 1"},
-      {"S zero", {NTC2018, Work::Embankment, {}, SeismicRequest{0.2, 0, {}}}, "S", "Ss * St"},
-      {"S negative", {NTC2018, Work::Embankment, {}, SeismicRequest{0.2, -1, {}}}, "S",
+      {"S zero", {NTC2018, Work::Embankment, {}, Seismic(0.2, 0)}, "S", "Ss * St"},
+      {"S negative", {NTC2018, Work::Embankment, {}, Seismic(0.2, -1)}, "S",
        "Ss * St"},
       {"margin below 1", {NTC2018, Work::NaturalSlope, 0.99, {}}, "margin", "almeno 1"},
       {"margin of 10", {NTC2018, Work::NaturalSlope, 10, {}}, "margin", "minore di 10"},
