@@ -93,8 +93,7 @@ class SearchReader : public CaseReader {
     keys.method = section::MethodFromKey(Text(node, "method"));
     if (!keys.method)
       At(node.source(),
-             "method: metodo sconosciuto; valgono \"ordinary\", \"bishop\", \"spencer\", "
-             "\"morgenstern-price\", \"morgenstern-price-constant\"");
+             "method: metodo sconosciuto; valgono " + section::MethodKeyList());
   }
 
   void ReadRank(const toml::node& node, SectionSearchKeys& keys) {
@@ -178,11 +177,9 @@ SectionSearchCase ReadSectionSearchText(const std::string& text, const std::stri
   return found;
 }
 
-const char* const kSectionSearchKeys = R"(Chiavi di [search] (tutte facoltative):
+const char* const kSectionSearchKeysText = R"(Chiavi di [search] (tutte facoltative):
   surfaces = ["circle", "polyline"]  superfici cercate; entrambe se manca
-  method = "spencer"    metodo che ordina le superfici ("ordinary", "bishop", "spencer",
-                        "morgenstern-price", "morgenstern-price-constant"); se manca,
-                        Bishop per i cerchi e Spencer per le superfici non circolari
+  method = "spencer"    metodo che ordina le superfici: @METHODS@; se manca, Bishop per i cerchi e Spencer per le superfici non circolari
   entry = [0, 60]       ascisse (m) dell'estremo superiore, a monte del ciglio; tutta la
                         sezione se manca
   exit = [130, 170]     ascisse (m) dell'estremo inferiore, al piede o oltre
@@ -204,5 +201,7 @@ const char* const kSectionSearchKeys = R"(Chiavi di [search] (tutte facoltative)
   min_depth = 2         profondita' massima (m) minima della massa che scivola; nessun
                         limite se manca (e cosi' min_weight, peso per metro, e min_area, m2)
 )";
+
+std::string SearchKeysHelp() { return FilledHelp(kSectionSearchKeysText); }
 
 }  // namespace morv

@@ -46,6 +46,6 @@ struct SectionSearchCase {
 SectionSearchCase ReadSectionSearchText(const std::string& text, const std::string& name);
 
 // The text of the [search] keys for `morv search --help`.
-extern const char* const kSectionSearchKeys;
+std::string SearchKeysHelp();
 
 }  // namespace morv

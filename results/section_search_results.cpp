@@ -275,6 +275,16 @@ std::optional<VerificationOutcome> SearchVerification(const SectionSearchCase& f
   return verification;
 }
 
+DesignVerdict SearchDesignVerdict(const SectionSearchCase& found,
+                                  const SectionSearchOutcome& outcome) {
+  std::optional<VerificationOutcome> circles = SearchVerification(found, outcome, true);
+  std::optional<VerificationOutcome> polylines = SearchVerification(found, outcome, false);
+  std::vector<LabelledOutcome> labelled;
+  if (circles) labelled.push_back({"cerchi", "circle", &*circles});
+  if (polylines) labelled.push_back({"superfici non circolari", "polyline", &*polylines});
+  return SummariseVerdict(labelled);
+}
+
 std::string SectionSearchText(const SectionSearchCase& found, const SectionSearchOutcome& outcome) {
   const SearchLimits& limits = outcome.limits;
   std::string text = "Ricerca della superficie critica";
@@ -288,9 +298,7 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
           UnitsName(found.section.model.units) + "; k richiesto " +
           FixedText(found.section.required, 2) + "\n\n";
   if (found.section.verification)
-    text += VerificationHeaderText(*found.section.verification, "") + "\n";
-  std::optional<double> leastRatio;
-  bool allVerified = true;
+    text += VerificationHeaderText(*found.section.verification, "", &found.section.model) + "\n";
   for (const bool circles : {true, false}) {
     const KindSearch& kind = circles ? outcome.circles : outcome.polylines;
     if (!kind.asked) continue;
@@ -300,17 +308,8 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
     if (!verification) continue;
     text += VerificationRowsText(*verification, "  ");
     text += DesignSurfacesText(outcome, circles) + "\n";
-    for (const CombinationOutcome& c : verification->combinations) {
-      if (!c.kDesign) {
-        allVerified = false;
-        continue;
-      }
-      const design::Verdict verdict = design::Judge(*c.kDesign, c.combination.gammaR);
-      allVerified = allVerified && verdict.verified;
-      if (!leastRatio || verdict.ratio < *leastRatio) leastRatio = verdict.ratio;
-    }
   }
-  // The verdict is that of the least k of the ranking methods over both kinds.
+  // The plain check: the least k of the ranking methods over both kinds.
   double least = INFINITY;
   for (const KindSearch* kind : {&outcome.circles, &outcome.polylines})
     if (kind->critical && !kind->rankedByDialogue) least = std::min(least, kind->lowest.front().k);
@@ -320,13 +319,8 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
                                                    : "Verifica") +
             ": k minimo " + FixedText(least, 3) + (least >= found.section.required ? " >= " : " < ") +
             FixedText(found.section.required, 2) + ": " + Verdict(least, found.section.required) + "\n";
-  if (found.section.verification) {
-    text += "Verifica di progetto " +
-            std::string(design::StandardKey(found.section.verification->request.standard)) + ": " +
-            (allVerified && leastRatio ? "VERIFICATA" : "NON VERIFICATA");
-    if (leastRatio) text += " (k_d/gamma_R minimo " + FixedText(*leastRatio, 3) + ")";
-    text += "\n";
-  }
+  if (found.section.verification)
+    text += "\n" + DesignVerdictText(SearchDesignVerdict(found, outcome), "");
   text += "Tempo: " + FixedText(outcome.seconds, 2) + " s\n";
   return text;
 }
@@ -398,6 +392,8 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
                {"lowest", lowest},
                {"counts", counts},
                {"seconds", outcome.seconds}};
+  if (found.section.verification)
+    json["design_verdict"] = DesignVerdictJson(SearchDesignVerdict(found, outcome));
   if (found.section.project) {
     Json project = Json::object();
     for (const auto& [key, text] : ProjectKeys(*found.section.project)) project[key] = text;
