@@ -32,7 +32,7 @@ const std::string_view kUsage =
     "                 (morv search --help)\n"
     "  print          l'archivio come relazione di calcolo in PDF (morv print --help)\n"
     "  check          verifica di superfici date su una sezione a strati con i metodi\n"
-    "                 di Fellenius, Bishop, Spencer e Morgenstern-Price (morv check --help)\n"
+    "                 dell'equilibrio limite (morv check --help)\n"
     "  report         la relazione di calcolo di un caso in PDF (morv report --help)\n"
     "  probability    la probabilita' di rottura di una sezione a strati, Monte Carlo o\n"
     "                 ipercubo latino (morv probability --help)\n"

@@ -430,7 +430,7 @@ class Reader : public CaseReader {
   }
 
   void ReadAnalysis(SectionCase& found) {
-    found.methods = {Method::Ordinary, Method::Bishop, Method::Spencer, Method::MorgensternPrice};
+    found.methods = DefaultMethods();
     const toml::node* node = root_.get("analysis");
     if (node == nullptr) return;
     const toml::table& t = Table(*node, "analysis");
@@ -441,7 +441,7 @@ class Reader : public CaseReader {
       found.methods.clear();
       for (const toml::node& item : *list) {
         const std::optional<Method> method = MethodFromKey(Text(item, "methods"));
-        if (!method) At(item, "methods: metodo sconosciuto; valgono \"ordinary\", \"bishop\", \"spencer\", \"morgenstern-price\", \"morgenstern-price-constant\"");
+        if (!method) At(item, "methods: metodo sconosciuto; valgono " + MethodKeyList());
         found.methods.push_back(*method);
       }
     }

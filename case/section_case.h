@@ -90,8 +90,11 @@ section::Model DialogueSlopeModel(const DialogueSlopeCase& slope, double reach,
 section::Circle DialogueCircleSurface(const TrialCircle& fitted, float H);
 
 // The text of `morv check --help`: every key of the case file.
-extern const char* const kSectionCaseKeys;
+std::string SectionCaseKeys();
 // The keys of [verification], which `morv check --help` and `morv search --help` both show.
-extern const char* const kVerificationKeys;
+std::string VerificationKeys();
+// A help text with its lists filled in from the tables of methods and standards: @TITLES@,
+// @METHODS@, @DEFAULT_METHODS@ and @STANDARDS@, a line made too long run on under its column.
+std::string FilledHelp(const std::string& text);
 
 }  // namespace morv

@@ -45,6 +45,9 @@ class SearchReader : public CaseReader {
       else if (k == "lower_angle") keys.rules.lowerAngle = Between(node, "lower_angle", 0, 90);
       else if (k == "greatest_turn") keys.rules.greatestTurn = Between(node, "greatest_turn", 0, 180);
       else if (k == "end_zone") keys.rules.endZone = Between(node, "end_zone", 0, 0.5);
+      else if (k == "min_depth") keys.filters.minDepth = NotNegative(node, "min_depth");
+      else if (k == "min_weight") keys.filters.minWeight = NotNegative(node, "min_weight");
+      else if (k == "min_area") keys.filters.minArea = NotNegative(node, "min_area");
       else At(key.source(), "chiave sconosciuta in [search]: " + k);
     }
     if (keys.rank == Ranking::Dialogue && keys.vertices > 7)
@@ -90,8 +93,7 @@ class SearchReader : public CaseReader {
     keys.method = section::MethodFromKey(Text(node, "method"));
     if (!keys.method)
       At(node.source(),
-             "method: metodo sconosciuto; valgono \"ordinary\", \"bishop\", \"spencer\", "
-             "\"morgenstern-price\", \"morgenstern-price-constant\"");
+             "method: metodo sconosciuto; valgono " + section::MethodKeyList());
   }
 
   void ReadRank(const toml::node& node, SectionSearchKeys& keys) {
@@ -119,6 +121,13 @@ class SearchReader : public CaseReader {
     if (!(range.low < range.high))
       At(node.source(), std::string(key) + ": la prima ascissa va minore della seconda");
     return range;
+  }
+
+  // "K: serve un numero non negativo".
+  double NotNegative(const toml::node& node, std::string_view key) {
+    const double value = Number(node, key);
+    if (value < 0) At(node, std::string(key) + ": serve un numero non negativo");
+    return value;
   }
 
   // A number from low to high, both included: "K: serve un numero da LOW a HIGH".
@@ -168,11 +177,9 @@ SectionSearchCase ReadSectionSearchText(const std::string& text, const std::stri
   return found;
 }
 
-const char* const kSectionSearchKeys = R"(Chiavi di [search] (tutte facoltative):
+const char* const kSectionSearchKeysText = R"(Chiavi di [search] (tutte facoltative):
   surfaces = ["circle", "polyline"]  superfici cercate; entrambe se manca
-  method = "spencer"    metodo che ordina le superfici ("ordinary", "bishop", "spencer",
-                        "morgenstern-price", "morgenstern-price-constant"); se manca,
-                        Bishop per i cerchi e Spencer per le superfici non circolari
+  method = "spencer"    metodo che ordina le superfici: @METHODS@; se manca, Bishop per i cerchi e Spencer per le superfici non circolari
   entry = [0, 60]       ascisse (m) dell'estremo superiore, a monte del ciglio; tutta la
                         sezione se manca
   exit = [130, 170]     ascisse (m) dell'estremo inferiore, al piede o oltre
@@ -191,6 +198,10 @@ const char* const kSectionSearchKeys = R"(Chiavi di [search] (tutte facoltative)
   greatest_turn = 60    angolo massimo (gradi) fra due tratti vicini
   end_zone = 0.2        frazione della larghezza della massa, a ciascun estremo, in cui N' < 0
                         e un taglio fra le strisce oltre la resistenza sono solo avvisi
+  min_depth = 2         profondita' massima (m) minima della massa che scivola; nessun
+                        limite se manca (e cosi' min_weight, peso per metro, e min_area, m2)
 )";
+
+std::string SearchKeysHelp() { return FilledHelp(kSectionSearchKeysText); }
 
 }  // namespace morv

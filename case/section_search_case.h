@@ -31,6 +31,8 @@ struct SectionSearchKeys {
   int gridX = 40, gridZ = 40, gridLevels = 40;
   // The kinematic limits of the non-circular surfaces.
   section::PolylineRules rules;
+  // The least mass a surface must slide.
+  section::MassFilters filters;
 };
 
 struct SectionSearchCase {
@@ -44,6 +46,6 @@ struct SectionSearchCase {
 SectionSearchCase ReadSectionSearchText(const std::string& text, const std::string& name);
 
 // The text of the [search] keys for `morv search --help`.
-extern const char* const kSectionSearchKeys;
+std::string SearchKeysHelp();
 
 }  // namespace morv

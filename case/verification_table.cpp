@@ -30,7 +30,7 @@ class VerificationReader : public CaseReader {
         At(*standard, error.what());
       }
     } else {
-      At(table, "manca la chiave standard: \"NTC2018\", \"EC7-DA1-C2\", \"EC7-DA3\" o \"none\"");
+      At(table, "manca la chiave standard: " + design::StandardKeyList());
     }
     if (const toml::node* work = table.get("work")) {
       const std::optional<design::Work> kind = design::WorkFromKey(Text(*work, "work"));
@@ -38,7 +38,7 @@ class VerificationReader : public CaseReader {
         At(*work, "work: vale \"fronte di scavo\", \"rilevato\", \"opera di sostegno\" o "
                   "\"pendio naturale\"");
       request.work = *kind;
-    } else if (request.standard == design::Standard::NTC2018) {
+    } else if (design::EntryOf(request.standard).needsWork) {
       // The NTC's combination depends on the work: a natural slope has none prescribed, so
       // the program does not guess which the designer meant.
       At(table, "manca la chiave work: \"fronte di scavo\", \"rilevato\", \"opera di "
@@ -47,8 +47,7 @@ class VerificationReader : public CaseReader {
     if (const toml::node* method = table.get("method")) {
       found.method = section::MethodFromKey(Text(*method, "method"));
       if (!found.method)
-        At(*method, "method: metodo sconosciuto; valgono \"ordinary\", \"bishop\", \"spencer\", "
-                    "\"morgenstern-price\", \"morgenstern-price-constant\"");
+        At(*method, "method: metodo sconosciuto; valgono " + section::MethodKeyList());
     }
     if (const toml::node* margin = table.get("margin")) request.margin = Number(*margin, "margin");
     if (const toml::node* seismic = table.get("seismic")) request.seismic = ReadSeismic(*seismic);

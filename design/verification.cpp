@@ -15,8 +15,8 @@ Standard StandardOrRefusal(const std::string& key) {
                             "trattato; usare \"EC7-DA1-C2\" o \"EC7-DA3\"");
   }
   throw VerificationError("standard", "standard: \"" + key +
-                                          "\" non e' una norma conosciuta; usare \"NTC2018\", "
-                                          "\"EC7-DA1-C2\", \"EC7-DA3\" o \"none\"");
+                                          "\" non e' una norma conosciuta; usare " +
+                                          StandardKeyList());
 }
 
 namespace {
