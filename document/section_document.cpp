@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "analysis/case_circle.h"
+#include "analysis/case_warnings.h"
 #include "analysis/section_search.h"
 #include "case/case_kind.h"
 #include "results/section_plan.h"
@@ -14,6 +15,7 @@
 #include "core/real.h"
 #include "document/blocks.h"
 #include "document/code_declaration.h"
+#include "document/probability_document.h"
 #include "document/slope_document.h"
 #include "results/refusal_text.h"
 #include "results/section_search_results.h"
@@ -585,6 +587,18 @@ std::string CriticalCaption(const AnalysedSurface& analysed) {
 
 std::vector<std::string> Warnings(const Run& run) {
   std::vector<std::string> warnings;
+  // The case's own first: what was read and may be a slip, and what the surfaces show of it.
+  std::vector<Surface> analysed, design;
+  for (const AnalysedSurface& s : run.surfaces) analysed.push_back(s.surface);
+  if (!run.searched) {
+    design = analysed;
+  } else if (!run.outcome.design.empty() && !IsSeismic(run.outcome.design.front().combination)) {
+    for (const KindSearch* kind :
+         {&run.outcome.design.front().circles, &run.outcome.design.front().polylines})
+      if (kind->critical) design.push_back(kind->critical->surface);
+  }
+  for (const CaseWarning& warning : AllWarnings(run.section, analysed, design))
+    warnings.push_back(WithAccents(warning.text) + ".");
   for (std::size_t i = 0; i < run.surfaces.size(); ++i) {
     const AnalysedSurface& s = run.surfaces[i];
     const std::string which = run.searched ? (std::holds_alternative<Circle>(s.surface)
@@ -594,13 +608,13 @@ std::vector<std::string> Warnings(const Run& run) {
     for (const std::string& edge : s.edges)
       warnings.push_back(which + ": " + WithAccents(edge) +
                          "; la superficie critica vera può stare oltre.");
+    // Each kind of warning once, with its count and its first slice: a list of every face
+    // would drown the answer.
     for (const MethodResult& r : s.methods) {
-      if (r.ending != Ending::Converged)
+      const std::string summary = SliceWarningSummary(r);
+      if (!summary.empty())
         warnings.push_back(which + ", " + std::string(MethodTitle(r.method)) + ": " +
-                           WithAccents(EndingText(r.ending)) + ".");
-      for (const SliceWarning& w : r.warnings)
-        warnings.push_back(which + ", " + std::string(MethodTitle(r.method)) + ": " +
-                           WithAccents(SliceWarningText(w)) + ".");
+                           WithAccents(summary) + ".");
     }
   }
   return warnings;
@@ -959,8 +973,10 @@ CalculationReport BuildCalculationReport(const std::string& text, const ReportSe
   const CaseContents contents = ContentsOfText(text);
   if (contents.kind == CaseKind::DialogueSlope && !contents.givenSurfaces)
     return BuildDialogueSlopeReport(text, settings);
+  std::optional<SectionSearchCase> probabilistic;
   Run run = contents.kind == CaseKind::CrossSection ? [&] {
     SectionSearchCase found = ReadSectionSearchText(text, settings.casePath);
+    if (found.probability) probabilistic = found;
     if (found.section.surfaces.empty()) return SearchRun(std::move(found), settings.threads);
     return CheckRun(std::move(found.section));
   }()
@@ -975,8 +991,12 @@ CalculationReport BuildCalculationReport(const std::string& text, const ReportSe
   AddMethod(run, report.blocks);
   AddResults(run, report.blocks);
   AddSlices(run, report.blocks);
+  if (probabilistic)
+    AddProbabilityChapter(*probabilistic, settings.threads, "5. Analisi probabilistica",
+                          report.blocks);
   CodeDeclaration declaration;
-  declaration.chapter = "5. Il codice di calcolo (NTC 2018, §10.2)";
+  declaration.chapter = std::string(probabilistic ? "6." : "5.") +
+                        " Il codice di calcolo (NTC 2018, §10.2)";
   declaration.methods = run.section.methods;
   declaration.dialogueMethod = run.section.dialogueSlope.has_value();
   declaration.version = settings.version;

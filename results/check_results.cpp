@@ -6,9 +6,11 @@
 #include <sstream>
 #include <variant>
 
+#include "analysis/case_warnings.h"
 #include "case/project_table.h"
 #include "results/result_json.h"
 #include "results/section_plan.h"
+#include "results/case_warning_text.h"
 #include "results/slice_warning_text.h"
 #include "results/verification_text.h"
 #include "text/fixed_text.h"
@@ -44,6 +46,7 @@ std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>&
       << (found.verification ? " (colonna Giudizio)" : "") << "\n";
   if (found.dialogueSlope) out << kSeismicTreatment << "\n";
   if (found.verification) out << VerificationHeaderText(*found.verification, "", &found.model);
+  out << CaseWarningsText(AllWarnings(found, found.surfaces, found.surfaces));
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const SurfaceCheck& report = reports[i];
     out << "\nSuperficie " << i + 1 << ": " << SurfaceTitle(found.surfaces[i]) << "\n";
@@ -113,6 +116,7 @@ std::string CheckJson(const SectionCase& found, const std::vector<SurfaceCheck>&
     surfaces.push_back(surface);
   }
   root["surfaces"] = surfaces;
+  root["case_warnings"] = CaseWarningsJson(AllWarnings(found, found.surfaces, found.surfaces));
   if (found.verification) root["design_verdict"] = DesignVerdictJson(CheckDesignVerdict(reports));
   return root.dump(2) + "\n";
 }

@@ -54,7 +54,8 @@ Json MethodJson(const Model& model, const SlicedSurface& sliced, const MethodRes
                {"ending", std::string(EndingText(result.ending))},
                {"slice_count", sliced.slices.size()},
                {"slice_count_requested", requestedSlices},
-               {"warnings", warnings}};
+               {"warnings", warnings},
+               {"warning_counts", SliceWarningCountsJson(result)}};
   if (result.lambda) json["lambda"] = *result.lambda;
   if (result.thetaDegrees) json["theta"] = *result.thetaDegrees;
   if (result.momentCentre) json["moment_centre"] = {result.momentCentre->x, result.momentCentre->z};

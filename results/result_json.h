@@ -9,7 +9,7 @@
 //   slice    slice (from 1), x, width, alpha (degrees), W, u, soil, N_prime, S, and E, X for
 //            the methods that balance both forces and moments
 //   method   method, k, verdict, iterations, ending, slice_count, slice_count_requested,
-//            warnings, lambda, theta, moment_centre, slices
+//            warnings, warning_counts, lambda, theta, moment_centre, slices
 //
 // The CSV's columns are the slice's keys after the surface's type, the method, its slice
 // count and its k, in the case's units.

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "text/fixed_text.h"
+#include "analysis/case_warnings.h"
+#include "case/project_table.h"
+#include "results/case_warning_text.h"
 #include "results/refusal_text.h"
 #include "results/result_json.h"
 #include "results/slice_warning_text.h"
 #include "results/verification_text.h"
-#include "case/project_table.h"
+#include "text/fixed_text.h"
 
 namespace morv {
 
@@ -61,6 +63,19 @@ std::string MethodTable(const CriticalSurface& critical, double required) {
   return text;
 }
 
+// A surficial critical surface named as such, with the least k of the deeper ones.
+std::string SurficialText(const KindSearch& kind) {
+  const DeeperSurface& deeper = *kind.deeper;
+  std::string text = "  ATTENZIONE: scivolamento superficiale, profondita' massima della massa " +
+                     FixedText(kind.greatestDepth, 2) +
+                     " m, meno di un decimo dell'altezza del pendio; ";
+  if (!deeper.k)
+    return text + "nessuna superficie ammissibile profonda almeno " + FixedText(deeper.depth, 2) +
+           " m\n";
+  return text + "k minimo delle superfici profonde almeno " + FixedText(deeper.depth, 2) +
+         " m: " + FixedText(*deeper.k, 3) + "\n";
+}
+
 std::string KindText(const char* title, const KindSearch& kind, const SectionSearchCase& found) {
   std::string text = std::string(title);
   if (!kind.refusal.empty()) return text + ": " + kind.refusal + "\n\n";
@@ -92,6 +107,7 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
   text += MethodTable(critical, found.section.required);
   for (const std::string& edge : critical.edges)
     text += "  ATTENZIONE: " + edge + ": la superficie critica vera puo' stare oltre.\n";
+  if (kind.deeper) text += SurficialText(kind);
   if (std::holds_alternative<PolylineSurface>(critical.surface)) {
     if (critical.dialogue && critical.dialogue->k) {
       text += "  metodo generale del dialogo (1988), " +
@@ -165,6 +181,13 @@ Json CriticalJson(const KindSearch& kind, const SectionCase& found) {
         MethodJson(found.model, critical.sliced, result, found.slices, found.required));
   json["methods"] = methods;
   json["edges"] = critical.edges;
+  json["greatest_depth"] = kind.greatestDepth;
+  if (kind.deeper) {
+    Json deeper = {{"depth", kind.deeper->depth},
+                   {"k", kind.deeper->k ? Json(*kind.deeper->k) : Json(nullptr)}};
+    if (kind.deeper->surface) deeper["surface"] = SurfaceJson(*kind.deeper->surface);
+    json["deeper"] = deeper;
+  }
   if (std::holds_alternative<PolylineSurface>(critical.surface)) {
     if (critical.dialogue && critical.dialogue->k)
       // The number of the text the results screen shows, not the float's binary expansion.
@@ -216,6 +239,19 @@ DesignVerdict SearchDesignVerdict(const SectionSearchCase& found,
   return SummariseVerdict(labelled);
 }
 
+std::vector<CaseWarning> SearchWarnings(const SectionSearchCase& found,
+                                        const SectionSearchOutcome& outcome) {
+  std::vector<Surface> critical, design;
+  for (const KindSearch* kind : {&outcome.circles, &outcome.polylines})
+    if (kind->critical) critical.push_back(kind->critical->surface);
+  // The static combination's design critical surfaces, where the design check has one.
+  if (!outcome.design.empty() && !IsSeismic(outcome.design.front().combination))
+    for (const KindSearch* kind :
+         {&outcome.design.front().circles, &outcome.design.front().polylines})
+      if (kind->critical) design.push_back(kind->critical->surface);
+  return AllWarnings(found.section, critical, design);
+}
+
 std::string SectionSearchText(const SectionSearchCase& found, const SectionSearchOutcome& outcome) {
   const SearchLimits& limits = outcome.limits;
   std::string text = "Ricerca della superficie critica";
@@ -230,6 +266,9 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
           FixedText(found.section.required, 2) + "\n\n";
   if (found.section.verification)
     text += VerificationHeaderText(*found.section.verification, "", &found.section.model) + "\n";
+  if (const std::string warnings = CaseWarningsText(SearchWarnings(found, outcome));
+      !warnings.empty())
+    text += warnings + "\n";
   for (const bool circles : {true, false}) {
     const KindSearch& kind = circles ? outcome.circles : outcome.polylines;
     if (!kind.asked) continue;
@@ -324,6 +363,7 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
                {"seconds", outcome.seconds}};
   if (found.section.verification)
     json["design_verdict"] = DesignVerdictJson(SearchDesignVerdict(found, outcome));
+  json["case_warnings"] = CaseWarningsJson(SearchWarnings(found, outcome));
   if (found.section.project) {
     Json project = Json::object();
     for (const auto& [key, text] : ProjectKeys(*found.section.project)) project[key] = text;
