@@ -10,7 +10,6 @@
 #include "analysis/case_warnings.h"
 #include "analysis/section_search.h"
 #include "case/case_kind.h"
-#include "results/section_plan.h"
 #include "case/project_table.h"
 #include "core/real.h"
 #include "document/blocks.h"
@@ -209,7 +208,7 @@ ReportBlock SectionBlock(const Model& model,
                          std::vector<CrossSectionDrawing::DrawnSurface> surfaces,
                          const std::string& caption) {
   ReportBlock block = Block(ReportBlock::Kind::Section, caption);
-  block.section.model = PlanOf(model);
+  block.section.model = model;
   block.section.surfaces = std::move(surfaces);
   return block;
 }
@@ -230,8 +229,8 @@ std::string LeastKMethod(const AnalysedSurface& analysed) {
 // the k by which the search ranked it.
 CrossSectionDrawing::DrawnSurface Drawn(const AnalysedSurface& analysed, bool secondary) {
   CrossSectionDrawing::DrawnSurface drawn;
-  drawn.surface = PlanOf(analysed.surface);
-  drawn.slices = PlanOf(analysed.sliced);
+  drawn.surface = analysed.surface;
+  drawn.slices = analysed.sliced;
   drawn.secondary = secondary;
   if (analysed.rankedK) {
     drawn.lowestK = analysed.rankedK;
@@ -764,7 +763,7 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
     map.map.columns = circleMap.grid.xCount;
     map.map.rows = circleMap.grid.zCount;
     map.map.leastK.assign(circleMap.leastK.begin(), circleMap.leastK.end());
-    map.map.critical = PlanOf(std::get<Circle>(run.outcome.circles.critical->surface).centre);
+    map.map.critical = std::get<Circle>(run.outcome.circles.critical->surface).centre;
     map.map.criticalK = run.outcome.circles.lowest.front().k;
     blocks.push_back(std::move(map));
   }

@@ -1,7 +1,5 @@
 #include "document/slope_document.h"
 
-#include "results/section_plan.h"
-
 #include <toml++/toml.h>
 
 #include <algorithm>
@@ -78,8 +76,8 @@ SlicedSurface DialogueSlices(const DrawnCircle& drawn, float L) {
 
 CrossSectionDrawing::DrawnSurface Drawn(const DrawnCircle& circle, float L, bool secondary) {
   CrossSectionDrawing::DrawnSurface drawn;
-  drawn.surface = PlanOf(circle.surface);
-  drawn.slices = PlanOf(DialogueSlices(circle, L));
+  drawn.surface = circle.surface;
+  drawn.slices = DialogueSlices(circle, L);
   drawn.lowestK = circle.found.k;
   drawn.method = "dialogo";
   drawn.secondary = secondary;
@@ -90,7 +88,7 @@ ReportBlock SectionBlock(const DialogueRun& run,
                          std::vector<CrossSectionDrawing::DrawnSurface> surfaces,
                          const std::string& caption) {
   ReportBlock block = Block(ReportBlock::Kind::Section, caption);
-  block.section.model = PlanOf(run.model);
+  block.section.model = run.model;
   block.section.surfaces = std::move(surfaces);
   return block;
 }

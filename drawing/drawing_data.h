@@ -7,54 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "section/section.h"
+
 namespace morv {
-
-// A point of a cross-section, m: x across, z up. The drawings of a cross-section take the
-// section, its surfaces and its slices as these plain values, never as the engine's types, so
-// that the drawing module needs nothing of the engine.
-struct PlanPoint {
-  double x = 0, z = 0;
-};
-using PlanLine = std::vector<PlanPoint>;  // x increasing
-
-// The cross-section as its drawings show it.
-struct SectionPlan {
-  std::string description;
-  PlanLine ground;
-  std::optional<double> base;  // no surface goes below it
-  // Every x where the ground, a layer's top, the water line or a load turns or ends: a layer's
-  // band is straight between two of them.
-  std::vector<double> breaks;
-  struct Layer {
-    std::string soil;  // its name
-    PlanLine top;      // empty for the ground
-  };
-  std::vector<Layer> layers;  // from the top down
-  PlanLine water;             // empty without a water line
-  struct Load {
-    double x1 = 0, x2 = 0, q1 = 0, q2 = 0;  // a pressure linear from q1 at x1 to q2 at x2
-  };
-  std::vector<Load> loads;
-  bool built = false;  // checked by the engine: a section that can be drawn
-};
-
-// A slip surface: a circle, or a polyline from ground to ground.
-struct PlanSurface {
-  bool circle = true;
-  PlanPoint centre;
-  double radius = 0;
-  PlanLine points;  // the polyline's vertices
-};
-
-// The slices of a surface as drawn: each one's edges, its mid-line and its base's level
-// there, and where the surface meets the ground.
-struct PlanSlices {
-  struct Slice {
-    double xLeft = 0, xRight = 0, x = 0, zBase = 0;
-  };
-  std::vector<Slice> slices;
-  double xEntry = 0, xExit = 0;
-};
 
 // One slice of a circular analysis, as the analysis used it (after the review's corrections).
 struct SliceDrawing {
@@ -114,15 +69,15 @@ struct SearchMapDrawing {
 // method's count sliced it) and its lowest k with the method that gave it.
 struct CrossSectionDrawing {
   struct DrawnSurface {
-    PlanSurface surface;
-    PlanSlices slices;
+    section::Surface surface;
+    section::SlicedSurface slices;
     std::optional<double> lowestK;
     std::string method;
     // One of several alternatives beside the main surface: a thin line, without its slices or
     // a label, so that ten surfaces stay readable on one drawing.
     bool secondary = false;
   };
-  SectionPlan model;
+  section::Model model;
   std::vector<DrawnSurface> surfaces;
 };
 
@@ -133,8 +88,8 @@ struct SectionSearchDrawing {
   enum class Kind { Circle, Polyline };
   struct Critical {
     Kind kind = Kind::Circle;
-    PlanSurface surface;
-    PlanSlices slices;  // by the ranking method's slice count
+    section::Surface surface;
+    section::SlicedSurface slices;  // by the ranking method's slice count
     std::optional<double> k;        // by the ranking method
     std::string method;             // its name, as the outputs write it
     int sliceCount = 0;
@@ -143,11 +98,11 @@ struct SectionSearchDrawing {
   };
   struct Other {
     Kind kind = Kind::Circle;
-    PlanSurface surface;
+    section::Surface surface;
     double k = 0;
     double xLeft = 0, xRight = 0;  // where it meets the ground
   };
-  SectionPlan model;
+  section::Model model;
   std::vector<Critical> critical;
   std::vector<Other> others;
 };
@@ -157,7 +112,7 @@ struct SectionSearchDrawing {
 // centre was admissible.
 struct SectionSearchMapDrawing {
   std::string title;  // the case's description, UTF-8
-  PlanLine ground;
+  std::vector<section::Point> ground;
   double xFirst = 0, xLast = 0, zFirst = 0, zLast = 0;
   int xCount = 0, zCount = 0;
   std::vector<float> k;
@@ -174,7 +129,7 @@ struct CentreMapDrawing {
   double xFirst = 0, xLast = 0, zFirst = 0, zLast = 0;
   int columns = 0, rows = 0;
   std::vector<float> leastK;
-  PlanPoint critical;
+  section::Point critical;
   double criticalK = 0;
   // The names of the axes, with their units: the centres' x and z, or the dialogue's b1 and b2.
   std::string xName = "x del centro (m)", zName = "z (m)";

@@ -8,6 +8,8 @@ namespace morv::draw {
 
 namespace {
 
+using namespace section;
+
 // Soft colours for the layers, from the top down; a case with more layers repeats them.
 const Colour kLayerColours[] = {FromHex(0xf1e6cc), FromHex(0xd9c7a0), FromHex(0xc4d6b0),
                                 FromHex(0xe3c9c9), FromHex(0xc9d3e3), FromHex(0xe6dcb8)};
@@ -20,17 +22,18 @@ constexpr double kLongestArrow = 40, kLoadArrowRoom = 48;
 
 }  // namespace
 
-SectionFrame SectionFrameOf(const SectionPlan& m, double lowest, int width, double top, double bottom,
+SectionFrame SectionFrameOf(const Model& m, double lowest, int width, double top, double bottom,
                             double tallest) {
   SectionFrame frame;
   double zMin = lowest, zMax = -HUGE_VAL;
-  for (const PlanPoint& p : m.ground) zMin = std::min(zMin, p.z), zMax = std::max(zMax, p.z);
+  for (const Point& p : m.ground) zMin = std::min(zMin, p.z), zMax = std::max(zMax, p.z);
   if (m.base) zMin = std::min(zMin, *m.base);
   frame.xMin = m.ground.front().x;
   frame.xMax = m.ground.back().x;
   const double depth = zMax - zMin;
   // Water standing above the ground is part of the model too.
-  for (const PlanPoint& p : m.water) zMax = std::max(zMax, p.z);
+  if (m.water.kind == WaterKind::Line)
+    for (const Point& p : m.water.line) zMax = std::max(zMax, p.z);
   frame.zMin = zMin - (0.1 * depth + 1);
   // Above the model only a modest band of air, and the room of the loads' arrows: the picture
   // is framed to the model and its surfaces, never to an empty sky.
@@ -47,7 +50,7 @@ SectionFrame SectionFrameOf(const SectionPlan& m, double lowest, int width, doub
 
 // The band of layer k between two neighbouring breaks is bounded by straight lines, so its
 // outline through the breaks is exact.
-void PaintSectionLayers(cairo_t* cr, const SectionPlan& m, const SectionFrame& frame,
+void PaintSectionLayers(cairo_t* cr, const Model& m, const SectionFrame& frame,
                         std::vector<PixelRect>& placed) {
   const std::vector<double>& xs = m.breaks;
   for (std::size_t k = 0; k < m.layers.size(); ++k) {
@@ -86,7 +89,7 @@ void PaintSectionLayers(cairo_t* cr, const SectionPlan& m, const SectionFrame& f
                      [](const Spot& a, const Spot& b) { return a.thickness > b.thickness; });
     SetColour(cr, colours::kInk);
     UseFont(cr, 14);
-    const std::string& name = m.layers[k].soil;
+    const std::string& name = m.soils[m.layers[k].soil].name;
     for (const Spot& spot : spots) {
       if (spot.thickness <= 0) break;
       const double pixelX = frame.X(spot.x);
@@ -105,27 +108,27 @@ void PaintSectionLayers(cairo_t* cr, const SectionPlan& m, const SectionFrame& f
   SetColour(cr, colours::kInk);
   cairo_set_line_width(cr, 2);
   cairo_new_path(cr);
-  for (const PlanPoint& p : m.ground) cairo_line_to(cr, frame.X(p.x), frame.Y(p.z));
+  for (const Point& p : m.ground) cairo_line_to(cr, frame.X(p.x), frame.Y(p.z));
   cairo_stroke(cr);
 }
 
-void PaintWaterAndLoads(cairo_t* cr, const SectionPlan& m, const SectionFrame& frame) {
+void PaintWaterAndLoads(cairo_t* cr, const Model& m, const SectionFrame& frame) {
   static_assert(kLoadArrowRoom > kLongestArrow, "the frame leaves room above the longest arrow");
-  if (!m.water.empty()) {
+  if (m.water.kind == WaterKind::Line) {
     SetColour(cr, colours::kWater);
     cairo_set_line_width(cr, 1.5);
     const double dash[] = {8, 4};
     cairo_set_dash(cr, dash, 2, 0);
     cairo_new_path(cr);
-    for (const PlanPoint& p : m.water) cairo_line_to(cr, frame.X(p.x), frame.Y(p.z));
+    for (const Point& p : m.water.line) cairo_line_to(cr, frame.X(p.x), frame.Y(p.z));
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
   }
   double largest = 0;
-  for (const SectionPlan::Load& load : m.loads) largest = std::max({largest, load.q1, load.q2});
+  for (const Load& load : m.loads) largest = std::max({largest, load.q1, load.q2});
   SetColour(cr, colours::kLoad);
   cairo_set_line_width(cr, 1.2);
-  for (const SectionPlan::Load& load : m.loads) {
+  for (const Load& load : m.loads) {
     const int arrows = std::max(2, static_cast<int>((load.x2 - load.x1) * frame.scale / 25));
     for (int i = 0; i <= arrows; ++i) {
       const double x = load.x1 + (load.x2 - load.x1) * i / arrows;
@@ -139,31 +142,23 @@ void PaintWaterAndLoads(cairo_t* cr, const SectionPlan& m, const SectionFrame& f
   }
 }
 
-double HeightAt(const PlanLine& line, double x) {
-  if (x <= line.front().x) return line.front().z;
-  if (x >= line.back().x) return line.back().z;
-  const auto after = std::upper_bound(line.begin(), line.end(), x,
-                                      [](double value, const PlanPoint& p) { return value < p.x; });
-  const PlanPoint& b = *after;
-  const PlanPoint& a = *(after - 1);
-  return a.z + (b.z - a.z) * (x - a.x) / (b.x - a.x);
+double SurfaceHeightAt(const section::Surface& surface, double x) {
+  if (const auto* polyline = std::get_if<PolylineSurface>(&surface))
+    return HeightAt(polyline->points, x);
+  const Circle& c = std::get<Circle>(surface);
+  const double dx = x - c.centre.x;
+  return c.centre.z - std::sqrt(std::max(0.0, c.radius * c.radius - dx * dx));
 }
 
-double SurfaceHeightAt(const PlanSurface& surface, double x) {
-  if (!surface.circle) return HeightAt(surface.points, x);
-  const double dx = x - surface.centre.x;
-  return surface.centre.z - std::sqrt(std::max(0.0, surface.radius * surface.radius - dx * dx));
-}
-
-void TraceSurface(cairo_t* cr, const PlanSurface& surface, double xFrom, double xTo,
+void TraceSurface(cairo_t* cr, const section::Surface& surface, double xFrom, double xTo,
                   const SectionFrame& frame) {
   cairo_new_path(cr);
-  if (!surface.circle) {
+  if (const auto* polyline = std::get_if<PolylineSurface>(&surface)) {
     // Exact through the vertices between the ends.
-    cairo_line_to(cr, frame.X(xFrom), frame.Y(HeightAt(surface.points, xFrom)));
-    for (const PlanPoint& p : surface.points)
+    cairo_line_to(cr, frame.X(xFrom), frame.Y(HeightAt(polyline->points, xFrom)));
+    for (const Point& p : polyline->points)
       if (p.x > xFrom && p.x < xTo) cairo_line_to(cr, frame.X(p.x), frame.Y(p.z));
-    cairo_line_to(cr, frame.X(xTo), frame.Y(HeightAt(surface.points, xTo)));
+    cairo_line_to(cr, frame.X(xTo), frame.Y(HeightAt(polyline->points, xTo)));
     return;
   }
   for (int step = 0; step <= 200; ++step) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "drawing/canvas.h"
-#include "drawing/drawing_data.h"
+#include "section/section.h"
 
 namespace morv::draw {
 
@@ -27,21 +27,19 @@ struct SectionFrame {
 // `lowest` is the lowest level any surface drawn reaches. The picture is `width` wide with
 // `top` and `bottom` pixels free above and below the plot; a deep section is drawn at the
 // scale that keeps the plot at most `tallest` pixels high.
-SectionFrame SectionFrameOf(const SectionPlan& model, double lowest, int width, double top,
+SectionFrame SectionFrameOf(const section::Model& model, double lowest, int width, double top,
                             double bottom, double tallest);
 
 // The layers filled in soft colours and named where a name stands inside the plot clear of
 // the boxes in `placed` (the thickest spot first), then the ground line.
-void PaintSectionLayers(cairo_t* cr, const SectionPlan& model, const SectionFrame& frame,
+void PaintSectionLayers(cairo_t* cr, const section::Model& model, const SectionFrame& frame,
                         std::vector<PixelRect>& placed);
-void PaintWaterAndLoads(cairo_t* cr, const SectionPlan& model, const SectionFrame& frame);
+void PaintWaterAndLoads(cairo_t* cr, const section::Model& model, const SectionFrame& frame);
 
-// The level of a line at x, linear between its points and level beyond its ends.
-double HeightAt(const PlanLine& line, double x);
 // The level of a surface at x: a polyline's, or the lower half of a circle's.
-double SurfaceHeightAt(const PlanSurface& surface, double x);
+double SurfaceHeightAt(const section::Surface& surface, double x);
 // The path of a surface from xFrom to xTo, ready to be stroked.
-void TraceSurface(cairo_t* cr, const PlanSurface& surface, double xFrom, double xTo,
+void TraceSurface(cairo_t* cr, const section::Surface& surface, double xFrom, double xTo,
                   const SectionFrame& frame);
 
 }  // namespace morv::draw

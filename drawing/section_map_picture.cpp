@@ -10,7 +10,6 @@
 #include "drawing/number_text.h"
 #include "drawing/pictures.h"
 #include "drawing/plot_frame.h"
-#include "drawing/section_layers.h"
 
 namespace morv {
 
@@ -38,10 +37,10 @@ Extent WorldOf(const SectionSearchMapDrawing& map) {
   const double zStep = StepOf(map.zFirst, map.zLast, map.zCount);
   Extent world{map.xFirst - xStep / 2, map.xLast + xStep / 2, map.zFirst - zStep / 2,
                map.zLast + zStep / 2};
-  for (const PlanPoint& p : map.ground)
+  for (const section::Point& p : map.ground)
     if (p.x >= world.xMin && p.x <= world.xMax) world.Include(p.x, p.z);
   for (const double x : {world.xMin, world.xMax})
-    if (map.ground.size() >= 2) world.Include(x, draw::HeightAt(map.ground, x));
+    if (map.ground.size() >= 2) world.Include(x, section::HeightAt(map.ground, x));
   world.Pad(0, 0.05 * (world.yMax - world.yMin) + 1);
   return world;
 }
@@ -92,12 +91,12 @@ class SectionMapPainter {
     cairo_new_path(cr);
     cairo_move_to(cr, frame_.PixelX(world.xMin), frame_.PixelY(world.yMin));
     cairo_line_to(cr, frame_.PixelX(world.xMin),
-                  frame_.PixelY(draw::HeightAt(map_.ground, world.xMin)));
-    for (const PlanPoint& p : map_.ground)
+                  frame_.PixelY(section::HeightAt(map_.ground, world.xMin)));
+    for (const section::Point& p : map_.ground)
       if (p.x > world.xMin && p.x < world.xMax)
         cairo_line_to(cr, frame_.PixelX(p.x), frame_.PixelY(p.z));
     cairo_line_to(cr, frame_.PixelX(world.xMax),
-                  frame_.PixelY(draw::HeightAt(map_.ground, world.xMax)));
+                  frame_.PixelY(section::HeightAt(map_.ground, world.xMax)));
     cairo_line_to(cr, frame_.PixelX(world.xMax), frame_.PixelY(world.yMin));
     cairo_close_path(cr);
     SetColour(cr, colours::kSoil);

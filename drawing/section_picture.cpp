@@ -13,6 +13,7 @@ namespace morv {
 
 namespace {
 
+using namespace section;
 using namespace draw;
 
 constexpr int kWidth = 1400;
@@ -21,7 +22,7 @@ constexpr double kMargin = 60;
 SectionFrame FrameOf(const CrossSectionDrawing& drawing) {
   double lowest = HUGE_VAL;
   for (const auto& surface : drawing.surfaces)
-    for (const PlanSlices::Slice& s : surface.slices.slices) lowest = std::min(lowest, s.zBase);
+    for (const Slice& s : surface.slices.slices) lowest = std::min(lowest, s.zBase);
   return SectionFrameOf(drawing.model, lowest, kWidth, kMargin, kMargin, HUGE_VAL);
 }
 
@@ -37,7 +38,7 @@ void PaintSurfaceLine(cairo_t* cr, const CrossSectionDrawing::DrawnSurface& draw
 void PaintSurface(cairo_t* cr, const CrossSectionDrawing& drawing, const SectionFrame& frame,
                   std::size_t i) {
   const auto& drawn = drawing.surfaces[i];
-  const std::vector<PlanSlices::Slice>& slices = drawn.slices.slices;
+  const std::vector<Slice>& slices = drawn.slices.slices;
   if (slices.empty()) return;
   if (drawn.secondary) {
     PaintSurfaceLine(cr, drawn, frame, colours::kSecondarySurface, 1.2);
@@ -45,13 +46,13 @@ void PaintSurface(cairo_t* cr, const CrossSectionDrawing& drawing, const Section
   }
   SetColour(cr, colours::kColumn);
   cairo_set_line_width(cr, 0.5);
-  for (const PlanSlices::Slice& s : slices)
+  for (const Slice& s : slices)
     for (const double x : {s.xLeft, s.xRight})
       Line(cr, frame.X(x), frame.Y(HeightAt(drawing.model.ground, x)), frame.X(x),
            frame.Y(SurfaceHeightAt(drawn.surface, x)));
   PaintSurfaceLine(cr, drawn, frame, colours::kSlipSurface, 2);
-  const PlanSlices::Slice& deepest = *std::min_element(slices.begin(), slices.end(),
-                                           [](const PlanSlices::Slice& a, const PlanSlices::Slice& b) { return a.zBase < b.zBase; });
+  const Slice& deepest = *std::min_element(slices.begin(), slices.end(),
+                                           [](const Slice& a, const Slice& b) { return a.zBase < b.zBase; });
   char text[160];
   if (drawn.lowestK)
     std::snprintf(text, sizeof text, "%zu: k = %.3f (%s)", i + 1, *drawn.lowestK, drawn.method.c_str());

@@ -16,6 +16,7 @@ namespace morv {
 
 namespace {
 
+using namespace section;
 using namespace draw;
 using Kind = SectionSearchDrawing::Kind;
 
@@ -72,7 +73,7 @@ Layout LayoutOf(const SectionSearchDrawing& d) {
   Layout layout{LegendOf(d), WarningsOf(d), {}};
   double lowest = HUGE_VAL;
   for (const auto& critical : d.critical)
-    for (const PlanSlices::Slice& s : critical.slices.slices) lowest = std::min(lowest, s.zBase);
+    for (const Slice& s : critical.slices.slices) lowest = std::min(lowest, s.zBase);
   for (const auto& other : d.others)
     for (int step = 0; step <= 50; ++step)
       lowest = std::min(lowest, SurfaceHeightAt(other.surface,
@@ -117,7 +118,7 @@ class SearchSectionPainter {
   void PaintCritical(cairo_t* cr, const SectionSearchDrawing::Critical& critical) const {
     SetColour(cr, colours::kColumn);
     cairo_set_line_width(cr, 0.8);
-    for (const PlanSlices::Slice& s : critical.slices.slices)
+    for (const Slice& s : critical.slices.slices)
       for (const double x : {s.xLeft, s.xRight})
         Line(cr, frame_.X(x), frame_.Y(HeightAt(d_.model.ground, x)), frame_.X(x),
              frame_.Y(SurfaceHeightAt(critical.surface, x)));
@@ -130,10 +131,10 @@ class SearchSectionPainter {
   // k beside the surface's deepest point, below it or above it, where the label stands clear
   // of the names and labels placed before; the legend above the plot says it in any case.
   void LabelCritical(cairo_t* cr, const SectionSearchDrawing::Critical& critical) {
-    const std::vector<PlanSlices::Slice>& slices = critical.slices.slices;
+    const std::vector<Slice>& slices = critical.slices.slices;
     if (slices.empty()) return;
-    const PlanSlices::Slice& deepest = *std::min_element(
-        slices.begin(), slices.end(), [](const PlanSlices::Slice& a, const PlanSlices::Slice& b) { return a.zBase < b.zBase; });
+    const Slice& deepest = *std::min_element(
+        slices.begin(), slices.end(), [](const Slice& a, const Slice& b) { return a.zBase < b.zBase; });
     const double x = frame_.X(deepest.x), y = frame_.Y(SurfaceHeightAt(critical.surface, deepest.x));
     UseFont(cr, 15, FontWeight::Bold);
     const std::string text = KText(critical);

@@ -9,7 +9,6 @@
 #include "analysis/case_warnings.h"
 #include "case/project_table.h"
 #include "results/result_json.h"
-#include "results/section_plan.h"
 #include "results/case_warning_text.h"
 #include "results/slice_warning_text.h"
 #include "results/verification_text.h"
@@ -131,12 +130,12 @@ std::string CheckSlicesCsv(const SectionCase& found, std::size_t surface,
 
 CrossSectionDrawing CheckDrawing(const SectionCase& found, const std::vector<SurfaceCheck>& reports) {
   CrossSectionDrawing drawing;
-  drawing.model = PlanOf(found.model);
+  drawing.model = found.model;
   for (std::size_t i = 0; i < reports.size(); ++i) {
     CrossSectionDrawing::DrawnSurface surface;
-    surface.surface = PlanOf(found.surfaces[i]);
+    surface.surface = found.surfaces[i];
     for (const MethodAnalysis& a : reports[i].analyses) {
-      if (surface.slices.slices.empty()) surface.slices = PlanOf(a.sliced);
+      if (surface.slices.slices.empty()) surface.slices = a.sliced;
       if (a.result.k && (!surface.lowestK || *a.result.k < *surface.lowestK)) {
         surface.lowestK = a.result.k;
         surface.method = std::string(MethodTitle(a.result.method));

@@ -1,7 +1,5 @@
 #include "results/probability_drawings.h"
 
-#include "results/section_plan.h"
-
 #include <algorithm>
 
 namespace morv {
@@ -66,22 +64,17 @@ std::vector<std::pair<std::string, ProbabilityPlotDrawing>> ProbabilityPlots(
 CrossSectionDrawing FailedSurfacesDrawing(const SectionSearchCase& found,
                                           const ProbabilityOutcome& outcome) {
   CrossSectionDrawing drawing;
-  drawing.model = PlanOf(found.section.model);
+  drawing.model = found.section.model;
   CrossSectionDrawing::DrawnSurface critical;
-  critical.surface = PlanOf(outcome.deterministic.surface);
-  section::SlicedSurface sliced;
-  section::SliceSurface(found.section.model, outcome.deterministic.surface, found.section.slices,
-                        sliced);
-  critical.slices = PlanOf(sliced);
+  critical.surface = outcome.deterministic.surface;
+  section::SliceSurface(drawing.model, critical.surface, found.section.slices, critical.slices);
   critical.lowestK = outcome.deterministic.k;
   critical.method = std::string(section::MethodTitle(outcome.deterministic.method));
   drawing.surfaces.push_back(critical);
   for (std::size_t i = 0; i < outcome.failed.size() && i < kMostFailedSurfacesDrawn; ++i) {
     CrossSectionDrawing::DrawnSurface failed;
-    failed.surface = PlanOf(outcome.failed[i].second);
-    section::SliceSurface(found.section.model, outcome.failed[i].second, found.section.slices,
-                          sliced);
-    failed.slices = PlanOf(sliced);
+    failed.surface = outcome.failed[i].second;
+    section::SliceSurface(drawing.model, failed.surface, found.section.slices, failed.slices);
     failed.secondary = true;
     drawing.surfaces.push_back(failed);
   }

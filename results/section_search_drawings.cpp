@@ -1,7 +1,5 @@
 #include "results/section_search_drawings.h"
 
-#include "results/section_plan.h"
-
 #include <string>
 
 #include "section/methods.h"
@@ -23,8 +21,8 @@ void AddKind(const SectionSearchCase& found, const KindSearch& kind, Kind drawn,
   if (!kind.critical) return;
   SectionSearchDrawing::Critical critical;
   critical.kind = drawn;
-  critical.surface = PlanOf(kind.critical->surface);
-  critical.slices = PlanOf(kind.critical->sliced);
+  critical.surface = kind.critical->surface;
+  critical.slices = kind.critical->sliced;
   critical.k = kind.lowest.front().k;
   critical.method = RankingName(kind);
   critical.sliceCount = found.section.slices;
@@ -37,7 +35,7 @@ void AddKind(const SectionSearchCase& found, const KindSearch& kind, Kind drawn,
         SlicingStatus::Sliced)
       continue;
     drawing.others.push_back(
-        {drawn, PlanOf(kind.lowest[index].surface), kind.lowest[index].k, sliced.xEntry, sliced.xExit});
+        {drawn, kind.lowest[index].surface, kind.lowest[index].k, sliced.xEntry, sliced.xExit});
   }
 }
 
@@ -46,7 +44,7 @@ void AddKind(const SectionSearchCase& found, const KindSearch& kind, Kind drawn,
 SectionSearchDrawing SearchSectionDrawing(const SectionSearchCase& found,
                                           const SectionSearchOutcome& outcome) {
   SectionSearchDrawing drawing;
-  drawing.model = PlanOf(found.section.model);
+  drawing.model = found.section.model;
   AddKind(found, outcome.circles, Kind::Circle, drawing);
   AddKind(found, outcome.polylines, Kind::Polyline, drawing);
   return drawing;
@@ -59,7 +57,7 @@ std::optional<SectionSearchMapDrawing> SearchSectionMap(const SectionSearchCase&
   const CircleGrid& grid = circles.map->grid;
   SectionSearchMapDrawing map;
   map.title = found.section.model.description;
-  map.ground = PlanOf(found.section.model.ground);
+  map.ground = found.section.model.ground;
   map.xFirst = grid.XAt(0);
   map.xLast = grid.XAt(grid.xCount - 1);
   map.zFirst = grid.ZAt(0);

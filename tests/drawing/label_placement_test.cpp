@@ -13,7 +13,6 @@
 #include "drawing/worked_examples.h"
 #include "support/readable_labels.h"
 #include "critical/published_cases.h"
-#include "results/section_plan.h"
 #include "section/slices.h"
 
 namespace morv::test {
@@ -146,17 +145,17 @@ struct SearchScene {
 SectionSearchDrawing SearchDrawingOf(const SearchScene& scene) {
   using namespace section;
   SectionSearchDrawing drawing;
-  drawing.model = PlanOf(scene.model);
+  drawing.model = scene.model;
   const auto add = [&](SectionSearchDrawing::Kind kind, const Surface& surface, int index,
                        double k) {
     SlicedSurface sliced;
     if (SliceSurface(scene.model, surface, 50, sliced) != SlicingStatus::Sliced) return false;
     if (index == 0) {
-      drawing.critical.push_back({kind, PlanOf(surface), PlanOf(sliced), k, "Bishop semplificato", 50,
+      drawing.critical.push_back({kind, surface, sliced, k, "Bishop semplificato", 50,
                                   {"il centro sta sul bordo della griglia dei centri",
                                    "tocca la quota minima ammessa"}});
     } else {
-      drawing.others.push_back({kind, PlanOf(surface), k, sliced.xEntry, sliced.xExit});
+      drawing.others.push_back({kind, surface, k, sliced.xEntry, sliced.xExit});
     }
     return true;
   };
@@ -181,7 +180,7 @@ SectionSearchDrawing SearchDrawingOf(const SearchScene& scene) {
 SectionSearchMapDrawing SearchMapOf(const SearchScene& scene) {
   SectionSearchMapDrawing map;
   map.title = scene.model.description;
-  map.ground = PlanOf(scene.model.ground);
+  map.ground = scene.model.ground;
   double top = scene.model.ground.front().z;
   for (const section::Point& p : scene.model.ground) top = std::max(top, p.z);
   const double width = scene.model.ground.back().x - scene.model.ground.front().x;

@@ -109,8 +109,6 @@ def fault(folder, included, path=""):
         if path in SECTION_SIGHT:
             return None
         return "section/ sees only core/constants.h and core/parallel.h"
-    if folder == "drawing" and included == "section":
-        return "drawing/ takes plain data and sees no engine"
     for name in (folder, included):
         if name not in LAYERS:
             return f"the folder {name}/ has no layer: give it one in tests/layers/check_includes.py"
@@ -195,7 +193,6 @@ def self_test():
                                     "case/e.cpp": "design/f.h"}, False),
         ("the engine sees the design", {"section/a.cpp": "design/b.h"}, True),
         ("design sees the console", {"design/a.cpp": "console/b.h"}, True),
-        ("a drawing sees the engine", {"drawing/a.cpp": "section/b.h"}, True),
         ("the text toolbox sees the page", {"text/a.cpp": "console/page.h"}, True),
         ("the system toolbox sees the texts", {"system/a.cpp": "text/b.h"}, True),
         ("the page over its toolboxes", {"console/a.cpp": "text/b.h",
