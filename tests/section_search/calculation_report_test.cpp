@@ -678,7 +678,7 @@ TEST_F(CalculationReportTest, ASearchedSurfaceIsDrawnWithTheKThatRankedIt) {
   const ProgramOutcome report = Report(polylines, "poligonali.pdf");
   ASSERT_EQ(report.code, 0) << report.errors;
   const std::string text = Text("poligonali.pdf");
-  const std::regex label(R"re(1: k = ([0-9.]+) \((\w+))re");
+  const std::regex label(R"re(1: k = ([0-9.]+), (\w+))re");
   std::vector<std::string> labels;
   for (auto it = std::sregex_iterator(text.begin(), text.end(), label); it != std::sregex_iterator(); ++it)
     labels.push_back((*it)[1].str() + " " + (*it)[2].str());
