@@ -40,7 +40,7 @@ std::string Hypotheses(Method method) {
              "iterazione.";
     case Method::JanbuCorrected:
       return "Janbu corretto: il k di Janbu semplificato moltiplicato per f0 = 1 + b1 (d/L - "
-             "1.4 (d/L)^2), che rende conto del taglio tra le strisce; d la massima profondita' "
+             "1.4 (d/L)^2), che rende conto del taglio tra le strisce; d la massima profondità "
              "della superficie sotto la corda L, b1 0.69 con sola coesione, 0.31 con solo "
              "attrito, 0.50 con entrambi.";
   }

@@ -33,6 +33,9 @@ SectionFrame SectionFrameOf(const Model& m, double lowest, int width, double top
   double zMin = lowest, zMax = -HUGE_VAL;
   for (const Point& p : m.ground) zMin = std::min(zMin, p.z), zMax = std::max(zMax, p.z);
   if (m.base) zMin = std::min(zMin, *m.base);
+  // A water line below the ground's lowest point is drawn whole too.
+  if (m.water.kind == WaterKind::Line)
+    for (const Point& p : m.water.line) zMin = std::min(zMin, p.z);
   frame.xMin = m.ground.front().x;
   frame.xMax = m.ground.back().x;
   const double depth = zMax - zMin;
