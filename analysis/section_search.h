@@ -32,6 +32,15 @@ struct CriticalSurface {
   std::string noDialogue;                  // why there is none
 };
 
+// The least k of the surfaces at least `depth` deep, shown beside a surficial critical
+// surface.
+struct DeeperSurface {
+  double depth = 0;
+  std::optional<section::Surface> surface;
+  std::optional<double> k;  // by the ranking; empty when no such surface was admissible
+  std::vector<FoundSurface> lowest;  // the lowest distinct mechanisms that deep
+};
+
 struct KindSearch {
   bool asked = false;
   std::string refusal;  // why this kind could not be searched in this build
@@ -40,9 +49,12 @@ struct KindSearch {
   std::vector<FoundSurface> lowest;  // distinct, least k first
   std::optional<CriticalSurface> critical;
   std::uint64_t evaluated = 0, admissible = 0;
-  section::RefusalCounts counts;  // the surfaces evaluated by outcome
+  section::RefusalCounts counts;    // the surfaces evaluated by outcome
+  section::WarningCounts warnings;  // the admissible ones by the warnings they carry (polylines)
   std::optional<section::CircleMap> map;  // circles only
   std::string optimiser;                  // polylines only
+  double greatestDepth = 0;               // of the critical surface's mass
+  std::optional<DeeperSurface> deeper;    // where the critical surface is surficial
 };
 
 // The search of one combination of the design check: its critical surfaces sought on the

@@ -15,6 +15,7 @@
 #include "app/output_directory.h"
 #include "app/print_command.h"
 #include "dialogue/run.h"
+#include "app/probability_command.h"
 #include "app/search_command.h"
 #include "dialogue/startup.h"
 #include "presenters/answer_record.h"
@@ -139,6 +140,13 @@ int main(int argc, char** argv) {
       return 0;
     case morv::Command::Report:
       return morv::RunReportCommand(line.report);
+    case morv::Command::ProbabilityHelp:
+      std::cout << morv::ProbabilityHelp();
+      return 0;
+    case morv::Command::Probability:
+      return morv::RunProbabilityCommand(line.probability);
+    case morv::Command::ProbabilityMerge:
+      return morv::RunProbabilityMerge(line.probability);
     case morv::Command::Dialogue:
       break;
   }

@@ -7,17 +7,17 @@
 #include <cmath>
 #include <cstdio>
 
-#include "system/failure.h"
-#include "text/entry_parsing.h"
-#include "core/circular_tables.h"
-#include "core/real.h"
-#include "core/slice_geometry.h"
 #include "case/case_kind.h"
+#include "case/case_reader.h"
 #include "case/case_text.h"
 #include "case/case_toml.h"
 #include "case/project_toml.h"
-#include "case/case_reader.h"
 #include "case/verification_table.h"
+#include "core/circular_tables.h"
+#include "core/real.h"
+#include "core/slice_geometry.h"
+#include "system/failure.h"
+#include "text/entry_parsing.h"
 
 namespace morv {
 
@@ -67,7 +67,7 @@ class Reader : public CaseReader {
     }
     Known(root_, "", {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
                   "analysis", "soil", "layer", "load", "surface", "verification", "project",
-                      "search"});
+                      "search", "probability", "random", "correlation"});
     ReadProject(found);
     Model& m = found.model;
     m.description = TextOr(root_, "description", "");
@@ -95,9 +95,14 @@ class Reader : public CaseReader {
     ReadSeismic(m);
     ReadAnalysis(found);
     ReadVerification(found, VerifiedSlope::CrossSection);
+    if (found.verification) {
+      found.verification->caseKh = m.seismic.kh;
+      found.verification->caseKv = m.seismic.kv;
+    }
     ReadSoils(m);
     ReadLayers(m);
     ReadLoads(m);
+    RequirePsi2(found);
     Build(m);
     ReadSurfaces(found);
     return found;
@@ -180,7 +185,7 @@ class Reader : public CaseReader {
 
   void ReadLoads(Model& m) {
     for (const toml::table* t : Tables(root_, "load")) {
-      Known(*t, "[[load]]", {"x", "q", "kind", "favourable"});
+      Known(*t, "[[load]]", {"x", "q", "kind", "favourable", "psi2", "category"});
       Load load;
       // A load the file does not say otherwise of is permanent and structural: the design
       // check then takes it as it stands.
@@ -201,7 +206,49 @@ class Reader : public CaseReader {
       if (const toml::node* favourable = t->get("favourable")) {
         load.favourable = Flag(*favourable, "favourable");
       }
+      shares_.push_back(ReadPsi2(*t, load));
       m.loads.push_back(load);
+    }
+  }
+
+  // The quasi-permanent share of a variable load, given or by its category of use.
+  design::LoadShare ReadPsi2(const toml::table& t, const Load& load) {
+    design::LoadShare share;
+    const toml::node* psi2 = t.get("psi2");
+    const toml::node* category = t.get("category");
+    if ((psi2 || category) && load.kind != LoadKind::Q)
+      At(psi2 ? *psi2 : *category, std::string(psi2 ? "psi2" : "category") +
+                                       ": vale solo per un carico variabile (kind = \"Q\")");
+    if (psi2 && category) At(*psi2, "psi2: dare psi2 o category, non entrambi");
+    if (psi2) {
+      share.psi2 = Number(*psi2, "psi2");
+      if (!(*share.psi2 >= 0 && *share.psi2 <= 1)) At(*psi2, "psi2: va da 0 a 1");
+    } else if (category) {
+      const design::Psi2Category* found = design::Psi2CategoryFromKey(Text(*category, "category"));
+      if (found == nullptr)
+        At(*category, "category: vale " + design::Psi2CategoryKeys() +
+                          " (NTC 2018, Tab. 2.5.I e Tab. 5.1.VI)");
+      share.psi2 = found->psi2;
+      share.category = std::string(found->key);
+    }
+    return share;
+  }
+
+  // The seismic combination of the NTC keeps psi2 Q of each variable load (2.5.3): without
+  // psi2 the program would have to guess how much of the load is there in an earthquake.
+  void RequirePsi2(SectionCase& found) {
+    if (!found.verification) return;
+    for (design::Combination& combination : found.verification->combinations)
+      if (combination.kind != design::CombinationKind::Static) combination.loadShares = shares_;
+    if (!found.verification->request.seismic) return;
+    const std::vector<const toml::table*> tables = Tables(root_, "load");
+    for (std::size_t i = 0; i < found.model.loads.size() && i < tables.size(); ++i) {
+      const Load& load = found.model.loads[i];
+      if (load.kind == LoadKind::Q && !shares_[i].psi2)
+        At(*tables[i],
+           "carico variabile senza psi2: la combinazione sismica (NTC 2018, 2.5.3) "
+           "prende psi2 Q; dare psi2 o category (\"A\" a \"H\", \"vento\", "
+           "\"neve\" ...: NTC 2018, Tab. 2.5.I; \"traffico-ponti\": Tab. 5.1.VI)");
     }
   }
 
@@ -271,7 +318,7 @@ class Reader : public CaseReader {
   }
 
   void ReadAnalysis(SectionCase& found) {
-    found.methods = {Method::Ordinary, Method::Bishop, Method::Spencer, Method::MorgensternPrice};
+    found.methods = DefaultMethods();
     const toml::node* node = root_.get("analysis");
     if (node == nullptr) return;
     const toml::table& t = Table(*node, "analysis");
@@ -282,7 +329,7 @@ class Reader : public CaseReader {
       found.methods.clear();
       for (const toml::node& item : *list) {
         const std::optional<Method> method = MethodFromKey(Text(item, "methods"));
-        if (!method) At(item, "methods: metodo sconosciuto; valgono \"ordinary\", \"bishop\", \"spencer\", \"morgenstern-price\", \"morgenstern-price-constant\"");
+        if (!method) At(item, "methods: metodo sconosciuto; valgono " + MethodKeyList());
         found.methods.push_back(*method);
       }
     }
@@ -398,6 +445,10 @@ class Reader : public CaseReader {
       found.surfacePlaces.push_back("");
     }
     found.dialogueSlope = slope;
+    if (found.verification) {
+      found.verification->caseKh = slope.C;
+      found.verification->dialogueC = true;
+    }
   }
 
   // ---- reading values ----
@@ -449,6 +500,7 @@ class Reader : public CaseReader {
 
   const toml::table& root_;
   bool surfacesRequired_ = true;
+  std::vector<design::LoadShare> shares_;  // by load
 };
 
 }  // namespace

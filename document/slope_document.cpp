@@ -288,6 +288,11 @@ void AddVerification(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
   blocks.push_back(Block(ReportBlock::Kind::Paragraph,
                          "I valori di progetto e il cerchio critico di ogni combinazione:"));
   blocks.push_back(TableBlock(std::move(circles)));
+  // The verdict of the search's own output, word for word.
+  const VerificationOutcome checked = DialogueVerification(run.found, run.result, run.design);
+  const DesignVerdict summary = SummariseVerdict({{"cerchi", "circle", &checked}});
+  verified = verified && summary.verified;
+  blocks.push_back(Block(ReportBlock::Kind::Paragraph, DesignVerdictLine(summary) + "."));
   ReportBlock verdict =
       Block(ReportBlock::Kind::Verdict, verified ? "VERIFICATA" : "NON VERIFICATA");
   verdict.favourable = verified;

@@ -440,8 +440,8 @@ void SolveFullEquilibrium(Method method, const SlicedSurface& sliced, const Solv
   // the moment methods: where nothing drives, Newton would converge on noise.
   double drivingForce = 0, grossForce = 0;
   for (const Slice& s : slices) {
-    drivingForce += Vertical(s) * s.sinAlpha + s.Qh * s.cosAlpha;
-    grossForce += std::fabs(Vertical(s) * s.sinAlpha) + std::fabs(s.Qh * s.cosAlpha);
+    drivingForce += Vertical(s) * s.sinAlpha + Horizontal(s) * s.cosAlpha;
+    grossForce += std::fabs(Vertical(s) * s.sinAlpha) + std::fabs(Horizontal(s) * s.cosAlpha);
   }
   if (!std::isfinite(grossForce)) {
     out.ending = Ending::NotFinite;
@@ -568,66 +568,36 @@ MethodResult Solve(Method method, const SlicedSurface& sliced, const SolveSettin
   return out;
 }
 
-std::string_view MethodKey(Method method) {
-  switch (method) {
-    case Method::Ordinary:
-      return "ordinary";
-    case Method::Bishop:
-      return "bishop";
-    case Method::Spencer:
-      return "spencer";
-    case Method::MorgensternPrice:
-      return "morgenstern-price";
-    case Method::MorgensternPriceConstant:
-      return "morgenstern-price-constant";
-    case Method::Janbu:
-      return "janbu";
-    case Method::JanbuCorrected:
-      return "janbu-corrected";
-  }
-  return "";
+// The rows of kMethods stand in the order of Method, so that EntryOf is an index.
+constexpr bool InEnumOrder() {
+  for (std::size_t i = 0; i < std::size(kMethods); ++i)
+    if (static_cast<std::size_t>(kMethods[i].method) != i) return false;
+  return true;
 }
+static_assert(InEnumOrder(), "kMethods must list the methods in the order of Method");
 
-std::string_view MethodTitle(Method method) {
-  switch (method) {
-    case Method::Ordinary:
-      return "Fellenius (ordinario)";
-    case Method::Bishop:
-      return "Bishop semplificato";
-    case Method::Spencer:
-      return "Spencer";
-    case Method::MorgensternPrice:
-      return "Morgenstern-Price, f(x) semisinusoide";
-    case Method::MorgensternPriceConstant:
-      return "Morgenstern-Price, f(x) costante";
-    case Method::Janbu:
-      return "Janbu semplificato";
-    case Method::JanbuCorrected:
-      return "Janbu corretto (f0)";
-  }
-  return "";
-}
+std::string_view MethodKey(Method method) { return EntryOf(method).key; }
+
+std::string_view MethodTitle(Method method) { return EntryOf(method).title; }
 
 std::optional<Method> MethodFromKey(std::string_view key) {
-  for (const Method method : kMethods)
-    if (MethodKey(method) == key) return method;
+  for (const MethodEntry& entry : kMethods)
+    if (entry.key == key) return entry.method;
   return std::nullopt;
 }
 
-Balances MethodBalances(Method method) {
-  switch (method) {
-    case Method::Ordinary:
-    case Method::Bishop:
-      return Balances::Moments;
-    case Method::Janbu:
-    case Method::JanbuCorrected:
-      return Balances::Forces;
-    case Method::Spencer:
-    case Method::MorgensternPrice:
-    case Method::MorgensternPriceConstant:
-      return Balances::Both;
-  }
-  return Balances::Both;
+std::vector<Method> DefaultMethods() {
+  std::vector<Method> methods;
+  for (const MethodEntry& entry : kMethods)
+    if (entry.byDefault) methods.push_back(entry.method);
+  return methods;
+}
+
+std::string MethodKeyList() {
+  std::string list;
+  for (const MethodEntry& entry : kMethods)
+    list += (list.empty() ? "\"" : ", \"") + std::string(entry.key) + "\"";
+  return list;
 }
 
 double InterSliceFunction::At(double t) const {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "section/section.h"
+
 namespace morv::design {
 namespace {
 
@@ -78,9 +80,17 @@ TEST(Judge, DesignKEqualToGammaRIsVerified) {
   }
 }
 
+SeismicRequest Seismic(double ag, double S, std::optional<double> betaS = std::nullopt) {
+  SeismicRequest request;
+  request.ag = ag;
+  request.S = S;
+  request.betaS = betaS;
+  return request;
+}
+
 TEST(Combinations, SeismicCheckedWithBothSignsOfKv) {
   VerificationRequest request{Standard::NTC2018, Work::Excavation, std::nullopt,
-                              SeismicRequest{0.15, 1.2, std::nullopt}};
+                              Seismic(0.15, 1.2)};
   auto combinations = CombinationsFor(request, 1.3);
   ASSERT_EQ(combinations.size(), 3u);
   EXPECT_EQ(combinations[0].kind, CombinationKind::Static);
@@ -104,6 +114,21 @@ TEST(Combinations, NoStandardComparesWithTheRequiredFactor) {
   EXPECT_EQ(CombinationsFor(natural, 1.3)[0].gammaR, 1.4);
 }
 
+// A natural slope is judged against the designer's margin, the static and both seismic
+// combinations alike: the seismic case does not fall back to a resistance factor of 1.
+TEST(Combinations, ANaturalSlopeIsJudgedAgainstItsMarginInEveryCombination) {
+  for (const double margin : {1.0, 1.3, 9.99}) {
+    SCOPED_TRACE(margin);
+    const VerificationRequest request{Standard::NTC2018, Work::NaturalSlope, margin,
+                                      Seismic(0.2, 1.2, 0.3)};
+    const auto combinations = CombinationsFor(request, 1.3);
+    ASSERT_EQ(combinations.size(), 3u);
+    for (const Combination& combination : combinations)
+      EXPECT_EQ(combination.gammaR, margin) << static_cast<int>(combination.kind);
+    EXPECT_DOUBLE_EQ(combinations[1].kh, 0.3 * 0.2 * 1.2);
+  }
+}
+
 TEST(Combinations, RefusalsNameTheirKey) {
   using enum Standard;
   struct Row {
@@ -112,19 +137,33 @@ TEST(Combinations, RefusalsNameTheirKey) {
     const char* key;
     const char* words;
   } rows[] = {
-      {"natural slope without margin", {NTC2018, Work::NaturalSlope, {}, {}}, "margin",
-       "margine"},
-      {"margin where the standard fixes it", {NTC2018, Work::Excavation, 1.3, {}}, "margin",
+      {"natural slope without margin", {NTC2018, Work::NaturalSlope, {}, {}}, "margin", "margine"},
+      {"margin where the standard fixes it",
+       {NTC2018, Work::Excavation, 1.3, {}},
+       "margin",
        "solo per un pendio naturale"},
       {"seismic natural slope without beta_s",
-       {NTC2018, Work::NaturalSlope, 1.3, SeismicRequest{0.2, 1, {}}}, "beta_s", "7.11.3.5.2"},
-      {"seismic Eurocode", {EC7DA1C2, Work::Excavation, {}, SeismicRequest{0.2, 1, {}}},
-       "seismic", "Eurocodice 8"},
-      {"seismic without a standard", {None, Work::Excavation, {}, SeismicRequest{0.2, 1, {}}},
-       "seismic", "richiede una norma"},
-      {"ag not positive", {NTC2018, Work::Embankment, {}, SeismicRequest{0, 1, {}}}, "ag", "ag"},
-      {"beta_s above 1", {NTC2018, Work::Embankment, {}, SeismicRequest{0.2, 1, 1.5}}, "beta_s",
+       {NTC2018, Work::NaturalSlope, 1.3, Seismic(0.2, 1)},
+       "beta_s",
+       "7.11.3.5.2"},
+      {"seismic Eurocode",
+       {EC7DA1C2, Work::Excavation, {}, Seismic(0.2, 1)},
+       "seismic",
+       "Eurocodice 8"},
+      {"seismic without a standard",
+       {None, Work::Excavation, {}, Seismic(0.2, 1)},
+       "seismic",
+       "richiede una norma"},
+      {"ag not positive", {NTC2018, Work::Embankment, {}, Seismic(0, 1)}, "ag", "ag"},
+      {"beta_s above 1",
+       {NTC2018, Work::Embankment, {}, Seismic(0.2, 1, 1.5)},
+       "beta_s",
        "al massimo 1"},
+      {"S zero", {NTC2018, Work::Embankment, {}, Seismic(0.2, 0)}, "S", "Ss * St"},
+      {"S negative", {NTC2018, Work::Embankment, {}, Seismic(0.2, -1)}, "S",
+       "Ss * St"},
+      {"margin below 1", {NTC2018, Work::NaturalSlope, 0.99, {}}, "margin", "almeno 1"},
+      {"margin of 10", {NTC2018, Work::NaturalSlope, 10, {}}, "margin", "minore di 10"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -160,8 +199,8 @@ TEST(DesignModel, FactorsSoilsAndLoadsByKind) {
                  {0, 10, 10, 20, G2, true},  {0, 10, 10, 20, Q, false},
                  {0, 10, 10, 20, Q, true}};
   model.seismic.kh = 0.05;
-  auto combinations = CombinationsFor(
-      {Standard::NTC2018, Work::Excavation, {}, SeismicRequest{0.2, 1.0, 0.5}}, 1.3);
+  auto combinations =
+      CombinationsFor({Standard::NTC2018, Work::Excavation, {}, Seismic(0.2, 1.0, 0.5)}, 1.3);
   section::Model design = DesignModel(model, combinations[0]);
   EXPECT_NEAR(std::tan(design.soils[0].phi * M_PI / 180), std::tan(30 * M_PI / 180) / 1.25,
               1e-14);
@@ -174,28 +213,100 @@ TEST(DesignModel, FactorsSoilsAndLoadsByKind) {
     EXPECT_DOUBLE_EQ(design.loads[i].q1, 10 * expected[i]) << i;
     EXPECT_DOUBLE_EQ(design.loads[i].q2, 20 * expected[i]) << i;
   }
-  // The static combination keeps the case's own seismic action; a seismic one replaces it
-  // and leaves the parameters characteristic.
-  EXPECT_EQ(design.seismic.kh, 0.05);
+  // The static combination of a standard has no seismic force; a seismic one has its own,
+  // on the loads' masses too, and leaves the parameters characteristic.
+  EXPECT_EQ(design.seismic.kh, 0);
+  EXPECT_EQ(design.seismic.kv, 0);
+  combinations[2].loadShares = {{}, {}, {}, {0.6, "F"}, {0.3, {}}};
   section::Model seismic = DesignModel(model, combinations[2]);
   EXPECT_DOUBLE_EQ(seismic.seismic.kh, 0.1);
   EXPECT_DOUBLE_EQ(seismic.seismic.kv, -0.05);
+  EXPECT_TRUE(seismic.seismic.loadsTakeIt);
   EXPECT_EQ(seismic.soils[0].phi, 30);
-  EXPECT_EQ(seismic.loads[3].q1, 10);
+  // G1 + G2 + psi2 Q, each at its characteristic value.
+  const double seismicShares[] = {1.0, 1.0, 1.0, 0.6, 0.3};
+  for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(seismic.loads[i].q2, 20 * seismicShares[i]) << i;
+  // The plain check with no standard keeps the case's own seismic action.
+  EXPECT_EQ(DesignModel(model, CombinationsFor({}, 1.3)[0]).seismic.kh, 0.05);
+  // Without the loads' inertia the seismic coefficients act on the soil alone.
+  combinations[2].action->loadInertia = false;
+  EXPECT_FALSE(DesignModel(model, combinations[2]).seismic.loadsTakeIt);
 }
 
 TEST(DesignDialogueSlope, HoldsTheFloatsTheDialogueWouldHold) {
-  auto combinations = CombinationsFor(
-      {Standard::NTC2018, Work::Excavation, {}, SeismicRequest{0.15, 1.2, {}}}, 1.3);
+  auto combinations =
+      CombinationsFor({Standard::NTC2018, Work::Excavation, {}, Seismic(0.15, 1.2)}, 1.3);
   DialogueSlopeDesign design = DesignDialogueSlope(30.0f, 8000.0f, 0.07f, combinations[0]);
   EXPECT_EQ(design.c, 6400.0f);
   EXPECT_EQ(design.fPrime, static_cast<float>(std::atan(std::tan(30 * M_PI / 180) / 1.25) *
                                                180 / M_PI));
-  EXPECT_EQ(design.C, 0.07f);
+  // The static combination of a standard drops the case's C; the plain check keeps it.
+  EXPECT_EQ(design.C, 0.0f);
+  EXPECT_EQ(DesignDialogueSlope(30.0f, 8000.0f, 0.07f, CombinationsFor({}, 1.3)[0]).C, 0.07f);
   DialogueSlopeDesign seismic = DesignDialogueSlope(30.0f, 8000.0f, 0.07f, combinations[1]);
   EXPECT_EQ(seismic.fPrime, 30.0f);
   EXPECT_EQ(seismic.c, 8000.0f);
   EXPECT_EQ(seismic.C, static_cast<float>(0.38 * 0.15 * 1.2));
+}
+
+}  // namespace
+}  // namespace morv::design
+
+namespace morv::design {
+namespace {
+
+// An undrained soil resists with cu alone, whatever the normal forces: on a circle the
+// resisting moment is R cu times the bases' length, and the loads enter only the driving
+// moment, so the seismic combination's psi2 Q and its inertia can be worked by hand.
+TEST(SeismicCombination, VariableLoadTakesPsi2AndInertiaAsWorkedByHand) {
+  section::Model model;
+  model.ground = {{-20, 10}, {10, 10}, {20, 0}, {40, 0}};
+  model.soils = {{"argilla", 18, 18, section::Strength::Undrained, 30, 0}};
+  model.layers = {{0, {}}};
+  // A strip load of 20 kPa from x = 2 to 8 m: its resultant 120 kN/m at x = 5 m, 7 m on the
+  // driving side of the centre and 4 m below it.
+  model.loads = {{2, 8, 20, 20, section::LoadKind::Q, false}};
+  model = section::BuildModel(model);
+  const section::Circle circle{{12, 14}, 15};
+  std::vector<Combination> combinations =
+      CombinationsFor({Standard::NTC2018, Work::Embankment, {}, Seismic(0.2, 1.2)}, 1.3);
+  Combination seismic = combinations[2];  // kv upwards
+  const double kh = 0.38 * 0.2 * 1.2, kv = -kh / 2;
+  ASSERT_DOUBLE_EQ(seismic.kv, kv);
+  const auto k = [&](double psi2, bool inertia, double& resisting) {
+    seismic.loadShares = {{psi2, {}}};
+    seismic.action->loadInertia = inertia;
+    section::SlicedSurface sliced;
+    EXPECT_EQ(section::SliceSurface(DesignModel(model, seismic), circle, 40, sliced),
+              section::SlicingStatus::Sliced);
+    resisting = 0;
+    for (const section::Slice& s : sliced.slices) resisting += circle.radius * s.c * s.baseLength;
+    return *section::Solve(section::Method::Ordinary, sliced).k;
+  };
+  double resisting = 0;
+  const double bare = k(0, true, resisting);
+  const double withInertia = k(0.6, true, resisting);
+  const double withoutInertia = k(0.6, false, resisting);
+  const double P = 0.6 * 20 * 6;
+  // 1/k = driving / resisting: the load adds psi2 P (1 + kv) 7 + kh psi2 P 4 with its
+  // inertia, psi2 P 7 without.
+  EXPECT_NEAR(1 / withInertia - 1 / bare, P * ((1 + kv) * 7 + kh * 4) / resisting, 1e-12);
+  EXPECT_NEAR(1 / withoutInertia - 1 / bare, P * 7 / resisting, 1e-12);
+  // The static combination takes the load at 1.3 times its full value, never psi2.
+  const auto staticK = [&](const section::Model& m, double& sum) {
+    section::SlicedSurface sliced;
+    section::SliceSurface(DesignModel(m, combinations[0]), circle, 40, sliced);
+    sum = 0;
+    for (const section::Slice& s : sliced.slices) sum += circle.radius * s.c * s.baseLength;
+    return *section::Solve(section::Method::Ordinary, sliced).k;
+  };
+  // The same load of no pressure keeps the same slice edges.
+  section::Model unloaded = model;
+  unloaded.loads[0].q1 = unloaded.loads[0].q2 = 0;
+  double staticResisting = 0;
+  const double unloadedK = staticK(section::BuildModel(unloaded), staticResisting);
+  const double loadedK = staticK(model, staticResisting);
+  EXPECT_NEAR(1 / loadedK - 1 / unloadedK, 1.3 * 120 * 7 / staticResisting, 1e-12);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -55,7 +56,20 @@ TEST(ReportLabels, TheMapAndTheLowestSurfacesKeepEveryLabelWholeAndApart) {
       if (block.kind != ReportBlock::Kind::Map && block.kind != ReportBlock::Kind::Section)
         continue;
       SCOPED_TRACE(std::string(c.name) + ": " + block.text);
-      ExpectReadable(ReportFigureTexts(block));
+      const draw::PictureTexts texts = ReportFigureTexts(block);
+      ExpectReadable(texts);
+      // Each axis of the map is numbered with its own ends.
+      if (block.kind == ReportBlock::Kind::Map) {
+        const auto shown = [&](double value) {
+          char text[32];
+          std::snprintf(text, sizeof text, "%.1f", value);
+          return std::any_of(texts.boxes.begin(), texts.boxes.end(),
+                             [&](const draw::TextBox& box) { return box.text == text; });
+        };
+        const CentreMapDrawing& map = block.map;
+        for (const double end : {map.xFirst, map.xLast, map.zFirst, map.zLast})
+          EXPECT_TRUE(shown(end)) << end;
+      }
       ++figures;
     }
     EXPECT_GE(figures, 4) << c.name;
