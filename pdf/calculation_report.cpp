@@ -710,8 +710,8 @@ class ReportSetter {
     }
     TextAt(cr, kLeft + plotWidth / 2, kTop + plotHeight + 45, map.xName, Horizontal::Centre);
     // The z axis's name stands above the line of its highest number, clear of it.
-    const PixelRect highest = LineBox(cr, kLeft - 8, pixelY(map.rows - 1), "0", Horizontal::Right,
-                                      Vertical::Middle);
+    const PixelRect highest =
+        LineBox(cr, kLeft - 8, pixelY(map.rows - 1), "0", Horizontal::Right, Vertical::Middle);
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);
     TextAt(cr, kLeft - 8, std::min(kTop - 4, highest.top - 2 - 0.5 * font.descent), map.zName,

@@ -368,11 +368,13 @@ TEST_F(CalculationReportTest, NoPageEndsOnAHeadingOrALeadIn) {
     std::string text;
   } cases[] = {
       {"Fredlund and Krahn", kFredlundKrahn},
-      {"the README's example", ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml")},
+      {"the README's example",
+       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml")},
       {"a dialogue slope searched", dialogueSlope},
       // Longer lists of points make the water's paragraph three lines long at a page's foot,
       // which the paragraph setter moves over whole.
-      {"the README's section with more points on its ground and water line", [] {
+      {"the README's section with more points on its ground and water line",
+       [] {
          std::string text =
              ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "section-example.toml");
          const auto replace = [&](const std::string& from, const std::string& to) {
@@ -437,14 +439,16 @@ TEST_F(CalculationReportTest, EveryWordStaysWithinTheMargins) {
   const std::string example =
       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml");
   std::string searched = kFredlundKrahn;
-  searched.replace(searched.find("[[surface]]"), searched.find("[verification]") - searched.find("[[surface]]"),
+  searched.replace(searched.find("[[surface]]"),
+                   searched.find("[verification]") - searched.find("[[surface]]"),
                    "[search]\nsurfaces = [\"circle\"]\n");
   std::vector<Case> cases = {
       {"Fredlund and Krahn", kFredlundKrahn, "Rossi"},
       {"the README's example", example, "Rossi"},
       {"a project's long fields", longProject, "collaudatore"},
       {"a dialogue slope searched",
-       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "verification-slope.toml"), nullptr},
+       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "verification-slope.toml"),
+       nullptr},
       {"Fredlund and Krahn, searched", searched, nullptr},
   };
   // The lines of equal k move with the count of slices, and their labels with them.

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "drawing/pictures.h"
 #include "document/section_document.h"
+#include "drawing/pictures.h"
 #include "support/files.h"
 #include "support/readable_labels.h"
 
