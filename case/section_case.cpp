@@ -282,6 +282,7 @@ class Reader : public CaseReader {
         case ModelPart::Load: node = table("load"); break;
         case ModelPart::LineLoad: node = table("line_load"); break;
         case ModelPart::Crack: node = root_.get("tension_crack"); break;
+        case ModelPart::Support: node = table("support"); break;
       }
       if (node != nullptr && error.vertex >= 0 && node->is_array() &&
           static_cast<std::size_t>(error.vertex) < node->as_array()->size())
