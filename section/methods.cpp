@@ -11,9 +11,9 @@ namespace {
 // What every method needs of a slice in the sliding frame: the total vertical and horizontal
 // actions, the moment they drive about the moment centre, and the arms of the base forces.
 struct Arms {
-  double D = 0;  // driving moment of weight, loads and seismic forces about the centre
-  double R = 0;  // arm of the base shear S about the centre
-  double f = 0;  // arm of the base normal N about the centre (0 on a circle)
+  double D = 0;   // driving moment of weight, loads and seismic forces about the centre
+  double R = 0;   // arm of the base shear S about the centre
+  double f = 0;   // arm of the base normal N about the centre (0 on a circle)
   double Dp = 0;  // driving moment of the passive supports' forces, before division by k
 };
 
@@ -207,7 +207,7 @@ void BishopNormals(const SlicedSurface& sliced, double k, std::vector<SliceForce
 // What Bishop's iteration needs of each slice, gathered once so that an iteration is a few
 // multiplications and one division per slice.
 struct BishopTerms {
-  double free;      // W + P + Qv - u l cos(alpha): N' m_alpha at an infinite k
+  double free;  // W + P + Qv - u l cos(alpha): N' m_alpha at an infinite k
   // c l sin(alpha) less the passive supports' vertical force: divided by k, what cohesion
   // takes from N' m_alpha and the supports give it.
   double cohesive;

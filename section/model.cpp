@@ -197,7 +197,6 @@ void CheckLoads(const Model& model) {
   }
 }
 
-
 // The sense along x that points into the slope at a support's head: towards the rising
 // ground beside it. A head on level ground is refused: "into the slope" means nothing there.
 double IntoTheSlope(const Polyline& ground, double x) {
@@ -214,11 +213,11 @@ void PrepareSupports(Model& model) {
     const auto refuse = [&](const std::string& why) {
       Refuse(ModelPart::Support, index, -1, "rinforzo: " + why);
     };
-    const double values[] = {support.head.x, support.head.z, support.end.x, support.end.z,
-                             support.angle, support.freeLength, support.bondLength,
-                             support.force, support.length, support.tensile, support.pullout,
-                             support.headCapacity, support.shear, support.interfacePhi,
-                             support.adhesion, support.spacing};
+    const double values[] = {
+        support.head.x, support.head.z,       support.end.x,      support.end.z,
+        support.angle,  support.freeLength,   support.bondLength, support.force,
+        support.length, support.tensile,      support.pullout,    support.headCapacity,
+        support.shear,  support.interfacePhi, support.adhesion,   support.spacing};
     for (const double value : values)
       if (!std::isfinite(value)) refuse("valori non finiti");
     if (!(support.spacing > 0)) refuse("l'interasse deve essere positivo");

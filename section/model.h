@@ -131,6 +131,10 @@ struct Support {
   double spacing = 1;       // anchors and nails: between neighbours, normal to the section
   SupportApplication application = SupportApplication::Passive;
   SupportDirection direction = SupportDirection::Axis;
+  // For the design check: whether an anchor is permanent (else temporary), and the design
+  // strengths the case gives where the standard has no factor of its own.
+  bool permanent = true;
+  std::optional<double> tensileDesign, pulloutDesign, shearDesign;
   // Prepared by BuildModel: the support's unit direction from its head into the slope (for a
   // geosynthetic, from head to end) and its length.
   double dx = 0, dz = 0, span = 0;
@@ -186,18 +190,7 @@ struct Model {
 };
 
 // The part of a model a fault lies in, so that a reader can point at its own text.
-enum class ModelPart {
-  Ground,
-  Base,
-  Water,
-  Seismic,
-  Soil,
-  Layer,
-  Load,
-  LineLoad,
-  Crack,
-  Support
-};
+enum class ModelPart { Ground, Base, Water, Seismic, Soil, Layer, Load, LineLoad, Crack, Support };
 
 // Why a model cannot be analysed, in Italian, with the part and the index of the soil, layer
 // or load (0 for the others) and of the vertex when it lies in one (-1 otherwise).

@@ -19,8 +19,7 @@ double SurfaceAt(const Surface& surface, double x) {
 
 // The first point, from the support's start, where it crosses the slip surface between the
 // mass's ends, as the distance along the support; a negative value when it crosses nowhere.
-double FirstCrossing(const Support& support, const Surface& surface, double xEntry,
-                     double xExit) {
+double FirstCrossing(const Support& support, const Surface& surface, double xEntry, double xExit) {
   const Point a = support.head;
   const double dx = support.dx, dz = support.dz, span = support.span;
   double best = -1;
@@ -160,9 +159,8 @@ void ApplySupports(const Model& model, const Surface& surface, const EffectiveSt
     action = Place(model, surface, stress, out, static_cast<int>(i));
     if (action.slice < 0 || !(action.force > 0)) continue;
     Slice& slice = out.slices[action.slice];
-    SupportLoad& load = model.supports[i].application == SupportApplication::Active
-                            ? slice.active
-                            : slice.passive;
+    SupportLoad& load =
+        model.supports[i].application == SupportApplication::Active ? slice.active : slice.passive;
     // In the sliding frame: V downwards, H in the sliding direction.
     const double V = -action.force * action.uz;
     const double H = out.direction * action.force * action.ux;

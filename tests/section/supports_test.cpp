@@ -113,8 +113,8 @@ TEST(SectionSupports, EachKindsForceByHandOnACircleWithoutFriction) {
       {"nail held by its bar", Nail(40, 60, 10), SupportLimit::Tensile, 30, 12.5},
       {"nail held by its length inside", Nail(40, 200, 10), SupportLimit::PulloutInside,
        10 * kInside / 2, 12.5},
-      {"nail with a head plate", nailHead, SupportLimit::PulloutInside,
-       (10 * kInside + 50) / 2, 12.5},
+      {"nail with a head plate", nailHead, SupportLimit::PulloutInside, (10 * kInside + 50) / 2,
+       12.5},
       {"nail wholly inside the mass", Nail(8, 200, 10), SupportLimit::NotCrossed, 0, 12.5},
       {"anchor whose bond lies beyond", Anchor(12, 6, 200), SupportLimit::Force, 100, 12.5},
       {"anchor cut through its bond", Anchor(8, 10, 200), SupportLimit::BondNotBeyond, 0, 12.5},
@@ -225,8 +225,7 @@ TEST(SectionSupports, KeepTheInvariances) {
   }
   for (const Method method : {Method::Ordinary, Method::Bishop, Method::Spencer}) {
     const double k = K(m, kCircle, 80, method);
-    EXPECT_NEAR(K(mirrored, Circle{{-30, 22.5}, 20}, 80, method), k, 1e-9 * k)
-        << MethodKey(method);
+    EXPECT_NEAR(K(mirrored, Circle{{-30, 22.5}, 20}, 80, method), k, 1e-9 * k) << MethodKey(method);
     EXPECT_NEAR(K(newtons, kCircle, 80, method), k, 1e-9 * k) << MethodKey(method);
   }
 }
@@ -237,7 +236,10 @@ TEST(SectionSupports, RefusesWhatCannotBeAnalysed) {
     void (*change)(Support&);
   } cases[] = {
       {"head off the ground", [](Support& s) { s.head.z = 11; }},
-      {"head on level ground", [](Support& s) { s.head = {5, 15}; }},
+      {"head on level ground",
+       [](Support& s) {
+         s.head = {5, 15};
+       }},
       {"angle beyond the vertical", [](Support& s) { s.angle = 95; }},
       {"no spacing", [](Support& s) { s.spacing = 0; }},
       {"no length", [](Support& s) { s.length = 0; }},
