@@ -46,7 +46,13 @@ std::vector<Combination> SeismicCombinations(const VerificationRequest& request,
     combination.factors.combination = "sismica pseudo-statica, valori caratteristici";
     combination.factors.note = action.betaSClause;
     combination.gammaR = gammaR;
-    combination.resistanceClause = factors->resistanceClause;
+    // The standard states its resistance factor for the life-safety state; the damage state
+    // is checked against the same, and the output says so.
+    combination.resistanceClause = action.limitState == LimitState::SLV ||
+                                           request.work == Work::NaturalSlope
+                                       ? factors->resistanceClause
+                                       : "NTC 2018, 7.11.4, per lo SLV; allo SLD MORV adotta lo "
+                                         "stesso valore";
     combination.kh = kh;
     combination.kv = kind == CombinationKind::SeismicDown ? kv : -kv;
     combination.betaS = action.betaS;
