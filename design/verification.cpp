@@ -136,9 +136,13 @@ section::Model DesignModel(const section::Model& characteristic, const Combinati
   for (std::size_t i = 0; i < model.loads.size(); ++i) {
     section::Load& load = model.loads[i];
     double factor = LoadFactor(load, combination.factors.actions);
-    // The seismic combination keeps only the quasi-permanent share of a variable load.
-    if (seismic && load.kind == section::LoadKind::Q && i < combination.loadShares.size())
-      factor *= combination.loadShares[i].psi2.value_or(1);
+    // The seismic combination keeps only the quasi-permanent share of a variable load, and
+    // none of one that helps, as the static combination leaves it out.
+    if (seismic && load.kind == section::LoadKind::Q) {
+      if (load.favourable) factor = 0;
+      else if (i < combination.loadShares.size())
+        factor *= combination.loadShares[i].psi2.value_or(1);
+    }
     if (factor == 1) continue;
     load.q1 *= factor;
     load.q2 *= factor;
