@@ -48,11 +48,11 @@ std::vector<Combination> SeismicCombinations(const VerificationRequest& request,
     combination.gammaR = gammaR;
     // The standard states its resistance factor for the life-safety state; the damage state
     // is checked against the same, and the output says so.
-    combination.resistanceClause = action.limitState == LimitState::SLV ||
-                                           request.work == Work::NaturalSlope
-                                       ? factors->resistanceClause
-                                       : "NTC 2018, 7.11.4, per lo SLV; allo SLD MORV adotta lo "
-                                         "stesso valore";
+    combination.resistanceClause =
+        action.limitState == LimitState::SLV || request.work == Work::NaturalSlope
+            ? factors->resistanceClause
+            : "NTC 2018, 7.11.4, per lo SLV; allo SLD MORV adotta lo "
+              "stesso valore";
     combination.kh = kh;
     combination.kv = kind == CombinationKind::SeismicDown ? kv : -kv;
     combination.betaS = action.betaS;
@@ -139,7 +139,8 @@ section::Model DesignModel(const section::Model& characteristic, const Combinati
     // The seismic combination keeps only the quasi-permanent share of a variable load, and
     // none of one that helps, as the static combination leaves it out.
     if (seismic && load.kind == section::LoadKind::Q) {
-      if (load.favourable) factor = 0;
+      if (load.favourable)
+        factor = 0;
       else if (i < combination.loadShares.size())
         factor *= combination.loadShares[i].psi2.value_or(1);
     }
