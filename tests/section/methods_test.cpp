@@ -198,6 +198,60 @@ TEST(SectionMethods, RigorousRootsLeaveNoForceOrMomentOver) {
       EXPECT_NEAR(left.vertical, 0, 1e-6) << c.name << ", " << MethodKey(method);
       EXPECT_NEAR(left.horizontal, 0, 1e-6) << c.name << ", " << MethodKey(method);
       EXPECT_NEAR(left.moment, 0, 1e-6) << c.name << ", " << MethodKey(method);
+      // Spencer's interslice forces lean at theta on every face: X = E tan(theta).
+      if (method == Method::Spencer) {
+        ASSERT_TRUE(result.lambda && result.thetaDegrees) << c.name;
+        EXPECT_NEAR(std::tan(*result.thetaDegrees * M_PI / 180), *result.lambda, 1e-12) << c.name;
+        for (const SliceForces& f : result.forces)
+          EXPECT_NEAR(f.X, f.E * *result.lambda, 1e-9 * (1 + std::fabs(f.E))) << c.name;
+      }
+    }
+}
+
+// The moment methods' own equilibria, checked on the forces they report: Bishop balances each
+// slice vertically, (N' + u l) cos(alpha) + S sin(alpha) = W + P + Qv, and the mass's moments
+// about its centre, where N = N' + u l acts with an arm on a polyline; Fellenius balances each
+// slice across its base, N' + u l = (W + P + Qv) cos(alpha) - Qh sin(alpha), and the same
+// moments.
+TEST(SectionMethods, MomentMethodsBalanceWhatTheyAssumeWithTheForcesTheyReport) {
+  const struct {
+    std::string name;
+    Model model;
+    Surface surface;
+  } cases[] = {
+      {"layers, water, load, kh and kv on a circle", LayeredSeismic(0.1, 0.05), kCircle},
+      {"the same mirrored", MirroredWhole(LayeredSeismic(0.1, 0.05)), Circle{{-30, 22.5}, 20}},
+      {"layers, water, load and kh on a polyline", LayeredSeismic(0.1, 0),
+       PolylineSurface{{{8, 16}, {17, 9}, {30, 5.2}, {37, 6}}}},
+      {"water and a load on a polyline, no seismic action", LayeredSeismic(0, 0),
+       PolylineSurface{{{8, 16}, {17, 9}, {30, 5.2}, {37, 6}}}},
+  };
+  for (const auto& c : cases)
+    for (const Method method : {Method::Ordinary, Method::Bishop}) {
+      SlicedSurface sliced;
+      ASSERT_EQ(SliceSurface(BuildModel(c.model), c.surface, 60, sliced), SlicingStatus::Sliced)
+          << c.name;
+      const MethodResult result = Solve(method, sliced);
+      ASSERT_TRUE(result.k && result.momentCentre) << c.name << ", " << MethodKey(method);
+      const Balance left = Unbalanced(sliced, result, *result.momentCentre);
+      EXPECT_NEAR(left.moment, 0, 1e-6) << c.name << ", " << MethodKey(method);
+      if (method == Method::Bishop) {
+        EXPECT_NEAR(left.vertical, 0, 1e-6) << c.name;
+      }
+      for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
+        const Slice& s = sliced.slices[i];
+        const SliceForces& f = result.forces[i];
+        const double N = f.NPrime + s.u * s.baseLength;
+        const double vertical = s.W + s.P + s.Qv + s.Ww, horizontal = s.Qh + s.H;
+        const double scale = 1e-9 * (1 + vertical);
+        if (method == Method::Bishop)
+          EXPECT_NEAR(N * s.cosAlpha + f.S * s.sinAlpha, vertical, scale) << c.name << ", " << i;
+        else
+          EXPECT_NEAR(N, vertical * s.cosAlpha - horizontal * s.sinAlpha, scale)
+              << c.name << ", " << i;
+        EXPECT_NEAR(f.S, (s.c * s.baseLength + f.NPrime * s.tanPhi) / *result.k, scale)
+            << c.name << ", " << MethodKey(method) << ", " << i;
+      }
     }
 }
 
@@ -404,6 +458,38 @@ TEST(SectionMethods, WarnOfFacesThatCannotCarryTheInterSliceForces) {
 
 // A face's strength from the layers it crosses: the undrained clay's cu over its thickness and
 // the silt's c' and tan(phi') over its own, and the water's thrust a triangle of pressure.
+// The faces warned of are the same whatever the units: the tolerance on a face's shear is a
+// share of the mass's weight, never an absolute number.
+TEST(SectionMethods, FaceWarningsHoldInEitherUnits) {
+  Model sand;
+  sand.ground = {{0, 20}, {20, 20}, {40, 10}, {60, 10}};
+  sand.soils = {{"sabbia", 19, 19, Strength::Drained, 0, 32}};
+  sand.layers = {{0, {}}};
+  Model newton = sand;
+  newton.units = UnitSystem::Newton;
+  newton.soils[0].gamma = newton.soils[0].gammaSat = 19000;
+  const Surface shallow = PolylineSurface{{{19, 20}, {22, 18.2}, {38, 10.2}, {41, 10}}};
+  std::vector<int> faces[2];
+  int which = 0;
+  for (const Model& model : {sand, newton}) {
+    SlicedSurface sliced;
+    ASSERT_EQ(SliceSurface(BuildModel(model), shallow, 50, sliced), SlicingStatus::Sliced);
+    const MethodResult result = Solve(Method::MorgensternPrice, sliced);
+    ASSERT_TRUE(result.k);
+    double weight = 0;
+    for (const Slice& s : sliced.slices) weight += s.W;
+    for (const SliceWarning& w : result.warnings) {
+      if (w.kind != WarningKind::FaceShear) continue;
+      faces[which].push_back(w.slice);
+      // Beyond a hundredth of a mean slice's weight, not at the rounding of two small forces.
+      EXPECT_GT(std::fabs(w.value) - w.limit, 1e-2 * weight / sliced.slices.size());
+    }
+    ++which;
+  }
+  EXPECT_FALSE(faces[0].empty());
+  EXPECT_EQ(faces[0], faces[1]);
+}
+
 TEST(SectionSlices, MeasureEachFaceThroughTheLayersAndTheWater) {
   Model m;
   m.ground = {{0, 10}, {100, 10}};
