@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "analysis/case_circle.h"
+#include "analysis/case_warnings.h"
 #include "analysis/section_search.h"
 #include "case/case_kind.h"
 #include "case/project_table.h"
@@ -585,6 +586,18 @@ std::string CriticalCaption(const AnalysedSurface& analysed) {
 
 std::vector<std::string> Warnings(const Run& run) {
   std::vector<std::string> warnings;
+  // The case's own first: what was read and may be a slip, and what the surfaces show of it.
+  std::vector<Surface> analysed, design;
+  for (const AnalysedSurface& s : run.surfaces) analysed.push_back(s.surface);
+  if (!run.searched) {
+    design = analysed;
+  } else if (!run.outcome.design.empty() && !IsSeismic(run.outcome.design.front().combination)) {
+    for (const KindSearch* kind :
+         {&run.outcome.design.front().circles, &run.outcome.design.front().polylines})
+      if (kind->critical) design.push_back(kind->critical->surface);
+  }
+  for (const CaseWarning& warning : AllWarnings(run.section, analysed, design))
+    warnings.push_back(WithAccents(warning.text) + ".");
   for (std::size_t i = 0; i < run.surfaces.size(); ++i) {
     const AnalysedSurface& s = run.surfaces[i];
     const std::string which = run.searched ? (std::holds_alternative<Circle>(s.surface)
@@ -594,13 +607,13 @@ std::vector<std::string> Warnings(const Run& run) {
     for (const std::string& edge : s.edges)
       warnings.push_back(which + ": " + WithAccents(edge) +
                          "; la superficie critica vera può stare oltre.");
+    // Each kind of warning once, with its count and its first slice: a list of every face
+    // would drown the answer.
     for (const MethodResult& r : s.methods) {
-      if (r.ending != Ending::Converged)
+      const std::string summary = SliceWarningSummary(r);
+      if (!summary.empty())
         warnings.push_back(which + ", " + std::string(MethodTitle(r.method)) + ": " +
-                           WithAccents(EndingText(r.ending)) + ".");
-      for (const SliceWarning& w : r.warnings)
-        warnings.push_back(which + ", " + std::string(MethodTitle(r.method)) + ": " +
-                           WithAccents(SliceWarningText(w)) + ".");
+                           WithAccents(summary) + ".");
     }
   }
   return warnings;
@@ -687,8 +700,17 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
   const Model& m = found.model;
   blocks.push_back(Chapter("3. Risultati"));
   const AnalysedSurface& critical = run.surfaces[run.critical];
-  blocks.push_back(
-      SectionBlock(m, {Drawn(critical, false)}, "Figura 2 - " + CriticalCaption(critical)));
+  // A given surface verified to a standard is drawn with the k of the verification's method,
+  // the one its verdict rests on, rather than with the least of every method's.
+  CrossSectionDrawing::DrawnSurface criticalDrawn = Drawn(critical, false);
+  if (run.verification && !run.searched)
+    if (const std::optional<Method> method = MethodFromKey(run.verification->methodKey))
+      for (const MethodResult& r : critical.methods)
+        if (r.method == *method) {
+          criticalDrawn.lowestK = r.k;
+          criticalDrawn.method = std::string(MethodTitle(r.method));
+        }
+  blocks.push_back(SectionBlock(m, {criticalDrawn}, "Figura 2 - " + CriticalCaption(critical)));
   for (std::size_t i = 0; i < run.surfaces.size(); ++i) {
     const AnalysedSurface& s = run.surfaces[i];
     std::string title = run.searched
@@ -735,12 +757,47 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
   verdict.favourable = verified;
   blocks.push_back(verdict);
 
+  // After a search, each combination's design critical surface drawn beside the
+  // characteristic one, each with the k it is judged by.
+  int figure = 3;
+  if (run.searched && run.verification) {
+    const bool circles = std::holds_alternative<Circle>(critical.surface);
+    CrossSectionDrawing::DrawnSurface characteristic = Drawn(critical, false);
+    characteristic.label =
+        "caratteristica: k = " + FixedText(characteristic.lowestK.value_or(NAN), 3);
+    std::vector<CrossSectionDrawing::DrawnSurface> drawn{characteristic};
+    for (std::size_t i = 0;
+         i < run.verification->combinations.size() && i < run.outcome.design.size(); ++i) {
+      const CombinationOutcome& c = run.verification->combinations[i];
+      const KindSearch& kind =
+          circles ? run.outcome.design[i].circles : run.outcome.design[i].polylines;
+      if (!kind.critical || !c.kDesign) continue;
+      CrossSectionDrawing::DrawnSurface design;
+      design.surface = kind.critical->surface;
+      design.slices = kind.critical->sliced;
+      design.design = true;
+      design.label =
+          (IsSeismic(c.combination) ? std::string(design::CombinationTitle(c.combination.kind))
+                                    : "statica") +
+          ": k_d = " + FixedText(*c.kDesign, 3);
+      drawn.push_back(std::move(design));
+    }
+    if (drawn.size() > 1) {
+      blocks.push_back(SectionBlock(m, std::move(drawn),
+                                    "Figura 3 - La superficie critica con i valori caratteristici "
+                                    "(linea continua, con le strisce) e quella di progetto di ogni "
+                                    "combinazione (tratteggiate), ciascuna con il suo k"));
+      ++figure;
+    }
+  }
+
   // A map without an admissible circle has no critical centre and no k to draw.
   if (run.searched && run.outcome.circles.map && run.outcome.circles.critical) {
     const CircleMap& circleMap = *run.outcome.circles.map;
     ReportBlock map =
         Block(ReportBlock::Kind::Map,
-              "Figura 3 - k minimo sui livelli di tangenza per ogni centro della griglia (" +
+              "Figura " + std::to_string(figure) +
+                  " - k minimo sui livelli di tangenza per ogni centro della griglia (" +
                   std::string(MethodTitle(run.outcome.circles.method)) +
                   "), con le linee di k uguale e il centro critico (x)");
     map.map.xFirst = circleMap.grid.x.low;
