@@ -17,6 +17,9 @@ std::string CheckJson(const SectionCase& found, const std::vector<SurfaceCheck>&
 // One row per slice of every method and count of slices on one surface.
 std::string CheckSlicesCsv(const SectionCase& found, std::size_t surface,
                            const SurfaceCheck& check);
+// The supports' forces on one sliced surface, a line each, for the text outputs.
+std::string SupportsText(const section::Model& m, const section::SlicedSurface& sliced,
+                         const std::string& indent);
 CrossSectionDrawing CheckDrawing(const SectionCase& found, const std::vector<SurfaceCheck>& checks);
 
 }  // namespace morv
