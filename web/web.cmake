@@ -48,14 +48,15 @@ target_link_options(morv_web PRIVATE
   -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS
   -sEXPORTED_FUNCTIONS=_main,_morv_cp437_of)
-set(page_files index.html page.js)
+set(page_files index.html page.js sezione.html)
 foreach(file ${page_files})
   add_custom_command(TARGET morv_web POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/${file}
             ${MORV_WEB_SITE}/${file})
 endforeach()
 set_property(TARGET morv_web APPEND PROPERTY LINK_DEPENDS
-             ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js)
+             ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js
+                                          ${CMAKE_SOURCE_DIR}/web/sezione.html)
 
 if(MORV_TESTS)
   include(${CMAKE_SOURCE_DIR}/web/node_tests.cmake)
