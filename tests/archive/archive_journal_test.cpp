@@ -367,7 +367,7 @@ TEST_F(ReportFileTest, GuardedFileIsRefusedAsTheArchive) {
   WriteBytes(answers, "PENDIO.ARC\n");
   struct stat status {};
   ASSERT_EQ(stat(answers.c_str(), &status), 0);
-  GuardFile(status.st_dev, status.st_ino, "il file delle risposte");
+  GuardFile(status.st_dev, status.st_ino, "il file delle risposte", answers);
   const std::string message = FailureOf([&] { AppendReport(answers); });
   ClearGuardedFiles();
   EXPECT_TRUE(message.starts_with("L'archivio e' il file delle risposte")) << message;
