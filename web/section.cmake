@@ -12,23 +12,27 @@ foreach(library toml++ nlohmann)
   file(CREATE_LINK /usr/include/${library} ${morv_web_headers}/${library} SYMBOLIC)
 endforeach()
 
+# A folder's library: every source of the folder, as the command line's build takes them all,
+# so that a file added to the engine reaches the page too; or the sources named, where the page
+# takes only part of a folder.
 function(morv_web_library name folder)
-  list(TRANSFORM ARGN PREPEND ${CMAKE_SOURCE_DIR}/${folder}/)
-  add_library(${name} STATIC ${ARGN})
+  if(ARGN)
+    list(TRANSFORM ARGN PREPEND ${CMAKE_SOURCE_DIR}/${folder}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  endif()
+  add_library(${name} STATIC ${sources})
   target_include_directories(${name} SYSTEM PUBLIC ${morv_web_headers})
 endfunction()
 
-morv_web_library(morv_section section methods.cpp model.cpp slices.cpp)
-morv_web_library(morv_section_critical section/critical circle_search.cpp column.cpp
-                 polyline_search.cpp polyline_seeds.cpp polyline_shape.cpp ranking.cpp)
-morv_web_library(morv_slope_search slope_search circle_evaluation.cpp critical_circle.cpp
-                 lattice.cpp pattern_search.cpp)
-morv_web_library(morv_design design partial_factors.cpp seismic_action.cpp verification.cpp)
-morv_web_library(morv_probability probability analysis.cpp distribution.cpp sampling.cpp
-                 statistics.cpp variables.cpp)
-morv_web_library(morv_case case case_keys.cpp case_kind.cpp case_text.cpp case_reader.cpp
-                 probability_table.cpp project_table.cpp section_case.cpp
-                 section_search_case.cpp slope_case.cpp verification_table.cpp)
+morv_web_library(morv_section section)
+morv_web_library(morv_section_critical section/critical)
+morv_web_library(morv_slope_search slope_search)
+morv_web_library(morv_design design)
+morv_web_library(morv_probability probability)
+morv_web_library(morv_case case)
+# The use cases and writers of check and search only: the others need the drawings, the
+# report or the validation cases, which the page does not hold.
 morv_web_library(morv_analysis analysis case_circle.cpp case_warnings.cpp check.cpp
                  dialogue_replay.cpp dialogue_verification.cpp section_search.cpp
                  verification.cpp)

@@ -30,6 +30,7 @@ SLOPE_CIRCLE = "\n[[circle]]\nb1 = 2\nb2 = 3\nR = 12\nn = 5\n"
 CHECK_CASES = [("docs/section-example.toml", ""),
                ("docs/fredlund-krahn-1.toml", ""),
                ("docs/validation/fredlund-krahn-1.toml", ""),
+               ("docs/supports-example.toml", ""),
                ("docs/verification-slope.toml", SLOPE_CIRCLE)]
 SEARCH_CASE = "docs/section-example.toml"
 # A value that is no TOML, at a known place, and a value the reader refuses.
