@@ -382,6 +382,58 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
     blocks.push_back(TableBlock(std::move(loads)));
   }
 
+  if (!m.supports.empty()) {
+    blocks.push_back(Heading("Rinforzi"));
+    blocks.push_back(Paragraph(
+        "Angoli sotto l'orizzontale, verso l'interno del pendio; forze per rinforzo, divise per "
+        "l'interasse. Un rinforzo attivo entra come forza data, uno passivo è diviso per k come "
+        "la resistenza del terreno."));
+    ReportTable table{{"n", "tipo", "testa (m)", "angolo", "lunghezze (m)", "resistenze",
+                       "interasse (m)", "applicazione"},
+                      {},
+                      {false, true, false, false, true, true, false, true}};
+    for (std::size_t i = 0; i < m.supports.size(); ++i) {
+      const Support& s = m.supports[i];
+      const std::string head = "(" + FixedText(s.head.x, 2) + ", " + FixedText(s.head.z, 2) + ")";
+      std::string kind, lengths, strengths;
+      std::string angle = FixedText(s.angle, 1);
+      std::string spacing = FixedText(s.spacing, 2);
+      switch (s.kind) {
+        case SupportKind::Anchor:
+          kind = "ancoraggio";
+          lengths = "libera " + FixedText(s.freeLength, 2) + ", bulbo " + FixedText(s.bondLength, 2);
+          strengths = "forza " + FixedText(s.force, 1) + (s.permanent ? " (permanente)" : " (provvisorio)");
+          break;
+        case SupportKind::Nail:
+          kind = "chiodo";
+          lengths = FixedText(s.length, 2);
+          strengths = "barra " + FixedText(s.tensile, 1) + ", sfilamento " + FixedText(s.pullout, 1) +
+                      "/m, testa " + FixedText(s.headCapacity, 1);
+          break;
+        case SupportKind::Geosynthetic:
+          kind = "geosintetico";
+          lengths = "fino a (" + FixedText(s.end.x, 2) + ", " + FixedText(s.end.z, 2) + ")";
+          strengths = "trazione " + FixedText(s.tensile, 1) + "/m, delta " +
+                      FixedText(s.interfacePhi, 1) + ", adesione " + FixedText(s.adhesion, 1);
+          angle = "-";
+          spacing = "-";
+          break;
+        case SupportKind::Pile:
+          kind = "palo";
+          lengths = FixedText(s.length, 2);
+          strengths = "taglio " + FixedText(s.shear, 1) + " per metro di sezione";
+          spacing = "-";
+          break;
+      }
+      table.rows.push_back({std::to_string(i + 1), kind, head, angle, lengths, strengths, spacing,
+                            s.application == SupportApplication::Active ? "attiva" : "passiva"});
+    }
+    blocks.push_back(Paragraph(
+        "Forze e resistenze di un ancoraggio e di un chiodo in " + std::string(UnitsName(m.units)) +
+        ", lo sfilamento per metro di lunghezza; geosintetici e pali per metro di sezione."));
+    blocks.push_back(TableBlock(std::move(table)));
+  }
+
   blocks.push_back(Heading("Azione sismica"));
   // The case's own action and the verification's are two things: the first stands for the
   // plain check against the required k, the second for the seismic combinations.
@@ -719,6 +771,22 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
       continue;
     }
     blocks.push_back(TableBlock(MethodTable(s, found.required)));
+    if (!s.sliced.supports.empty()) {
+      ReportTable forces{{"rinforzo", "x (m)", "z (m)", "striscia",
+                          std::string("T (") + ForceUnit(m.units) + ")", "limitata da"},
+                         {},
+                         {false, false, false, false, false, true}};
+      for (const SupportAction& action : s.sliced.supports) {
+        const bool crossed = action.slice >= 0;
+        forces.rows.push_back({std::to_string(action.support + 1),
+                               crossed ? FixedText(action.at.x, 2) : "-",
+                               crossed ? FixedText(action.at.z, 2) : "-",
+                               crossed ? std::to_string(action.slice + 1) : "-",
+                               FixedText(action.force, 2), SupportLimitText(action.limit)});
+      }
+      blocks.push_back(Paragraph("Forze dei rinforzi su questa superficie, per metro di sezione:"));
+      blocks.push_back(TableBlock(std::move(forces)));
+    }
   }
 
   blocks.push_back(Heading("Verifica"));

@@ -34,6 +34,7 @@ SectionFrame SectionFrameOf(const section::Model& model, double lowest, int widt
 // the boxes in `placed` (the thickest spot first), then the ground line.
 void PaintSectionLayers(cairo_t* cr, const section::Model& model, const SectionFrame& frame,
                         std::vector<PixelRect>& placed);
+// The supports are drawn with them, to scale along their lines.
 void PaintWaterAndLoads(cairo_t* cr, const section::Model& model, const SectionFrame& frame);
 
 // The level of a surface at x: a polyline's, or the lower half of a circle's.
