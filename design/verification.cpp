@@ -46,7 +46,13 @@ std::vector<Combination> SeismicCombinations(const VerificationRequest& request,
     combination.factors.combination = "sismica pseudo-statica, valori caratteristici";
     combination.factors.note = action.betaSClause;
     combination.gammaR = gammaR;
-    combination.resistanceClause = factors->resistanceClause;
+    // The standard states its resistance factor for the life-safety state; the damage state
+    // is checked against the same, and the output says so.
+    combination.resistanceClause =
+        action.limitState == LimitState::SLV || request.work == Work::NaturalSlope
+            ? factors->resistanceClause
+            : "NTC 2018, 7.11.4, per lo SLV; allo SLD MORV adotta lo "
+              "stesso valore";
     combination.kh = kh;
     combination.kv = kind == CombinationKind::SeismicDown ? kv : -kv;
     combination.betaS = action.betaS;
@@ -156,9 +162,14 @@ section::Model DesignModel(const section::Model& characteristic, const Combinati
   for (std::size_t i = 0; i < model.loads.size(); ++i) {
     section::Load& load = model.loads[i];
     double factor = LoadFactor(load, combination.factors.actions);
-    // The seismic combination keeps only the quasi-permanent share of a variable load.
-    if (seismic && load.kind == section::LoadKind::Q && i < combination.loadShares.size())
-      factor *= combination.loadShares[i].psi2.value_or(1);
+    // The seismic combination keeps only the quasi-permanent share of a variable load, and
+    // none of one that helps, as the static combination leaves it out.
+    if (seismic && load.kind == section::LoadKind::Q) {
+      if (load.favourable)
+        factor = 0;
+      else if (i < combination.loadShares.size())
+        factor *= combination.loadShares[i].psi2.value_or(1);
+    }
     if (factor == 1) continue;
     load.q1 *= factor;
     load.q2 *= factor;

@@ -92,12 +92,19 @@ TEST(Variables, ScaleAVaryingLoadByItsPressureAtX1) {
 
 // With every sd zero, every sample is the case itself, whatever the sampling.
 TEST(Variables, GiveTheDeterministicKWhenNothingVaries) {
-  for (Mode mode : {Mode::Surface, Mode::Search})
+  // On a given surface, on the critical surface of the case's search, and searching each sample.
+  struct Row {
+    Mode mode;
+    bool given;
+  };
+  for (const Row row :
+       {Row{Mode::Surface, true}, Row{Mode::Surface, false}, Row{Mode::Search, false}})
     for (Sampling sampling : {Sampling::MonteCarlo, Sampling::LatinHypercube}) {
+      const Mode mode = row.mode;
       ProbabilityCase found;
       found.model = ExampleSection();
       found.mode = mode;
-      if (mode == Mode::Surface) found.surfaces = {test::ExampleCircle()};
+      if (row.given) found.surfaces = {test::ExampleCircle()};
       found.search.gridX = found.search.gridZ = found.search.gridLevels = 8;
       found.search.sampleGrid = 8;
       found.variables = EveryKindAtItsValue(0);
