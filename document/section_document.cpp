@@ -180,7 +180,8 @@ Run SearchRun(SectionSearchCase found, unsigned threads) {
     std::size_t index = run.critical;
     for (std::size_t i = 0; i < run.surfaces.size(); ++i)
       if (std::holds_alternative<Circle>(run.surfaces[i].surface) == v.circles) index = i;
-    run.verifications.push_back({v.surface, v.surfaceKey, index, std::move(v.outcome), v.firstFace});
+    run.verifications.push_back(
+        {v.surface, v.surfaceKey, index, std::move(v.outcome), v.firstFace});
   }
   run.Summarise();
   return run;

@@ -300,8 +300,9 @@ std::vector<FaceVerification> SearchVerifications(const SectionSearchCase& found
   const SectionSearchOutcome* otherFace = other ? &*other : nullptr;
   for (const SectionSearchOutcome* face : {&outcome, otherFace}) {
     if (face == nullptr) continue;
-    const std::string side =
-        !outcome.otherFace ? "" : face->limits.facing > 0 ? ", faccia verso destra" : ", faccia verso sinistra";
+    const std::string side = !outcome.otherFace        ? ""
+                             : face->limits.facing > 0 ? ", faccia verso destra"
+                                                       : ", faccia verso sinistra";
     const std::string key = !outcome.otherFace ? "" : face->limits.facing > 0 ? "-right" : "-left";
     for (const bool circles : {true, false}) {
       std::optional<VerificationOutcome> verification = SearchVerification(found, *face, circles);

@@ -216,7 +216,6 @@ TEST_F(BenchCutTest, TheBenchCutsGoverningCombinationIsNamed) {
   EXPECT_DOUBLE_EQ(governing["gamma_R"].get<double>(), 1.2);
 }
 
-
 // A symmetric embankment has two faces: the design check verifies both, and each combination
 // gives the same design k on either, as the mirror image must.
 TEST_F(BenchCutTest, BothFacesOfAnEmbankmentAreVerified) {
