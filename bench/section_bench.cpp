@@ -25,8 +25,31 @@ const Model& ThreeLayers() {
   return model;
 }
 
-void SliceAndSolve(benchmark::State& state, Method method) {
-  const Model& model = ThreeLayers();
+// The same slope with ten rows of nails on its face, each one intersection per surface.
+const Model& Nailed() {
+  static const Model model = [] {
+    Model m = ThreeLayers();
+    for (int i = 0; i < 10; ++i) {
+      Support nail;
+      nail.kind = SupportKind::Nail;
+      nail.head.x = 70 + 7 * i;
+      nail.head.z = 60 - 0.5 * (nail.head.x - 60);
+      nail.angle = 15;
+      nail.length = 20;
+      nail.tensile = 200;
+      nail.pullout = 40;
+      nail.spacing = 1.5;
+      m.supports.push_back(nail);
+    }
+    return BuildModel(m);
+  }();
+  return model;
+}
+
+enum class Supports { None, TenNails };
+
+void SliceAndSolve(benchmark::State& state, Method method, Supports supports = Supports::None) {
+  const Model& model = supports == Supports::None ? ThreeLayers() : Nailed();
   SlicedSurface sliced;
   MethodResult result;
   double radius = 80;
@@ -80,6 +103,8 @@ BENCHMARK_CAPTURE(Slicing, FacesSkipped, Faces::Skipped);
 BENCHMARK_CAPTURE(Slicing, FacesMeasured, Faces::Measured);
 BENCHMARK_CAPTURE(SliceAndSolve, Ordinary, Method::Ordinary);
 BENCHMARK_CAPTURE(SliceAndSolve, Bishop, Method::Bishop);
+BENCHMARK_CAPTURE(SliceAndSolve, BishopTenNails, Method::Bishop, Supports::TenNails);
+BENCHMARK_CAPTURE(SliceAndSolve, SpencerTenNails, Method::Spencer, Supports::TenNails);
 BENCHMARK_CAPTURE(SliceAndSolve, Spencer, Method::Spencer);
 BENCHMARK_CAPTURE(SliceAndSolve, MorgensternPrice, Method::MorgensternPrice);
 BENCHMARK_CAPTURE(SliceAndSolvePolyline, Bishop, Method::Bishop);

@@ -113,6 +113,32 @@ double LoadFactor(const section::Load& load, const ActionFactors& actions) {
   return 1;
 }
 
+// A support's design resistance: an anchor's force over its standard's resistance factor; a
+// nail's bar and bond and a pile's shear as the case's design values, since the standards give
+// them no factor of their own; a geosynthetic's strength as the case's design value, its
+// friction and adhesion on the soil factored as the soil's tan(phi') and c'.
+void DesignSupport(section::Support& support, const FactorSet& factors) {
+  switch (support.kind) {
+    case section::SupportKind::Anchor:
+      support.force /= AnchorFactorFor(factors.standard, support.permanent).gammaR;
+      break;
+    case section::SupportKind::Nail:
+      support.tensile = support.tensileDesign.value_or(support.tensile);
+      support.pullout = support.pulloutDesign.value_or(support.pullout);
+      break;
+    case section::SupportKind::Geosynthetic:
+      support.tensile = support.tensileDesign.value_or(support.tensile);
+      if (factors.material.tanPhi != 1)
+        support.interfacePhi =
+            DesignFrictionDegrees(support.interfacePhi, factors.material.tanPhi);
+      support.adhesion /= factors.material.cohesion;
+      break;
+    case section::SupportKind::Pile:
+      support.shear = support.shearDesign.value_or(support.shear);
+      break;
+  }
+}
+
 }  // namespace
 
 section::Model DesignModel(const section::Model& characteristic, const Combination& combination) {
@@ -155,6 +181,8 @@ section::Model DesignModel(const section::Model& characteristic, const Combinati
   } else if (combination.factors.standard != Standard::None) {
     model.seismic = {};
   }
+  if (combination.factors.standard != Standard::None)
+    for (section::Support& support : model.supports) DesignSupport(support, combination.factors);
   // What the engine prepared from the soils (their tangents) must follow the design values.
   return characteristic.built ? section::BuildModel(model) : model;
 }
