@@ -68,6 +68,9 @@ struct Run {
     std::string surface, surfaceKey;
     std::size_t index = 0;  // in `surfaces`
     VerificationOutcome outcome;
+    // On the face whose surfaces `surfaces` and the design searches hold; the other face
+    // searched is in the summary and the verdict only.
+    bool firstFace = true;
   };
   std::vector<Verified> verifications;
   std::optional<DesignVerdict> verdict;
@@ -85,7 +88,9 @@ struct Run {
     std::size_t row = 0;
     for (const Verified& v : verifications) {
       const std::size_t count = v.outcome.combinations.size();
-      if (verdict->governing && *verdict->governing >= row && *verdict->governing < row + count) {
+      const bool governs =
+          verdict->governing && *verdict->governing >= row && *verdict->governing < row + count;
+      if (v.firstFace && (governs || !verification)) {
         verification = v.outcome;
         verified = v.index;
       }
@@ -171,14 +176,12 @@ Run SearchRun(SectionSearchCase found, unsigned threads) {
   ChooseCritical(run);
   // The design critical surface may lie elsewhere than the characteristic one: the search
   // sought it afresh in each combination, for every kind searched.
-  for (const bool circles : {true, false}) {
-    std::optional<VerificationOutcome> outcome = SearchVerification(searched, run.outcome, circles);
-    if (!outcome) continue;
+  for (FaceVerification& v : SearchVerifications(searched, run.outcome)) {
     std::size_t index = run.critical;
     for (std::size_t i = 0; i < run.surfaces.size(); ++i)
-      if (std::holds_alternative<Circle>(run.surfaces[i].surface) == circles) index = i;
-    run.verifications.push_back({circles ? "cerchi" : "superfici non circolari",
-                                 circles ? "circle" : "polyline", index, std::move(*outcome)});
+      if (std::holds_alternative<Circle>(run.surfaces[i].surface) == v.circles) index = i;
+    run.verifications.push_back(
+        {v.surface, v.surfaceKey, index, std::move(v.outcome), v.firstFace});
   }
   run.Summarise();
   return run;
