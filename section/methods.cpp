@@ -428,7 +428,7 @@ void SolveFullEquilibrium(Method method, const SlicedSurface& sliced, const Solv
                                        : (sliced.direction > 0 ? sliced.xExit : sliced.xEntry);
     const double fraction =
         sliced.direction > 0 ? (x - sliced.xEntry) / span : (sliced.xExit - x) / span;
-    facesScratch[i] = method == Method::MorgensternPrice ? settings.fx.At(fraction) : 1;
+    facesScratch[i] = method == Method::MorgensternPrice ? sliced.fx.At(fraction) : 1;
   }
   // The residuals in proportion: the force by the total weight, the moment by the weight
   // times the mass's width.

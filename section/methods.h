@@ -42,20 +42,6 @@ std::optional<Method> MethodFromKey(std::string_view key);
 enum class Balances { Moments, Forces, Both };
 Balances MethodBalances(Method method);
 
-// The shape of Morgenstern and Price's interslice function over the mass, from its upper end
-// (fraction 0) to its toe (fraction 1).
-enum class FxShape {
-  HalfSine,     // sin(pi t)
-  Constant,     // 1
-  ClippedSine,  // a sine rising from `ends[0]` at the upper end to 1 and down to `ends[1]`
-  Trapezoid,    // linear from `ends[0]` to 1 at `plateau[0]`, 1 to `plateau[1]`, down to ends[1]
-};
-struct InterSliceFunction {
-  FxShape shape = FxShape::HalfSine;
-  double ends[2] = {0, 0};           // in [0, 1): at the upper end and at the toe
-  double plateau[2] = {0.25, 0.75};  // the trapezoid's top, 0 <= plateau[0] <= plateau[1] <= 1
-  double At(double fraction) const;
-};
 // The key of a shape in the case file ("half-sine", "constant", "clipped-sine", "trapezoid"),
 // and the function's words in a title ("f(x) semisinusoide", "f(x) trapezia 0-0.25-0.75-0").
 std::string_view FxKey(FxShape shape);
@@ -139,8 +125,6 @@ struct SolveSettings {
   // A full-equilibrium root where some slice's m_alpha is below this is set aside: that
   // slice's N is then the forces that load it divided by less than a tenth.
   double inadmissibleMAlpha = 0.1;
-  // Morgenstern-Price's f(x); the constant method's is always 1.
-  InterSliceFunction fx;
 };
 
 // One method on the slices. `out` is filled in whole; its vectors keep their capacity, so a

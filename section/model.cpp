@@ -174,6 +174,17 @@ bool Ponded(const Model& model) {
   return false;
 }
 
+void CheckInterSlice(const InterSliceFunction& fx) {
+  if (fx.shape != FxShape::ClippedSine && fx.shape != FxShape::Trapezoid) return;
+  for (const double end : fx.ends)
+    if (!(end >= 0 && end < 1))
+      Refuse(ModelPart::InterSlice, 0, -1, "fx_ends: i valori di f(x) agli estremi vanno da 0 a 1 escluso");
+  if (fx.shape == FxShape::Trapezoid &&
+      !(fx.plateau[0] >= 0 && fx.plateau[0] <= fx.plateau[1] && fx.plateau[1] <= 1))
+    Refuse(ModelPart::InterSlice, 0, -1,
+           "fx_plateau: il tratto dove f(x) = 1 va da 0 a 1, il primo estremo non oltre il secondo");
+}
+
 void CheckLoads(const Model& model) {
   for (std::size_t i = 0; i < model.loads.size(); ++i) {
     const Load& load = model.loads[i];
@@ -279,6 +290,7 @@ Model BuildModel(Model model) {
   model.ponded = model.water.kind == WaterKind::Line && Ponded(model);
   CheckLoads(model);
   PrepareCrack(model);
+  CheckInterSlice(model.fx);
 
   // Every line that bounds a column of soil, so that within one slice none has a kink and
   // none crosses another, and the mid-line column is exact.
