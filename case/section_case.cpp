@@ -39,17 +39,6 @@ constexpr double kGreatestStressInKiloPascal = 1e6;
 // No soil of the dialogue's slope weighs less than this, N/m3: a smaller Yt was typed in kN/m3.
 constexpr float kLightestSoilInNewton = 1000;
 
-// The methods' keys as a refusal lists them: "ordinary", "bishop", ... o "janbu-corrected".
-std::string MethodKeysText() {
-  std::string text;
-  const std::size_t count = std::size(kMethods);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) text += i + 1 == count ? " o " : ", ";
-    text += "\"" + std::string(MethodKey(kMethods[i])) + "\"";
-  }
-  return text;
-}
-
 class Reader : public CaseReader {
  public:
   Reader(const toml::table& root, std::string name, Surfaces surfaces = Surfaces::Required)
@@ -391,7 +380,7 @@ class Reader : public CaseReader {
       found.methods.clear();
       for (const toml::node& item : *list) {
         const std::optional<Method> method = MethodFromKey(Text(item, "methods"));
-        if (!method) At(item, "methods: metodo sconosciuto; valgono " + MethodKeysText());
+        if (!method) At(item, "methods: metodo sconosciuto; valgono " + section::MethodKeysText());
         found.methods.push_back(*method);
       }
     }

@@ -83,9 +83,7 @@ class SearchReader : public CaseReader {
   void ReadMethod(const toml::node& node, SectionSearchKeys& keys) {
     keys.method = section::MethodFromKey(Text(node, "method"));
     if (!keys.method)
-      At(node.source(),
-             "method: metodo sconosciuto; valgono \"ordinary\", \"bishop\", \"spencer\", "
-             "\"morgenstern-price\", \"morgenstern-price-constant\"");
+      At(node.source(), "method: metodo sconosciuto; valgono " + section::MethodKeysText());
   }
 
   void ReadRank(const toml::node& node, SectionSearchKeys& keys) {
@@ -149,8 +147,9 @@ SectionSearchCase ReadSectionSearchText(const std::string& text, const std::stri
 const char* const kSectionSearchKeys = R"(Chiavi di [search] (tutte facoltative):
   surfaces = ["circle", "polyline"]  superfici cercate; entrambe se manca
   method = "spencer"    metodo che ordina le superfici ("ordinary", "bishop", "spencer",
-                        "morgenstern-price", "morgenstern-price-constant"); se manca,
-                        Bishop per i cerchi e Spencer per le superfici non circolari
+                        "morgenstern-price", "morgenstern-price-constant", "janbu",
+                        "janbu-corrected"); se manca, Bishop per i cerchi e Spencer per
+                        le superfici non circolari
   entry = [0, 60]       ascisse (m) dell'estremo superiore, a monte del ciglio; tutta la
                         sezione se manca
   exit = [130, 170]     ascisse (m) dell'estremo inferiore, al piede o oltre

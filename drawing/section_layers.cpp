@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 
 namespace morv::draw {
@@ -38,13 +39,14 @@ SectionFrame SectionFrameOf(const Model& m, double lowest, int width, double top
   // Above the model only a modest band of air, and the room of the loads' arrows: the picture
   // is framed to the model and its surfaces, never to an empty sky.
   const double across = (width - 2 * kSideMargin) / (frame.xMax - frame.xMin);
-  const double arrows = m.loads.empty() ? 0 : kLoadArrowRoom / across;
+  const double arrows = m.loads.empty() && m.lineLoads.empty() ? 0 : kLoadArrowRoom / across;
   frame.zMax = zMax + std::max(0.05 * depth + 0.5, arrows);
   frame.scale = std::min(across, tallest / (frame.zMax - frame.zMin));
   frame.left = kSideMargin;
   frame.top = top;
   frame.width = width;
-  frame.height = static_cast<int>(std::ceil((frame.zMax - frame.zMin) * frame.scale + top + bottom));
+  frame.height =
+      static_cast<int>(std::ceil((frame.zMax - frame.zMin) * frame.scale + top + bottom));
   return frame;
 }
 
@@ -62,8 +64,8 @@ void PaintSectionLayers(cairo_t* cr, const Model& m, const SectionFrame& frame,
     const auto lower = [&](double x) {
       double below = frame.zMin;
       for (std::size_t j = k + 1; j < m.layers.size(); ++j)
-        below = std::max(below, m.layers[j].top.empty() ? HeightAt(m.ground, x)
-                                                         : HeightAt(m.layers[j].top, x));
+        below = std::max(
+            below, m.layers[j].top.empty() ? HeightAt(m.ground, x) : HeightAt(m.layers[j].top, x));
       return std::min(below, upper(x));
     };
     cairo_new_path(cr);
@@ -94,7 +96,8 @@ void PaintSectionLayers(cairo_t* cr, const Model& m, const SectionFrame& frame,
       if (spot.thickness <= 0) break;
       const double pixelX = frame.X(spot.x);
       const double pixelY = frame.Y(0.5 * (upper(spot.x) + lower(spot.x)));
-      const PixelRect box = LabelBox(cr, pixelX, pixelY, name, Horizontal::Centre, Vertical::Middle);
+      const PixelRect box =
+          LabelBox(cr, pixelX, pixelY, name, Horizontal::Centre, Vertical::Middle);
       const bool inside = box.left >= frame.X(frame.xMin) && box.right <= frame.PlotRight() &&
                           box.top >= frame.Y(frame.zMax) && box.bottom <= frame.PlotBottom();
       if (!inside || std::any_of(placed.begin(), placed.end(),
@@ -140,6 +143,23 @@ void PaintWaterAndLoads(cairo_t* cr, const Model& m, const SectionFrame& frame) 
       ArrowHead(cr, frame.X(x), tipY, 0, 1, 6);
     }
   }
+  // A line load is one heavier arrow of the longest length, along its force, its tip on the
+  // ground, and its H and V beside its tail.
+  cairo_set_line_width(cr, 2);
+  for (const LineLoad& load : m.lineLoads) {
+    const double size = std::hypot(load.H, load.V);
+    if (!(size > 0)) continue;
+    const double dx = load.H / size, dy = load.V / size;  // in pixels, y downwards
+    const double tipX = frame.X(load.x), tipY = frame.Y(HeightAt(m.ground, load.x));
+    const double tailX = tipX - kLongestArrow * dx, tailY = tipY - kLongestArrow * dy;
+    Line(cr, tailX, tailY, tipX, tipY);
+    ArrowHead(cr, tipX, tipY, dx, dy, 8);
+    char text[96];
+    std::snprintf(text, sizeof text, "H = %.1f, V = %.1f %s", load.H, load.V, ForceUnit(m.units));
+    LabelAt(cr, tailX, tailY - 4, text, dx > 0 ? Horizontal::Right : Horizontal::Left,
+            Vertical::Baseline, colours::kLoad);
+  }
+  cairo_set_line_width(cr, 1.2);
 }
 
 double SurfaceHeightAt(const section::Surface& surface, double x) {

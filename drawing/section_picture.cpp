@@ -33,6 +33,12 @@ void PaintSurfaceLine(cairo_t* cr, const CrossSectionDrawing::DrawnSurface& draw
   cairo_set_line_width(cr, width);
   TraceSurface(cr, drawn.surface, drawn.slices.xEntry, drawn.slices.xExit, frame);
   cairo_stroke(cr);
+  // The tension crack the surface ends at, from the ground down to its base.
+  if (drawn.slices.cracked) {
+    const double x = frame.X(drawn.slices.xCrack);
+    const double z = SurfaceHeightAt(drawn.surface, drawn.slices.xCrack);
+    Line(cr, x, frame.Y(z + drawn.slices.crackDepth), x, frame.Y(z));
+  }
 }
 
 void PaintSurface(cairo_t* cr, const CrossSectionDrawing& drawing, const SectionFrame& frame,
@@ -51,11 +57,13 @@ void PaintSurface(cairo_t* cr, const CrossSectionDrawing& drawing, const Section
       Line(cr, frame.X(x), frame.Y(HeightAt(drawing.model.ground, x)), frame.X(x),
            frame.Y(SurfaceHeightAt(drawn.surface, x)));
   PaintSurfaceLine(cr, drawn, frame, colours::kSlipSurface, 2);
-  const Slice& deepest = *std::min_element(slices.begin(), slices.end(),
-                                           [](const Slice& a, const Slice& b) { return a.zBase < b.zBase; });
+  const Slice& deepest =
+      *std::min_element(slices.begin(), slices.end(),
+                        [](const Slice& a, const Slice& b) { return a.zBase < b.zBase; });
   char text[160];
   if (drawn.lowestK)
-    std::snprintf(text, sizeof text, "%zu: k = %.3f (%s)", i + 1, *drawn.lowestK, drawn.method.c_str());
+    std::snprintf(text, sizeof text, "%zu: k = %.3f (%s)", i + 1, *drawn.lowestK,
+                  drawn.method.c_str());
   else
     std::snprintf(text, sizeof text, "%zu: k non trovato", i + 1);
   UseFont(cr, 13);

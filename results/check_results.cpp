@@ -7,6 +7,7 @@
 
 #include "case/project_table.h"
 #include "results/slice_warning_text.h"
+#include "results/surface_details.h"
 #include "results/verification_text.h"
 #include "text/fixed_text.h"
 
@@ -89,6 +90,8 @@ std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>&
         out << "  Fellenius e Bishop: momenti attorno a (" << FixedText(sliced.momentCentre.x, 2) << ", "
             << FixedText(sliced.momentCentre.z, 2)
             << "), centro del cerchio per gli estremi e il punto piu' basso\n";
+      if (const std::string crack = CrackText(sliced, found.model); !crack.empty())
+        out << "  Estremo superiore: " << crack << "\n";
     }
     out << "  Metodo                                    Strisce      k  Giudizio  Iter.  Avvisi\n";
     for (const MethodAnalysis& a : report.analyses) {
@@ -101,10 +104,13 @@ std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>&
       if (a.sliced.slices.size() != static_cast<std::size_t>(a.sliceCount))
         count += " (" + std::to_string(a.sliced.slices.size()) + ")";
       std::snprintf(line, sizeof line, "  %-38s %9s %6s  %-9s %5d  ",
-                    std::string(MethodTitle(r.method)).c_str(), count.c_str(), k.c_str(), verdict,
+                    ResultTitle(r).c_str(), count.c_str(), k.c_str(), verdict,
                     r.iterations);
       out << line << SliceWarningSummary(r) << "\n";
     }
+    for (const MethodAnalysis& a : report.analyses)
+      if (const std::string janbu = JanbuText(a.result); !janbu.empty() && a.sliceCount == found.slices)
+        out << "  " << janbu << "\n";
     if (report.verification) out << VerificationRowsText(*report.verification, "  ");
   }
   return out.str();
@@ -152,9 +158,12 @@ std::string CheckJson(const SectionCase& found, const std::vector<SurfaceCheck>&
       if (r.lambda) method["lambda"] = *r.lambda;
       if (r.thetaDegrees) method["theta"] = *r.thetaDegrees;
       if (r.momentCentre) method["moment_centre"] = {r.momentCentre->x, r.momentCentre->z};
+      AddMethodDetails(r, method);
       method["slices"] = SlicesJson(found.model, a, Rigorous(r.method));
       methods.push_back(method);
     }
+    if (!report.analyses.empty() && report.analyses.front().sliced.cracked)
+      surface["tension_crack"] = CrackJson(report.analyses.front().sliced, found.model);
     surface["methods"] = methods;
     if (report.verification) surface["verification"] = VerificationJson(*report.verification);
     surfaces.push_back(surface);
@@ -199,7 +208,7 @@ CrossSectionDrawing CheckDrawing(const SectionCase& found, const std::vector<Sur
       if (surface.slices.slices.empty()) surface.slices = a.sliced;
       if (a.result.k && (!surface.lowestK || *a.result.k < *surface.lowestK)) {
         surface.lowestK = a.result.k;
-        surface.method = std::string(MethodTitle(a.result.method));
+        surface.method = ResultTitle(a.result);
       }
     }
     drawing.surfaces.push_back(std::move(surface));

@@ -7,6 +7,7 @@
 #include "text/fixed_text.h"
 #include "results/refusal_text.h"
 #include "results/slice_warning_text.h"
+#include "results/surface_details.h"
 #include "results/verification_text.h"
 #include "case/project_table.h"
 
@@ -29,7 +30,8 @@ std::string Verdict(double k, double required) {
   return k >= required ? "sufficiente" : "insufficiente";
 }
 
-std::string SurfaceText(const Surface& surface, const SlicedSurface& sliced) {
+std::string SurfaceText(const Surface& surface, const SlicedSurface& sliced,
+                        const Model* model = nullptr) {
   std::string text;
   if (const Circle* circle = std::get_if<Circle>(&surface)) {
     text = "centro (" + FixedText(circle->centre.x, 3) + ", " + FixedText(circle->centre.z, 3) +
@@ -39,8 +41,11 @@ std::string SurfaceText(const Surface& surface, const SlicedSurface& sliced) {
     for (const Point& p : std::get<PolylineSurface>(surface).points)
       text += " (" + FixedText(p.x, 2) + ", " + FixedText(p.z, 2) + ")";
   }
-  return text + "\n    incontra il terreno a x = " + FixedText(sliced.xEntry, 2) + " e " +
-         FixedText(sliced.xExit, 2) + " m; " + std::to_string(sliced.slices.size()) + " strisce";
+  text += "\n    incontra il terreno a x = " + FixedText(sliced.xEntry, 2) + " e " +
+          FixedText(sliced.xExit, 2) + " m; " + std::to_string(sliced.slices.size()) + " strisce";
+  if (const std::string crack = model ? CrackText(sliced, *model) : ""; !crack.empty())
+    text += "\n    " + crack;
+  return text;
 }
 
 std::string MethodTable(const CriticalSurface& critical, double required) {
@@ -48,7 +53,7 @@ std::string MethodTable(const CriticalSurface& critical, double required) {
       "    metodo                                      k  verifica       iterazioni  avvisi\n";
   for (const MethodResult& result : critical.methods) {
     const std::string warnings = SliceWarningSummary(result);
-    text += "    " + PaddedRight(std::string(MethodTitle(result.method)), 38) +
+    text += "    " + PaddedRight(ResultTitle(result), 38) +
             Padded(result.k ? FixedText(*result.k, 3) : "--", 7) + "  " +
             PaddedRight(result.k ? Verdict(*result.k, required) : "non trovato", 15) +
             Padded(std::to_string(result.iterations), 10) + "  " + warnings + "\n";
@@ -56,6 +61,7 @@ std::string MethodTable(const CriticalSurface& critical, double required) {
       text += "      (momenti attorno a (" + FixedText(result.momentCentre->x, 2) + ", " +
               FixedText(result.momentCentre->z, 2) + "), centro del cerchio per gli estremi e il "
               "punto piu' basso)\n";
+    if (const std::string janbu = JanbuText(result); !janbu.empty()) text += "      (" + janbu + ")\n";
   }
   return text;
 }
@@ -66,7 +72,7 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
   const char* ordered = kind.map ? ", ordinati" : ", ordinate";
   text += kind.rankedByDialogue
               ? std::string(ordered) + " con il k del metodo generale del dialogo (1988):\n"
-              : std::string(ordered) + " con il metodo " + std::string(MethodTitle(kind.method)) +
+              : std::string(ordered) + " con il metodo " + MethodTitle(kind.method, found.section.model.fx) +
                     ":\n";
   if (kind.map) {
     const CircleGrid& g = kind.map->grid;
@@ -86,7 +92,7 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
     return text + "  nessuna superficie ammissibile nei limiti dati (" +
            TriedSurfacesText(kind.counts, kind.map.has_value()) + ")\n\n";
   const CriticalSurface& critical = *kind.critical;
-  text += "  superficie critica: " + SurfaceText(critical.surface, critical.sliced) + "\n";
+  text += "  superficie critica: " + SurfaceText(critical.surface, critical.sliced, &found.section.model) + "\n";
   text += MethodTable(critical, found.section.required);
   for (const std::string& edge : critical.edges)
     text += "  ATTENZIONE: " + edge + ": la superficie critica vera puo' stare oltre.\n";
@@ -196,6 +202,7 @@ Json MethodJson(const MethodResult& result, const SlicedSurface& sliced, const M
                {"warnings", warnings}};
   if (result.lambda) json["lambda"] = *result.lambda;
   if (result.momentCentre) json["moment_centre"] = {result.momentCentre->x, result.momentCentre->z};
+  AddMethodDetails(result, json);
   json["slices"] = SlicesJson(sliced, result, model);
   return json;
 }
@@ -205,6 +212,7 @@ Json CriticalJson(const KindSearch& kind, const Model& model) {
   Json json = SurfaceJson(critical.surface);
   json["entry"] = critical.sliced.xEntry;
   json["exit"] = critical.sliced.xExit;
+  if (critical.sliced.cracked) json["tension_crack"] = CrackJson(critical.sliced, model);
   json["ranked_by"] = kind.rankedByDialogue ? "dialogue" : std::string(MethodKey(kind.method));
   json["k"] = kind.lowest.front().k;
   Json methods = Json::array();
@@ -235,7 +243,7 @@ std::optional<VerificationOutcome> SearchVerification(const SectionSearchCase& f
   VerificationOutcome verification;
   verification.request = found.section.verification->request;
   verification.methodKey = std::string(MethodKey(kind.method));
-  verification.methodTitle = std::string(MethodTitle(kind.method)) + ", " +
+  verification.methodTitle = MethodTitle(kind.method, found.section.model.fx) + ", " +
                              std::to_string(found.section.slices) + " strisce, il metodo che " +
                              (circles ? "ordina i cerchi" : "ordina le superfici non circolari");
   verification.kCharacteristic = RankingK(kind);

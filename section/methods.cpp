@@ -500,6 +500,7 @@ void Solve(Method method, const SlicedSurface& sliced, MethodResult& out,
   out.thetaDegrees.reset();
   out.momentCentre.reset();
   out.f0.reset();
+  out.fx = sliced.fx;
   out.b1 = out.d = out.L = 0;
   out.forces.clear();
   if (sliced.slices.empty()) {
@@ -608,10 +609,28 @@ std::string_view MethodTitle(Method method) {
   return "";
 }
 
+std::string MethodTitle(Method method, const InterSliceFunction& fx) {
+  if (method != Method::MorgensternPrice || fx.shape == FxShape::HalfSine)
+    return std::string(MethodTitle(method));
+  return "Morgenstern-Price, " + FxTitle(fx);
+}
+
+std::string ResultTitle(const MethodResult& result) { return MethodTitle(result.method, result.fx); }
+
 std::optional<Method> MethodFromKey(std::string_view key) {
   for (const Method method : kMethods)
     if (MethodKey(method) == key) return method;
   return std::nullopt;
+}
+
+std::string MethodKeysText() {
+  std::string text;
+  const std::size_t count = std::size(kMethods);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) text += i + 1 == count ? " o " : ", ";
+    text += "\"" + std::string(MethodKey(kMethods[i])) + "\"";
+  }
+  return text;
 }
 
 Balances MethodBalances(Method method) {
@@ -683,10 +702,10 @@ std::string FxTitle(const InterSliceFunction& fx) {
     case FxShape::Constant:
       return "f(x) costante";
     case FxShape::ClippedSine:
-      return "f(x) sinusoide troncata " + number(fx.ends[0]) + "-1-" + number(fx.ends[1]);
+      return "f(x) sinusoide troncata " + number(fx.ends[0]) + "/" + number(fx.ends[1]);
     case FxShape::Trapezoid:
-      return "f(x) trapezia " + number(fx.ends[0]) + "-1 da " + number(fx.plateau[0]) + " a " +
-             number(fx.plateau[1]) + "-" + number(fx.ends[1]);
+      return "f(x) trapezio " + number(fx.ends[0]) + "/" + number(fx.plateau[0]) + "-" +
+             number(fx.plateau[1]) + "/" + number(fx.ends[1]);
   }
   return "";
 }

@@ -35,7 +35,12 @@ inline constexpr Method kMethods[] = {Method::Ordinary,
 // shown in tables.
 std::string_view MethodKey(Method method);
 std::string_view MethodTitle(Method method);
+// The title with the interslice function the model gives Morgenstern-Price: "Morgenstern-Price,
+// f(x) trapezio 0/0.25-0.75/0"; the others' titles as they are.
+std::string MethodTitle(Method method, const InterSliceFunction& fx);
 std::optional<Method> MethodFromKey(std::string_view key);
+// Every key, quoted, as a refusal lists them: "\"ordinary\", \"bishop\", ... o \"janbu-corrected\"".
+std::string MethodKeysText();
 
 // Whether a method balances moments, forces or both; Janbu's balance forces only, so a
 // polyline needs no moment centre for them.
@@ -47,6 +52,9 @@ Balances MethodBalances(Method method);
 std::string_view FxKey(FxShape shape);
 std::optional<FxShape> FxFromKey(std::string_view key);
 std::string FxTitle(const InterSliceFunction& fx);
+struct MethodResult;
+// The title of the method that gave a result, with its interslice function.
+std::string ResultTitle(const MethodResult& result);
 
 enum class Ending {
   Converged,       // k found, to 1e-6
@@ -111,6 +119,8 @@ struct MethodResult {
   // Where Ordinary and Bishop took moments (the circle's centre or the circle through a
   // polyline's ends and deepest point); empty for the full-equilibrium methods.
   std::optional<Point> momentCentre;
+  // The interslice function Morgenstern-Price used (the slices' own).
+  InterSliceFunction fx;
   // Janbu's correction: f0, its b1, and the depth d of the mass below the chord L.
   std::optional<double> f0;
   double b1 = 0, d = 0, L = 0;
