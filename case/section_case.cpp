@@ -8,17 +8,17 @@
 #include <iterator>
 #include <tuple>
 
-#include "system/failure.h"
-#include "text/entry_parsing.h"
-#include "core/circular_tables.h"
-#include "core/real.h"
-#include "core/slice_geometry.h"
 #include "case/case_kind.h"
+#include "case/case_reader.h"
 #include "case/case_text.h"
 #include "case/case_toml.h"
 #include "case/project_toml.h"
-#include "case/case_reader.h"
 #include "case/verification_table.h"
+#include "core/circular_tables.h"
+#include "core/real.h"
+#include "core/slice_geometry.h"
+#include "system/failure.h"
+#include "text/entry_parsing.h"
 
 namespace morv {
 
@@ -58,9 +58,10 @@ class Reader : public CaseReader {
       ReadDialogueSlope(found);
       return found;
     }
-    Known(root_, "", {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
-                      "analysis", "soil", "layer", "load", "line_load", "tension_crack",
-                      "surface", "verification", "project", "search"});
+    Known(root_, "",
+          {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
+           "analysis", "soil", "layer", "load", "line_load", "tension_crack", "surface",
+           "verification", "project", "search"});
     ReadProject(found);
     Model& m = found.model;
     m.description = TextOr(root_, "description", "");
@@ -123,8 +124,9 @@ class Reader : public CaseReader {
 
   void ReadSoils(Model& m) {
     for (const toml::table* t : Tables(root_, "soil")) {
-      Known(*t, "[[soil]]", {"name", "gamma", "gamma_sat", "c", "phi", "cu", "cu_gradient",
-                             "cu_datum", "cu_table", "c_gradient", "c_datum", "c_table"});
+      Known(*t, "[[soil]]",
+            {"name", "gamma", "gamma_sat", "c", "phi", "cu", "cu_gradient", "cu_datum", "cu_table",
+             "c_gradient", "c_datum", "c_table"});
       Soil soil;
       soil.name = Text(Need(*t, "name"), "name");
       if (soil.name.empty()) At(*t->get("name"), "name: il nome del terreno non puo' essere vuoto");
@@ -144,7 +146,8 @@ class Reader : public CaseReader {
       const bool undrained = t->get("cu") || t->get("cu_table");
       for (const char* key : {"c", "phi", "c_gradient", "c_datum", "c_table"})
         if (undrained && t->get(key))
-          At(*t->get(key), std::string(key) + ": resistenza non drenata (cu) al posto di c e phi, non insieme");
+          At(*t->get(key),
+             std::string(key) + ": resistenza non drenata (cu) al posto di c e phi, non insieme");
       if (undrained) {
         soil.strength = Strength::Undrained;
         ReadCohesion(*t, "cu", m.units, soil);
@@ -171,7 +174,8 @@ class Reader : public CaseReader {
           At(*t.get(other), other + ": la tabella " + tableKey + " da' da sola la resistenza");
       const toml::array* rows = table->as_array();
       if (rows == nullptr || rows->empty())
-        At(*table, tableKey + ": serve un elenco di coppie [quota, valore], come [[0, 20], [10, 35]]");
+        At(*table,
+           tableKey + ": serve un elenco di coppie [quota, valore], come [[0, 20], [10, 35]]");
       for (const toml::node& row : *rows) {
         const auto [z, c] = Pair(row, tableKey);
         if (!(std::fabs(z) <= kFarthestCoordinate))
@@ -242,10 +246,14 @@ class Reader : public CaseReader {
   void ReadKind(const toml::table& t, LoadKind& kind, bool& favourable) {
     if (const toml::node* node = t.get("kind")) {
       const std::string text = Text(*node, "kind");
-      if (text == "G1") kind = LoadKind::G1;
-      else if (text == "G2") kind = LoadKind::G2;
-      else if (text == "Q") kind = LoadKind::Q;
-      else At(*node, "kind: vale \"G1\", \"G2\" o \"Q\"");
+      if (text == "G1")
+        kind = LoadKind::G1;
+      else if (text == "G2")
+        kind = LoadKind::G2;
+      else if (text == "Q")
+        kind = LoadKind::Q;
+      else
+        At(*node, "kind: vale \"G1\", \"G2\" o \"Q\"");
     }
     if (const toml::node* node = t.get("favourable")) favourable = Flag(*node, "favourable");
   }
@@ -257,11 +265,14 @@ class Reader : public CaseReader {
       load.kind = LoadKind::G1;
       load.x = Number(Need(*t, "x"), "x");
       if (!(std::fabs(load.x) <= kFarthestCoordinate))
-        At(*t->get("x"), "x: coordinate oltre 1000 km dall'origine: nessuna sezione e' cosi' grande");
-      const auto [H, V] = Pair(Need(*t, "force", "[H, V], H verso x crescenti, V verso il basso"), "force");
+        At(*t->get("x"),
+           "x: coordinate oltre 1000 km dall'origine: nessuna sezione e' cosi' grande");
+      const auto [H, V] =
+          Pair(Need(*t, "force", "[H, V], H verso x crescenti, V verso il basso"), "force");
       Stress(*t->get("force"), "force", std::max(std::fabs(H), std::fabs(V)), m.units);
       if (V < 0)
-        At(*t->get("force"), "force: V e' positiva verso il basso; un tiro verso l'alto non e' un carico");
+        At(*t->get("force"),
+           "force: V e' positiva verso il basso; un tiro verso l'alto non e' un carico");
       load.H = H, load.V = V;
       ReadKind(*t, load.kind, load.favourable);
       m.lineLoads.push_back(load);
@@ -276,7 +287,8 @@ class Reader : public CaseReader {
     TensionCrack crack;
     if (const toml::node* depth = t.get("depth")) {
       crack.depth = Number(*depth, "depth");
-      if (!(*crack.depth > 0)) At(*depth, "depth: la profondita' della fessura deve essere positiva");
+      if (!(*crack.depth > 0))
+        At(*depth, "depth: la profondita' della fessura deve essere positiva");
     }
     if (const toml::node* x = t.get("x")) {
       const auto [x1, x2] = Pair(*x, "x");
@@ -287,7 +299,8 @@ class Reader : public CaseReader {
     if (const toml::node* water = t.get("water")) {
       crack.water = Number(*water, "water");
       if (!(crack.water >= 0 && crack.water <= 1))
-        At(*water, "water: la frazione della profondita' piena d'acqua va da 0 (asciutta) a 1 (piena)");
+        At(*water,
+           "water: la frazione della profondita' piena d'acqua va da 0 (asciutta) a 1 (piena)");
     }
     m.crack = crack;
   }
@@ -329,7 +342,7 @@ class Reader : public CaseReader {
             const std::string what = error.what();
             node = what.rfind("fx_plateau", 0) == 0 && t->get("fx_plateau") ? t->get("fx_plateau")
                    : what.rfind("fx_ends", 0) == 0 && t->get("fx_ends")     ? t->get("fx_ends")
-                                                                             : t->get("fx");
+                                                                            : t->get("fx");
           }
           break;
         }
@@ -411,7 +424,8 @@ class Reader : public CaseReader {
       std::tie(fx.ends[0], fx.ends[1]) = Pair(*ends, "fx_ends");
     }
     if (const toml::node* plateau = t.get("fx_plateau")) {
-      if (fx.shape != FxShape::Trapezoid) At(*plateau, "fx_plateau: vale solo per fx = \"trapezoid\"");
+      if (fx.shape != FxShape::Trapezoid)
+        At(*plateau, "fx_plateau: vale solo per fx = \"trapezoid\"");
       std::tie(fx.plateau[0], fx.plateau[1]) = Pair(*plateau, "fx_plateau");
     }
   }

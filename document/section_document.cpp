@@ -254,8 +254,8 @@ void AddGrowingStrength(const Model& m, std::vector<ReportBlock>& blocks) {
     if (!soil.cTable.empty()) {
       std::string rows;
       for (const LevelStrength& row : soil.cTable)
-        rows += (rows.empty() ? "" : ", ") + std::string("z = ") + FixedText(row.z, 2) + " m: " +
-                FixedText(row.c, 2);
+        rows += (rows.empty() ? "" : ", ") + std::string("z = ") + FixedText(row.z, 2) +
+                " m: " + FixedText(row.c, 2);
       blocks.push_back(Paragraph("Terreno " + soil.name + ": " + name + " per quota (" +
                                  Pressure(m) + "), lineare fra le quote e costante oltre: " + rows +
                                  "."));
@@ -279,8 +279,10 @@ void AddLineLoadsAndCrack(const Model& m, std::vector<ReportBlock>& blocks) {
       if (m.loads[i].qh != 0)
         text += (text.empty() ? "" : ", ") + std::string("carico ") + std::to_string(i + 1) +
                 ": qh = " + FixedText(m.loads[i].qh, 2) + " " + Pressure(m);
-    blocks.push_back(Paragraph("Pressioni orizzontali sulle strisce di carico, positive verso x "
-                               "crescenti, applicate sul terreno: " + text + "."));
+    blocks.push_back(
+        Paragraph("Pressioni orizzontali sulle strisce di carico, positive verso x "
+                  "crescenti, applicate sul terreno: " +
+                  text + "."));
   }
   if (!m.lineLoads.empty()) {
     blocks.push_back(Heading("Carichi lineari"));
@@ -295,8 +297,9 @@ void AddLineLoadsAndCrack(const Model& m, std::vector<ReportBlock>& blocks) {
                             load.favourable ? "favorevole" : "sfavorevole"});
     }
     blocks.push_back(TableBlock(std::move(loads)));
-    blocks.push_back(Paragraph("Forze per metro nel punto del terreno sopra x: H orizzontale, "
-                               "positiva verso x crescenti, V verticale verso il basso."));
+    blocks.push_back(
+        Paragraph("Forze per metro nel punto del terreno sopra x: H orizzontale, "
+                  "positiva verso x crescenti, V verticale verso il basso."));
   }
   if (m.crack) {
     blocks.push_back(Heading("Fessura di trazione"));
@@ -499,9 +502,11 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
         how = std::to_string(run.keys.vertices) + " vertici, seme " +
               std::to_string(run.keys.seed) + "; " + kind->optimiser;
       }
-      kinds.rows.push_back(
-          {name, kind->rankedByDialogue ? "dialogo (1988)" : MethodTitle(kind->method, run.section.model.fx),
-           std::to_string(kind->evaluated), std::to_string(kind->admissible)});
+      kinds.rows.push_back({name,
+                            kind->rankedByDialogue
+                                ? "dialogo (1988)"
+                                : MethodTitle(kind->method, run.section.model.fx),
+                            std::to_string(kind->evaluated), std::to_string(kind->admissible)});
       const std::string refused = RefusedSurfacesText(kind->counts);
       if (!refused.empty()) how += "; scartat" + std::string(kind->map ? "i: " : "e: ") + refused;
       hows.push_back(std::string(kind->map ? "Cerchi" : "Superfici non circolari") + ": " + how +
@@ -561,8 +566,7 @@ ReportTable MethodTable(const AnalysedSurface& analysed, double required) {
     else if (r.lambda)
       extra = "lambda " + FixedText(*r.lambda, 4);
     const std::string warnings = SliceWarningSummary(r);
-    table.rows.push_back({ResultTitle(r),
-                          std::to_string(analysed.sliced.slices.size()),
+    table.rows.push_back({ResultTitle(r), std::to_string(analysed.sliced.slices.size()),
                           r.k ? FixedText(*r.k, 3) : "-",
                           !r.k               ? "non trovato"
                           : *r.k >= required ? "sufficiente"
@@ -603,8 +607,7 @@ std::vector<std::string> Warnings(const Run& run) {
         warnings.push_back(which + ", " + ResultTitle(r) + ": " +
                            std::string(EndingText(r.ending)) + ".");
       for (const SliceWarning& w : r.warnings)
-        warnings.push_back(which + ", " + ResultTitle(r) + ": " +
-                           SliceWarningText(w) + ".");
+        warnings.push_back(which + ", " + ResultTitle(r) + ": " + SliceWarningText(w) + ".");
     }
   }
   return warnings;
@@ -792,9 +795,8 @@ void AddSliceTable(const SliceTableInput& in, std::vector<ReportBlock>& blocks) 
   blocks.push_back(Heading(in.title));
   blocks.push_back(Paragraph(
       "Le " + std::to_string(in.sliced->slices.size()) +
-      " strisce dall'estremo superiore al piede, con le forze del metodo " +
-      ResultTitle(shown) + " (k" + (in.design ? "_d" : "") + " = " +
-      FixedText(*shown.k, 3) +
+      " strisce dall'estremo superiore al piede, con le forze del metodo " + ResultTitle(shown) +
+      " (k" + (in.design ? "_d" : "") + " = " + FixedText(*shown.k, 3) +
       "). x è la mezzeria, b la larghezza, alpha l'inclinazione della "
       "base, l la sua lunghezza, W il peso, P il carico sulla striscia, u la pressione "
       "dell'acqua alla base; c e phi la resistenza del terreno della base" +

@@ -103,13 +103,13 @@ std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>&
       std::string count = std::to_string(a.sliceCount);
       if (a.sliced.slices.size() != static_cast<std::size_t>(a.sliceCount))
         count += " (" + std::to_string(a.sliced.slices.size()) + ")";
-      std::snprintf(line, sizeof line, "  %-38s %9s %6s  %-9s %5d  ",
-                    ResultTitle(r).c_str(), count.c_str(), k.c_str(), verdict,
-                    r.iterations);
+      std::snprintf(line, sizeof line, "  %-38s %9s %6s  %-9s %5d  ", ResultTitle(r).c_str(),
+                    count.c_str(), k.c_str(), verdict, r.iterations);
       out << line << SliceWarningSummary(r) << "\n";
     }
     for (const MethodAnalysis& a : report.analyses)
-      if (const std::string janbu = JanbuText(a.result); !janbu.empty() && a.sliceCount == found.slices)
+      if (const std::string janbu = JanbuText(a.result);
+          !janbu.empty() && a.sliceCount == found.slices)
         out << "  " << janbu << "\n";
     if (report.verification) out << VerificationRowsText(*report.verification, "  ");
   }

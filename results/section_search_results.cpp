@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "text/fixed_text.h"
+#include "case/project_table.h"
 #include "results/refusal_text.h"
 #include "results/slice_warning_text.h"
 #include "results/surface_details.h"
 #include "results/verification_text.h"
-#include "case/project_table.h"
+#include "text/fixed_text.h"
 
 namespace morv {
 
@@ -61,7 +61,8 @@ std::string MethodTable(const CriticalSurface& critical, double required) {
       text += "      (momenti attorno a (" + FixedText(result.momentCentre->x, 2) + ", " +
               FixedText(result.momentCentre->z, 2) + "), centro del cerchio per gli estremi e il "
               "punto piu' basso)\n";
-    if (const std::string janbu = JanbuText(result); !janbu.empty()) text += "      (" + janbu + ")\n";
+    if (const std::string janbu = JanbuText(result); !janbu.empty())
+      text += "      (" + janbu + ")\n";
   }
   return text;
 }
@@ -72,8 +73,8 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
   const char* ordered = kind.map ? ", ordinati" : ", ordinate";
   text += kind.rankedByDialogue
               ? std::string(ordered) + " con il k del metodo generale del dialogo (1988):\n"
-              : std::string(ordered) + " con il metodo " + MethodTitle(kind.method, found.section.model.fx) +
-                    ":\n";
+              : std::string(ordered) + " con il metodo " +
+                    MethodTitle(kind.method, found.section.model.fx) + ":\n";
   if (kind.map) {
     const CircleGrid& g = kind.map->grid;
     text += "  griglia di " + std::to_string(g.xCount) + " x " + std::to_string(g.zCount) +
@@ -92,7 +93,8 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
     return text + "  nessuna superficie ammissibile nei limiti dati (" +
            TriedSurfacesText(kind.counts, kind.map.has_value()) + ")\n\n";
   const CriticalSurface& critical = *kind.critical;
-  text += "  superficie critica: " + SurfaceText(critical.surface, critical.sliced, &found.section.model) + "\n";
+  text += "  superficie critica: " +
+          SurfaceText(critical.surface, critical.sliced, &found.section.model) + "\n";
   text += MethodTable(critical, found.section.required);
   for (const std::string& edge : critical.edges)
     text += "  ATTENZIONE: " + edge + ": la superficie critica vera puo' stare oltre.\n";
