@@ -48,4 +48,14 @@ std::vector<SurfaceCheck> CheckSurfaces(const SectionCase& found) {
   return reports;
 }
 
+DesignVerdict CheckDesignVerdict(const std::vector<SurfaceCheck>& checks) {
+  std::vector<LabelledOutcome> labelled;
+  for (std::size_t i = 0; i < checks.size(); ++i) {
+    const std::string number = std::to_string(i + 1);
+    labelled.push_back({"superficie " + number, "surface-" + number,
+                        checks[i].verification ? &*checks[i].verification : nullptr});
+  }
+  return SummariseVerdict(labelled);
+}
+
 }  // namespace morv

@@ -32,4 +32,7 @@ struct SurfaceCheck {
 // One check for each surface of the case, in its order.
 std::vector<SurfaceCheck> CheckSurfaces(const SectionCase& found);
 
+// The one verdict of the design check over every surface given, in every combination.
+DesignVerdict CheckDesignVerdict(const std::vector<SurfaceCheck>& checks);
+
 }  // namespace morv

@@ -85,12 +85,39 @@ void SearchCircles(const SectionSearchCase& found, const SearchLimits& limits, u
     kind.critical->edges.push_back("tocca la quota minima ammessa");
 }
 
-void SearchPolylines(const SectionSearchCase& found, const SearchLimits& limits,
-                     unsigned threads, SearchProgress* progress, KindSearch& kind) {
-  if (!HasPolylineSearch()) {
-    kind.refusal = PolylineSearchAbsence();
-    return;
+// The circles that seed the non-circular search: the lowest of the circle search where it ran,
+// otherwise those of a coarse grid ranked by the polylines' own method.
+std::vector<Circle> SeedCircles(const SectionSearchCase& found, const SearchLimits& limits,
+                                const KindSearch& circles, Method method) {
+  std::vector<Circle> seeds;
+  if (circles.asked) {
+    for (const FoundSurface& surface : circles.lowest)
+      if (seeds.size() < 3) seeds.push_back(std::get<Circle>(surface.surface));
+    return seeds;
   }
+  const Model& model = found.section.model;
+  CircleSearchSettings settings;
+  settings.starts = 2;
+  settings.kept = 3;
+  const CircleSearchResult result =
+      FindCriticalCircle(EngineRanking(model, method, found.section.slices, limits),
+                         ChooseCircleGrid(model, limits, 12, 12, 12), settings);
+  for (const RankedCircle& circle : result.lowest) seeds.push_back(circle.circle);
+  return seeds;
+}
+
+std::string OptimiserText(const PolylineSearchResult& result) {
+  std::string steps;
+  for (const int vertices : result.vertexSteps)
+    steps += (steps.empty() ? "" : ", ") + std::to_string(vertices);
+  return "ricerca globale a " + steps +
+         " vertici, ciascuna dall'ottimo della precedente: superfici iniziali dal cerchio "
+         "critico, lungo gli strati e dal piede, superfici a caso, ricerca a compasso e "
+         "ripartenze perturbate";
+}
+
+void SearchPolylines(const SectionSearchCase& found, const SearchLimits& limits, unsigned threads,
+                     SearchProgress* progress, const KindSearch& circles, KindSearch& kind) {
   const Model& model = found.section.model;
   kind.method = RankingMethod(found.search, false);
   kind.rankedByDialogue = found.search.rank == Ranking::Dialogue;
@@ -105,7 +132,7 @@ void SearchPolylines(const SectionSearchCase& found, const SearchLimits& limits,
       const std::optional<float> k =
           DialogueK(model, TrimmedToGround(model, std::get<PolylineSurface>(surface)), facing);
       if (!k) return {0, Refusal::NoRankingK};
-      return {*k, Refusal::None};
+      return {*k, Refusal::None, admitted.warnings};
     };
   }
   PolylineSearchSettings settings;
@@ -113,11 +140,13 @@ void SearchPolylines(const SectionSearchCase& found, const SearchLimits& limits,
   settings.progress = progress;
   settings.vertices = found.search.vertices;
   settings.seed = found.search.seed;
+  settings.seeds = SeedSurfaces(model, limits, SeedCircles(found, limits, circles, kind.method));
   const PolylineSearchResult result = FindCriticalPolyline(model, limits, rank, settings);
-  kind.optimiser = result.optimiser;
+  kind.optimiser = OptimiserText(result);
   kind.evaluated = result.evaluated;
   kind.admissible = result.admissible;
   kind.counts = result.counts;
+  kind.warnings = result.warnings;
   for (const RankedPolyline& polyline : result.lowest)
     kind.lowest.push_back({TrimmedToGround(model, polyline.surface), polyline.k});
   if (result.lowest.empty()) return;
@@ -135,7 +164,7 @@ void SearchAskedKinds(const SectionSearchCase& found, const SearchLimits& limits
   circles.asked = found.search.circles;
   polylines.asked = found.search.polylines;
   if (circles.asked) SearchCircles(found, limits, threads, progress, circles);
-  if (polylines.asked) SearchPolylines(found, limits, threads, progress, polylines);
+  if (polylines.asked) SearchPolylines(found, limits, threads, progress, circles, polylines);
 }
 
 }  // namespace
@@ -149,8 +178,9 @@ SectionSearchOutcome RunSectionSearch(const SectionSearchCase& found, unsigned t
                                       SearchProgress* progress) {
   const auto start = std::chrono::steady_clock::now();
   SectionSearchOutcome outcome;
-  outcome.limits = ChooseLimits(found.section.model, found.search.entry, found.search.exit,
-                                found.search.lowest);
+  outcome.limits =
+      ChooseLimits(found.section.model, found.search.entry, found.search.exit, found.search.lowest);
+  outcome.limits.rules = found.search.rules;
   SearchAskedKinds(found, outcome.limits, threads, progress, outcome.circles, outcome.polylines);
   if (found.section.verification) {
     // The design critical surface may lie elsewhere than the characteristic one: each

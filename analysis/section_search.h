@@ -40,7 +40,8 @@ struct KindSearch {
   std::vector<FoundSurface> lowest;  // distinct, least k first
   std::optional<CriticalSurface> critical;
   std::uint64_t evaluated = 0, admissible = 0;
-  section::RefusalCounts counts;  // the surfaces evaluated by outcome
+  section::RefusalCounts counts;    // the surfaces evaluated by outcome
+  section::WarningCounts warnings;  // the admissible ones by the warnings they carry (polylines)
   std::optional<section::CircleMap> map;  // circles only
   std::string optimiser;                  // polylines only
 };

@@ -1,6 +1,7 @@
 #include "analysis/verification.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace morv {
 
@@ -73,6 +74,55 @@ VerificationOutcome VerifySurface(const SectionCase& found, const Surface& surfa
     outcome.combinations.push_back(std::move(entry));
   }
   return outcome;
+}
+
+namespace {
+
+bool Usable(const std::optional<double>& k) { return k && std::isfinite(*k) && *k > 0; }
+
+}  // namespace
+
+std::string CombinationName(const design::Combination& combination) {
+  if (IsSeismic(combination)) return std::string(design::CombinationTitle(combination.kind));
+  return "statica, " + std::string(combination.factors.combination);
+}
+
+DesignVerdict SummariseVerdict(const std::vector<LabelledOutcome>& outcomes) {
+  DesignVerdict verdict;
+  for (const LabelledOutcome& labelled : outcomes) {
+    if (labelled.outcome == nullptr) continue;
+    verdict.standard = labelled.outcome->request.standard;
+    for (const CombinationOutcome& c : labelled.outcome->combinations) {
+      VerdictRow row;
+      row.surface = labelled.surface;
+      row.surfaceKey = labelled.surfaceKey;
+      row.combination = CombinationName(c.combination);
+      row.kind = c.combination.kind;
+      row.gammaR = c.combination.gammaR;
+      if (Usable(c.kDesign)) {
+        row.kDesign = c.kDesign;
+        row.ratio = design::Judge(*c.kDesign, c.combination.gammaR).ratio;
+      }
+      verdict.rows.push_back(std::move(row));
+    }
+  }
+  // A combination without a design k cannot be shown safe: it decides, and fails.
+  for (std::size_t i = 0; i < verdict.rows.size(); ++i) {
+    const VerdictRow& row = verdict.rows[i];
+    if (!row.ratio) {
+      verdict.governing = i;
+      verdict.verified = false;
+      return verdict;
+    }
+    if (!verdict.governing || *row.ratio < *verdict.rows[*verdict.governing].ratio)
+      verdict.governing = i;
+  }
+  verdict.verified = verdict.governing && *verdict.rows[*verdict.governing].ratio >= 1;
+  return verdict;
+}
+
+std::string_view DesignVerdictWord(const DesignVerdict& verdict) {
+  return verdict.verified ? "VERIFICATA" : "NON VERIFICATA";
 }
 
 }  // namespace morv

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "case/section_case.h"
@@ -43,5 +44,39 @@ std::optional<std::size_t> GoverningSeismic(const VerificationOutcome& outcome);
 
 // A combination with a seismic action, horizontal or vertical.
 bool IsSeismic(const design::Combination& combination);
+
+// The verdict of the whole check: every combination on every kind of surface searched or
+// every surface given, the governing one of least k_d/gamma_R, and the verdict that every
+// output gives.
+struct VerdictRow {
+  std::string surface;     // "cerchi", "superfici non circolari", "superficie 2"
+  std::string surfaceKey;  // "circle", "polyline", "surface-2"
+  std::string combination;
+  design::CombinationKind kind = design::CombinationKind::Static;
+  std::optional<double> kDesign;  // empty where no finite positive k was found
+  double gammaR = 1;
+  std::optional<double> ratio;
+};
+
+struct DesignVerdict {
+  design::Standard standard = design::Standard::None;
+  std::vector<VerdictRow> rows;
+  // The row that decides: the first without a k, or the one of least ratio.
+  std::optional<std::size_t> governing;
+  bool verified = false;
+};
+
+struct LabelledOutcome {
+  std::string surface, surfaceKey;
+  const VerificationOutcome* outcome = nullptr;
+};
+
+DesignVerdict SummariseVerdict(const std::vector<LabelledOutcome>& outcomes);
+
+// "VERIFICATA" or "NON VERIFICATA", the same word in every output.
+std::string_view DesignVerdictWord(const DesignVerdict& verdict);
+
+// The name of a combination as every table shows it.
+std::string CombinationName(const design::Combination& combination);
 
 }  // namespace morv

@@ -81,6 +81,6 @@ int RunCheckCommand(const CheckRequest& request) {
   return WriteOutputs(request.outDirectory, found, reports);
 }
 
-std::string CheckHelp() { return std::string(kSectionCaseKeys) + "\n" + kVerificationKeys; }
+std::string CheckHelp() { return SectionCaseKeys() + "\n" + VerificationKeys(); }
 
 }  // namespace morv

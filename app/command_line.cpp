@@ -13,6 +13,8 @@ const std::string_view kUsage =
     "                -o FILE.pdf\n"
     "     morv check CASO.toml [--json] [--out DIR]\n"
     "     morv report CASO.toml -o FILE.pdf [--threads N]\n"
+    "     morv probability CASO.toml [--json] [--out DIR] [--threads N] [--block K/N]\n"
+    "     morv probability merge BLOCCO.json... [--json]\n"
     "\n"
     "  --batch        senza schermo: le risposte, una per riga, da standard input;\n"
     "                 alla fine il testo dell'ultima schermata su standard output\n"
@@ -30,8 +32,10 @@ const std::string_view kUsage =
     "                 (morv search --help)\n"
     "  print          l'archivio come relazione di calcolo in PDF (morv print --help)\n"
     "  check          verifica di superfici date su una sezione a strati con i metodi\n"
-    "                 di Fellenius, Bishop, Spencer e Morgenstern-Price (morv check --help)\n"
+    "                 dell'equilibrio limite (morv check --help)\n"
     "  report         la relazione di calcolo di un caso in PDF (morv report --help)\n"
+    "  probability    la probabilita' di rottura di una sezione a strati, Monte Carlo o\n"
+    "                 ipercubo latino (morv probability --help)\n"
     "\n"
     "Codici di uscita del dialogo: 0 fine normale, 2 interruzione (anche fine\n"
     "dell'input), 3 arresto per errore, 64 opzioni errate, 69 modalita' o modulo dei\n"
@@ -98,6 +102,10 @@ struct Arguments {
   bool printHelp = false;
   bool checkHelp = false;
   bool reportHelp = false;
+  bool probabilityHelp = false;
+  std::vector<std::string> probabilityArguments;
+  std::optional<std::string> probabilityThreads;
+  std::optional<std::string> block;
   std::optional<std::string> reportThreads;
   std::optional<std::string> threads;
 };
@@ -124,7 +132,7 @@ void DefineCommand(CLI::App& command, bool& help) {
 }
 
 void DefineOptions(CLI::App& app, CLI::App& search, CLI::App& print, CLI::App& check,
-                   CLI::App& report, Arguments& given, CommandLine& line) {
+                   CLI::App& report, CLI::App& probability, Arguments& given, CommandLine& line) {
   // CLI11's own help and messages are English: the program writes its own.
   app.set_help_flag();
   app.allow_extras();
@@ -156,6 +164,12 @@ void DefineOptions(CLI::App& app, CLI::App& search, CLI::App& print, CLI::App& c
   report.add_option("CASE", line.report.casePath);
   AddValue(report, "-o,--output", line.report.outputPath);
   AddValue(report, "--threads", given.reportThreads);
+  DefineCommand(probability, given.probabilityHelp);
+  probability.add_option("ARGUMENTS", given.probabilityArguments);
+  AddValue(probability, "--out", line.probability.outDirectory);
+  AddFlag(probability, "--json", line.probability.json);
+  AddValue(probability, "--threads", given.probabilityThreads);
+  AddValue(probability, "--block", given.block);
 }
 
 // The Italian reason of an error found by CLI11, by the option it names.
@@ -169,6 +183,7 @@ std::string ReasonOf(const CLI::ParseError& error) {
   if (text.starts_with("--out")) return "--out vuole il nome di una cartella";
   if (text.starts_with("--project")) return "--project vuole il nome di un file TOML";
   if (text.starts_with("--threads")) return "--threads vuole il numero dei thread";
+  if (text.starts_with("--block")) return "--block vuole il blocco e i blocchi, come 2/8";
   // CLI11 names a flag without its dashes when it refuses a value given to it.
   if (const auto end = text.find(" was given a disallowed flag override");
       end != std::string_view::npos)
@@ -262,6 +277,50 @@ std::optional<std::string> CheckCheck(const Arguments& given, CommandLine& line)
   return std::nullopt;
 }
 
+// "K/N": the K-th of N blocks, 1 <= K <= N <= 100000.
+std::optional<std::string> ReadBlock(const std::string& text, ProbabilityRequest& request) {
+  const std::size_t slash = text.find('/');
+  const char* refusal = "--block vuole il blocco e i blocchi, come 2/8 (da 1 a 100000)";
+  if (slash == std::string::npos) return refusal;
+  std::uint64_t index = 0, count = 0;
+  const char* middle = text.data() + slash;
+  const char* end = text.data() + text.size();
+  const auto first = std::from_chars(text.data(), middle, index);
+  const auto second = std::from_chars(middle + 1, end, count);
+  if (first.ec != std::errc() || first.ptr != middle || second.ec != std::errc() ||
+      second.ptr != end || index < 1 || count > 100000 || index > count)
+    return refusal;
+  request.blockIndex = index;
+  request.blockCount = count;
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckProbability(const Arguments& given, CommandLine& line) {
+  if (auto refused = RefuseDialogueOptions(given, "probability")) return refused;
+  if (given.probabilityHelp) {
+    line.command = Command::ProbabilityHelp;
+    return std::nullopt;
+  }
+  ProbabilityRequest& request = line.probability;
+  const std::vector<std::string>& arguments = given.probabilityArguments;
+  if (arguments.empty()) return "probability vuole il nome del file del caso";
+  if (arguments.front() == "merge") {
+    request.blockFiles.assign(arguments.begin() + 1, arguments.end());
+    if (request.blockFiles.empty()) return "probability merge vuole i file JSON dei blocchi";
+    if (!request.outDirectory.empty() || given.probabilityThreads || given.block)
+      return "probability merge vuole solo i file dei blocchi e --json";
+    line.command = Command::ProbabilityMerge;
+    return std::nullopt;
+  }
+  if (arguments.size() > 1) return "probability vuole un solo file del caso";
+  request.casePath = arguments.front();
+  if (auto refused = ReadThreads(given.probabilityThreads, request.threads)) return refused;
+  if (given.block)
+    if (auto refused = ReadBlock(*given.block, request)) return refused;
+  line.command = Command::Probability;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ParseCommandLine(int argc, char** argv, CommandLine& line) {
@@ -270,14 +329,15 @@ std::optional<std::string> ParseCommandLine(int argc, char** argv, CommandLine& 
   CLI::App& print = *app.add_subcommand("print");
   CLI::App& check = *app.add_subcommand("check");
   CLI::App& report = *app.add_subcommand("report");
+  CLI::App& probability = *app.add_subcommand("probability");
   Arguments given;
-  DefineOptions(app, search, print, check, report, given, line);
+  DefineOptions(app, search, print, check, report, probability, given, line);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     return ReasonOf(error);
   }
-  for (const CLI::App* part : {&app, &search, &print, &check, &report}) {
+  for (const CLI::App* part : {&app, &search, &print, &check, &report, &probability}) {
     const std::vector<std::string> extra = part->remaining();
     if (!extra.empty()) return "opzione sconosciuta: " + extra.front();
   }
@@ -293,6 +353,7 @@ std::optional<std::string> ParseCommandLine(int argc, char** argv, CommandLine& 
   if (print.parsed()) return CheckPrint(given, line);
   if (check.parsed()) return CheckCheck(given, line);
   if (report.parsed()) return CheckReport(given, line);
+  if (probability.parsed()) return CheckProbability(given, line);
   return CheckMode(given, line);
 }
 

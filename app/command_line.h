@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <cstdint>
 
 #include "system/failure.h"
 #include "drawing/drawing_module.h"
@@ -16,13 +18,23 @@
 namespace morv {
 
 enum class Command { Dialogue, Help, Version, Search, SearchHelp, Print, PrintHelp, Check, CheckHelp,
-                     Report, ReportHelp };
+                     Report, ReportHelp, Probability, ProbabilityHelp, ProbabilityMerge };
 
 struct SearchRequest {
   std::string casePath;
   std::string outDirectory;  // empty: no files
   bool json = false;
   unsigned threads = 0;  // 0: one for each core
+};
+
+// `morv probability CASE`, or `morv probability merge BLOCK.json...`.
+struct ProbabilityRequest {
+  std::string casePath;
+  std::vector<std::string> blockFiles;  // merge only
+  std::string outDirectory;             // empty: no files
+  bool json = false;
+  unsigned threads = 0;  // 0: one for each core
+  std::uint64_t blockIndex = 1, blockCount = 1;
 };
 
 struct CommandLine {
@@ -34,6 +46,7 @@ struct CommandLine {
   PrintRequest print;
   CheckRequest check;
   ReportRequest report;
+  ProbabilityRequest probability;
   bool printFigures = false;  // print: the figure screen of each method too
   std::string projectFile;    // print: the cover from its [project] table
 };

@@ -15,6 +15,7 @@
 #include "app/output_directory.h"
 #include "app/print_command.h"
 #include "dialogue/run.h"
+#include "app/probability_command.h"
 #include "app/search_command.h"
 #include "dialogue/startup.h"
 #include "presenters/answer_record.h"
@@ -76,6 +77,7 @@ int RunDialogue(const morv::CommandLine& line) {
     std::cerr << "morv: " << why << "\n";
     return morv::kUnavailable;
   }
+  const morv::AnswerRecord* recorded = record.get();
   if (record) presenter = morv::MakeRecordingPresenter(std::move(presenter), std::move(record));
   int exitCode = 0;
   {
@@ -89,9 +91,14 @@ int RunDialogue(const morv::CommandLine& line) {
   if (plots) {
     for (const std::string& message : plots->Messages()) std::cerr << "morv: " << message << "\n";
   }
-  // A lost screen or drawing is a lost output: the reports are in the archive, but the run
-  // did not give what was asked of it. The error stop keeps its own code.
-  const bool outputLost = morv::BatchScreensLost() || (plots && plots->AnyNotWritten());
+  const bool recordLost = recorded != nullptr && !recorded->LostReason().empty();
+  if (recordLost)
+    std::cerr << "morv: file delle risposte " << recorded->Path()
+              << " incompleto: " << recorded->LostReason() << "\n";
+  // A lost screen, drawing or answer is a lost output: the reports are in the archive, but
+  // the run did not give what was asked of it. The error stop keeps its own code.
+  const bool outputLost =
+      morv::BatchScreensLost() || (plots && plots->AnyNotWritten()) || recordLost;
   if (outputLost && exitCode != morv::ExitCodeOf(morv::EndKind::ErrorStop))
     return morv::kCannotCreate;
   return exitCode;
@@ -133,6 +140,13 @@ int main(int argc, char** argv) {
       return 0;
     case morv::Command::Report:
       return morv::RunReportCommand(line.report);
+    case morv::Command::ProbabilityHelp:
+      std::cout << morv::ProbabilityHelp();
+      return 0;
+    case morv::Command::Probability:
+      return morv::RunProbabilityCommand(line.probability);
+    case morv::Command::ProbabilityMerge:
+      return morv::RunProbabilityMerge(line.probability);
     case morv::Command::Dialogue:
       break;
   }

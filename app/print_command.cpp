@@ -1,6 +1,5 @@
 #include "app/print_command.h"
 
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -52,15 +51,12 @@ int RunPrintCommand(const CommandLine& line) {
   PrintRequest request = line.print;
   if (!line.projectFile.empty()) {
 #ifdef MORV_WITH_PROJECT_FILE
-    if (!std::ifstream(line.projectFile)) {
-      std::cerr << "morv: " << line.projectFile << ": file del progetto non leggibile\n";
-      return kCannotRead;
-    }
     std::string why;
-    const std::optional<ProjectCover> project = ReadProjectFile(line.projectFile, why);
+    TextFileFault fault = TextFileFault::None;
+    const std::optional<ProjectCover> project = ReadProjectFile(line.projectFile, why, &fault);
     if (!project) {
       std::cerr << "morv: " << why << "\n";
-      return kDataError;
+      return fault == TextFileFault::Unreadable ? kCannotRead : kDataError;
     }
     request.project = *project;
     request.project.version = MORV_VERSION;

@@ -159,7 +159,8 @@ std::string DialogueVerificationText(const SearchCase& found, const SearchResult
           ShortNumber(design.front().combination.factors.material.tanPhi) + "), cd = c / " +
           ShortNumber(design.front().combination.factors.material.cohesion) +
           ", C = kh nel caso sismico\n\n";
-  text += VerificationRowsText(DialogueVerification(found, result, design), "");
+  const VerificationOutcome verification = DialogueVerification(found, result, design);
+  text += VerificationRowsText(verification, "");
   for (const DialogueDesignSearch& search : design) {
     text += "  " + std::string(design::CombinationTitle(search.combination.kind)) + ": f' = " +
             search.found.fPrime.text + ", c = " + search.found.c.text + ", C = " +
@@ -176,18 +177,20 @@ std::string DialogueVerificationText(const SearchCase& found, const SearchResult
   text += "I file critical-answers*.txt danno al dialogo i valori di progetto: il rapporto del\n"
           "1988 li mostra e giudica il suo k contro il proprio 1.3, non contro gamma_R; la\n"
           "verifica di progetto e' quella della tabella sopra.\n";
+  text += "\n" + DesignVerdictText(SummariseVerdict({{"cerchi", "circle", &verification}}), "");
   return text;
 }
 
 // The JSON of the search with its "verification" beside the critical circle's values.
-std::string WithVerification(std::string json, const nlohmann::ordered_json& verification) {
+std::string WithVerification(std::string json, const nlohmann::ordered_json& verification,
+                             const char* key = "verification") {
   const std::size_t end = json.rfind('}');
   std::string inner = verification.dump(2);
   for (std::size_t at = inner.find('\n'); at != std::string::npos; at = inner.find('\n', at + 1))
     inner.insert(at + 1, "  ");
   std::size_t last = end;
   while (last > 0 && (json[last - 1] == '\n' || json[last - 1] == ' ')) --last;
-  return json.substr(0, last) + ",\n  \"verification\": " + inner + "\n}\n";
+  return json.substr(0, last) + ",\n  \"" + key + "\": " + inner + "\n}\n";
 }
 
 }  // namespace
@@ -287,8 +290,13 @@ int RunSearchCommand(const SearchRequest& request) {
   }
   if (request.json) {
     std::string json = ResultJson(found, result, seconds);
-    if (found.verification)
-      json = WithVerification(json, VerificationJson(DialogueVerification(found, result, design)));
+    if (found.verification) {
+      const VerificationOutcome verification = DialogueVerification(found, result, design);
+      json = WithVerification(json, VerificationJson(verification));
+      json = WithVerification(
+          json, DesignVerdictJson(SummariseVerdict({{"cerchi", "circle", &verification}})),
+          "design_verdict");
+    }
     std::cout << json;
   } else {
     std::cout << ResultTable(found, result, seconds);

@@ -64,7 +64,7 @@ std::string SearchHelp() {
          "e, per una superficie non circolare di al piu' 7 vertici, critical-answers.txt:\n"
          "le risposte del metodo generale del dialogo.\n"
          "\n" +
-         std::string(kSectionSearchKeys) + "\n" + kVerificationKeys;
+         SearchKeysHelp() + "\n" + VerificationKeys();
 }
 
 }  // namespace morv

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -26,7 +27,7 @@ ArchiveSync archiveSync = [](int fd) { return fsync(fd); };
 // bytes, and a last line with the checksum of everything before it. A file that begins as a
 // journal and is shorter than its first line says was cut short while it was made, before
 // the archive was touched.
-constexpr std::string_view kMagic = "MORV journal 2 ";
+constexpr std::string_view kMagic = "MORV journal 3 ";
 // The first words of every edition's journal, so that one of another edition is told from
 // a stranger's file.
 constexpr std::string_view kAnyEdition = "MORV journal ";
@@ -67,9 +68,9 @@ std::string Hex(std::uint32_t value) {
 std::string Text(const JournalEntry& entry) {
   return "start " + std::to_string(entry.writeStart) + "\nsize " +
          std::to_string(entry.originalSize) + "\ncontext " + Hex(entry.contextCrc) + "\ninode " +
-         std::to_string(entry.inode) + "\nreport " + std::to_string(entry.reportSize) + " " +
-         Hex(entry.reportCrc) + "\nkept " + std::to_string(entry.overwritten.size()) + "\n" +
-         entry.overwritten + "\n";
+         std::to_string(entry.inode) + "\nbirth " + std::to_string(entry.birth) + "\nreport " +
+         std::to_string(entry.reportSize) + " " + Hex(entry.reportCrc) + "\nkept " +
+         std::to_string(entry.overwritten.size()) + "\n" + entry.overwritten + "\n";
 }
 
 // The whole journal: its first line counts every byte, itself included, so the count is
@@ -124,6 +125,7 @@ bool ParseBody(std::string_view& text, JournalEntry& entry) {
                     TakeWord(text, "size") && TakeNumber(text, '\n', size) &&
                     TakeWord(text, "context") && TakeHex(text, '\n', entry.contextCrc) &&
                     TakeWord(text, "inode") && TakeNumber(text, '\n', entry.inode) &&
+                    TakeWord(text, "birth") && TakeNumber(text, '\n', entry.birth) &&
                     TakeWord(text, "report") && TakeNumber(text, ' ', reportSize) &&
                     TakeHex(text, '\n', entry.reportCrc) && TakeWord(text, "kept") &&
                     TakeNumber(text, '\n', kept) && text.size() > kept && text[kept] == '\n';
@@ -193,8 +195,37 @@ bool ReadAt(int fd, std::string& bytes, off_t offset) {
   return true;
 }
 
-ArchiveJournal::ArchiveJournal(std::string realPath)
-    : path_(std::move(realPath) + std::string(kJournalSuffix)) {}
+std::string JournalPathOf(const std::string& realPath) {
+  const std::size_t slash = realPath.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::string_view name = std::string_view(realPath).substr(nameStart);
+  if (name.size() + kJournalSuffix.size() <= NAME_MAX)
+    return realPath + std::string(kJournalSuffix);
+  // The first bytes of the name stop before a character of several bytes, so that the
+  // journal's name stays readable in the system's encoding.
+  const std::string tag = "-" + Hex(Crc32(name));
+  std::size_t keep = NAME_MAX - tag.size() - kJournalSuffix.size();
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return realPath.substr(0, nameStart) + std::string(name.substr(0, keep)) + tag +
+         std::string(kJournalSuffix);
+}
+
+std::uint64_t BirthOf(int fd) {
+#ifndef STATX_BTIME
+  // A platform without statx tells no birth.
+  (void)fd;
+  return 0;
+#else
+  struct statx status {};
+  if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BTIME, &status) != 0 ||
+      (status.stx_mask & STATX_BTIME) == 0)
+    return 0;
+  return static_cast<std::uint64_t>(status.stx_btime.tv_sec) * 1000000000u +
+         status.stx_btime.tv_nsec;
+#endif
+}
+
+ArchiveJournal::ArchiveJournal(std::string realPath) : path_(JournalPathOf(realPath)) {}
 
 void ArchiveJournal::Stop(std::string_view problem, std::string_view remedy) const {
   Fail(std::string(problem) + ": " + Cp437FromUtf8(path_) + "; " + std::string(remedy));
@@ -249,13 +280,17 @@ void ArchiveJournal::Recover(int fd, const struct stat& archive) {
     case Contents::Whole:
       break;
   }
-  // The archive must still hold the bytes that came before the report, as they were; an
-  // archive that begins with the report has only its file number to go by.
+  // The archive must still hold the bytes that came before the report, as they were. An
+  // archive that begins with the report has only its file number and its birth to go by: a
+  // file system gives a freed number to the next new file, so the number alone proves
+  // nothing, and where the birth is not kept the journal cannot be applied at all.
   const off_t contextStart = std::max<off_t>(0, entry.writeStart - kJournalContextLength);
   const std::optional<std::uint32_t> context =
       CrcOfRange(fd, contextStart, entry.writeStart - contextStart);
-  const bool sameArchive = context && *context == entry.contextCrc &&
-                           (entry.writeStart > 0 || entry.inode == archive.st_ino);
+  const bool sameArchive =
+      context && *context == entry.contextCrc &&
+      (entry.writeStart > 0 ||
+       (entry.inode == archive.st_ino && entry.birth != 0 && entry.birth == BirthOf(fd)));
   if (!sameArchive) Stop(kMismatch, kCheckFirst);
   // The report whole after where it began: the append reached the disk, and only the
   // journal is left to go.

@@ -11,8 +11,18 @@ namespace morv {
 
 // The journal of an archive is a file beside the archive's real file (its path with every
 // link resolved), named after it with this ending, so that every name of one archive finds
-// the same journal.
+// the same journal. An archive's name too long to take the ending keeps its first bytes and
+// a checksum of the whole name instead, so that the journal's name always fits in a
+// directory.
 inline constexpr std::string_view kJournalSuffix = "-journal";
+
+// The journal's path for the archive's real path.
+std::string JournalPathOf(const std::string& realPath);
+
+// When the file was made, in nanoseconds, or 0 where the file system does not keep it. With
+// the file's number it tells a new file made under an old name from the old file, whose
+// number the file system may give again.
+std::uint64_t BirthOf(int fd);
 
 // CRC-32, the checksum of zip and PNG, of `bytes` continuing from `crc` (0 to start).
 std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc = 0);
@@ -29,7 +39,10 @@ struct JournalEntry {
   off_t originalSize = 0;   // the archive's length before the report
   std::string overwritten;  // the bytes from writeStart to originalSize
   std::uint32_t contextCrc = 0;  // of the kJournalContextLength bytes before writeStart
-  std::uint64_t inode = 0;       // a hint only, for an archive with no bytes before the report
+  // What identifies an archive with no bytes before the report: its number, and when it was
+  // made where the file system keeps that (0 where it does not).
+  std::uint64_t inode = 0;
+  std::uint64_t birth = 0;
   off_t reportSize = 0;
   std::uint32_t reportCrc = 0;
 };

@@ -248,7 +248,7 @@ bool LockShared(int fd) {
 std::optional<std::string> PendingJournal(const std::filesystem::path& path) {
   char* resolved = realpath(path.c_str(), nullptr);
   if (resolved == nullptr) return std::nullopt;
-  std::string journal = std::string(resolved) + std::string(kJournalSuffix);
+  std::string journal = JournalPathOf(resolved);
   std::free(resolved);
   struct stat status {};
   if (lstat(journal.c_str(), &status) != 0) return std::nullopt;
@@ -288,7 +288,8 @@ ArchiveReading ReadArchive(const std::filesystem::path& path) {
                        "); la prossima esecuzione di MORV su questo archivio la "
                        "sistema, poi si potra' stampare");
   // The size may have changed while the lock was awaited: read to the end, within the limit.
-  if (lseek(file.get(), 0, SEEK_SET) != 0) return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
+  if (lseek(file.get(), 0, SEEK_SET) != 0)
+    return Problem(ArchiveProblem::Unreadable, ReasonOf(errno));
   bytes.clear();
   bytes.reserve(static_cast<std::size_t>(status.st_size));
   if (!ReadRest(file.get(), bytes, static_cast<std::size_t>(kLargestArchive) + 1))

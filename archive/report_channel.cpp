@@ -39,6 +39,7 @@ namespace morv {
 namespace {
 
 ArchiveWrite archiveWrite = WriteAllAt;
+BeforeLock beforeLock = nullptr;
 
 using message::kBadFileName;
 using message::kBadFileNumber;
@@ -156,7 +157,11 @@ struct ReportChannel::OpenFile {
   bool created = false;                   // the file did not exist before this report
   bool regular = false;                   // only a regular file can be put back and flushed
   bool written = false;                   // the report has started to reach the file
+  bool locked = false;                    // this run holds the archive's lock
   JournalEntry entry;                     // where the report goes and what it overwrites
+  struct stat status {};                  // the file as this run found it under the lock
+
+  void OpenAndLock();
 
   ~OpenFile() {
     if (fd >= 0) close(fd);
@@ -167,11 +172,13 @@ struct ReportChannel::OpenFile {
   }
 
   // Puts back what the file held before the report, so that a failure never leaves part of
-  // a report behind. A file made for this report goes again.
+  // a report behind. A file made for this report goes again, but only while this run holds
+  // the lock and the name still is that file: another run may have written into it before
+  // this one took the lock, and then `created` was cleared.
   // When the file cannot be put back here, its journal stays for the next open.
   void Restore() {
     if (created) {
-      unlink(path.c_str());
+      if (locked && NamesTheOpenFile()) unlink(path.c_str());
       RemoveJournal();
       return;
     }
@@ -181,6 +188,13 @@ struct ReportChannel::OpenFile {
     if (WriteAllAt(fd, entry.overwritten, entry.writeStart) &&
         ftruncate(fd, entry.originalSize) == 0 && ArchiveSyncCall(fd) == 0)
       RemoveJournal();
+  }
+
+  bool NamesTheOpenFile() const {
+    struct stat named {
+    }, opened{};
+    return lstat(path.c_str(), &named) == 0 && fstat(fd, &opened) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
   }
 
   [[noreturn]] void FailAfterRestore(int error) {
@@ -205,6 +219,7 @@ struct ReportChannel::OpenFile {
         std::max<off_t>(0, entry.writeStart - kJournalContextLength - tailStart));
     entry.contextCrc = Crc32(std::string_view(tail).substr(contextStart, mark - contextStart));
     entry.inode = static_cast<std::uint64_t>(status.st_ino);
+    entry.birth = BirthOf(fd);
   }
 };
 
@@ -252,40 +267,69 @@ int OpenOrCreate(const std::string& path, bool& created) {
 
 }  // namespace
 
+// Opens the file and takes its lock. A file that another run removed while this one waited
+// for the lock has no name any more, and a report written into it would be lost: the name is
+// opened again, to append to what it names now.
+void ReportChannel::OpenFile::OpenAndLock() {
+  for (int attempt = 0;; ++attempt) {
+    fd = OpenOrCreate(path, created);
+    if (fd < 0) Fail(MessageOfError(errno));
+    // The open did not wait on a device; writes may.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (beforeLock != nullptr) beforeLock(path);
+    // A lock this platform cannot give removes what this report made, which nobody else
+    // can hold then.
+    if (const int error = LockWaiting(fd)) {
+      locked = created;
+      FailAfterRestore(error);
+    }
+    locked = true;
+    if (fstat(fd, &status) != 0) FailAfterRestore(errno);
+    if (!S_ISREG(status.st_mode) || status.st_nlink > 0 || attempt + 1 >= kOpenAttempts) break;
+    close(fd);
+    fd = -1;
+    locked = false;
+  }
+  // Only what the file holds now, under the lock, is this run's to put back: a file made a
+  // moment ago into which another run wrote its report first is that run's file now.
+  if (created && status.st_size != 0) created = false;
+}
+
 void ReportChannel::OpenAppend(std::string_view fileName) {
   if (file_ != nullptr) Fail(message::kIllegalCall);
   std::string path = PathOf(fileName);
   auto owner = std::make_unique<OpenFile>(path);
   OpenFile* file = owner.get();
-  file->fd = OpenOrCreate(path, file->created);
-  if (file->fd < 0) Fail(MessageOfError(errno));
-  // The open did not wait on a device; writes may.
-  fcntl(file->fd, F_SETFL, fcntl(file->fd, F_GETFL) & ~O_NONBLOCK);
-  // A file made a moment ago that another run already holds is that run's now, so a lock
-  // held elsewhere never removes the file; one this platform cannot give removes what this
-  // report made.
-  if (const int error = LockWaiting(file->fd)) file->FailAfterRestore(error);
-  struct stat status {};
-  if (fstat(file->fd, &status) != 0) file->FailAfterRestore(errno);
-  file->regular = S_ISREG(status.st_mode);
-  // A pipe or a socket is no file to append a report to; a device such as the null device
-  // takes the report as it is.
-  if (!file->regular && !S_ISCHR(status.st_mode)) file->FailAfterRestore(EACCES);
-  if (const auto guarded = GuardedFileAt(status.st_dev, status.st_ino))
-    Fail(std::string(kGuarded) + *guarded + std::string(kChooseAnother));
-  if (file->regular) {
-    // Two names of one file in two directories would have two journals, each blind to the
-    // other's append.
-    if (status.st_nlink > 1)
-      Fail(std::string(kSeveralNames) + std::string(fileName) + std::string(kCopyIt));
-    const std::string real = RealPathOf(path, status);
-    if (!real.empty()) file->journal.emplace(real);
-    // An append that a kill cut short is undone before this report follows the old text.
-    if (file->journal) {
-      file->journal->Recover(file->fd, status);
-      if (fstat(file->fd, &status) != 0) file->FailAfterRestore(errno);
+  try {
+    file->OpenAndLock();
+    struct stat& status = file->status;
+    file->regular = S_ISREG(status.st_mode);
+    // A pipe or a socket is no file to append a report to; a device such as the null
+    // device takes the report as it is.
+    if (!file->regular && !S_ISCHR(status.st_mode)) file->FailAfterRestore(EACCES);
+    if (const auto guarded = GuardedFileAt(status.st_dev, status.st_ino, GuardedAs::Input))
+      Fail(std::string(kGuarded) + Cp437FromUtf8(*guarded) + std::string(kChooseAnother));
+    // From now on no screen or drawing of the run may be put in the archive's place.
+    if (file->regular && !GuardedFileAt(status.st_dev, status.st_ino))
+      GuardFile(status.st_dev, status.st_ino, "l'archivio " + path, GuardedAs::Archive);
+    if (file->regular) {
+      // Two names of one file in two directories would have two journals, each blind to
+      // the other's append.
+      if (status.st_nlink > 1)
+        Fail(std::string(kSeveralNames) + std::string(fileName) + std::string(kCopyIt));
+      const std::string real = RealPathOf(path, status);
+      if (!real.empty()) file->journal.emplace(real);
+      // An append that a kill cut short is undone before this report follows the old text.
+      if (file->journal) {
+        file->journal->Recover(file->fd, status);
+        if (fstat(file->fd, &status) != 0) file->FailAfterRestore(errno);
+      }
+      file->NoteWriteStart(status);
     }
-    file->NoteWriteStart(status);
+  } catch (...) {
+    // A stop before the report leaves no file that this run made for it.
+    if (file->created) file->Restore();
+    throw;
   }
   file_ = std::move(owner);
   pending_.clear();
@@ -325,6 +369,8 @@ void ReportChannel::CloseChannel() {
 }
 
 void SetArchiveWriteForTesting(ArchiveWrite write) { archiveWrite = write; }
+
+void SetBeforeLockForTesting(BeforeLock hook) { beforeLock = hook; }
 
 void SetArchiveWaitObserver(ArchiveWaitObserver* observer) { waitObserver = observer; }
 

@@ -78,4 +78,10 @@ void SetLockPatienceForTesting(std::chrono::milliseconds notice, std::chrono::mi
 using ArchiveWrite = bool (*)(int fd, std::string_view bytes, off_t offset);
 void SetArchiveWriteForTesting(ArchiveWrite write);
 
+// What happens between the open of the archive and the try for its lock, where another run
+// may come first. Tests of runs that overtake one another put their own in; the program
+// never changes it.
+using BeforeLock = void (*)(const std::string& path);
+void SetBeforeLockForTesting(BeforeLock hook);
+
 }  // namespace morv

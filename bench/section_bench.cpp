@@ -34,7 +34,7 @@ void SliceAndSolve(benchmark::State& state, Method method) {
     // A slightly different circle each time, so nothing is carried from one to the next.
     radius = radius > 81 ? 80 : radius + 1e-4;
     // As the search slices: the faces only for the methods that check them.
-    const bool byMoments = method == Method::Ordinary || method == Method::Bishop;
+    const bool byMoments = MethodBalances(method) != Balances::Both;
     SliceSurface(model, Circle{{120, 90}, radius}, 50, sliced,
                  byMoments ? Faces::Skipped : Faces::Measured);
     Solve(method, sliced, result);

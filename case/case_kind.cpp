@@ -1,5 +1,6 @@
 #include "case/case_kind.h"
 
+#include "case/case_text.h"
 #include "case/section_case.h"
 #include "case/section_search_case.h"
 #include "case/slope_case.h"
@@ -17,10 +18,13 @@ CaseContents ContentsOf(const toml::table& root) {
       root.contains(contents.kind == CaseKind::DialogueSlope ? "circle" : "surface");
   contents.search = root.contains("search");
   contents.analysis = root.contains("analysis");
+  contents.probability =
+      root.contains("probability") || root.contains("random") || root.contains("correlation");
   return contents;
 }
 
 CaseContents ContentsOfText(const std::string& text) {
+  if (!DeepKeyRefusal(text, "").empty()) return {};
   try {
     return ContentsOf(toml::parse(text));
   } catch (const toml::parse_error&) {
@@ -39,8 +43,20 @@ std::vector<std::string> UnusedTables(const std::string& text, const std::string
     if (dialogue) ReadCaseText(text, name);
     else ReadSectionSearchText(text, name);
   };
+  // The tables of the probabilistic analysis read as morv probability reads them.
+  const auto readProbability = [&] {
+    if (!contents.probability) return;
+    ReadSectionSearchText(text, name);
+    notes.push_back(name + ": [probability] non usata: l'analisi probabilistica e' di "
+                           "morv probability");
+  };
   switch (command) {
+    case CaseCommand::Probability:
+      // Which of the given surfaces and [search] it uses depends on its mode: the command
+      // says it.
+      break;
     case CaseCommand::Check:
+      readProbability();
       if (contents.search) {
         readSearch();
         notes.push_back(name + ": [search] non usata: morv check analizza le superfici date, "
@@ -48,6 +64,7 @@ std::vector<std::string> UnusedTables(const std::string& text, const std::string
       }
       break;
     case CaseCommand::Search:
+      readProbability();
       // The cross-section's search reads its given surfaces with the rest of the section; the
       // dialogue slope's reads the slope alone.
       if (dialogue && (contents.givenSurfaces || contents.analysis))
@@ -60,6 +77,7 @@ std::vector<std::string> UnusedTables(const std::string& text, const std::string
                                "metodo del dialogo (Fellenius, n strisce)");
       break;
     case CaseCommand::Report:
+      readProbability();
       if (contents.givenSurfaces && contents.search) {
         readSearch();
         notes.push_back(name + ": [search] non usata: il rapporto analizza le superfici date " +

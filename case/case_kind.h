@@ -13,6 +13,10 @@
 //                                                                        surfaces, else noted
 //   [analysis] of the   its methods and       read, not used: noted     its methods and slices
 //   dialogue's slope    slices                (the dialogue's method)
+//   [probability]       read, not used: noted read, not used: noted     read, not used: noted
+//
+// morv probability uses [probability] and, in its surface mode, the given surfaces (else the
+// search's critical surface); in its search mode it notes the given surfaces as not used.
 
 #include <toml++/toml.h>
 
@@ -28,13 +32,14 @@ struct CaseContents {
   bool givenSurfaces = false;  // [[surface]], or [[circle]] on the dialogue's slope
   bool search = false;         // a [search] table
   bool analysis = false;       // an [analysis] table: the methods and slices of given surfaces
+  bool probability = false;    // [probability], [[random]] or [[correlation]]
 };
 
 CaseContents ContentsOf(const toml::table& root);
 // A text that is no TOML is taken for a cross-section, whose reader then says what is wrong.
 CaseContents ContentsOfText(const std::string& text);
 
-enum class CaseCommand { Check, Search, Report };
+enum class CaseCommand { Check, Search, Report, Probability };
 
 // The tables of the case that `command` reads but does not use, each read by its own reader
 // (so that a wrong one is refused as every command refuses it), and the note that says so,

@@ -18,6 +18,7 @@ std::string NotToml(const std::string& name, const toml::parse_error& error) {
 }
 
 toml::table ParseCase(const std::string& text, const std::string& name) {
+  if (std::string refusal = DeepKeyRefusal(text, name); !refusal.empty()) throw CaseError(refusal);
   try {
     return toml::parse(text, name);
   } catch (const toml::parse_error& error) {

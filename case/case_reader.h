@@ -26,7 +26,8 @@ std::string PlaceIn(const std::string& name, const toml::source_region& where);
 // The refusal of a file that is no TOML at all, with toml++'s own words in brackets.
 std::string NotToml(const std::string& name, const toml::parse_error& error);
 
-// The document of a case's text. Throws CaseError for a text that is no TOML.
+// The document of a case's text. Throws CaseError for a text that is no TOML, or one with a
+// dotted key too deep for the parser.
 toml::table ParseCase(const std::string& text, const std::string& name);
 
 class CaseReader {

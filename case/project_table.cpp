@@ -42,7 +42,8 @@ std::optional<ProjectCover> ProjectFromTable(const toml::table& table, const std
     const auto known = std::find_if(std::begin(keys), std::end(keys),
                                     [&](const auto& entry) { return key.str() == entry.key; });
     if (known == std::end(keys)) {
-      why = PlaceIn(name, key.source()) + "chiave sconosciuta in [project]: " + std::string(key.str());
+      why = PlaceIn(name, key.source()) +
+            "chiave sconosciuta in [project]: " + std::string(key.str());
       return std::nullopt;
     }
     const std::optional<std::string> text = value.value<std::string>();
@@ -55,7 +56,8 @@ std::optional<ProjectCover> ProjectFromTable(const toml::table& table, const std
       continue;
     }
     if (!text) {
-      why = PlaceIn(name, value.source()) + "project." + std::string(key.str()) + ": serve un testo";
+      why =
+          PlaceIn(name, value.source()) + "project." + std::string(key.str()) + ": serve un testo";
       return std::nullopt;
     }
     if (const std::string refusal = CaseTextRefusal(*text); !refusal.empty()) {
@@ -79,10 +81,16 @@ std::vector<std::pair<std::string, std::string>> ProjectKeys(const ProjectCover&
   return keys;
 }
 
-std::optional<ProjectCover> ReadProjectFile(const std::string& path, std::string& why) {
+std::optional<ProjectCover> ReadProjectFile(const std::string& path, std::string& why,
+                                            TextFileFault* fault) {
+  TextFileFault readFault = TextFileFault::None;
+  const std::optional<std::string> text = ReadProjectFileText(path, why, readFault);
+  if (fault != nullptr) *fault = readFault;
+  if (!text) return std::nullopt;
+  if (fault != nullptr) *fault = TextFileFault::Refused;
   toml::table root;
   try {
-    root = toml::parse_file(path);
+    root = toml::parse(*text, path);
   } catch (const toml::parse_error& error) {
     why = NotToml(path, error);
     return std::nullopt;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drawing/project_cover.h"
+#include "case/case_text.h"
 
 namespace morv {
 
@@ -24,7 +25,9 @@ std::vector<std::pair<std::string, std::string>> ProjectKeys(const ProjectCover&
 
 // The project file of `morv print --project`: a TOML file whose only table of its own is
 // `[project]`. A file without one gives the cover without a table; a refusal leaves the
-// reason, with its line and column, in `why`.
-std::optional<ProjectCover> ReadProjectFile(const std::string& path, std::string& why);
+// reason, with its line and column, in `why`, and in `fault` whether the file could not be read
+// at all (missing, no regular file) or what it holds is refused.
+std::optional<ProjectCover> ReadProjectFile(const std::string& path, std::string& why,
+                                            TextFileFault* fault = nullptr);
 
 }  // namespace morv

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <tuple>
 
@@ -25,6 +26,14 @@ namespace morv {
 namespace {
 
 using namespace section;
+
+// A number for a message, in at most six figures: a value far out of range, such as 1e300,
+// reads as typed instead of as the wrapped integer a cast would make of it.
+std::string ShortNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
 
 // A unit weight above this in kN/m3, or below this in N/m3, is the other system's number.
 constexpr double kHeaviestInKiloNewton = 1000;
@@ -61,7 +70,7 @@ class Reader : public CaseReader {
     Known(root_, "",
           {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
            "analysis", "soil", "layer", "load", "line_load", "tension_crack", "surface",
-           "verification", "project", "search"});
+           "verification", "project", "search", "probability", "random", "correlation"});
     ReadProject(found);
     Model& m = found.model;
     m.description = TextOr(root_, "description", "");
@@ -89,11 +98,16 @@ class Reader : public CaseReader {
     ReadSeismic(m);
     ReadAnalysis(found);
     ReadVerification(found, VerifiedSlope::CrossSection);
+    if (found.verification) {
+      found.verification->caseKh = m.seismic.kh;
+      found.verification->caseKv = m.seismic.kv;
+    }
     ReadSoils(m);
     ReadLayers(m);
     ReadLoads(m);
     ReadLineLoads(m);
     ReadCrack(m);
+    RequirePsi2(found);
     Build(m);
     ReadSurfaces(found);
     return found;
@@ -222,7 +236,7 @@ class Reader : public CaseReader {
 
   void ReadLoads(Model& m) {
     for (const toml::table* t : Tables(root_, "load")) {
-      Known(*t, "[[load]]", {"x", "q", "qh", "kind", "favourable"});
+      Known(*t, "[[load]]", {"x", "q", "qh", "kind", "favourable", "psi2", "category"});
       Load load;
       // A load the file does not say otherwise of is permanent and structural: the design
       // check then takes it as it stands.
@@ -238,6 +252,7 @@ class Reader : public CaseReader {
         Stress(*qh, "qh", std::fabs(load.qh), m.units);
       }
       ReadKind(*t, load.kind, load.favourable);
+      shares_.push_back(ReadPsi2(*t, load.kind));
       m.loads.push_back(load);
     }
   }
@@ -260,7 +275,7 @@ class Reader : public CaseReader {
 
   void ReadLineLoads(Model& m) {
     for (const toml::table* t : Tables(root_, "line_load")) {
-      Known(*t, "[[line_load]]", {"x", "force", "kind", "favourable"});
+      Known(*t, "[[line_load]]", {"x", "force", "kind", "favourable", "psi2", "category"});
       LineLoad load;
       load.kind = LoadKind::G1;
       load.x = Number(Need(*t, "x"), "x");
@@ -275,6 +290,7 @@ class Reader : public CaseReader {
            "force: V e' positiva verso il basso; un tiro verso l'alto non e' un carico");
       load.H = H, load.V = V;
       ReadKind(*t, load.kind, load.favourable);
+      lineShares_.push_back(ReadPsi2(*t, load.kind));
       m.lineLoads.push_back(load);
     }
   }
@@ -303,6 +319,60 @@ class Reader : public CaseReader {
            "water: la frazione della profondita' piena d'acqua va da 0 (asciutta) a 1 (piena)");
     }
     m.crack = crack;
+  }
+
+
+  // The quasi-permanent share of a variable load, given or by its category of use.
+  design::LoadShare ReadPsi2(const toml::table& t, LoadKind kind) {
+    design::LoadShare share;
+    const toml::node* psi2 = t.get("psi2");
+    const toml::node* category = t.get("category");
+    if ((psi2 || category) && kind != LoadKind::Q)
+      At(psi2 ? *psi2 : *category, std::string(psi2 ? "psi2" : "category") +
+                                       ": vale solo per un carico variabile (kind = \"Q\")");
+    if (psi2 && category) At(*psi2, "psi2: dare psi2 o category, non entrambi");
+    if (psi2) {
+      share.psi2 = Number(*psi2, "psi2");
+      if (!(*share.psi2 >= 0 && *share.psi2 <= 1)) At(*psi2, "psi2: va da 0 a 1");
+    } else if (category) {
+      const design::Psi2Category* found = design::Psi2CategoryFromKey(Text(*category, "category"));
+      if (found == nullptr)
+        At(*category, "category: vale " + design::Psi2CategoryKeys() +
+                          " (NTC 2018, Tab. 2.5.I e Tab. 5.1.VI)");
+      share.psi2 = found->psi2;
+      share.category = std::string(found->key);
+    }
+    return share;
+  }
+
+  // The seismic combination of the NTC keeps psi2 Q of each variable load (2.5.3): without
+  // psi2 the program would have to guess how much of the load is there in an earthquake.
+  void RequirePsi2(SectionCase& found) {
+    if (!found.verification) return;
+    for (design::Combination& combination : found.verification->combinations)
+      if (combination.kind != design::CombinationKind::Static) {
+        combination.loadShares = shares_;
+        combination.lineLoadShares = lineShares_;
+      }
+    if (!found.verification->request.seismic) return;
+    for (const auto& [key, kinds, shares] :
+         {std::tuple{"load", ModelKinds(found.model.loads), &shares_},
+          std::tuple{"line_load", ModelKinds(found.model.lineLoads), &lineShares_}}) {
+      const std::vector<const toml::table*> tables = Tables(root_, key);
+      for (std::size_t i = 0; i < kinds.size() && i < tables.size(); ++i)
+        if (kinds[i] == LoadKind::Q && !(*shares)[i].psi2)
+          At(*tables[i],
+             "carico variabile senza psi2: la combinazione sismica (NTC 2018, 2.5.3) "
+             "prende psi2 Q; dare psi2 o category (\"A\" a \"H\", \"vento\", "
+             "\"neve\" ...: NTC 2018, Tab. 2.5.I; \"traffico-ponti\": Tab. 5.1.VI)");
+    }
+  }
+
+  template <typename Loads>
+  static std::vector<LoadKind> ModelKinds(const Loads& loads) {
+    std::vector<LoadKind> kinds;
+    for (const auto& load : loads) kinds.push_back(load.kind);
+    return kinds;
   }
 
   // The engine's own check, its refusal pointed at the text it came from.
@@ -382,7 +452,7 @@ class Reader : public CaseReader {
   }
 
   void ReadAnalysis(SectionCase& found) {
-    found.methods = {Method::Ordinary, Method::Bishop, Method::Spencer, Method::MorgensternPrice};
+    found.methods = DefaultMethods();
     const toml::node* node = root_.get("analysis");
     if (node == nullptr) return;
     const toml::table& t = Table(*node, "analysis");
@@ -393,7 +463,7 @@ class Reader : public CaseReader {
       found.methods.clear();
       for (const toml::node& item : *list) {
         const std::optional<Method> method = MethodFromKey(Text(item, "methods"));
-        if (!method) At(item, "methods: metodo sconosciuto; valgono " + section::MethodKeysText());
+        if (!method) At(item, "methods: metodo sconosciuto; valgono " + section::MethodKeyList());
         found.methods.push_back(*method);
       }
     }
@@ -535,6 +605,10 @@ class Reader : public CaseReader {
       found.surfacePlaces.push_back("");
     }
     found.dialogueSlope = slope;
+    if (found.verification) {
+      found.verification->caseKh = slope.C;
+      found.verification->dialogueC = true;
+    }
   }
 
   // ---- reading values ----
@@ -572,7 +646,7 @@ class Reader : public CaseReader {
 
   void Plausible(const toml::node& node, const std::string& key, double gamma, UnitSystem units) {
     if (units == UnitSystem::KiloNewton && gamma > kHeaviestInKiloNewton)
-      At(node, key + ": " + std::to_string(static_cast<long long>(gamma)) +
+      At(node, key + ": " + ShortNumber(gamma) +
                    " kN/m3 e' un peso dell'unita' di volume in N/m3: scrivere units = \"N\" o "
                    "dare il valore in kN/m3");
     if (units == UnitSystem::KiloNewton && gamma > 0 && gamma < kLightestInNewton / 1000)
@@ -586,6 +660,8 @@ class Reader : public CaseReader {
 
   const toml::table& root_;
   bool surfacesRequired_ = true;
+  std::vector<design::LoadShare> shares_;      // by load
+  std::vector<design::LoadShare> lineShares_;  // by line load
 };
 
 }  // namespace

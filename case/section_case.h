@@ -35,6 +35,10 @@ struct CaseVerification {
   design::VerificationRequest request;
   std::optional<section::Method> method;  // [verification] method: `morv check`'s choice
   std::vector<design::Combination> combinations;  // the static one first
+  // The case's own seismic action, which only the plain check against `required` takes:
+  // kh and kv of [seismic], or the dialogue's C as kh.
+  double caseKh = 0, caseKv = 0;
+  bool dialogueC = false;
 };
 
 struct SectionCase {
@@ -74,8 +78,11 @@ section::Model DialogueSlopeModel(const DialogueSlopeCase& slope, double reach,
 section::Circle DialogueCircleSurface(const TrialCircle& fitted, float H);
 
 // The text of `morv check --help`: every key of the case file.
-extern const char* const kSectionCaseKeys;
+std::string SectionCaseKeys();
 // The keys of [verification], which `morv check --help` and `morv search --help` both show.
-extern const char* const kVerificationKeys;
+std::string VerificationKeys();
+// A help text with its lists filled in from the tables of methods and standards: @TITLES@,
+// @METHODS@, @DEFAULT_METHODS@ and @STANDARDS@, a line made too long run on under its column.
+std::string FilledHelp(const std::string& text);
 
 }  // namespace morv

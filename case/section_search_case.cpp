@@ -8,9 +8,11 @@
 
 #include "archive/archive_name.h"
 #include "text/cp437.h"
+#include "text/fixed_text.h"
 #include "case/slope_case.h"
 #include "case/case_toml.h"
 #include "case/case_reader.h"
+#include "case/probability_table.h"
 
 namespace morv {
 
@@ -39,6 +41,10 @@ class SearchReader : public CaseReader {
       else if (k == "rank") ReadRank(node, keys);
       else if (k == "grid") ReadGrid(node, keys);
       else if (k == "archive") keys.archive = ArchiveName(node);
+      else if (k == "upper_angle") keys.rules.upperAngle = Between(node, "upper_angle", 0, 90);
+      else if (k == "lower_angle") keys.rules.lowerAngle = Between(node, "lower_angle", 0, 90);
+      else if (k == "greatest_turn") keys.rules.greatestTurn = Between(node, "greatest_turn", 0, 180);
+      else if (k == "end_zone") keys.rules.endZone = Between(node, "end_zone", 0, 0.5);
       else At(key.source(), "chiave sconosciuta in [search]: " + k);
     }
     if (keys.rank == Ranking::Dialogue && keys.vertices > 7)
@@ -83,7 +89,7 @@ class SearchReader : public CaseReader {
   void ReadMethod(const toml::node& node, SectionSearchKeys& keys) {
     keys.method = section::MethodFromKey(Text(node, "method"));
     if (!keys.method)
-      At(node.source(), "method: metodo sconosciuto; valgono " + section::MethodKeysText());
+      At(node.source(), "method: metodo sconosciuto; valgono " + section::MethodKeyList());
   }
 
   void ReadRank(const toml::node& node, SectionSearchKeys& keys) {
@@ -113,6 +119,15 @@ class SearchReader : public CaseReader {
     return range;
   }
 
+  // A number from low to high, both included: "K: serve un numero da LOW a HIGH".
+  double Between(const toml::node& node, std::string_view key, double low, double high) {
+    const double value = Number(node, key);
+    if (value < low || value > high)
+      At(node, std::string(key) + ": serve un numero da " + FixedText(low, 1) + " a " +
+                   FixedText(high, 1));
+    return value;
+  }
+
   const toml::table& table_;
 };
 
@@ -128,28 +143,32 @@ SectionSearchCase ReadSectionSearchText(const std::string& text, const std::stri
                                                                  MissingCharacters::Dropped);
         !refusal.empty())
       reader.At(*description, "description: " + refusal);
-  const toml::node* search = root.get("search");
-  if (search == nullptr) {
-    found.section = ReadSectionCaseTable(root, name, Surfaces::Optional);
-    return found;
+  // The probabilistic analysis names the section's soils and loads: its tables are read as
+  // written first, and their names found once the section is read.
+  std::optional<ProbabilityDraft> probability;
+  if (HoldsProbability(root)) probability = ReadProbabilityTables(root, name);
+  if (const toml::node* search = root.get("search")) {
+    if (search->is_table() && search->as_table()->is_inline())
+      reader.At(*search, "search: serve una tabella [search]");
+    found.search = SearchReader(reader.Table(*search, "search"), name).Read();
   }
-  if (search->is_table() && search->as_table()->is_inline())
-    reader.At(*search, "search: serve una tabella [search]");
-  found.search = SearchReader(reader.Table(*search, "search"), name).Read();
-  // The rest of the case is read from the same document without its [search] table, however
-  // that table was written (a header, or dotted keys among the others).
-  // The document itself, not a copy, loses the table: a copy would lose every place.
-  root.erase("search");
+  // The rest of the case is read from the same document without the tables read here,
+  // however they were written (a header, or dotted keys among the others).
+  // The document itself, not a copy, loses the tables: a copy would lose every place.
+  for (const char* key : {"search", "probability", "random", "correlation"}) root.erase(key);
   found.section = ReadSectionCaseTable(root, name, Surfaces::Optional);
+  if (probability) {
+    if (found.section.dialogueSlope)
+      reader.At(root.source(),
+                "[probability] vale solo per una sezione a strati (ground, [[soil]], [[layer]])");
+    found.probability = ResolveProbability(*probability, found.section.model, name);
+  }
   return found;
 }
 
-const char* const kSectionSearchKeys = R"(Chiavi di [search] (tutte facoltative):
+const char* const kSectionSearchKeysText = R"(Chiavi di [search] (tutte facoltative):
   surfaces = ["circle", "polyline"]  superfici cercate; entrambe se manca
-  method = "spencer"    metodo che ordina le superfici ("ordinary", "bishop", "spencer",
-                        "morgenstern-price", "morgenstern-price-constant", "janbu",
-                        "janbu-corrected"); se manca, Bishop per i cerchi e Spencer per
-                        le superfici non circolari
+  method = "spencer"    metodo che ordina le superfici: @METHODS@; se manca, Bishop per i cerchi e Spencer per le superfici non circolari
   entry = [0, 60]       ascisse (m) dell'estremo superiore, a monte del ciglio; tutta la
                         sezione se manca
   exit = [130, 170]     ascisse (m) dell'estremo inferiore, al piede o oltre
@@ -162,6 +181,14 @@ const char* const kSectionSearchKeys = R"(Chiavi di [search] (tutte facoltative)
   grid = [40, 40, 40]   punti della griglia dei cerchi: centri lungo x e z, livelli di
                         tangenza
   archive = "archivio.txt"   l'archivio che critical-answers.txt scrive
+  upper_angle = 55      inclinazione massima (gradi) dell'estremo superiore delle superfici
+                        non circolari; 45 + phi'/2 del terreno li' se manca
+  lower_angle = 35      inclinazione massima (gradi) dell'estremo inferiore; 45 - phi'/2
+  greatest_turn = 60    angolo massimo (gradi) fra due tratti vicini
+  end_zone = 0.2        frazione della larghezza della massa, a ciascun estremo, in cui N' < 0
+                        e un taglio fra le strisce oltre la resistenza sono solo avvisi
 )";
+
+std::string SearchKeysHelp() { return FilledHelp(kSectionSearchKeysText); }
 
 }  // namespace morv

@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "section/critical/ranking.h"
+#include "case/probability_case.h"
 #include "case/section_case.h"
+#include "section/critical/ranking.h"
 
 namespace morv {
 
@@ -28,17 +29,21 @@ struct SectionSearchKeys {
   std::string archive = "archivio.txt";  // the archive that the replayed dialogue writes
   // Points of the grid of circles: centres along x and z, and tangent levels.
   int gridX = 40, gridZ = 40, gridLevels = 40;
+  // The kinematic limits of the non-circular surfaces.
+  section::PolylineRules rules;
 };
 
 struct SectionSearchCase {
   SectionCase section;
   SectionSearchKeys search;
+  // The probabilistic analysis, when the case has a [probability] table.
+  std::optional<ProbabilityKeys> probability;
 };
 
 // Throws CaseError with the file, the line and the column.
 SectionSearchCase ReadSectionSearchText(const std::string& text, const std::string& name);
 
 // The text of the [search] keys for `morv search --help`.
-extern const char* const kSectionSearchKeys;
+std::string SearchKeysHelp();
 
 }  // namespace morv

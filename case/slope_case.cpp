@@ -98,6 +98,10 @@ class SlopeReader : public CaseReader {
     found.description = DialogueText(root_, "description", DefaultDescription());
     ReadSearchTable(found);
     ReadVerification(found);
+    if (found.verification) {
+      found.verification->caseKh = found.C.value;
+      found.verification->dialogueC = true;
+    }
     return found;
   }
 

@@ -1,5 +1,7 @@
 #include "design/partial_factors.h"
 
+#include <iterator>
+
 namespace morv::design {
 
 namespace {
@@ -92,32 +94,30 @@ std::optional<SeismicFactors> SeismicFactorsFor(Standard standard, Work work) {
                         .coefficientClause = "NTC 2018, 7.11.4 (SLV)"};
 }
 
+// The rows of kStandards stand in the order of Standard, so that EntryOf is an index.
+constexpr bool InEnumOrder() {
+  for (std::size_t i = 0; i < std::size(kStandards); ++i)
+    if (static_cast<std::size_t>(kStandards[i].standard) != i) return false;
+  return true;
+}
+static_assert(InEnumOrder(), "kStandards must list the standards in the order of Standard");
+
 std::optional<Standard> StandardFromKey(std::string_view key) {
-  if (key == "none") return Standard::None;
-  if (key == "NTC2018") return Standard::NTC2018;
-  if (key == "EC7-DA1-C2") return Standard::EC7DA1C2;
-  if (key == "EC7-DA3") return Standard::EC7DA3;
+  for (const StandardEntry& entry : kStandards)
+    if (entry.key == key) return entry.standard;
   return std::nullopt;
 }
 
-std::string_view StandardKey(Standard standard) {
-  switch (standard) {
-    case Standard::None: return "none";
-    case Standard::NTC2018: return "NTC2018";
-    case Standard::EC7DA1C2: return "EC7-DA1-C2";
-    case Standard::EC7DA3: return "EC7-DA3";
-  }
-  return "none";
-}
+std::string_view StandardKey(Standard standard) { return EntryOf(standard).key; }
 
-std::string_view StandardTitle(Standard standard) {
-  switch (standard) {
-    case Standard::None: return "nessuna norma (coefficiente richiesto)";
-    case Standard::NTC2018: return "NTC 2018 (DM 17/01/2018, Circolare 2019)";
-    case Standard::EC7DA1C2: return "Eurocodice 7 (EN 1997-1), DA1 Combinazione 2";
-    case Standard::EC7DA3: return "Eurocodice 7 (EN 1997-1), DA3";
-  }
-  return "";
+std::string_view StandardTitle(Standard standard) { return EntryOf(standard).title; }
+
+std::string StandardKeyList() {
+  std::string list;
+  for (const StandardEntry& entry : kStandards)
+    if (entry.standard != Standard::None)
+      list += (list.empty() ? "\"" : ", \"") + std::string(entry.key) + "\"";
+  return list + " o \"" + std::string(StandardKey(Standard::None)) + "\"";
 }
 
 std::optional<Work> WorkFromKey(std::string_view key) {

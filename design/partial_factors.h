@@ -4,10 +4,12 @@
 // one table so that every output and every test reads the same values.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace morv::design {
 
+// One row of kStandards for each, in this order.
 enum class Standard {
   None,      // the plain required factor of the analysis, with characteristic values
   NTC2018,   // DM 17/01/2018 with its Circolare of 2019
@@ -68,11 +70,35 @@ struct SeismicFactors {
 };
 std::optional<SeismicFactors> SeismicFactorsFor(Standard standard, Work work);
 
-// The keys of the case file: "NTC2018", "EC7-DA1-C2", "EC7-DA3", "none"; and "fronte di
-// scavo", "rilevato", "opera di sostegno", "pendio naturale".
+// A standard as every list, message and key of the program names it; its factors are
+// StaticFactors' and SeismicFactorsFor's.
+struct StandardEntry {
+  Standard standard;
+  std::string_view key;    // in the case file and the JSON: "NTC2018"
+  std::string_view title;  // in the outputs
+  // Whether its combination depends on the kind of work, which the case must then give.
+  bool needsWork;
+};
+
+inline constexpr StandardEntry kStandards[] = {
+    {Standard::None, "none", "nessuna norma (coefficiente richiesto)", false},
+    {Standard::NTC2018, "NTC2018", "NTC 2018 (DM 17/01/2018, Circolare 2019)", true},
+    {Standard::EC7DA1C2, "EC7-DA1-C2", "Eurocodice 7 (EN 1997-1), DA1 Combinazione 2", false},
+    {Standard::EC7DA3, "EC7-DA3", "Eurocodice 7 (EN 1997-1), DA3", false},
+};
+
+constexpr const StandardEntry& EntryOf(Standard standard) {
+  return kStandards[static_cast<int>(standard)];
+}
+
 std::optional<Standard> StandardFromKey(std::string_view key);
 std::string_view StandardKey(Standard standard);
 std::string_view StandardTitle(Standard standard);
+// Every key, quoted, "none" last, for a message or a help text: "\"NTC2018\", ... o \"none\"".
+std::string StandardKeyList();
+
+// The kinds of work of the case file: "fronte di scavo", "rilevato", "opera di sostegno",
+// "pendio naturale".
 std::optional<Work> WorkFromKey(std::string_view key);
 std::string_view WorkKey(Work work);
 

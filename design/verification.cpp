@@ -15,30 +15,14 @@ Standard StandardOrRefusal(const std::string& key) {
                             "trattato; usare \"EC7-DA1-C2\" o \"EC7-DA3\"");
   }
   throw VerificationError("standard", "standard: \"" + key +
-                                          "\" non e' una norma conosciuta; usare \"NTC2018\", "
-                                          "\"EC7-DA1-C2\", \"EC7-DA3\" o \"none\"");
+                                          "\" non e' una norma conosciuta; usare " +
+                                          StandardKeyList());
 }
 
 namespace {
 
-void CheckSeismicValues(const SeismicRequest& seismic) {
-  if (!(seismic.ag > 0 && seismic.ag < 2)) {
-    throw VerificationError("ag", "ag: l'accelerazione di riferimento, in g, deve essere "
-                                  "maggiore di 0 e minore di 2");
-  }
-  if (!(seismic.S > 0 && seismic.S < 5)) {
-    throw VerificationError("S", "S: il coefficiente Ss * St deve essere maggiore di 0 e "
-                                 "minore di 5");
-  }
-  if (seismic.betaS && !(*seismic.betaS > 0 && *seismic.betaS <= 1)) {
-    throw VerificationError("beta_s", "beta_s: deve essere maggiore di 0 e al massimo 1");
-  }
-}
-
 std::vector<Combination> SeismicCombinations(const VerificationRequest& request,
                                              double staticGammaR) {
-  const SeismicRequest& seismic = *request.seismic;
-  CheckSeismicValues(seismic);
   auto factors = SeismicFactorsFor(request.standard, request.work);
   if (!factors) {
     throw VerificationError(
@@ -48,15 +32,11 @@ std::vector<Combination> SeismicCombinations(const VerificationRequest& request,
                        : "[verification.seismic]: il caso sismico dell'Eurocodice 8 non e' "
                          "ancora trattato; la verifica sismica si fa con \"NTC2018\"");
   }
-  double betaS = seismic.betaS.value_or(factors->defaultBetaS);
-  if (betaS <= 0) {
-    throw VerificationError("beta_s", "beta_s: per un pendio naturale va dato (NTC 2018, "
-                                      "7.11.3.5.2), secondo la categoria del sottosuolo e ag");
-  }
   // The horizontal coefficient reduces the peak acceleration at the site, S ag; the vertical
   // one is half of it, up or down, and both directions are checked.
-  double kh = betaS * seismic.ag * seismic.S;
-  double kv = factors->kvOverKh * kh;
+  const SeismicAction action = DeriveSeismicAction(*request.seismic, request.work);
+  const double kh = action.kh;
+  const double kv = action.kv;
   double gammaR = request.work == Work::NaturalSlope ? staticGammaR : factors->gammaR;
   std::vector<Combination> combinations;
   for (CombinationKind kind : {CombinationKind::SeismicDown, CombinationKind::SeismicUp}) {
@@ -64,12 +44,13 @@ std::vector<Combination> SeismicCombinations(const VerificationRequest& request,
     combination.kind = kind;
     combination.factors.standard = request.standard;
     combination.factors.combination = "sismica pseudo-statica, valori caratteristici";
-    combination.factors.note = factors->coefficientClause;
+    combination.factors.note = action.betaSClause;
     combination.gammaR = gammaR;
     combination.resistanceClause = factors->resistanceClause;
     combination.kh = kh;
     combination.kv = kind == CombinationKind::SeismicDown ? kv : -kv;
-    combination.betaS = betaS;
+    combination.betaS = action.betaS;
+    combination.action = action;
     combinations.push_back(combination);
   }
   return combinations;
@@ -146,22 +127,33 @@ section::Model DesignModel(const section::Model& characteristic, const Combinati
       if (material.tanPhi != 1) soil.phi = DesignFrictionDegrees(soil.phi, material.tanPhi);
     }
   }
-  for (section::Load& load : model.loads) {
+  const bool seismic = combination.kind != CombinationKind::Static;
+  for (std::size_t i = 0; i < model.loads.size(); ++i) {
+    section::Load& load = model.loads[i];
     double factor = LoadFactor(load.kind, load.favourable, combination.factors.actions);
+    // The seismic combination keeps only the quasi-permanent share of a variable load.
+    if (seismic && load.kind == section::LoadKind::Q && i < combination.loadShares.size())
+      factor *= combination.loadShares[i].psi2.value_or(1);
     if (factor == 1) continue;
     load.q1 *= factor;
     load.q2 *= factor;
     load.qh *= factor;
   }
-  for (section::LineLoad& load : model.lineLoads) {
-    const double factor = LoadFactor(load.kind, load.favourable, combination.factors.actions);
+  for (std::size_t i = 0; i < model.lineLoads.size(); ++i) {
+    section::LineLoad& load = model.lineLoads[i];
+    double factor = LoadFactor(load.kind, load.favourable, combination.factors.actions);
+    if (seismic && load.kind == section::LoadKind::Q && i < combination.lineLoadShares.size())
+      factor *= combination.lineLoadShares[i].psi2.value_or(1);
     if (factor == 1) continue;
     load.H *= factor;
     load.V *= factor;
   }
-  if (combination.kind != CombinationKind::Static) {
+  if (seismic) {
     model.seismic.kh = combination.kh;
     model.seismic.kv = combination.kv;
+    model.seismic.loadsTakeIt = !combination.action || combination.action->loadInertia;
+  } else if (combination.factors.standard != Standard::None) {
+    model.seismic = {};
   }
   // What the engine prepared from the soils (their tangents) must follow the design values.
   return characteristic.built ? section::BuildModel(model) : model;
@@ -190,7 +182,11 @@ DialogueSlopeDesign DesignDialogueSlope(float fPrime, float c, float C,
   Extended tangent = std::tan(Ext(fPrime) * kRadians) / static_cast<Extended>(material.tanPhi);
   design.fPrime = Store(std::atan(tangent) / kRadians);
   design.c = Store(Ext(c) / static_cast<Extended>(material.cohesion));
-  design.C = combination.kind == CombinationKind::Static ? C : static_cast<float>(combination.kh);
+  // The static combination of a standard has no seismic force; the plain check keeps the
+  // case's own C.
+  design.C = combination.kind != CombinationKind::Static      ? static_cast<float>(combination.kh)
+             : combination.factors.standard == Standard::None ? C
+                                                              : 0.0f;
   return design;
 }
 

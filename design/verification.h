@@ -11,16 +11,11 @@
 #include <vector>
 
 #include "design/partial_factors.h"
+#include "design/seismic_action.h"
+#include "design/verification_error.h"
 #include "section/model.h"
 
 namespace morv::design {
-
-// The pseudo-static case of [verification.seismic].
-struct SeismicRequest {
-  double ag = 0;                // peak ground acceleration on rock, in g
-  double S = 1;                 // Ss * St
-  std::optional<double> betaS;  // the reduction of the peak acceleration
-};
 
 // The [verification] table of a case.
 struct VerificationRequest {
@@ -28,14 +23,6 @@ struct VerificationRequest {
   Work work = Work::Excavation;
   std::optional<double> margin;  // the designer's margin of a natural slope
   std::optional<SeismicRequest> seismic;
-};
-
-// Why a request cannot be checked, in Italian, with the key it concerns ("margin", "ag" ...).
-class VerificationError : public std::runtime_error {
- public:
-  VerificationError(std::string key, const std::string& reason)
-      : std::runtime_error(reason), key(std::move(key)) {}
-  std::string key;
 };
 
 // Throws VerificationError for a standard key MORV does not check yet, with the reason:
@@ -51,6 +38,13 @@ enum class CombinationKind {
   SeismicHorizontal,
 };
 
+// The quasi-permanent share of a variable load that the seismic combination keeps, given as
+// it is or by the category of use it was taken from ("F", "neve" ...).
+struct LoadShare {
+  std::optional<double> psi2;
+  std::string category;
+};
+
 // One combination to analyse: the factors of its design values, its seismic coefficients and
 // the resistance factor its design k is compared with.
 struct Combination {
@@ -60,6 +54,11 @@ struct Combination {
   std::string_view resistanceClause;
   double kh = 0, kv = 0;  // the seismic combinations' coefficients, 0 in the static one
   double betaS = 0;
+  // The seismic combinations: how their coefficients were derived, and whether the loads'
+  // masses (G1 + G2 + psi2 Q) take them.
+  std::optional<SeismicAction> action;
+  std::vector<LoadShare> loadShares;      // by load, in the seismic combinations
+  std::vector<LoadShare> lineLoadShares;  // by line load, likewise
 };
 
 // The combinations of a request: the static one first, then, when asked, the seismic ones
@@ -76,7 +75,10 @@ std::vector<Combination> DialogueSlopeCombinations(std::vector<Combination> comb
 
 // The design values of a cross-section in a combination: tan(phi'), c' and cu divided, the
 // unit weights multiplied by their factor, each load multiplied by the factor of its kind and
-// of whether it helps, and in a seismic combination its kh and kv in place of the case's.
+// of whether it helps. A seismic combination takes G1 + G2 + psi2 Q as loads, its kh and kv in
+// place of the case's, on the loads' masses too unless the request says otherwise; the
+// static combination of a standard has no seismic force, the plain check ("none") keeps the
+// case's own.
 section::Model DesignModel(const section::Model& characteristic, const Combination& combination);
 
 // The friction angle whose tangent is tan(phi) / factor, in degrees.

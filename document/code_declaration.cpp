@@ -15,38 +15,6 @@ using namespace section;
 ReportBlock Heading(const std::string& text) { return Block(ReportBlock::Kind::Heading, text); }
 ReportBlock Paragraph(const std::string& text) { return Block(ReportBlock::Kind::Paragraph, text); }
 
-// What each method assumes of the forces between the slices and which equilibrium it meets.
-std::string Hypotheses(Method method) {
-  switch (method) {
-    case Method::Ordinary:
-      return "Fellenius (metodo ordinario): forze tra le strisce trascurate; equilibrio dei "
-             "momenti della massa attorno al centro, forza normale alla base dal solo peso della "
-             "striscia.";
-    case Method::Bishop:
-      return "Bishop semplificato: forze tra le strisce orizzontali (taglio X nullo); equilibrio "
-             "dei momenti della massa e verticale di ogni striscia, k per iterazione.";
-    case Method::Spencer:
-      return "Spencer: forze tra le strisce parallele, di inclinazione theta costante cercata "
-             "insieme a k; equilibrio completo, delle forze e dei momenti.";
-    case Method::MorgensternPrice:
-      return "Morgenstern-Price con f(x) semisinusoide: X = lambda f(x) E, lambda cercato "
-             "insieme a k; equilibrio completo, delle forze e dei momenti.";
-    case Method::MorgensternPriceConstant:
-      return "Morgenstern-Price con f(x) costante: X = lambda E, lambda cercato insieme a k; "
-             "equilibrio completo, delle forze e dei momenti.";
-    case Method::Janbu:
-      return "Janbu semplificato: forze tra le strisce orizzontali (taglio X nullo); equilibrio "
-             "verticale di ogni striscia e orizzontale della massa, senza i momenti; k per "
-             "iterazione.";
-    case Method::JanbuCorrected:
-      return "Janbu corretto: il k di Janbu semplificato moltiplicato per f0 = 1 + b1 (d/L - "
-             "1.4 (d/L)^2), che rende conto del taglio tra le strisce; d la massima profondita' "
-             "della superficie sotto la corda L, b1 0.69 con sola coesione, 0.31 con solo "
-             "attrito, 0.50 con entrambi.";
-  }
-  return {};
-}
-
 ReportTable ValidationTable(const std::vector<ValidationRow>& rows) {
   ReportTable table{{"caso", "metodo", "k pubblicato", "k di MORV", "differenza"},
                     {},
@@ -99,7 +67,7 @@ void AddCodeDeclaration(const CodeDeclaration& d, std::vector<ReportBlock>& bloc
         "I risultati vengono dal metodo di Fellenius del dialogo del 1988: strisce di uguale "
         "larghezza sulla corda del cerchio, forze tra le strisce trascurate, coefficiente "
         "sismico C applicato alle sole forze di scorrimento, aritmetica del dialogo."));
-  for (const Method method : d.methods) blocks.push_back(Paragraph("- " + Hypotheses(method)));
+  for (const Method method : d.methods) blocks.push_back(Paragraph("- " + std::string(EntryOf(method).hypotheses)));
 
   blocks.push_back(Heading("Codice di calcolo e versione"));
   blocks.push_back(Paragraph(

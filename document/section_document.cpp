@@ -1,7 +1,5 @@
 #include "document/section_document.h"
 
-#include "case/case_kind.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,7 @@
 
 #include "analysis/case_circle.h"
 #include "analysis/section_search.h"
+#include "case/case_kind.h"
 #include "case/project_table.h"
 #include "core/real.h"
 #include "document/blocks.h"
@@ -20,6 +19,7 @@
 #include "results/slice_warning_text.h"
 #include "results/verification_text.h"
 #include "slope_search/circle_evaluation.h"
+#include "text/accents.h"
 #include "text/fixed_text.h"
 
 namespace morv {
@@ -60,8 +60,36 @@ struct Run {
   SectionSearchOutcome outcome;
   std::vector<AnalysedSurface> surfaces;  // given ones in their order, or each kind's critical
   std::size_t critical = 0;
-  // The critical surface verified in each combination of the case's [verification].
+  // Every surface given, or the critical surface of every kind searched, verified in each
+  // combination of the case's [verification], and the one verdict over them all.
+  struct Verified {
+    std::string surface, surfaceKey;
+    std::size_t index = 0;  // in `surfaces`
+    VerificationOutcome outcome;
+  };
+  std::vector<Verified> verifications;
+  std::optional<DesignVerdict> verdict;
+  // The verification the verdict rests on, and its surface: the governing surface or kind.
   std::optional<VerificationOutcome> verification;
+  std::size_t verified = 0;
+
+  void Summarise() {
+    if (verifications.empty()) return;
+    std::vector<LabelledOutcome> labelled;
+    for (const Verified& v : verifications)
+      labelled.push_back({v.surface, v.surfaceKey, &v.outcome});
+    verdict = SummariseVerdict(labelled);
+    // The governing row's surface: its rows follow the verifications in their order.
+    std::size_t row = 0;
+    for (const Verified& v : verifications) {
+      const std::size_t count = v.outcome.combinations.size();
+      if (verdict->governing && *verdict->governing >= row && *verdict->governing < row + count) {
+        verification = v.outcome;
+        verified = v.index;
+      }
+      row += count;
+    }
+  }
 };
 
 AnalysedSurface Analyse(const SectionCase& found, const Surface& surface) {
@@ -102,8 +130,14 @@ Run CheckRun(SectionCase found) {
     run.surfaces.push_back(std::move(analysed));
   }
   ChooseCritical(run);
-  if (run.section.verification)
-    run.verification = VerifySurface(run.section, run.surfaces[run.critical].surface);
+  if (run.section.verification) {
+    for (std::size_t i = 0; i < run.surfaces.size(); ++i) {
+      const std::string number = std::to_string(i + 1);
+      run.verifications.push_back({"superficie " + number, "surface-" + number, i,
+                                   VerifySurface(run.section, run.surfaces[i].surface)});
+    }
+    run.Summarise();
+  }
   return run;
 }
 
@@ -130,13 +164,21 @@ Run SearchRun(SectionSearchCase found, unsigned threads) {
   }
   if (run.surfaces.empty()) {
     throw CaseError(run.section.name + ": nessuna superficie ammissibile nei limiti" +
-                           NothingAdmissibleWhy(run.outcome));
+                    NothingAdmissibleWhy(run.outcome));
   }
   ChooseCritical(run);
   // The design critical surface may lie elsewhere than the characteristic one: the search
-  // sought it afresh in each combination, of the same kind as the critical surface.
-  run.verification = SearchVerification(
-      searched, run.outcome, std::holds_alternative<Circle>(run.surfaces[run.critical].surface));
+  // sought it afresh in each combination, for every kind searched.
+  for (const bool circles : {true, false}) {
+    std::optional<VerificationOutcome> outcome = SearchVerification(searched, run.outcome, circles);
+    if (!outcome) continue;
+    std::size_t index = run.critical;
+    for (std::size_t i = 0; i < run.surfaces.size(); ++i)
+      if (std::holds_alternative<Circle>(run.surfaces[i].surface) == circles) index = i;
+    run.verifications.push_back({circles ? "cerchi" : "superfici non circolari",
+                                 circles ? "circle" : "polyline", index, std::move(*outcome)});
+  }
+  run.Summarise();
   return run;
 }
 
@@ -329,7 +371,7 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
                                "; terreno asciutto, senza carichi."));
   }
   blocks.push_back(Paragraph(
-      std::string("Unita': forze in ") + Force(m) + ", pesi di volume in " + Weight(m) +
+      std::string("Unità: forze in ") + Force(m) + ", pesi di volume in " + Weight(m) +
       ", pressioni in " + Pressure(m) +
       ", lunghezze in m, angoli in gradi. Il profilo del "
       "terreno ha " +
@@ -420,16 +462,45 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
   AddLineLoadsAndCrack(m, blocks);
 
   blocks.push_back(Heading("Azione sismica"));
+  // The case's own action and the verification's are two things: the first stands for the
+  // plain check against the required k, the second for the seismic combinations.
+  const bool verified = found.verification.has_value();
+  const std::string own =
+      verified ? "Quella del caso, per la sola verifica con il k richiesto: " : "";
   if (m.seismic.kh == 0 && m.seismic.kv == 0) {
-    blocks.push_back(Paragraph("Nessuna azione sismica (kh = kv = 0)."));
+    blocks.push_back(Paragraph(verified ? own + "nessuna (kh = kv = 0)."
+                                        : "Nessuna azione sismica (kh = kv = 0)."));
   } else {
     blocks.push_back(Paragraph(
-        "Pseudo-statica: kh = " + FixedText(m.seismic.kh, 3) +
+        own + (verified ? "pseudo-statica" : "Pseudo-statica") +
+        ": kh = " + FixedText(m.seismic.kh, 3) +
         " (forza kh W orizzontale, nel verso "
         "dello scivolamento, nel baricentro di ogni striscia), kv = " +
         FixedText(m.seismic.kv, 3) + " (kv W verticale, verso il basso se positivo); " +
         (m.seismic.loadsTakeIt ? "anche i carichi le prendono." : "i carichi non le prendono.")));
   }
+  if (!verified) return;
+  const design::Combination* seismic = nullptr;
+  for (const design::Combination& c : found.verification->combinations)
+    if (IsSeismic(c) && c.action) seismic = &c;
+  if (seismic == nullptr) {
+    blocks.push_back(Paragraph(
+        std::string("Quella della verifica di progetto: nessuna combinazione sismica "
+                    "richiesta; la combinazione statica non ha forza sismica") +
+        (found.verification->request.standard == design::Standard::None ? ", salvo quella del caso."
+                                                                        : ".")));
+    return;
+  }
+  const design::SeismicAction& a = *seismic->action;
+  blocks.push_back(Paragraph("Quella della verifica di progetto ([verification.seismic]): kh = " +
+                             FixedText(a.kh, 4) + ", kv = +/- " + FixedText(a.kv, 4) +
+                             " nelle combinazioni sismiche, ricavati passo per passo qui sotto; la "
+                             "combinazione statica non ha forza sismica."));
+  blocks.push_back(Heading("L'azione sismica della verifica, passo per passo"));
+  for (const std::string& line : SeismicDerivationLines(a))
+    blocks.push_back(Paragraph("- " + WithAccents(line) + "."));
+  for (const std::string& line : SeismicLoadLines(*seismic, &m))
+    blocks.push_back(Paragraph("- " + WithAccents(line) + "."));
 }
 
 // ---- 2. the method ----
@@ -450,23 +521,23 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
       std::to_string(found.slices) +
       " strisce di uguale larghezza, con bordi anche su ogni "
       "vertice e incrocio di terreno, strati, falda, carichi e superficie; il numero di strisce "
-      "di ogni superficie e' nella sua tabella. Il coefficiente di sicurezza k e' il rapporto "
+      "di ogni superficie è nella sua tabella. Il coefficiente di sicurezza k è il rapporto "
       "tra la resistenza al taglio disponibile e quella mobilitata; le iterazioni si fermano "
       "quando k varia meno di 1e-6. Sulle superfici non circolari Fellenius e Bishop prendono "
-      "i momenti attorno al centro del cerchio per gli estremi e il punto piu' basso."));
+      "i momenti attorno al centro del cerchio per gli estremi e il punto più basso."));
   if (found.dialogueSlope)
     blocks.push_back(Paragraph(
         "Il dialogo (metodo di Fellenius del 1988) applica C come C (Yt z + q) cos i nelle forze "
         "di scorrimento, senza effetto sulla forza normale; i metodi a molte strisce prendono "
         "kh = C, forza orizzontale C W nel baricentro di ogni striscia, anche sulla forza "
-        "normale, e kv = 0. Il k del dialogo e' dato accanto, non confrontato."));
+        "normale, e kv = 0. Il k del dialogo è dato accanto, non confrontato."));
 
   blocks.push_back(Heading("Superfici"));
   if (!run.searched) {
     blocks.push_back(
         Paragraph(std::to_string(found.surfaces.size()) +
                   (found.surfaces.size() == 1 ? " superficie data" : " superfici date") +
-                  " dal caso, verificate una per una; la critica e' quella di k "
+                  " dal caso, verificate una per una; la critica è quella di k "
                   "minimo tra tutti i metodi."));
   } else {
     const SearchLimits& limits = run.outcome.limits;
@@ -487,7 +558,7 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
       if (!kind->asked) continue;
       if (!kind->refusal.empty()) {
         kinds.rows.push_back({name, "non cercate", "-", "-"});
-        hows.push_back(std::string("Superfici ") + name + ": " + kind->refusal + ".");
+        hows.push_back(std::string("Superfici ") + name + ": " + WithAccents(kind->refusal) + ".");
         continue;
       }
       std::string how;
@@ -507,7 +578,7 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
                                 ? "dialogo (1988)"
                                 : MethodTitle(kind->method, run.section.model.fx),
                             std::to_string(kind->evaluated), std::to_string(kind->admissible)});
-      const std::string refused = RefusedSurfacesText(kind->counts);
+      const std::string refused = WithAccents(RefusedSurfacesText(kind->counts));
       if (!refused.empty()) how += "; scartat" + std::string(kind->map ? "i: " : "e: ") + refused;
       hows.push_back(std::string(kind->map ? "Cerchi" : "Superfici non circolari") + ": " + how +
                      ".");
@@ -516,23 +587,24 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
     for (const std::string& how : hows) blocks.push_back(Paragraph(how));
     blocks.push_back(Paragraph(
         "Una superficie conta quando incontra il terreno due volte negli intervalli, la sua "
-        "massa non e' vuota, resta sopra la quota minima, il metodo converge a un k positivo e "
+        "massa non è vuota, resta sopra la quota minima, il metodo converge a un k positivo e "
         "nessuna base ha m_alpha sotto 0.2; una superficie non circolare, inoltre, quando "
-        "nessuna forza normale efficace e' negativa e nessuna faccia fra le strisce porta un "
-        "taglio oltre la sua resistenza. Ogni ricerca si affina finche' k varia meno di "
+        "nessuna forza normale efficace è negativa e nessuna faccia fra le strisce porta un "
+        "taglio oltre la sua resistenza. Ogni ricerca si affina finché k varia meno di "
         "0.0001."));
   }
 
   blocks.push_back(Heading("Norma e coefficienti"));
   if (!found.verification) {
     blocks.push_back(Paragraph(
-        "Valori caratteristici dei parametri e dei carichi, senza coefficienti parziali; k e' "
+        "Valori caratteristici dei parametri e dei carichi, senza coefficienti parziali; k è "
         "confrontato con il valore richiesto dal caso, k >= " +
         FixedText(found.required, 2) + "."));
     return;
   }
   // The same words as the check's own output, one paragraph to a line.
-  const std::string header = VerificationHeaderText(*found.verification, "");
+  const std::string header =
+      WithAccents(VerificationHeaderText(*found.verification, "", &found.model));
   std::size_t start = 0;
   while (start < header.size()) {
     const std::size_t end = std::min(header.find('\n', start), header.size());
@@ -546,8 +618,8 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
       std::string("La verifica: k di progetto del metodo ") + run.verification->methodTitle +
       " sul modello di progetto di ogni combinazione, confrontato con gamma_R: k_d / gamma_R >= "
       "1." +
-      (run.searched ? " In ogni combinazione la superficie critica di progetto e' cercata di "
-                      "nuovo sul suo modello di progetto, negli stessi limiti: puo' stare altrove "
+      (run.searched ? " In ogni combinazione la superficie critica di progetto è cercata di "
+                      "nuovo sul suo modello di progetto, negli stessi limiti: può stare altrove "
                       "che la critica con i valori caratteristici."
                     : "")));
 }
@@ -565,8 +637,9 @@ ReportTable MethodTable(const AnalysedSurface& analysed, double required) {
       extra = "theta " + FixedText(*r.thetaDegrees, 2);
     else if (r.lambda)
       extra = "lambda " + FixedText(*r.lambda, 4);
-    const std::string warnings = SliceWarningSummary(r);
-    table.rows.push_back({ResultTitle(r), std::to_string(analysed.sliced.slices.size()),
+    const std::string warnings = WithAccents(SliceWarningSummary(r));
+    table.rows.push_back({ResultTitle(r),
+                          std::to_string(analysed.sliced.slices.size()),
                           r.k ? FixedText(*r.k, 3) : "-",
                           !r.k               ? "non trovato"
                           : *r.k >= required ? "sufficiente"
@@ -601,22 +674,94 @@ std::vector<std::string> Warnings(const Run& run) {
                                                   : "Superficie non circolare critica")
                                            : "Superficie " + std::to_string(i + 1);
     for (const std::string& edge : s.edges)
-      warnings.push_back(which + ": " + edge + "; la superficie critica vera puo' stare oltre.");
+      warnings.push_back(which + ": " + WithAccents(edge) +
+                         "; la superficie critica vera può stare oltre.");
     for (const MethodResult& r : s.methods) {
       if (r.ending != Ending::Converged)
         warnings.push_back(which + ", " + ResultTitle(r) + ": " +
-                           std::string(EndingText(r.ending)) + ".");
+                           WithAccents(EndingText(r.ending)) + ".");
       for (const SliceWarning& w : r.warnings)
-        warnings.push_back(which + ", " + ResultTitle(r) + ": " + SliceWarningText(w) + ".");
+        warnings.push_back(which + ", " + ResultTitle(r) + ": " +
+                           WithAccents(SliceWarningText(w)) + ".");
     }
   }
   return warnings;
 }
 
 std::string CombinationName(const CombinationOutcome& c) {
-  return c.combination.kind == design::CombinationKind::Static
-             ? "statica, " + std::string(c.combination.factors.combination)
-             : std::string(design::CombinationTitle(c.combination.kind));
+  return morv::CombinationName(c.combination);
+}
+
+// One surface, or one kind of surface searched, in every combination.
+void AddVerification(const Run& run, const Run::Verified& verified,
+                     std::vector<ReportBlock>& blocks) {
+  const VerificationOutcome& outcome = verified.outcome;
+  std::string surface = verified.surface;
+  if (!surface.empty())
+    surface[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(surface[0])));
+  blocks.push_back(Paragraph(surface + ": " +
+                             std::string(design::StandardTitle(outcome.request.standard)) +
+                             ", metodo " + outcome.methodTitle + "."));
+  ReportTable table{{"combinazione", "k_d", "gamma_R", "k_d / gamma_R", "esito"},
+                    {},
+                    {true, false, false, false, true}};
+  // Every method's design k beside the verification's, for the engineer to compare.
+  ReportTable methods{{"combinazione"}, {}, {true}};
+  // The methods of the first combination analysed: a search may find no design surface in
+  // one combination and one in the next, each analysed by the same methods.
+  for (const CombinationOutcome& c : outcome.combinations) {
+    if (c.methods.empty()) continue;
+    for (const MethodResult& r : c.methods) {
+      methods.heads.push_back(ResultTitle(r));
+      methods.leftAligned.push_back(false);
+    }
+    break;
+  }
+  // The characteristic k is said apart, so that the column of k_d holds design values only.
+  if (outcome.kCharacteristic)
+    blocks.push_back(
+        Paragraph("Con i valori caratteristici k = " + FixedText(*outcome.kCharacteristic, 3) +
+                  " (" + outcome.methodTitle + "). Con i valori di progetto:"));
+  for (const CombinationOutcome& c : outcome.combinations) {
+    const std::string name = CombinationName(c);
+    if (!c.kDesign) {
+      table.rows.push_back({name, "-", FixedText(c.combination.gammaR, 2), "-", "k non trovato"});
+      continue;
+    }
+    const design::Verdict verdict = design::Judge(*c.kDesign, c.combination.gammaR);
+    table.rows.push_back({name, FixedText(*c.kDesign, 3), FixedText(c.combination.gammaR, 2),
+                          FixedText(verdict.ratio, 3), std::string(design::VerdictText(verdict))});
+    std::vector<std::string> row{name};
+    for (const MethodResult& r : c.methods) row.push_back(r.k ? FixedText(*r.k, 3) : "-");
+    methods.rows.push_back(std::move(row));
+  }
+  blocks.push_back(TableBlock(std::move(table)));
+  blocks.push_back(Paragraph(run.searched ? "k di progetto di ogni metodo sulla superficie "
+                                            "critica di progetto di ogni combinazione:"
+                                          : "k di progetto di ogni metodo:"));
+  blocks.push_back(TableBlock(std::move(methods)));
+  ReportTable surfaces{{"combinazione", "superficie critica di progetto"}, {}, {true, true}};
+  for (const CombinationOutcome& c : outcome.combinations)
+    if (c.surface) surfaces.rows.push_back({CombinationName(c), SurfaceText(*c.surface)});
+  if (!surfaces.rows.empty()) blocks.push_back(TableBlock(std::move(surfaces)));
+}
+
+// Every combination by every surface, the governing row marked.
+ReportTable SummaryTable(const DesignVerdict& verdict) {
+  ReportTable table{{"combinazione", "superficie", "k_d", "gamma_R", "k_d / gamma_R", "esito"},
+                    {},
+                    {true, true, false, false, false, true}};
+  for (std::size_t i = 0; i < verdict.rows.size(); ++i) {
+    const VerdictRow& row = verdict.rows[i];
+    std::string outcome = !row.ratio        ? "NON VERIFICATA (k non trovato)"
+                          : *row.ratio >= 1 ? "VERIFICATA"
+                                            : "NON VERIFICATA";
+    if (verdict.governing && *verdict.governing == i) outcome += " (determinante)";
+    table.rows.push_back({row.combination, row.surface,
+                          row.kDesign ? FixedText(*row.kDesign, 3) : "-", FixedText(row.gammaR, 2),
+                          row.ratio ? FixedText(*row.ratio, 3) : "-", outcome});
+  }
+  return table;
 }
 
 void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
@@ -647,55 +792,15 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
 
   blocks.push_back(Heading("Verifica"));
   bool verified = true;
-  if (run.verification) {
-    const VerificationOutcome& outcome = *run.verification;
-    blocks.push_back(Paragraph(std::string(design::StandardTitle(outcome.request.standard)) +
-                               ", metodo " + outcome.methodTitle + "."));
-    ReportTable table{{"combinazione", "k_d", "gamma_R", "k_d / gamma_R", "esito"},
-                      {},
-                      {true, false, false, false, true}};
-    // Every method's design k beside the verification's, for the engineer to compare.
-    ReportTable methods{{"combinazione"}, {}, {true}};
-    // The methods of the first combination analysed: a search may find no design surface in
-    // one combination and one in the next, each analysed by the same methods.
-    for (const CombinationOutcome& c : outcome.combinations) {
-      if (c.methods.empty()) continue;
-      for (const MethodResult& r : c.methods) {
-        methods.heads.push_back(ResultTitle(r));
-        methods.leftAligned.push_back(false);
-      }
-      break;
-    }
-    // The characteristic k is said apart, so that the column of k_d holds design values only.
-    if (outcome.kCharacteristic)
-      blocks.push_back(
-          Paragraph("Con i valori caratteristici k = " + FixedText(*outcome.kCharacteristic, 3) +
-                    " (" + outcome.methodTitle + "). Con i valori di progetto:"));
-    for (const CombinationOutcome& c : outcome.combinations) {
-      const std::string name = CombinationName(c);
-      if (!c.kDesign) {
-        verified = false;
-        table.rows.push_back({name, "-", FixedText(c.combination.gammaR, 2), "-", "k non trovato"});
-        continue;
-      }
-      const design::Verdict verdict = design::Judge(*c.kDesign, c.combination.gammaR);
-      verified = verified && verdict.verified;
-      table.rows.push_back({name, FixedText(*c.kDesign, 3), FixedText(c.combination.gammaR, 2),
-                            FixedText(verdict.ratio, 3),
-                            std::string(design::VerdictText(verdict))});
-      std::vector<std::string> row{name};
-      for (const MethodResult& r : c.methods) row.push_back(r.k ? FixedText(*r.k, 3) : "-");
-      methods.rows.push_back(std::move(row));
-    }
-    blocks.push_back(TableBlock(std::move(table)));
-    blocks.push_back(Paragraph(run.searched ? "k di progetto di ogni metodo sulla superficie "
-                                              "critica di progetto di ogni combinazione:"
-                                            : "k di progetto di ogni metodo:"));
-    blocks.push_back(TableBlock(std::move(methods)));
-    ReportTable surfaces{{"combinazione", "superficie critica di progetto"}, {}, {true, true}};
-    for (const CombinationOutcome& c : outcome.combinations)
-      if (c.surface) surfaces.rows.push_back({CombinationName(c), SurfaceText(*c.surface)});
-    if (!surfaces.rows.empty()) blocks.push_back(TableBlock(std::move(surfaces)));
+  if (run.verdict) {
+    for (const Run::Verified& v : run.verifications) AddVerification(run, v, blocks);
+    blocks.push_back(Paragraph(
+        "Riepilogo: ogni combinazione su " +
+        std::string(run.searched ? "ogni tipo di superficie cercato" : "ogni superficie data") +
+        "; la riga determinante è marcata."));
+    blocks.push_back(TableBlock(SummaryTable(*run.verdict)));
+    verified = run.verdict->verified;
+    blocks.push_back(Paragraph(WithAccents(DesignVerdictLine(*run.verdict)) + "."));
   } else {
     const double least = *critical.LeastK();
     verified = least >= found.required;
@@ -739,7 +844,7 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
       const std::string name = circles ? "cerchi" : "superfici non circolari";
       blocks.push_back(Heading(std::string(circles ? "I " : "Le ") +
                                std::to_string(kind->lowest.size()) + " " + name +
-                               (circles ? " distinti" : " distinte") + " di k piu' basso"));
+                               (circles ? " distinti" : " distinte") + " di k più basso"));
       std::vector<CrossSectionDrawing::DrawnSurface> drawn;
       ReportTable lowest{{"n.", "k", "superficie"}, {}, {false, false, true}};
       for (std::size_t i = 0; i < kind->lowest.size(); ++i) {
@@ -758,8 +863,8 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
       lowest.small = true;
       blocks.push_back(SectionBlock(
           m, std::move(drawn),
-          std::string(circles ? "I " : "Le ") + name + " di k piu' basso; " +
-              (circles ? "il primo, marcato, e' il critico" : "la prima, marcata, e' la critica")));
+          std::string(circles ? "I " : "Le ") + name + " di k più basso; " +
+              (circles ? "il primo, marcato, è il critico" : "la prima, marcata, è la critica")));
       blocks.push_back(TableBlock(std::move(lowest)));
     }
   }
@@ -768,8 +873,8 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
   const std::vector<std::string> warnings = Warnings(run);
   if (warnings.empty())
     blocks.push_back(
-        Paragraph("Nessun avviso: ogni metodo e' giunto a convergenza, "
-                  "senza m_alpha sotto 0.2 ne' forze normali negative."));
+        Paragraph("Nessun avviso: ogni metodo è giunto a convergenza, "
+                  "senza m_alpha sotto 0.2 né forze normali negative."));
   for (const std::string& warning : warnings) blocks.push_back(Paragraph("- " + warning));
 }
 
@@ -834,7 +939,31 @@ void AddSliceTable(const SliceTableInput& in, std::vector<ReportBlock>& blocks) 
     }
     table.rows.push_back(std::move(row));
   }
+  // A design table with both the seismic forces and the interslice ones has more columns
+  // than the smallest type sets across the page: its forces go in a second table, each row
+  // under its slice's number again.
+  const std::size_t described = 9 + strengths.size();
+  if (!in.design || !in.seismic || !rigorous) {
+    blocks.push_back(TableBlock(std::move(table)));
+    return;
+  }
+  ReportTable forces{{"n."}, {}, {}};
+  forces.heads.insert(forces.heads.end(), table.heads.begin() + static_cast<long>(described),
+                      table.heads.end());
+  table.heads.resize(described);
+  for (std::vector<std::string>& row : table.rows) {
+    std::vector<std::string> right{row.front()};
+    if (row.size() > described) {
+      right.insert(right.end(), row.begin() + static_cast<long>(described), row.end());
+      row.resize(described);
+    }
+    forces.rows.push_back(std::move(right));
+  }
+  forces.leftAligned.assign(forces.heads.size(), false);
+  forces.small = true;
+  table.leftAligned.resize(described);
   blocks.push_back(TableBlock(std::move(table)));
+  blocks.push_back(TableBlock(std::move(forces)));
 }
 
 const MethodResult* ResultOf(const std::vector<MethodResult>& results, Method method) {
@@ -849,7 +978,8 @@ const MethodResult* ResultOf(const std::vector<MethodResult>& results, Method me
 // of its least k, the k the verdict is taken on.
 void AddSlices(const Run& run, std::vector<ReportBlock>& blocks) {
   const Model& m = run.section.model;
-  const AnalysedSurface& critical = run.surfaces[run.critical];
+  // With a design check, the surface or kind the verdict rests on.
+  const AnalysedSurface& critical = run.surfaces[run.verification ? run.verified : run.critical];
   blocks.push_back(Chapter("4. Strisce della superficie critica"));
   if (!run.verification) {
     const MethodResult* shown = nullptr;

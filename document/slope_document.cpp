@@ -6,18 +6,19 @@
 #include <cmath>
 #include <cstdio>
 
-#include "text/fixed_text.h"
+#include "analysis/dialogue_verification.h"
+#include "case/project_table.h"
+#include "case/slope_case.h"
 #include "core/constants.h"
 #include "core/limit_text.h"
-#include "case/slope_case.h"
-#include "analysis/dialogue_verification.h"
-#include "results/verification_text.h"
 #include "document/blocks.h"
-#include "results/slope_results.h"
-#include "text/number_format.h"
-#include "results/verdict_text.h"
-#include "case/project_table.h"
 #include "document/code_declaration.h"
+#include "results/slope_results.h"
+#include "results/verdict_text.h"
+#include "results/verification_text.h"
+#include "text/accents.h"
+#include "text/fixed_text.h"
+#include "text/number_format.h"
 
 namespace morv {
 
@@ -100,8 +101,8 @@ DialogueRun Search(const std::string& text, const ReportSettings& settings) {
   run.result = FindCriticalCircle(run.found.Slope(), run.found.space, search);
   if (run.result.best.empty())
     throw CaseError(settings.casePath +
-                        ": nessun cerchio ammissibile negli intervalli di b1, b2 e R (" +
-                        TriedCirclesText(run.result.verdicts) + ")");
+                    ": nessun cerchio ammissibile negli intervalli di b1, b2 e R (" +
+                    TriedCirclesText(run.result.verdicts) + ")");
   if (run.found.verification) run.design = SearchDesignCombinations(run.found, search);
   const SearchSlope slope = run.found.Slope();
   double reach = 0;
@@ -148,7 +149,7 @@ void AddModel(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
                         : "Nessuna falda (h = 1000)") +
           (f.q.value != 0 ? "; carico esterno q = " + f.q.text + " N/m su ogni striscia."
                           : "; nessun carico.") +
-          (water || f.q.value != 0 ? " La falda e il carico sono quelli che il dialogo da' a ogni "
+          (water || f.q.value != 0 ? " La falda e il carico sono quelli che il dialogo dà a ogni "
                                      "striscia e non sono disegnati."
                                    : "")));
   blocks.push_back(
@@ -169,7 +170,7 @@ void AddMethod(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
       ReportBlock::Kind::Paragraph,
       "Metodo del 1988: Fellenius, " + f.n.text +
           " strisce di uguale larghezza sulla corda da R "
-          "a P, C applicato come C (Yt z + q) cos i nelle forze di scorrimento. Ogni k e' "
+          "a P, C applicato come C (Yt z + q) cos i nelle forze di scorrimento. Ogni k è "
           "calcolato "
           "come lo calcola il dialogo, sugli stessi numeri: scritti nel dialogo, b1, b2 e R del "
           "cerchio critico danno proprio il k riportato. Il dialogo giudica k con il proprio "
@@ -194,12 +195,12 @@ void AddMethod(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
   if (!f.verification) {
     blocks.push_back(Block(
         ReportBlock::Kind::Paragraph,
-        "Valori caratteristici, senza coefficienti parziali; k e' confrontato con l'ammissibile "
+        "Valori caratteristici, senza coefficienti parziali; k è confrontato con l'ammissibile "
         "del dialogo, k >= " +
             admissible + "."));
     return;
   }
-  const std::string header = VerificationHeaderText(*f.verification, "");
+  const std::string header = WithAccents(VerificationHeaderText(*f.verification, ""));
   std::size_t start = 0;
   while (start < header.size()) {
     const std::size_t end = std::min(header.find('\n', start), header.size());
@@ -216,12 +217,12 @@ void AddMethod(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
             "La verifica: il metodo del dialogo con i valori di progetto, f'd = atan(tan f' / " +
                 ShortNumber(mf.tanPhi) + "), cd = c / " + ShortNumber(mf.cohesion) +
                 ", C = kh nel caso "
-                "sismico; in ogni combinazione il cerchio critico e' cercato di nuovo negli stessi "
+                "sismico; in ogni combinazione il cerchio critico è cercato di nuovo negli stessi "
                 "intervalli, e il suo k_d confrontato con gamma_R della norma: k_d / gamma_R >= 1. "
                 "L'ammissibile " +
                 admissible +
                 " del dialogo resta accanto, come il dialogo lo mostra, "
-                "ma non e' il giudizio della verifica."));
+                "ma non è il giudizio della verifica."));
 }
 
 // ---- 3. the results ----
@@ -244,10 +245,10 @@ void AddVerification(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
                          "Con i valori caratteristici k = " + ShownCoefficient(characteristic) +
                              ", per il dialogo " + DialogueVerdict(characteristic) +
                              ". Con i valori di progetto:"));
-  ReportTable table{{"combinazione", "k_d", "gamma_R", "k_d / gamma_R", "esito",
-                     "giudizio del dialogo"},
-                    {},
-                    {true, false, false, false, true, true}};
+  ReportTable table{
+      {"combinazione", "k_d", "gamma_R", "k_d / gamma_R", "esito", "giudizio del dialogo"},
+      {},
+      {true, false, false, false, true, true}};
   ReportTable circles{{"combinazione", "f'", "c", "C", "cerchio critico di progetto"},
                       {},
                       {true, false, false, false, true}};
@@ -277,6 +278,11 @@ void AddVerification(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
   blocks.push_back(Block(ReportBlock::Kind::Paragraph,
                          "I valori di progetto e il cerchio critico di ogni combinazione:"));
   blocks.push_back(TableBlock(std::move(circles)));
+  // The verdict of the search's own output, word for word.
+  const VerificationOutcome checked = DialogueVerification(run.found, run.result, run.design);
+  const DesignVerdict summary = SummariseVerdict({{"cerchi", "circle", &checked}});
+  verified = verified && summary.verified;
+  blocks.push_back(Block(ReportBlock::Kind::Paragraph, DesignVerdictLine(summary) + "."));
   ReportBlock verdict =
       Block(ReportBlock::Kind::Verdict, verified ? "VERIFICATA" : "NON VERIFICATA");
   verdict.favourable = verified;
@@ -291,7 +297,7 @@ void AddResults(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
   blocks.push_back(SectionBlock(run, {Drawn(critical, L, false)},
                                 "Figura 2 - Il cerchio critico: " + CircleText(critical.found.at) +
                                     "; il cerchio che il dialogo ne calcola (per i due estremi, "
-                                    "con la semicorda minima piu' 0.01 m, un poco meno di R): " +
+                                    "con la semicorda minima più 0.01 m, un poco meno di R): " +
                                     CentreText(critical.surface) + "; " + f.n.text +
                                     " strisce del dialogo"));
   blocks.push_back(Block(ReportBlock::Kind::Heading, "Cerchio critico"));
@@ -299,10 +305,9 @@ void AddResults(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
                     {},
                     {true, false, false, false, false, false, true}};
   const LatticePoint& at = critical.found.at;
-  table.rows.push_back(
-      {"Fellenius del dialogo (1988)", f.n.text, CentimetreText(at.b1), CentimetreText(at.b2),
-       CentimetreText(at.R), ShownCoefficient(critical.found.k),
-       DialogueVerdict(critical.found.k)});
+  table.rows.push_back({"Fellenius del dialogo (1988)", f.n.text, CentimetreText(at.b1),
+                        CentimetreText(at.b2), CentimetreText(at.R),
+                        ShownCoefficient(critical.found.k), DialogueVerdict(critical.found.k)});
   blocks.push_back(TableBlock(std::move(table)));
 
   blocks.push_back(Block(ReportBlock::Kind::Heading, "Verifica"));
@@ -342,7 +347,7 @@ void AddResults(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
 
   if (run.lowest.size() >= 2) {
     blocks.push_back(Block(ReportBlock::Kind::Heading, "I " + std::to_string(run.lowest.size()) +
-                                                           " cerchi distinti di k piu' basso"));
+                                                           " cerchi distinti di k più basso"));
     std::vector<CrossSectionDrawing::DrawnSurface> drawn;
     ReportTable lowest{{"n.", "b1 (m)", "b2 (m)", "R (m)", "k", "cerchio calcolato dal dialogo"},
                        {},
@@ -356,12 +361,13 @@ void AddResults(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
     }
     lowest.small = true;
     blocks.push_back(SectionBlock(run, std::move(drawn),
-                                  "I cerchi di k piu' basso; il primo, marcato, e' il critico"));
+                                  "I cerchi di k più basso; il primo, marcato, è il critico"));
     blocks.push_back(TableBlock(std::move(lowest)));
   }
 
   blocks.push_back(Block(ReportBlock::Kind::Heading, "Avvisi"));
   std::vector<std::string> warnings = CircleWarnings(f, at);
+  for (std::string& warning : warnings) warning = WithAccents(warning);
   if (run.result.failures > 0)
     warnings.push_back(std::to_string(run.result.failures) +
                        " cerchi scartati per errore di calcolo");
@@ -379,7 +385,7 @@ void AddSlices(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
   blocks.push_back(Block(
       ReportBlock::Kind::Paragraph,
       "Le " + run.found.n.text + " strisce del dialogo, larghe dX = " + FixedText(s.dX, 3) +
-          " m: X dal punto R, z l'altezza del terreno sul cerchio, h la profondita' della falda, i "
+          " m: X dal punto R, z l'altezza del terreno sul cerchio, h la profondità della falda, i "
           "l'inclinazione della base in gradi; forze di scorrimento Fs e resistenti Fr in N/m. "
           "Somme: Fs = " +
           FixedText(s.sumFs, 0) + ", Fr = " + FixedText(s.sumFr, 0) + " N/m."));
@@ -388,8 +394,9 @@ void AddSlices(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
       {},
       {false, false, false, false, false, false, false, false}};
   for (int j = 1; j <= static_cast<int>(s.n); ++j)
-    table.rows.push_back({std::to_string(j), FixedText(s.X[j], 3), FixedText(s.z[j], 3), FixedText(s.h[j], 2),
-                          FixedText(s.q[j], 0), FixedText(s.i[j] * 180 / M_PI, 2), FixedText(s.Fs[j], 0),
+    table.rows.push_back({std::to_string(j), FixedText(s.X[j], 3), FixedText(s.z[j], 3),
+                          FixedText(s.h[j], 2), FixedText(s.q[j], 0),
+                          FixedText(s.i[j] * 180 / M_PI, 2), FixedText(s.Fs[j], 0),
                           FixedText(s.Fr[j], 0)});
   blocks.push_back(TableBlock(std::move(table)));
 }

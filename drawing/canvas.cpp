@@ -202,20 +202,45 @@ double TextWidth(cairo_t* cr, std::string_view text) {
   return extents.x_advance;
 }
 
-void TextAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text, Horizontal horizontal,
-            Vertical vertical) {
-  const std::string copy(text);
+namespace {
+
+// Where a text anchored at (pixelX, pixelY) starts on its baseline.
+void TextOrigin(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
+                Horizontal horizontal, Vertical vertical, double& x, double& y) {
   cairo_font_extents_t font;
   cairo_font_extents(cr, &font);
   const double width = TextWidth(cr, text);
-  double x = pixelX;
+  x = pixelX;
   if (horizontal == Horizontal::Centre) x -= width / 2;
   if (horizontal == Horizontal::Right) x -= width;
-  double y = pixelY;
+  y = pixelY;
   // The middle of a line of capitals and digits, which is what the labels hold.
   if (vertical == Vertical::Middle) y += font.ascent * 0.36;
   if (vertical == Vertical::Top) y += font.ascent * 0.75;
   if (vertical == Vertical::Bottom) y -= font.descent * 0.5;
+}
+
+}  // namespace
+
+PixelRect LineBox(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
+                  Horizontal horizontal, Vertical vertical) {
+  double x, y;
+  TextOrigin(cr, pixelX, pixelY, text, horizontal, vertical, x, y);
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  return {x, y - font.ascent, x + TextWidth(cr, text), y + font.descent};
+}
+
+PixelRect Union(const PixelRect& first, const PixelRect& second) {
+  return {std::min(first.left, second.left), std::min(first.top, second.top),
+          std::max(first.right, second.right), std::max(first.bottom, second.bottom)};
+}
+
+void TextAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text, Horizontal horizontal,
+            Vertical vertical) {
+  const std::string copy(text);
+  double x, y;
+  TextOrigin(cr, pixelX, pixelY, text, horizontal, vertical, x, y);
   cairo_move_to(cr, x, y);
   cairo_show_text(cr, copy.c_str());
   cairo_text_extents_t ink;

@@ -69,6 +69,13 @@ struct PixelRect {
 // The white box a label would stand on, in the font set before, without drawing it.
 PixelRect LabelBox(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
                    Horizontal horizontal, Vertical vertical);
+// The box of the line a text would take, from the font's ascent above its baseline to its
+// descent below, as wide as the text advances: what a reader of the page takes for the word,
+// and so the room two texts must not share.
+PixelRect LineBox(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
+                  Horizontal horizontal, Vertical vertical);
+// The least box holding both.
+PixelRect Union(const PixelRect& first, const PixelRect& second);
 // The same on a white box, readable over lines and fills; returns the box.
 PixelRect LabelAt(cairo_t* cr, double pixelX, double pixelY, std::string_view text,
                   Horizontal horizontal, Vertical vertical, Colour colour);

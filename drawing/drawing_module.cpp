@@ -15,6 +15,7 @@ MORV_MODULE_ENTRY const morv::DrawingModule* MorvDrawingModule() {
       &morv::DrawSectionSearch,
       &morv::DrawSectionSearchMap,
       &morv::WriteCalculationReport,
+      &morv::DrawProbability,
   };
   return &module;
 }

@@ -11,6 +11,7 @@
 
 #include "drawing/calculation_report.h"
 #include "drawing/drawing_data.h"
+#include "drawing/probability_drawing.h"
 #include "drawing/project_cover.h"
 #include "system/output_file.h"
 
@@ -67,6 +68,8 @@ struct DrawingModule {
   // The calculation report as a PDF, written whole or not at all; the messages go to `err`.
   // Returns the exit code: 0, or 73 for an OUT.pdf that cannot be written.
   int (*writeReport)(const CalculationReport& report, std::ostream& err);
+  // pathStem + ".svg" and pathStem + ".png": one plot of a probabilistic analysis.
+  DrawingOutcome (*drawProbability)(const ProbabilityPlotDrawing& plot, DrawingFiles& files);
 };
 
 // The drawing module, loaded on the first call; nullptr with the reason in `why` when it

@@ -190,13 +190,17 @@ void DrawLabelledIsolines(cairo_t* cr, const std::vector<float>& values, int col
         const std::size_t offset = (step + 1) / 2;
         if (step % 2 == 1 ? offset > middle : middle + offset >= piece.size()) continue;
         const auto& [x, y] = middles[piece[step % 2 == 1 ? middle - offset : middle + offset]];
+        // The label keeps clear of the others by its white box and by the line of type a
+        // reader of the page takes for its word, whichever reaches further.
         const PixelRect box = LabelBox(cr, x, y, text, Horizontal::Centre, Vertical::Middle);
+        const PixelRect room =
+            Union(box, LineBox(cr, x, y, text, Horizontal::Centre, Vertical::Middle));
         if (!Inside(box, plot) ||
             std::any_of(placed.begin(), placed.end(),
-                        [&](const PixelRect& other) { return other.Overlaps(box); }))
+                        [&](const PixelRect& other) { return other.Overlaps(room); }))
           continue;
-        placed.push_back(
-            LabelAt(cr, x, y, text, Horizontal::Centre, Vertical::Middle, colours::kInk));
+        LabelAt(cr, x, y, text, Horizontal::Centre, Vertical::Middle, colours::kInk);
+        placed.push_back(room);
         break;
       }
     }

@@ -50,4 +50,7 @@ DrawingOutcome DrawSectionSearchMap(const SectionSearchMapDrawing& map, DrawingF
 draw::PictureTexts SectionSearchTexts(const SectionSearchDrawing& drawing);
 draw::PictureTexts SectionSearchMapTexts(const SectionSearchMapDrawing& map);
 
+DrawingOutcome DrawProbability(const ProbabilityPlotDrawing& plot, DrawingFiles& files);
+draw::PictureTexts ProbabilityTexts(const ProbabilityPlotDrawing& plot);
+
 }  // namespace morv

@@ -237,7 +237,8 @@ class ReportSetter {
   }
 
   // The height of a block, or of the part of it that must stand on one page with its heading:
-  // a table's heads and two rows, a paragraph's first two lines, a figure whole.
+  // a table's heads and two rows, a paragraph's first two lines (all three of one of three,
+  // which the paragraph setter never parts), a figure whole.
   double OpeningHeight(const ReportBlock& block) {
     switch (block.kind) {
       case ReportBlock::Kind::Chapter:
@@ -247,9 +248,8 @@ class ReportSetter {
       case ReportBlock::Kind::Paragraph: {
         UseFont(cr(), kBodySize);
         const std::size_t lines = WrappedText(cr(), block.text, kTextWidth).size();
-        return kBodyLeading * static_cast<double>(
-                                  KeptWithNext(block) ? lines : std::min<std::size_t>(lines, 2)) +
-               (KeptWithNext(block) ? 4 : 0);
+        const std::size_t opening = KeptWithNext(block) || lines <= 3 ? lines : 2;
+        return kBodyLeading * static_cast<double>(opening) + (KeptWithNext(block) ? 4 : 0);
       }
       case ReportBlock::Kind::Table:
         return TableOpeningHeight(block.table);
@@ -709,7 +709,13 @@ class ReportSetter {
              Vertical::Middle);
     }
     TextAt(cr, kLeft + plotWidth / 2, kTop + plotHeight + 45, map.xName, Horizontal::Centre);
-    TextAt(cr, kLeft - 8, kTop - 4, map.zName, Horizontal::Right, Vertical::Bottom);
+    // The z axis's name stands above the line of its highest number, clear of it.
+    const PixelRect highest = LineBox(cr, kLeft - 8, pixelY(map.rows - 1), "0", Horizontal::Right,
+                                      Vertical::Middle);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    TextAt(cr, kLeft - 8, std::min(kTop - 4, highest.top - 2 - 0.5 * font.descent), map.zName,
+           Horizontal::Right, Vertical::Bottom);
     DrawKScale(cr, range, {kLeft + plotWidth + 30, kTop, 20, plotHeight});
   }
 

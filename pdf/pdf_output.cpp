@@ -12,7 +12,8 @@ namespace morv {
 
 bool OpenPdfOutput(OutputFile& output, const std::string& path, std::ostream& err) {
   std::string why;
-  if (output.Open(path, ExistingOutput::Replace, why)) return true;
+  // A PDF replaces only a PDF (or an empty file): never a case file or an archive.
+  if (output.Open(path, ExistingOutput::Replace, why, NamedBy::User, "%PDF-")) return true;
   err << "morv: " << why << "\n";
   return false;
 }

@@ -46,7 +46,7 @@ std::unique_ptr<AnswerRecord> AnswerRecord::Create(const std::string& path, std:
     return nullptr;
   }
   if (S_ISREG(record.st_mode))
-    GuardFile(record.st_dev, record.st_ino, "il file delle risposte " + Cp437FromUtf8(path));
+    GuardFile(record.st_dev, record.st_ino, "il file delle risposte " + path);
   return std::unique_ptr<AnswerRecord>(new AnswerRecord(fd, path));
 }
 
@@ -56,7 +56,8 @@ AnswerRecord::~AnswerRecord() {
 
 // One write per answer, its line end included, so the file never holds half an answer. A
 // record that cannot be written any more (a full disk) does not stop the dialogue, which
-// matters more than its copy.
+// matters more than its copy; the reason is kept for the end of the run, and nothing more
+// goes into the record, which would otherwise miss answers in its middle.
 void AnswerRecord::Write(std::string_view line) {
   if (fd_ < 0) return;
   if (!started_) {
@@ -71,9 +72,10 @@ void AnswerRecord::Write(std::string_view line) {
       Fail("L'archivio e' il file delle risposte " + Cp437FromUtf8(path_) +
            "; scegliere un altro nome per l'archivio o per le risposte");
     }
-    if (S_ISREG(record.st_mode)) (void)!ftruncate(fd_, 0);
+    if (S_ISREG(record.st_mode) && ftruncate(fd_, 0) != 0) lostReason_ = SystemReason(errno);
   }
-  WriteAll(fd_, Utf8FromCp437(line) + "\n");
+  if (lostReason_.empty() && !WriteAll(fd_, Utf8FromCp437(line) + "\n"))
+    lostReason_ = SystemReason(errno);
 }
 
 namespace {

@@ -28,12 +28,17 @@ class AnswerRecord {
   // The answer as the dialogue took it, in code page 437. The first one, the archive's name,
   // stops the run through the error stop when it names the record itself.
   void Write(std::string_view line);
+  // Why an answer could not be written (a full disk), or "" when every one was: the
+  // dialogue goes on without its copy, and the run says so when it ends.
+  const std::string& LostReason() const { return lostReason_; }
+  const std::string& Path() const { return path_; }
 
  private:
   AnswerRecord(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   int fd_;
   std::string path_;
   bool started_ = false;
+  std::string lostReason_;
 };
 
 // The presenter `shown` with every answer also written to the record.

@@ -95,12 +95,17 @@ std::optional<RankedSurface> Analysis::SearchModel(const Model& model, int xCoun
       least =
           RankedSurface{result.lowest.front().circle, result.lowest.front().k, plan.circleMethod};
   }
-  if (plan.polylines && HasPolylineSearch()) {
+  if (plan.polylines) {
     PolylineSearchSettings settings;
     settings.threads = threads;
     settings.vertices = plan.vertices;
     settings.seed = plan.seed;
     settings.kept = 1;
+    // The critical circle, where the circles were searched, seeds the polylines.
+    std::vector<Circle> circles;
+    if (least)
+      if (const auto* circle = std::get_if<Circle>(&least->surface)) circles.push_back(*circle);
+    settings.seeds = SeedSurfaces(model, limits_, circles);
     const PolylineSearchResult result = FindCriticalPolyline(
         model, limits_, EngineRanking(model, plan.polylineMethod, case_.slices, limits_), settings);
     if (!result.lowest.empty() && (!least || result.lowest.front().k < least->k))

@@ -71,7 +71,7 @@ std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>&
       << "; k richiesto " << FixedText(found.required, 2)
       << (found.verification ? " (colonna Giudizio)" : "") << "\n";
   if (found.dialogueSlope) out << kSeismicTreatment << "\n";
-  if (found.verification) out << VerificationHeaderText(*found.verification, "");
+  if (found.verification) out << VerificationHeaderText(*found.verification, "", &found.model);
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const SurfaceCheck& report = reports[i];
     out << "\nSuperficie " << i + 1 << ": " << SurfaceTitle(found.surfaces[i]) << "\n";
@@ -113,6 +113,7 @@ std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>&
         out << "  " << janbu << "\n";
     if (report.verification) out << VerificationRowsText(*report.verification, "  ");
   }
+  if (found.verification) out << "\n" << DesignVerdictText(CheckDesignVerdict(reports), "");
   return out.str();
 }
 
@@ -169,6 +170,7 @@ std::string CheckJson(const SectionCase& found, const std::vector<SurfaceCheck>&
     surfaces.push_back(surface);
   }
   root["surfaces"] = surfaces;
+  if (found.verification) root["design_verdict"] = DesignVerdictJson(CheckDesignVerdict(reports));
   return root.dump(2) + "\n";
 }
 

@@ -20,4 +20,11 @@ std::string TriedSurfacesText(const section::RefusalCounts& counts, bool circles
 // The counts of refused surfaces alone, or "" when none was.
 std::string RefusedSurfacesText(const section::RefusalCounts& counts);
 
+// The kinematic limits of the non-circular surfaces, in one sentence for the outputs.
+std::string PolylineRulesText(const section::PolylineRules& rules);
+
+// The admissible surfaces counted by the warnings they carry: "1200 con N' < 0, 30 con E < 0
+// (trazione)"; "nessuno" where none carries one.
+std::string WarnedSurfacesText(const section::WarningCounts& counts);
+
 }  // namespace morv

@@ -83,9 +83,10 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
             std::to_string(g.levelCount) + " livelli di tangenza da " + FixedText(g.levels.low, 2) +
             " a " + FixedText(g.levels.high, 2) + " m; raffinata finche' k varia meno di 0.0001\n";
   } else if (!kind.optimiser.empty()) {
-    text += "  " + std::to_string(found.search.vertices) +
-            " vertici, concave verso l'alto; migliori di 8 partenze, seme " +
+    text += "  " + std::to_string(found.search.vertices) + " vertici, seme " +
             std::to_string(found.search.seed) + "; " + kind.optimiser + "\n";
+    text += "  " + PolylineRulesText(found.search.rules) + "\n";
+    text += "  avvisi delle superfici ammissibili: " + WarnedSurfacesText(kind.warnings) + "\n";
   }
   text += "  superfici valutate: " + std::to_string(kind.evaluated) +
           ", ammissibili: " + std::to_string(kind.admissible) + "\n";
@@ -263,6 +264,16 @@ std::optional<VerificationOutcome> SearchVerification(const SectionSearchCase& f
   return verification;
 }
 
+DesignVerdict SearchDesignVerdict(const SectionSearchCase& found,
+                                  const SectionSearchOutcome& outcome) {
+  std::optional<VerificationOutcome> circles = SearchVerification(found, outcome, true);
+  std::optional<VerificationOutcome> polylines = SearchVerification(found, outcome, false);
+  std::vector<LabelledOutcome> labelled;
+  if (circles) labelled.push_back({"cerchi", "circle", &*circles});
+  if (polylines) labelled.push_back({"superfici non circolari", "polyline", &*polylines});
+  return SummariseVerdict(labelled);
+}
+
 std::string SectionSearchText(const SectionSearchCase& found, const SectionSearchOutcome& outcome) {
   const SearchLimits& limits = outcome.limits;
   std::string text = "Ricerca della superficie critica";
@@ -276,9 +287,7 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
           UnitsName(found.section.model.units) + "; k richiesto " +
           FixedText(found.section.required, 2) + "\n\n";
   if (found.section.verification)
-    text += VerificationHeaderText(*found.section.verification, "") + "\n";
-  std::optional<double> leastRatio;
-  bool allVerified = true;
+    text += VerificationHeaderText(*found.section.verification, "", &found.section.model) + "\n";
   for (const bool circles : {true, false}) {
     const KindSearch& kind = circles ? outcome.circles : outcome.polylines;
     if (!kind.asked) continue;
@@ -288,17 +297,8 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
     if (!verification) continue;
     text += VerificationRowsText(*verification, "  ");
     text += DesignSurfacesText(outcome, circles) + "\n";
-    for (const CombinationOutcome& c : verification->combinations) {
-      if (!c.kDesign) {
-        allVerified = false;
-        continue;
-      }
-      const design::Verdict verdict = design::Judge(*c.kDesign, c.combination.gammaR);
-      allVerified = allVerified && verdict.verified;
-      if (!leastRatio || verdict.ratio < *leastRatio) leastRatio = verdict.ratio;
-    }
   }
-  // The verdict is that of the least k of the ranking methods over both kinds.
+  // The plain check: the least k of the ranking methods over both kinds.
   double least = INFINITY;
   for (const KindSearch* kind : {&outcome.circles, &outcome.polylines})
     if (kind->critical && !kind->rankedByDialogue) least = std::min(least, kind->lowest.front().k);
@@ -308,16 +308,26 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
                                                    : "Verifica") +
             ": k minimo " + FixedText(least, 3) + (least >= found.section.required ? " >= " : " < ") +
             FixedText(found.section.required, 2) + ": " + Verdict(least, found.section.required) + "\n";
-  if (found.section.verification) {
-    text += "Verifica di progetto " +
-            std::string(design::StandardKey(found.section.verification->request.standard)) + ": " +
-            (allVerified && leastRatio ? "VERIFICATA" : "NON VERIFICATA");
-    if (leastRatio) text += " (k_d/gamma_R minimo " + FixedText(*leastRatio, 3) + ")";
-    text += "\n";
-  }
+  if (found.section.verification)
+    text += "\n" + DesignVerdictText(SearchDesignVerdict(found, outcome), "");
   text += "Tempo: " + FixedText(outcome.seconds, 2) + " s\n";
   return text;
 }
+
+namespace {
+
+// The kinematic limits of the polylines; an end's angle given by its soil is null.
+Json RulesJson(const PolylineRules& rules) {
+  const auto angle = [](const std::optional<double>& given) {
+    return given ? Json(*given) : Json(nullptr);
+  };
+  return {{"upper_angle", angle(rules.upperAngle)},
+          {"lower_angle", angle(rules.lowerAngle)},
+          {"greatest_turn", rules.greatestTurn},
+          {"end_zone", rules.endZone}};
+}
+
+}  // namespace
 
 std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearchOutcome& outcome) {
   const Model& model = found.section.model;
@@ -349,6 +359,13 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
       if (reason != Refusal::None) refused[RefusalKey(reason)] = kind->counts[reason];
     }
     counts[name]["refused"] = refused;
+    if (!kind->map) {
+      // The admissible polylines by the warnings they carry, every kind always present.
+      Json warnings = Json::object();
+      for (const WarningKind warning : kWarningKinds)
+        warnings[std::string(WarningKey(warning))] = kind->warnings[warning];
+      counts[name]["warnings"] = warnings;
+    }
     if (!kind->refusal.empty()) counts[name]["refusal"] = kind->refusal;
   }
   Json json = {{"kind", "section"},
@@ -358,11 +375,14 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
                {"limits",
                 {{"entry", {limits.entry.low, limits.entry.high}},
                  {"exit", {limits.exit.low, limits.exit.high}},
-                 {"lowest", limits.lowest}}},
+                 {"lowest", limits.lowest},
+                 {"polyline_rules", RulesJson(limits.rules)}}},
                {"critical", critical},
                {"lowest", lowest},
                {"counts", counts},
                {"seconds", outcome.seconds}};
+  if (found.section.verification)
+    json["design_verdict"] = DesignVerdictJson(SearchDesignVerdict(found, outcome));
   if (found.section.project) {
     Json project = Json::object();
     for (const auto& [key, text] : ProjectKeys(*found.section.project)) project[key] = text;

@@ -19,6 +19,10 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
 std::optional<VerificationOutcome> SearchVerification(const SectionSearchCase& found,
                                                       const SectionSearchOutcome& outcome,
                                                       bool circles);
+// The verdict of the design check over every kind searched, each combination on its own
+// design critical surface: the one verdict of the search, its JSON and its report.
+DesignVerdict SearchDesignVerdict(const SectionSearchCase& found,
+                                  const SectionSearchOutcome& outcome);
 // Why no surface of either kind was admissible, in parentheses after the message that says
 // so: the surfaces tried of each kind searched, by reason, and why a kind was not searched.
 // " (cerchi, 9261 provati: 5000 non incontrano il terreno due volte, ...)"

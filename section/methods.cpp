@@ -569,45 +569,17 @@ MethodResult Solve(Method method, const SlicedSurface& sliced, const SolveSettin
   return out;
 }
 
-std::string_view MethodKey(Method method) {
-  switch (method) {
-    case Method::Ordinary:
-      return "ordinary";
-    case Method::Bishop:
-      return "bishop";
-    case Method::Spencer:
-      return "spencer";
-    case Method::MorgensternPrice:
-      return "morgenstern-price";
-    case Method::MorgensternPriceConstant:
-      return "morgenstern-price-constant";
-    case Method::Janbu:
-      return "janbu";
-    case Method::JanbuCorrected:
-      return "janbu-corrected";
-  }
-  return "";
+// The rows of kMethods stand in the order of Method, so that EntryOf is an index.
+constexpr bool InEnumOrder() {
+  for (std::size_t i = 0; i < std::size(kMethods); ++i)
+    if (static_cast<std::size_t>(kMethods[i].method) != i) return false;
+  return true;
 }
+static_assert(InEnumOrder(), "kMethods must list the methods in the order of Method");
 
-std::string_view MethodTitle(Method method) {
-  switch (method) {
-    case Method::Ordinary:
-      return "Fellenius (ordinario)";
-    case Method::Bishop:
-      return "Bishop semplificato";
-    case Method::Spencer:
-      return "Spencer";
-    case Method::MorgensternPrice:
-      return "Morgenstern-Price, f(x) semisinusoide";
-    case Method::MorgensternPriceConstant:
-      return "Morgenstern-Price, f(x) costante";
-    case Method::Janbu:
-      return "Janbu semplificato";
-    case Method::JanbuCorrected:
-      return "Janbu corretto (f0)";
-  }
-  return "";
-}
+std::string_view MethodKey(Method method) { return EntryOf(method).key; }
+
+std::string_view MethodTitle(Method method) { return EntryOf(method).title; }
 
 std::string MethodTitle(Method method, const InterSliceFunction& fx) {
   if (method != Method::MorgensternPrice || fx.shape == FxShape::HalfSine)
@@ -618,35 +590,23 @@ std::string MethodTitle(Method method, const InterSliceFunction& fx) {
 std::string ResultTitle(const MethodResult& result) { return MethodTitle(result.method, result.fx); }
 
 std::optional<Method> MethodFromKey(std::string_view key) {
-  for (const Method method : kMethods)
-    if (MethodKey(method) == key) return method;
+  for (const MethodEntry& entry : kMethods)
+    if (entry.key == key) return entry.method;
   return std::nullopt;
 }
 
-std::string MethodKeysText() {
-  std::string text;
-  const std::size_t count = std::size(kMethods);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) text += i + 1 == count ? " o " : ", ";
-    text += "\"" + std::string(MethodKey(kMethods[i])) + "\"";
-  }
-  return text;
+std::vector<Method> DefaultMethods() {
+  std::vector<Method> methods;
+  for (const MethodEntry& entry : kMethods)
+    if (entry.byDefault) methods.push_back(entry.method);
+  return methods;
 }
 
-Balances MethodBalances(Method method) {
-  switch (method) {
-    case Method::Ordinary:
-    case Method::Bishop:
-      return Balances::Moments;
-    case Method::Janbu:
-    case Method::JanbuCorrected:
-      return Balances::Forces;
-    case Method::Spencer:
-    case Method::MorgensternPrice:
-    case Method::MorgensternPriceConstant:
-      return Balances::Both;
-  }
-  return Balances::Both;
+std::string MethodKeyList() {
+  std::string list;
+  for (const MethodEntry& entry : kMethods)
+    list += (list.empty() ? "\"" : ", \"") + std::string(entry.key) + "\"";
+  return list;
 }
 
 double InterSliceFunction::At(double t) const {

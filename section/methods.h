@@ -22,30 +22,67 @@ enum class Method {
   JanbuCorrected,            // the same times Janbu's correction factor f0
 };
 
-inline constexpr Method kMethods[] = {Method::Ordinary,
-                                      Method::Bishop,
-                                      Method::Spencer,
-                                      Method::MorgensternPrice,
-                                      Method::MorgensternPriceConstant,
-                                      Method::Janbu,
-                                      Method::JanbuCorrected};
+// Whether a method balances moments, forces or both; Janbu's balance forces only, so a
+// polyline needs no moment centre for them.
+enum class Balances { Moments, Forces, Both };
 
-// The name used in the case file and the JSON ("ordinary", "bishop", "spencer",
-// "morgenstern-price", "morgenstern-price-constant", "janbu", "janbu-corrected"), and the one
-// shown in tables.
+// A method as every list, message, JSON key and table of the program names it.
+struct MethodEntry {
+  Method method;
+  std::string_view key;    // in the case file and the JSON: "bishop"
+  std::string_view title;  // in the tables: "Bishop semplificato"
+  Balances balances;
+  bool byDefault;  // analysed when a case names no methods
+  // What it assumes of the forces between the slices and which equations it meets, in a
+  // sentence of the calculation report.
+  std::string_view hypotheses;
+};
+
+// One row for each Method, in its order.
+inline constexpr MethodEntry kMethods[] = {
+    {Method::Ordinary, "ordinary", "Fellenius (ordinario)", Balances::Moments, true,
+     "Fellenius (metodo ordinario): forze tra le strisce trascurate; equilibrio dei momenti "
+     "della massa attorno al centro, forza normale alla base dal solo peso della striscia."},
+    {Method::Bishop, "bishop", "Bishop semplificato", Balances::Moments, true,
+     "Bishop semplificato: forze tra le strisce orizzontali (taglio X nullo); equilibrio dei "
+     "momenti della massa e verticale di ogni striscia, k per iterazione."},
+    {Method::Spencer, "spencer", "Spencer", Balances::Both, true,
+     "Spencer: forze tra le strisce parallele, di inclinazione theta costante cercata insieme "
+     "a k; equilibrio completo, delle forze e dei momenti."},
+    {Method::MorgensternPrice, "morgenstern-price", "Morgenstern-Price, f(x) semisinusoide",
+     Balances::Both, true,
+     "Morgenstern-Price con f(x) semisinusoide: X = lambda f(x) E, lambda cercato insieme a k; "
+     "equilibrio completo, delle forze e dei momenti."},
+    {Method::MorgensternPriceConstant, "morgenstern-price-constant",
+     "Morgenstern-Price, f(x) costante", Balances::Both, false,
+     "Morgenstern-Price con f(x) costante: X = lambda E, lambda cercato insieme a k; "
+     "equilibrio completo, delle forze e dei momenti."},
+    {Method::Janbu, "janbu", "Janbu semplificato", Balances::Forces, false,
+     "Janbu semplificato: forze tra le strisce orizzontali (taglio X nullo); equilibrio "
+     "verticale di ogni striscia e orizzontale della massa, senza i momenti; k per "
+     "iterazione."},
+    {Method::JanbuCorrected, "janbu-corrected", "Janbu corretto (f0)", Balances::Forces, false,
+     "Janbu corretto: il k di Janbu semplificato moltiplicato per f0 = 1 + b1 (d/L - "
+     "1.4 (d/L)^2), che rende conto del taglio tra le strisce; d la massima profondita' "
+     "della superficie sotto la corda L, b1 0.69 con sola coesione, 0.31 con solo "
+     "attrito, 0.50 con entrambi."},
+};
+
+constexpr const MethodEntry& EntryOf(Method method) {
+  return kMethods[static_cast<int>(method)];
+}
+constexpr Balances MethodBalances(Method method) { return EntryOf(method).balances; }
+
 std::string_view MethodKey(Method method);
 std::string_view MethodTitle(Method method);
 // The title with the interslice function the model gives Morgenstern-Price: "Morgenstern-Price,
 // f(x) trapezio 0/0.25-0.75/0"; the others' titles as they are.
 std::string MethodTitle(Method method, const InterSliceFunction& fx);
 std::optional<Method> MethodFromKey(std::string_view key);
-// Every key, quoted, as a refusal lists them: "\"ordinary\", \"bishop\", ... o \"janbu-corrected\"".
-std::string MethodKeysText();
-
-// Whether a method balances moments, forces or both; Janbu's balance forces only, so a
-// polyline needs no moment centre for them.
-enum class Balances { Moments, Forces, Both };
-Balances MethodBalances(Method method);
+// The methods a case analyses when it names none.
+std::vector<Method> DefaultMethods();
+// Every key, quoted, for a message or a help text: "\"ordinary\", \"bishop\", ...".
+std::string MethodKeyList();
 
 // The key of a shape in the case file ("half-sine", "constant", "clipped-sine", "trapezoid"),
 // and the function's words in a title ("f(x) semisinusoide", "f(x) trapezia 0-0.25-0.75-0").

@@ -195,25 +195,42 @@ void SurfaceCrossings(const Model& model, const Surface& surface, const Mass& ma
     if (inside(x)) extra.push_back(x);
 }
 
-// The edges: `count` equal slices, merged with the extra edges, none closer than `gap`.
+// The edges: `count` equal slices and the extra edges, no two closer than the narrowest
+// slice. Where an equal slice's edge falls that close to an extra one, the extra one stays,
+// since the ground, the layers or the surface break there; two extra edges that close merge
+// into their middle, and the mass's ends stay where they are. Each rule reads the same from
+// either end, so a mirrored section gives the mirrored slices.
 void MergeEdges(const Mass& mass, int count, std::vector<double>& extra,
                 std::vector<double>& edges) {
   std::sort(extra.begin(), extra.end());
   const double span = mass.xExit - mass.xEntry;
-  const double gap = 1e-9 * span;
+  const double gap = NarrowestSlice(span, count);
+  enum class Kind { End, Equal, Extra };
   edges.clear();
-  std::size_t next = 0;
-  const auto add = [&](double x) {
-    if (edges.empty() || x - edges.back() > gap) edges.push_back(x);
-  };
-  for (int i = 0; i <= count; ++i) {
-    const double x = i == count ? mass.xExit : mass.xEntry + span * i / count;
-    while (next < extra.size() && extra[next] < x) add(extra[next++]);
-    if (i == count && !edges.empty() && x - edges.back() <= gap)
+  edges.push_back(mass.xEntry);
+  Kind last = Kind::End;
+  const auto add = [&](double x, Kind kind) {
+    if (x - edges.back() > gap) {
+      edges.push_back(x);
+      last = kind;
+    } else if (kind == Kind::Extra && last == Kind::Equal) {
       edges.back() = x;
-    else
-      add(x);
+      last = kind;
+    } else if (kind == Kind::Extra && last == Kind::Extra) {
+      edges.back() = 0.5 * (edges.back() + x);
+    }
+  };
+  std::size_t next = 0;
+  for (int i = 1; i < count; ++i) {
+    const double x = mass.xEntry + span * i / count;
+    while (next < extra.size() && extra[next] < x) add(extra[next++], Kind::Extra);
+    add(x, Kind::Equal);
   }
+  while (next < extra.size() && extra[next] < mass.xExit) add(extra[next++], Kind::Extra);
+  if (mass.xExit - edges.back() > gap || edges.size() == 1)
+    edges.push_back(mass.xExit);
+  else
+    edges.back() = mass.xExit;
 }
 
 // The circle through three points, or false when they stand on one line.

@@ -101,9 +101,18 @@ enum class SlicingStatus {
                    // increasing in x
 };
 
+// No slice is narrower than a twentieth of an equal slice's width, or of a fiftieth of the
+// mass's where fewer slices are asked: an edge of the model or the surface that falls closer
+// than that to another edge merges with it, so that a surface ending a hair from a ground
+// vertex gets no sliver, whose forces would be noise.
+inline double NarrowestSlice(double massWidth, int count) {
+  return massWidth / (20.0 * (count > 50 ? count : 50));
+}
+
 // Cuts the sliding mass into `count` slices of equal width, then adds edges at every break of
 // the model, every vertex of the surface and every crossing of the surface with a layer top or
-// the water line. `model` must have come from BuildModel; count is at least 1.
+// the water line, merging any two closer than NarrowestSlice. `model` must have
+// come from BuildModel; count is at least 1.
 SlicingStatus SliceSurface(const Model& model, const Surface& surface, int count,
                            SlicedSurface& out, Faces faces = Faces::Measured);
 

@@ -10,6 +10,7 @@ struct GuardedFile {
   dev_t device;
   ino_t inode;
   std::string description;
+  GuardedAs as;
 };
 
 std::vector<GuardedFile>& Guarded() {
@@ -19,13 +20,14 @@ std::vector<GuardedFile>& Guarded() {
 
 }  // namespace
 
-void GuardFile(dev_t device, ino_t inode, std::string description) {
-  Guarded().push_back({device, inode, std::move(description)});
+void GuardFile(dev_t device, ino_t inode, std::string description, GuardedAs as) {
+  Guarded().push_back({device, inode, std::move(description), as});
 }
 
-std::optional<std::string> GuardedFileAt(dev_t device, ino_t inode) {
+std::optional<std::string> GuardedFileAt(dev_t device, ino_t inode, GuardedAs atLeast) {
   for (const GuardedFile& file : Guarded()) {
-    if (file.device == device && file.inode == inode) return file.description;
+    const bool counted = atLeast == GuardedAs::Archive || file.as == GuardedAs::Input;
+    if (counted && file.device == device && file.inode == inode) return file.description;
   }
   return std::nullopt;
 }

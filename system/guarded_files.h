@@ -7,12 +7,20 @@
 
 namespace morv {
 
-// Files the run keeps for itself, such as the record of its answers, that no output of the
-// run may ever be: an archive opened on one of them would write over it. Each is known by
-// its device and file number, so every name of it is caught.
-void GuardFile(dev_t device, ino_t inode, std::string description);
-// The description of the guarded file with that device and number, if it is one.
-std::optional<std::string> GuardedFileAt(dev_t device, ino_t inode);
+// What a guarded file is to the run: one it reads (a case, the record of its answers), which
+// nothing of the run may write, or an archive it appends to, which only the archive's own
+// channel may write.
+enum class GuardedAs { Input, Archive };
+
+// Files the run keeps for itself, such as the record of its answers or its case file, that no
+// output of the run may ever be: an archive opened on one of them, or a screen or a PDF
+// renamed over it, would write over it. Each is known by its device and file number, so every
+// name of it is caught. The description (UTF-8) names it in a message: "il file del caso X".
+void GuardFile(dev_t device, ino_t inode, std::string description, GuardedAs as = GuardedAs::Input);
+// The description of the guarded file with that device and number, if it is one; with
+// GuardedAs::Input, only of a file the run reads.
+std::optional<std::string> GuardedFileAt(dev_t device, ino_t inode,
+                                         GuardedAs atLeast = GuardedAs::Archive);
 // Forgets every guarded file, for the next run in the same process.
 void ClearGuardedFiles();
 

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "system/live_temporaries.h"
 #include "system/system_reason.h"
 #include "system/write_all.h"
+#include "system/guarded_files.h"
 
 namespace morv {
 
@@ -65,6 +67,16 @@ bool FollowLinks(const std::string& path, std::string& target, struct stat& stat
   return false;
 }
 
+// Whether the file at `path` begins with `signature`.
+bool BeginsWith(const std::string& path, std::string_view signature) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  std::string start(signature.size(), '\0');
+  const ssize_t got = read(descriptor, start.data(), start.size());
+  close(descriptor);
+  return got == static_cast<ssize_t>(signature.size()) && start == signature;
+}
+
 // The folder's own entry is synced, so that the renamed name survives a power failure. Some
 // file systems take no sync of a folder; the file itself is already on the disk then.
 void SyncFolder(const std::string& folder) {
@@ -106,7 +118,15 @@ void OutputFile::Discard() {
   temporaryPath_.clear();
 }
 
-bool OutputFile::Open(const std::string& path, ExistingOutput existing, std::string& why) {
+bool OutputFile::Guarded(const struct stat& status, std::string& why) const {
+  const std::optional<std::string> guarded = GuardedFileAt(status.st_dev, status.st_ino);
+  if (!guarded) return false;
+  why = shownPath_ + ": e' " + *guarded + ", che non viene sostituito";
+  return true;
+}
+
+bool OutputFile::Open(const std::string& path, ExistingOutput existing, std::string& why,
+                      NamedBy namedBy, std::string_view signature) {
   Discard();
   shownPath_ = path;
   existing_ = existing;
@@ -114,14 +134,39 @@ bool OutputFile::Open(const std::string& path, ExistingOutput existing, std::str
   nameTaken_ = false;
   if (path.empty() || path.back() == '/') return Fail(EISDIR, why);
   struct stat status;
-  if (existing == ExistingOutput::Keep && lstat(path.c_str(), &status) == 0) {
+  const bool named = lstat(path.c_str(), &status) == 0;
+  if (existing == ExistingOutput::Keep && named) {
     nameTaken_ = true;
     return Fail(EEXIST, why);
   }
+  // A link in a folder of outputs was put there by someone, not named by the user: written
+  // through, it would replace or make a file outside the folder.
+  if (namedBy == NamedBy::Program && named && S_ISLNK(status.st_mode)) {
+    why = shownPath_ + ": e' un collegamento simbolico, che in una cartella di uscita non si segue";
+    return false;
+  }
+  if (namedBy == NamedBy::Program && named && !S_ISREG(status.st_mode) &&
+      !S_ISDIR(status.st_mode)) {
+    why = shownPath_ + ": non e' un file regolare, e non viene sostituito";
+    return false;
+  }
+  // A link that only the system can resolve, such as /dev/stdout onto a pipe, names what it
+  // reaches, which is written through as the user asked.
+  struct stat reached;
+  if (namedBy == NamedBy::User && stat(path.c_str(), &reached) == 0 &&
+      (S_ISCHR(reached.st_mode) || S_ISFIFO(reached.st_mode)))
+    return OpenThrough(path, why);
   bool exists = false;
   if (!FollowLinks(path, targetPath_, status, exists)) return Fail(errno, why);
   if (!exists) return OpenTemporary(targetPath_, NewFileMode(), why);
-  if (S_ISREG(status.st_mode)) return OpenTemporary(targetPath_, status.st_mode & 07777, why);
+  if (S_ISREG(status.st_mode)) {
+    if (Guarded(status, why)) return false;
+    if (!signature.empty() && status.st_size > 0 && !BeginsWith(targetPath_, signature)) {
+      why = shownPath_ + ": il file esistente non e' di questo tipo, e non viene sostituito";
+      return false;
+    }
+    return OpenTemporary(targetPath_, status.st_mode & 07777, why);
+  }
   if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) return OpenThrough(targetPath_, why);
   if (S_ISDIR(status.st_mode)) return Fail(EISDIR, why);
   why = shownPath_ + ": non e' un file regolare, e non viene sostituito";
@@ -205,6 +250,11 @@ bool OutputFile::PutInPlace(std::string& why) {
       why = shownPath_ + ": non e' piu' un file regolare, e non viene sostituito";
       return false;
     }
+    // A file the run began to read since the output was opened is still its input.
+    if (lstat(targetPath_.c_str(), &status) == 0 && Guarded(status, why)) {
+      Discard();
+      return false;
+    }
     result = rename(temporaryPath_.c_str(), targetPath_.c_str());
   }
   if (result != 0) {
@@ -221,15 +271,15 @@ bool OutputFile::PutInPlace(std::string& why) {
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& why) {
   OutputFile file;
-  if (!file.Open(path, ExistingOutput::Replace, why)) return false;
+  if (!file.Open(path, ExistingOutput::Replace, why, NamedBy::Program)) return false;
   file.Write(bytes);
   return file.Commit(why);
 }
 
 NewFileResult WriteNewFile(const std::string& path, std::string_view bytes, std::string& why) {
   OutputFile file;
-  const bool written =
-      file.Open(path, ExistingOutput::Keep, why) && (file.Write(bytes), file.Commit(why));
+  const bool written = file.Open(path, ExistingOutput::Keep, why, NamedBy::Program) &&
+                       (file.Write(bytes), file.Commit(why));
   if (written) return NewFileResult::Written;
   return file.NameTaken() ? NewFileResult::NameTaken : NewFileResult::Failed;
 }

@@ -10,14 +10,21 @@
 // - nothing, or a regular file: replaced as above (or, with ExistingOutput::Keep, left alone
 //   and the name reported taken);
 // - a symbolic link: followed, so that its target is replaced in its own folder and the link
-//   stays;
+//   stays, when the user named the file; a name the program chose inside an output folder
+//   (NamedBy::Program) is never written through a link, which is refused, nor through a
+//   device or a FIFO;
 // - a character device or a FIFO: written through, as the user asked, and never replaced.
 //   It is opened without waiting, so a FIFO that nobody reads is refused at once. A device
 //   cannot be written whole or not at all: what it took stays taken;
-// - anything else (a folder, a block device, a socket): refused.
+// - anything else (a folder, a block device, a socket): refused;
+// - a file the run reads (guarded_files.h), under any of its names: refused, so that no output
+//   replaces the run's own input;
+// - with a signature given, a regular file that holds something and does not begin with it
+//   (a PDF never replaces a case file or an archive): refused.
 //
 // Every reason is Italian and names the file as the user gave it, never the temporary.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -31,6 +38,10 @@ enum class ExistingOutput {
   Keep,     // nothing at the name is ever replaced: the name is reported taken
 };
 
+// Who chose the output's name: the user on the command line, or the program inside a folder
+// the user named (a screen, a drawing, a file of --out).
+enum class NamedBy { User, Program };
+
 class OutputFile {
  public:
   OutputFile() = default;
@@ -40,7 +51,9 @@ class OutputFile {
 
   // Prepares the output `path`. False with the reason in `why`; NameTaken() then tells a
   // name refused because ExistingOutput::Keep found it in use.
-  bool Open(const std::string& path, ExistingOutput existing, std::string& why);
+  // `signature`, when given, is how a file of this output's kind begins.
+  bool Open(const std::string& path, ExistingOutput existing, std::string& why,
+            NamedBy namedBy = NamedBy::User, std::string_view signature = {});
   // Adds bytes. A failure is kept and told by Commit, so that a library's write callback
   // can simply report it.
   bool Write(std::string_view bytes);
@@ -56,6 +69,7 @@ class OutputFile {
   bool OpenThrough(const std::string& target, std::string& why);
   bool OpenTemporary(const std::string& target, mode_t mode, std::string& why);
   bool PutInPlace(std::string& why);
+  bool Guarded(const struct stat& status, std::string& why) const;
   void Discard();
   bool Fail(int error, std::string& why);
 
@@ -69,10 +83,10 @@ class OutputFile {
   bool nameTaken_ = false;
 };
 
-// The whole file at once. False with the reason in `why`.
+// The whole file at once, at a name the program chose. False with the reason in `why`.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& why);
 
-// A new file that never replaces anything at its name.
+// A new file, at a name the program chose, that never replaces anything at its name.
 enum class NewFileResult { Written, NameTaken, Failed };
 NewFileResult WriteNewFile(const std::string& path, std::string_view bytes, std::string& why);
 

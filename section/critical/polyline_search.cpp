@@ -1,83 +1,125 @@
-#include <nlopt.hpp>
+#include "section/critical/polyline_search.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/parallel.h"
-#include "section/critical/polyline_search.h"
 
 namespace morv::section {
 
 namespace {
 
-// What the optimiser sees of a surface that is not admissible: far above any k, and level,
-// so that it steps back from it.
-constexpr double kRefused = 1e6;
+// Two k closer than this, relative, are one: the sums of the methods round differently when
+// the section is moved, mirrored or given in other units, and a search that followed such
+// differences would find another surface.
+constexpr double kNoise = 1e-11;
 
-// One start improved by NLopt's Subplex (Rowan's subspace-searching simplex), a local
-// derivative-free method that copes with a k that jumps where a slice edge crosses a break
-// of the ground. Rounds of it are run from where the last one ended, each with its steps
-// anew, until a round lowers k by less than the tolerance.
-class LocalDescent {
+// The compass's first step and the step at which it stops, in the numbers' unit.
+constexpr double kFirstStep = 0.06;
+constexpr double kLastStep = 1e-4;
+
+// The starts of the global phase, each a perturbation of one of the lowest surfaces found so
+// far, and how far each number is moved at most in the first round (half as far in each
+// round after it).
+constexpr int kHops = 12;
+constexpr double kHopReach = 0.12;
+constexpr int kRounds = 5;
+
+// Starts are told apart in the numbers: two starts no farther apart than this in every number
+// would be polished into one valley.
+constexpr double kStartsApart = 0.08;
+
+// Numbers drawn for the perturbations come from their own part of the generator's sequence,
+// far from the samples'.
+constexpr std::uint64_t kHopStream = 0x5bd1e995ULL << 32;
+
+bool Lower(double k, double than) { return k < than - kNoise * std::abs(than); }
+
+// The search at one vertex count: the numbers tried, counted, and the best surface met.
+class Level {
  public:
-  LocalDescent(const PolylineShape& shape, const RankFunction& rank)
-      : shape_(shape), rank_(rank) {}
+  Level(const PolylineShape& shape, const RankFunction& rank) : shape_(shape), rank_(rank) {}
 
-  RankedPolyline Run(RankedPolyline start, double tolerance) {
-    best_ = start;
-    const unsigned dimensions = static_cast<unsigned>(start.numbers.size());
-    for (int round = 0; round < 6; ++round) {
-      const double before = best_.k;
-      nlopt::opt optimiser(nlopt::LN_SBPLX, dimensions);
-      optimiser.set_lower_bounds(0.0);
-      optimiser.set_upper_bounds(1.0);
-      optimiser.set_min_objective(&LocalDescent::Objective, this);
-      optimiser.set_ftol_abs(tolerance / 10);
-      optimiser.set_xtol_abs(1e-5);
-      optimiser.set_maxeval(400 * static_cast<int>(dimensions));
-      optimiser.set_initial_step(round == 0 ? 0.05 : 0.02);
-      std::vector<double> numbers = best_.numbers;
-      double k = 0;
-      try {
-        optimiser.optimize(numbers, k);
-      } catch (const nlopt::roundoff_limited&) {
-        // The best surface met so far is kept below; a round ended by rounding is no fault.
-      } catch (const std::runtime_error&) {
-      }
-      if (before - best_.k < tolerance) break;
-    }
-    return best_;
-  }
-
-  const RefusalCounts& counts() const { return counts_; }
-
- private:
-  static double Objective(const std::vector<double>& numbers, std::vector<double>&, void* self) {
-    return static_cast<LocalDescent*>(self)->Evaluate(numbers);
-  }
-
-  double Evaluate(const std::vector<double>& numbers) {
+  std::optional<RankedPolyline> Evaluate(const std::vector<double>& numbers) {
     const std::optional<PolylineSurface> surface = shape_.At(numbers);
     if (!surface) {
       counts_.Count(Refusal::EndsCrossed);
-      return kRefused;
+      return {};
     }
     const RankOutcome found = rank_(*surface);
     counts_.Count(found.refusal);
-    if (!found.Admissible()) return kRefused;
-    const RankedPolyline candidate{*surface, found.k, numbers};
-    if (ComesBefore(candidate, best_)) best_ = candidate;
-    return found.k;
+    CountWarnings(found, warnings_);
+    if (!found.Admissible()) return {};
+    return RankedPolyline{*surface, found.k, numbers};
   }
 
+  // A compass search from `start`: each number in turn is moved by the step up and down,
+  // the first move that lowers k is taken, and a sweep that lowered k is followed by the same
+  // move again (a pattern move); a sweep that did not halves the step. It copes with a k that
+  // jumps where a slice edge crosses a break of the ground, as gradients would not.
+  RankedPolyline Polish(RankedPolyline best, int budget) {
+    double step = kFirstStep;
+    int used = 0;
+    while (step >= kLastStep && used < budget) {
+      const std::vector<double> before = best.numbers;
+      bool lowered = false;
+      for (std::size_t i = 0; i < best.numbers.size() && used < budget; ++i) {
+        for (const double sign : {1.0, -1.0}) {
+          std::vector<double> numbers = best.numbers;
+          numbers[i] = std::clamp(numbers[i] + sign * step, 0.0, 1.0);
+          if (numbers[i] == best.numbers[i]) continue;
+          ++used;
+          if (std::optional<RankedPolyline> moved = Evaluate(numbers);
+              moved && Lower(moved->k, best.k)) {
+            best = std::move(*moved);
+            lowered = true;
+            break;
+          }
+        }
+      }
+      if (!lowered) {
+        step *= 0.5;
+        continue;
+      }
+      std::vector<double> numbers = best.numbers;
+      for (std::size_t i = 0; i < numbers.size(); ++i)
+        numbers[i] = std::clamp(2 * numbers[i] - before[i], 0.0, 1.0);
+      ++used;
+      if (std::optional<RankedPolyline> moved = Evaluate(numbers); moved && Lower(moved->k, best.k))
+        best = std::move(*moved);
+    }
+    return best;
+  }
+
+  const RefusalCounts& counts() const { return counts_; }
+  const WarningCounts& warnings() const { return warnings_; }
+
+ private:
   const PolylineShape& shape_;
   const RankFunction& rank_;
-  RankedPolyline best_;
   RefusalCounts counts_;
+  WarningCounts warnings_;
 };
 
-std::vector<RankedPolyline> Distinct(const std::vector<RankedPolyline>& sorted,
-                                     std::size_t most) {
+bool StartsApart(const RankedPolyline& a, const RankedPolyline& b) {
+  for (std::size_t i = 0; i < a.numbers.size(); ++i)
+    if (std::abs(a.numbers[i] - b.numbers[i]) > kStartsApart) return true;
+  return false;
+}
+
+std::vector<RankedPolyline> DistinctStarts(const std::vector<RankedPolyline>& sorted,
+                                           std::vector<RankedPolyline> kept, std::size_t most) {
+  for (const RankedPolyline& candidate : sorted) {
+    if (kept.size() >= most) break;
+    if (std::all_of(kept.begin(), kept.end(),
+                    [&](const RankedPolyline& other) { return StartsApart(candidate, other); }))
+      kept.push_back(candidate);
+  }
+  return kept;
+}
+
+std::vector<RankedPolyline> Distinct(const std::vector<RankedPolyline>& sorted, std::size_t most) {
   std::vector<RankedPolyline> kept;
   for (const RankedPolyline& candidate : sorted) {
     if (kept.size() == most) break;
@@ -89,60 +131,166 @@ std::vector<RankedPolyline> Distinct(const std::vector<RankedPolyline>& sorted,
   return kept;
 }
 
-}  // namespace
+// The vertex counts of the refinement: 4 (or fewer when asked), then 2n - 1 until the count.
+std::vector<int> VertexSteps(int vertices) {
+  std::vector<int> steps{std::min(vertices, 4)};
+  while (steps.back() < vertices) steps.push_back(std::min(vertices, 2 * steps.back() - 1));
+  return steps;
+}
 
-bool HasPolylineSearch() { return true; }
-const char* PolylineSearchAbsence() { return ""; }
+struct Tally {
+  SharedRefusalCounts counts;
+  SharedWarningCounts warnings;
+  void Add(const Level& level) {
+    counts.Add(level.counts());
+    warnings.Add(level.warnings());
+  }
+};
+
+// Ranks the surfaces of these numbers, each in its own slot; the admissible ones sorted.
+std::vector<RankedPolyline> RankAll(const PolylineShape& shape, const RankFunction& rank,
+                                    const std::vector<std::vector<double>>& numbers,
+                                    const PolylineSearchSettings& settings, Tally& tally) {
+  std::vector<std::optional<RankedPolyline>> slots(numbers.size());
+  const std::size_t runs = (numbers.size() + 15) / 16;
+  ForEachItem(runs, settings.threads, [&](std::size_t run) {
+    Level level(shape, rank);
+    const std::size_t end = std::min(numbers.size(), (run + 1) * 16);
+    for (std::size_t index = run * 16; index < end; ++index)
+      slots[index] = level.Evaluate(numbers[index]);
+    tally.Add(level);
+    Advance(settings.progress, end - run * 16);
+  });
+  std::vector<RankedPolyline> found;
+  for (std::optional<RankedPolyline>& slot : slots)
+    if (slot) found.push_back(std::move(*slot));
+  std::sort(found.begin(), found.end(), ComesBefore);
+  return found;
+}
+
+// Polishes each start on a thread of its own; the results in the starts' order.
+std::vector<RankedPolyline> PolishAll(const PolylineShape& shape, const RankFunction& rank,
+                                      const std::vector<RankedPolyline>& starts, int budget,
+                                      const PolylineSearchSettings& settings, Tally& tally) {
+  std::vector<RankedPolyline> polished(starts.size());
+  ForEachItem(starts.size(), settings.threads, [&](std::size_t index) {
+    Level level(shape, rank);
+    polished[index] = level.Polish(starts[index], budget);
+    tally.Add(level);
+    Advance(settings.progress);
+  });
+  return polished;
+}
+
+// One vertex count: the earlier optimum, the seeds and the drawn surfaces are ranked, the best
+// distinct of them polished, then perturbations of the lowest polished in rounds until a round
+// lowers k by less than the tolerance. Returns every surface kept, least k first.
+std::vector<RankedPolyline> SearchAt(const Model& model, const SearchLimits& limits,
+                                     const RankFunction& rank, int vertices, int step,
+                                     const std::vector<RankedPolyline>& earlier,
+                                     const PolylineSearchSettings& settings, Tally& tally) {
+  const PolylineShape shape(model, limits, vertices);
+  const std::size_t dimensions = static_cast<std::size_t>(shape.Dimensions());
+  const std::size_t samples =
+      settings.samples > 0 ? static_cast<std::size_t>(settings.samples) : 100 * dimensions;
+  const std::size_t starts = static_cast<std::size_t>(std::max(1, settings.starts));
+  const int budget = 60 * static_cast<int>(dimensions) + 400;
+  Expect(settings.progress, earlier.size() + settings.seeds.size() + samples + starts +
+                                static_cast<std::size_t>(kHops * kRounds));
+
+  std::vector<std::vector<double>> numbers;
+  for (const RankedPolyline& surface : earlier) numbers.push_back(shape.NumbersOf(surface.surface));
+  const std::size_t fromEarlier = numbers.size();
+  for (const PolylineSurface& seed : settings.seeds) numbers.push_back(shape.NumbersOf(seed));
+  const std::uint64_t stream = static_cast<std::uint64_t>(step) << 40;
+  for (std::size_t sample = 0; sample < samples; ++sample) {
+    std::vector<double> drawn(dimensions);
+    for (std::size_t index = 0; index < dimensions; ++index)
+      drawn[index] = DrawnNumber(settings.seed, stream + sample * dimensions + index);
+    numbers.push_back(std::move(drawn));
+  }
+  // The earlier optimum and the best seed are polished whatever the drawn surfaces give.
+  std::vector<std::vector<double>> earlierNumbers(numbers.begin(),
+                                                  numbers.begin() + static_cast<long>(fromEarlier));
+  std::vector<std::vector<double>> seedNumbers(
+      numbers.begin() + static_cast<long>(fromEarlier),
+      numbers.begin() + static_cast<long>(fromEarlier + settings.seeds.size()));
+  std::vector<RankedPolyline> must;
+  for (const auto* group : {&earlierNumbers, &seedNumbers}) {
+    const std::vector<RankedPolyline> ranked = RankAll(shape, rank, *group, settings, tally);
+    if (!ranked.empty()) must = DistinctStarts({ranked.front()}, must, starts);
+  }
+  numbers.erase(numbers.begin(),
+                numbers.begin() + static_cast<long>(fromEarlier + settings.seeds.size()));
+  std::vector<RankedPolyline> pool = RankAll(shape, rank, numbers, settings, tally);
+  for (const RankedPolyline& surface : must) pool.push_back(surface);
+  std::sort(pool.begin(), pool.end(), ComesBefore);
+
+  std::vector<RankedPolyline> polished =
+      PolishAll(shape, rank, DistinctStarts(pool, must, starts), budget, settings, tally);
+  std::sort(polished.begin(), polished.end(), ComesBefore);
+  for (int round = 0; round < kRounds && !polished.empty(); ++round) {
+    const double before = polished.front().k;
+    const std::vector<RankedPolyline> lowest = DistinctStarts(polished, {}, 4);
+    std::vector<RankedPolyline> hops;
+    const double reach = kHopReach * std::pow(0.5, round);
+    Level level(shape, rank);
+    for (int hop = 0; hop < kHops; ++hop) {
+      const RankedPolyline& from = lowest[static_cast<std::size_t>(hop) % lowest.size()];
+      // A few draws for each hop, the first admissible one taken.
+      for (int attempt = 0; attempt < 4; ++attempt) {
+        std::vector<double> moved = from.numbers;
+        const std::uint64_t base =
+            kHopStream + stream +
+            ((static_cast<std::uint64_t>(round) * kHops + static_cast<std::uint64_t>(hop)) * 4 +
+             static_cast<std::uint64_t>(attempt)) *
+                dimensions;
+        for (std::size_t i = 0; i < dimensions; ++i)
+          moved[i] = std::clamp(moved[i] + reach * (2 * DrawnNumber(settings.seed, base + i) - 1),
+                                0.0, 1.0);
+        if (std::optional<RankedPolyline> start = level.Evaluate(moved)) {
+          hops.push_back(std::move(*start));
+          break;
+        }
+      }
+    }
+    tally.Add(level);
+    std::vector<RankedPolyline> more = PolishAll(shape, rank, hops, budget, settings, tally);
+    Advance(settings.progress, static_cast<std::size_t>(kHops) - hops.size());
+    polished.insert(polished.end(), more.begin(), more.end());
+    std::sort(polished.begin(), polished.end(), ComesBefore);
+    if (!(before - polished.front().k >= settings.tolerance)) {
+      Advance(settings.progress, static_cast<std::size_t>(kHops * (kRounds - round - 1)));
+      break;
+    }
+  }
+  polished.insert(polished.end(), pool.begin(), pool.end());
+  std::sort(polished.begin(), polished.end(), ComesBefore);
+  return polished;
+}
+
+}  // namespace
 
 PolylineSearchResult FindCriticalPolyline(const Model& model, const SearchLimits& limits,
                                           const RankFunction& rank,
                                           const PolylineSearchSettings& settings) {
-  const PolylineShape shape(model, limits, settings.vertices);
-  const std::size_t dimensions = static_cast<std::size_t>(shape.Dimensions());
-  const std::size_t samples = settings.samples > 0 ? static_cast<std::size_t>(settings.samples)
-                                                   : 400 * dimensions;
-  const std::size_t starts = static_cast<std::size_t>(std::max(1, settings.starts));
-  Expect(settings.progress, samples + starts);
-  // Each surface drawn is counted as it is ranked, with one atomic addition: a ranking costs
-  // far more.
-  SharedRefusalCounts tally;
-
-  // The surfaces drawn at random, each into its own slot.
-  std::vector<std::optional<RankedPolyline>> drawn(samples);
-  ForEachItemInRuns(samples, 16, settings.threads, [&](std::size_t sample) {
-    std::vector<double> numbers(dimensions);
-    for (std::size_t index = 0; index < dimensions; ++index)
-      numbers[index] = DrawnNumber(settings.seed, sample * dimensions + index);
-    const std::optional<PolylineSurface> surface = shape.At(numbers);
-    const RankOutcome found = surface ? rank(*surface) : RankOutcome{0, Refusal::EndsCrossed};
-    tally.Count(found.refusal);
-    if (found.Admissible()) drawn[sample] = RankedPolyline{*surface, found.k, numbers};
-    Advance(settings.progress);
-  });
-  std::vector<RankedPolyline> found;
-  for (std::optional<RankedPolyline>& surface : drawn)
-    if (surface) found.push_back(std::move(*surface));
-  std::sort(found.begin(), found.end(), ComesBefore);
-
-  const std::vector<RankedPolyline> seeds = Distinct(found, starts);
-  std::vector<RankedPolyline> improved(seeds.size());
-  ForEachItem(seeds.size(), settings.threads, [&](std::size_t index) {
-    LocalDescent descent(shape, rank);
-    improved[index] = descent.Run(seeds[index], settings.tolerance);
-    tally.Add(descent.counts());
-    Advance(settings.progress);
-  });
-  Advance(settings.progress, starts - seeds.size());
-
-  improved.insert(improved.end(), found.begin(), found.end());
-  std::sort(improved.begin(), improved.end(), ComesBefore);
+  Tally tally;
+  std::vector<RankedPolyline> all, earlier;
+  const std::vector<int> steps = VertexSteps(std::max(3, settings.vertices));
+  for (std::size_t step = 0; step < steps.size(); ++step) {
+    std::vector<RankedPolyline> found = SearchAt(model, limits, rank, steps[step],
+                                                 static_cast<int>(step), earlier, settings, tally);
+    earlier = DistinctStarts(found, {}, 3);
+    all.insert(all.end(), found.begin(), found.end());
+  }
+  std::sort(all.begin(), all.end(), ComesBefore);
   PolylineSearchResult result;
-  result.lowest = Distinct(improved, static_cast<std::size_t>(std::max(1, settings.kept)));
-  result.counts = tally.Total();
+  result.lowest = Distinct(all, static_cast<std::size_t>(std::max(1, settings.kept)));
+  result.counts = tally.counts.Total();
+  result.warnings = tally.warnings.Total();
   result.evaluated = result.counts.Evaluated();
   result.admissible = result.counts.Admissible();
-  result.optimiser = "NLopt " + std::to_string(nlopt::version_major()) + "." +
-                     std::to_string(nlopt::version_minor()) + ", Subplex (LN_SBPLX)";
+  result.vertexSteps = steps;
   return result;
 }
 

@@ -1,9 +1,8 @@
-#include "section/critical/polyline_search.h"
-
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 
+#include "section/critical/polyline_search.h"
 #include "section/model.h"
 
 namespace morv::section {
@@ -39,27 +38,77 @@ std::uint64_t SplitMix(std::uint64_t value) {
 }  // namespace
 
 PolylineShape::PolylineShape(const Model& model, const SearchLimits& limits, int vertices)
-    : model_(model), limits_(limits), vertices_(std::max(2, vertices)) {}
+    : model_(model), limits_(limits), vertices_(std::max(2, vertices)) {
+  const auto along = [&](const Range& range) {
+    const double a = U(range.low), b = U(range.high);
+    return Range{std::min(a, b), std::max(a, b)};
+  };
+  upper_ = along(limits.entry);
+  lower_ = along(limits.exit);
+}
 
 std::optional<PolylineSurface> PolylineShape::At(const std::vector<double>& numbers) const {
-  const Range& left = limits_.LeftEnds();
-  const Range& right = limits_.RightEnds();
-  const double xLeft = left.low + std::clamp(numbers[0], 0.0, 1.0) * left.Width();
-  const double xRight = right.low + std::clamp(numbers[1], 0.0, 1.0) * right.Width();
-  if (!(xRight - xLeft > 0.1)) return {};
-  const Point first{xLeft, HeightAt(model_.ground, xLeft)};
-  const Point last{xRight, HeightAt(model_.ground, xRight)};
+  if (numbers.size() != static_cast<std::size_t>(Dimensions())) return {};
+  const double uUpper = upper_.low + std::clamp(numbers[0], 0.0, 1.0) * upper_.Width();
+  const double uLower = lower_.low + std::clamp(numbers[1], 0.0, 1.0) * lower_.Width();
+  const double length = uLower - uUpper;
+  // The ends must lie apart by more than rounding, or the chord has no direction.
+  const double size = model_.ground.back().x - model_.ground.front().x;
+  if (!(length > 1e-6 * size)) return {};
+  const Point first{uUpper, HeightAt(model_.ground, X(uUpper))};
+  const Point last{uLower, HeightAt(model_.ground, X(uLower))};
   Polyline points{first};
   const int interior = vertices_ - 2;
   for (int vertex = 1; vertex <= interior; ++vertex) {
-    const double x = xLeft + (xRight - xLeft) * vertex / (interior + 1);
-    const double chord = first.z + (last.z - first.z) * (x - xLeft) / (xRight - xLeft);
-    const double top = std::min(chord, HeightAt(model_.ground, x));
-    const double depth = std::clamp(numbers[1 + vertex], 0.0, 1.0);
-    points.push_back({x, top - depth * std::max(0.0, top - limits_.lowest)});
+    const double place = std::clamp(numbers[2 * vertex + 1], 0.0, 1.0);
+    const double u = uUpper + length * (vertex - 0.5 + place) / (interior + 1);
+    const double chord = first.z + (last.z - first.z) * (u - uUpper) / length;
+    const double top = std::min(chord, HeightAt(model_.ground, X(u)));
+    const double depth = std::clamp(numbers[2 * vertex], 0.0, 1.0);
+    points.push_back({u, top - depth * std::max(0.0, top - limits_.lowest)});
   }
   points.push_back(last);
-  return PolylineSurface{LowerHull(points)};
+  Polyline hull = LowerHull(points);
+  for (Point& vertex : hull) vertex.x = X(vertex.x);
+  if (limits_.facing < 0) std::reverse(hull.begin(), hull.end());
+  return PolylineSurface{std::move(hull)};
+}
+
+std::vector<double> PolylineShape::NumbersOf(const PolylineSurface& surface) const {
+  Polyline along = surface.points;
+  for (Point& vertex : along) vertex.x = U(vertex.x);
+  if (limits_.facing < 0) std::reverse(along.begin(), along.end());
+  const auto fraction = [](double value, const Range& range) {
+    return range.Width() > 0 ? std::clamp((value - range.low) / range.Width(), 0.0, 1.0) : 0.0;
+  };
+  std::vector<double> numbers(static_cast<std::size_t>(Dimensions()), 0.5);
+  numbers[0] = fraction(along.front().x, upper_);
+  numbers[1] = fraction(along.back().x, lower_);
+  const double uUpper = upper_.low + numbers[0] * upper_.Width();
+  const double uLower = lower_.low + numbers[1] * lower_.Width();
+  const double length = uLower - uUpper;
+  if (!(length > 0)) return numbers;
+  const double zUpper = HeightAt(model_.ground, X(uUpper));
+  const double zLower = HeightAt(model_.ground, X(uLower));
+  const int interior = vertices_ - 2;
+  for (int vertex = 1; vertex <= interior; ++vertex) {
+    const double low = uUpper + length * (vertex - 0.5) / (interior + 1);
+    const double high = uUpper + length * (vertex + 0.5) / (interior + 1);
+    const double middle = 0.5 * (low + high);
+    Point chosen{middle, HeightAt(along, middle)};
+    double nearest = high - low;
+    for (const Point& point : along)
+      if (point.x > low && point.x < high && std::abs(point.x - middle) < nearest) {
+        nearest = std::abs(point.x - middle);
+        chosen = point;
+      }
+    const double chord = zUpper + (zLower - zUpper) * (chosen.x - uUpper) / length;
+    const double top = std::min(chord, HeightAt(model_.ground, X(chosen.x)));
+    const double room = top - limits_.lowest;
+    numbers[2 * vertex] = room > 0 ? std::clamp((top - chosen.z) / room, 0.0, 1.0) : 0.0;
+    numbers[2 * vertex + 1] = std::clamp((chosen.x - low) / (high - low), 0.0, 1.0);
+  }
+  return numbers;
 }
 
 bool ComesBefore(const RankedPolyline& first, const RankedPolyline& second) {

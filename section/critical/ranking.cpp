@@ -1,11 +1,14 @@
 #include "section/critical/ranking.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace morv::section {
 
 namespace {
+
+constexpr double kDegreesPerRadian = 57.295779513082320876798;
 
 Range Clipped(Range range, const Range& ground) {
   range.low = std::max(range.low, ground.low);
@@ -54,6 +57,9 @@ const char* RefusalKey(Refusal refusal) {
     case Refusal::WrongFacing: return "wrong-facing";
     case Refusal::EntryOutside: return "entry-outside";
     case Refusal::ExitOutside: return "exit-outside";
+    case Refusal::SteepUpperEnd: return "steep-upper-end";
+    case Refusal::SteepLowerEnd: return "steep-lower-end";
+    case Refusal::SharpTurn: return "sharp-turn";
     case Refusal::NoDrivingForce: return "no-driving-force";
     case Refusal::NoConvergence: return "no-convergence";
     case Refusal::NonPositiveK: return "non-positive-k";
@@ -78,8 +84,62 @@ Refusal RefusalOf(SlicingStatus status) {
   return Refusal::InvalidSurface;
 }
 
-Refusal RefusalOf(const Surface& surface, const SlicedSurface& sliced, const MethodResult& result,
-                  const SearchLimits& limits) {
+double UpperEndLimit(const SlicedSurface& sliced, const PolylineRules& rules) {
+  if (rules.upperAngle) return *rules.upperAngle;
+  // The active plane of the soil at the upper end: 45 + phi'/2 from the horizontal.
+  return 45 + 0.5 * std::atan(sliced.slices.front().tanPhi) * kDegreesPerRadian;
+}
+
+double LowerEndLimit(const SlicedSurface& sliced, const PolylineRules& rules) {
+  if (rules.lowerAngle) return *rules.lowerAngle;
+  // The passive plane of the soil at the lower end: 45 - phi'/2 from the horizontal.
+  return 45 - 0.5 * std::atan(sliced.slices.back().tanPhi) * kDegreesPerRadian;
+}
+
+namespace {
+
+// A hair over a limit is on it: a surface built on the limit itself must pass.
+constexpr double kAngleSlack = 1e-9;
+
+Refusal KinematicRefusal(const Polyline& points, const SlicedSurface& sliced,
+                         const PolylineRules& rules) {
+  // The end slices' bases, positive where they descend towards the toe: the upper end's
+  // enters the ground downwards, the lower end's leaves it upwards.
+  const double upper = sliced.slices.front().Alpha() * kDegreesPerRadian;
+  const double lower = -sliced.slices.back().Alpha() * kDegreesPerRadian;
+  if (upper > UpperEndLimit(sliced, rules) + kAngleSlack) return Refusal::SteepUpperEnd;
+  if (lower > LowerEndLimit(sliced, rules) + kAngleSlack) return Refusal::SteepLowerEnd;
+  // The turns at the vertices inside the mass, between the segments on either side.
+  double before = 0;
+  bool first = true;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (points[i].x <= sliced.xEntry || points[i - 1].x >= sliced.xExit) continue;
+    const double angle = std::atan2(points[i].z - points[i - 1].z, points[i].x - points[i - 1].x) *
+                         kDegreesPerRadian;
+    if (!first && std::abs(angle - before) > rules.greatestTurn + kAngleSlack)
+      return Refusal::SharpTurn;
+    before = angle;
+    first = false;
+  }
+  return Refusal::None;
+}
+
+// Whether a warning's slice, or for a face the face (on the slice's side towards the toe),
+// lies within the end zone of the mass, where it is only a warning.
+bool NearAnEnd(const SlicedSurface& sliced, const SliceWarning& warning,
+               const PolylineRules& rules) {
+  const Slice& slice = sliced.slices[static_cast<std::size_t>(warning.slice)];
+  const bool onFace =
+      warning.kind == WarningKind::FaceShear || warning.kind == WarningKind::Tension;
+  const double x = onFace ? (sliced.direction > 0 ? slice.xRight : slice.xLeft) : slice.x;
+  const double zone = rules.endZone * (sliced.xExit - sliced.xEntry);
+  return x - sliced.xEntry <= zone || sliced.xExit - x <= zone;
+}
+
+}  // namespace
+
+Refusal GeometryRefusalOf(const Surface& surface, const SlicedSurface& sliced,
+                          const SearchLimits& limits) {
   const double upper = sliced.direction > 0 ? sliced.xEntry : sliced.xExit;
   const double lower = sliced.direction > 0 ? sliced.xExit : sliced.xEntry;
   if (sliced.direction != limits.facing) return Refusal::WrongFacing;
@@ -90,24 +150,48 @@ Refusal RefusalOf(const Surface& surface, const SlicedSurface& sliced, const Met
   constexpr double kOnTheLevel = 1e-6;
   if (LowestLevel(surface, sliced.xEntry, sliced.xExit) < limits.lowest - kOnTheLevel)
     return Refusal::BelowLowest;
+  if (const auto* polyline = std::get_if<PolylineSurface>(&surface))
+    return KinematicRefusal(polyline->points, sliced, limits.rules);
+  return Refusal::None;
+}
+
+namespace {
+
+Refusal MethodRefusal(const Surface& surface, const SlicedSurface& sliced,
+                      const MethodResult& result, const SearchLimits& limits) {
   if (result.ending == Ending::NoDrivingForce) return Refusal::NoDrivingForce;
   if (result.ending == Ending::NegativeResistance) return Refusal::NonPositiveK;
   if (result.ending == Ending::NonPositiveMAlpha) return Refusal::LowMAlpha;
   if (!result.k || result.ending != Ending::Converged) return Refusal::NoConvergence;
   if (!(*result.k > 0)) return Refusal::NonPositiveK;
   const bool polyline = std::holds_alternative<PolylineSurface>(surface);
-  // A polyline's rigorous solution that asks a face for more shear than its soil carries is
-  // not the mass's equilibrium: the search would chase the interslice forces' artefact.
   for (const SliceWarning& w : result.warnings) {
     if (w.kind == WarningKind::LowMAlpha) return Refusal::LowMAlpha;
-    if (polyline && w.kind == WarningKind::NegativeNormal) return Refusal::NegativeNormal;
-    if (polyline && w.kind == WarningKind::FaceShear) return Refusal::FaceShear;
+    if (!polyline || NearAnEnd(sliced, w, limits.rules)) continue;
+    if (w.kind == WarningKind::NegativeNormal) return Refusal::NegativeNormal;
+    if (w.kind == WarningKind::FaceShear) return Refusal::FaceShear;
   }
   return Refusal::None;
 }
 
-bool IsAdmissible(const Surface& surface, const SlicedSurface& sliced,
-                  const MethodResult& result, const SearchLimits& limits) {
+std::uint8_t WarningBits(const MethodResult& result) {
+  std::uint8_t bits = 0;
+  for (const SliceWarning& w : result.warnings)
+    bits = static_cast<std::uint8_t>(bits | (1U << static_cast<int>(w.kind)));
+  return bits;
+}
+
+}  // namespace
+
+Refusal RefusalOf(const Surface& surface, const SlicedSurface& sliced, const MethodResult& result,
+                  const SearchLimits& limits) {
+  const Refusal geometry = GeometryRefusalOf(surface, sliced, limits);
+  if (geometry != Refusal::None) return geometry;
+  return MethodRefusal(surface, sliced, result, limits);
+}
+
+bool IsAdmissible(const Surface& surface, const SlicedSurface& sliced, const MethodResult& result,
+                  const SearchLimits& limits) {
   return RefusalOf(surface, sliced, result, limits) == Refusal::None;
 }
 
@@ -123,10 +207,14 @@ RankFunction EngineRanking(const Model& model, Method method, int slices,
     const SlicingStatus status = SliceSurface(model, surface, slices, sliced,
                                               faces ? Faces::Measured : Faces::Skipped);
     if (status != SlicingStatus::Sliced) return {0, RefusalOf(status)};
+    // What the slices alone refuse costs no solution.
+    if (const Refusal geometry = GeometryRefusalOf(surface, sliced, limits);
+        geometry != Refusal::None)
+      return {0, geometry};
     Solve(method, sliced, result);
-    const Refusal refusal = RefusalOf(surface, sliced, result, limits);
+    const Refusal refusal = MethodRefusal(surface, sliced, result, limits);
     if (refusal != Refusal::None) return {0, refusal};
-    return {*result.k, Refusal::None};
+    return {*result.k, Refusal::None, WarningBits(result)};
   };
 }
 

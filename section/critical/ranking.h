@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 #include "core/parallel.h"
@@ -20,6 +21,23 @@ struct Range {
   double Width() const { return high - low; }
 };
 
+// The kinematic limits on a non-circular surface, which keep the optimiser from the shapes on
+// which a full-equilibrium method converges to a k no mass could have. The mass's upper end
+// enters along the active plane of its soil at the steepest and its lower end leaves along the
+// passive plane at the steepest (each angle from the horizontal, of the end slice's base, so
+// that a tension crack, where there is one, moves the upper end to the crack's foot); the
+// surface turns by at most `greatestTurn` between neighbouring segments. A negative effective
+// normal force, and an interslice shear beyond what the face's soil carries, are only warnings
+// within `endZone` of the mass's width from either end, where cohesion alone gives them;
+// farther in, the method's equilibrium holds the mass up by tension on its base or by shear
+// no soil between the slices can give, and is no mechanism.
+struct PolylineRules {
+  std::optional<double> upperAngle;  // degrees; empty: 45 + phi'/2 of the upper end's soil
+  std::optional<double> lowerAngle;  // degrees; empty: 45 - phi'/2 of the lower end's soil
+  double greatestTurn = 60;          // degrees
+  double endZone = 0.2;              // a fraction of the mass's width, at each end
+};
+
 // Where a search may look, with what the user gave and what was chosen from the section.
 struct SearchLimits {
   Range entry;   // x of the surface's upper end, behind the crest
@@ -28,6 +46,7 @@ struct SearchLimits {
   bool entryGiven = false, exitGiven = false, lowestGiven = false;
   // +1 when the ground falls towards increasing x (the mass slides that way), -1 otherwise.
   int facing = 1;
+  PolylineRules rules;
 
   // The x range of the surface's left and right ends, whichever is the upper one.
   const Range& LeftEnds() const { return facing > 0 ? entry : exit; }
@@ -54,12 +73,16 @@ enum class Refusal : std::uint8_t {
   WrongFacing,     // the mass would slide the other way than the slope faces
   EntryOutside,    // the upper end lies outside the entry range
   ExitOutside,     // the lower end lies outside the exit range
+  // The kinematic limits of a polyline (PolylineRules):
+  SteepUpperEnd,   // the upper end enters the ground more steeply than its limit
+  SteepLowerEnd,   // the lower end leaves the ground more steeply than its limit
+  SharpTurn,       // two neighbouring segments turn by more than the greatest turn
   NoDrivingForce,  // the method found nothing that drives the mass
   NoConvergence,   // the method ended without a converged k
   NonPositiveK,    // the method converged to k <= 0
   LowMAlpha,       // a base has m_alpha below 0.2
-  NegativeNormal,  // a polyline with a negative effective normal force on a base
-  FaceShear,       // a polyline with a face sheared beyond its strength
+  NegativeNormal,  // a polyline with a negative effective normal force away from its ends
+  FaceShear,       // a polyline with a face sheared beyond its strength away from its ends
   // Refusals of the search around the rule: numbers of a polyline whose left end would not
   // lie left of its right one, and a surface the rule admits but whose ranking k, where
   // another method than the rule's gives it, was not found.
@@ -71,11 +94,14 @@ inline constexpr std::size_t kRefusalCount = static_cast<std::size_t>(Refusal::N
 // The reason's name in the JSON outputs: "not-two-meetings", "low-m-alpha"...
 const char* RefusalKey(Refusal refusal);
 
-// The outcome of ranking one surface: its k when admissible, otherwise why not.
+// The outcome of ranking one surface: its k when admissible, otherwise why not; and the kinds
+// of warning an admissible surface carries, one bit each (1 << WarningKind).
 struct RankOutcome {
   double k = 0;
   Refusal refusal = Refusal::None;
+  std::uint8_t warnings = 0;
   bool Admissible() const { return refusal == Refusal::None; }
+  bool Warns(WarningKind kind) const { return (warnings >> static_cast<int>(kind)) & 1U; }
 };
 
 // Surfaces tried, counted by their outcome: the admissible ones under Refusal::None.
@@ -87,6 +113,20 @@ class RefusalCounts : public CountsByKind<Refusal, kRefusalCount> {
 };
 using SharedRefusalCounts = SharedCounts<RefusalCounts, Refusal>;
 
+// Admissible surfaces counted by each kind of warning they carry; a surface with two kinds is
+// counted under both.
+inline constexpr std::size_t kWarningKindCount = std::size(kWarningKinds);
+using WarningCounts = CountsByKind<WarningKind, kWarningKindCount>;
+using SharedWarningCounts = SharedCounts<WarningCounts, WarningKind>;
+
+// Counts each warning kind of an admissible outcome.
+template <typename Counts>
+void CountWarnings(const RankOutcome& outcome, Counts& counts) {
+  if (!outcome.Admissible()) return;
+  for (WarningKind kind : kWarningKinds)
+    if (outcome.Warns(kind)) counts.Count(kind);
+}
+
 // The k of a surface by the ranking method, or why it is not admissible. Called from several
 // threads at once.
 using RankFunction = std::function<RankOutcome(const Surface&)>;
@@ -95,10 +135,11 @@ using RankFunction = std::function<RankOutcome(const Surface&)>;
 // empty, it stays above the base), its upper end lies in the entry range and its lower end in
 // the exit range, the method converged to a positive k and no base has m_alpha below 0.2: at
 // such a base the methods that divide by m_alpha give a k that means nothing, and a search
-// would be drawn to it. A polyline must also have no negative effective normal force on any
-// base: the optimiser otherwise finds shapes, steep at one end, on which the full-equilibrium
-// methods converge to a k far below their neighbours' with the mass held up by tension. On a
-// circle such a force near the crest is the ordinary effect of cohesion and is only reported.
+// would be drawn to it. A polyline must also keep to the kinematic limits of PolylineRules;
+// a negative effective normal force or a face sheared beyond its strength near its ends, and
+// a tension between slices anywhere, are warnings of an admissible surface, as on a circle,
+// since nearly every critical non-circular surface of a cohesive soil has them in its end
+// slices.
 RankFunction EngineRanking(const Model& model, Method method, int slices,
                            const SearchLimits& limits);
 
@@ -110,5 +151,13 @@ Refusal RefusalOf(const Surface& surface, const SlicedSurface& sliced, const Met
                   const SearchLimits& limits);
 // The reason of a slicing status other than Sliced.
 Refusal RefusalOf(SlicingStatus status);
+// The part of the test that needs no method: the ranges, the lowest level and the kinematic
+// limits of a polyline.
+Refusal GeometryRefusalOf(const Surface& surface, const SlicedSurface& sliced,
+                          const SearchLimits& limits);
+// The greatest angle, in degrees, at which the upper end of a polyline may enter the ground
+// and the lower end leave it, on these slices and rules.
+double UpperEndLimit(const SlicedSurface& sliced, const PolylineRules& rules);
+double LowerEndLimit(const SlicedSurface& sliced, const PolylineRules& rules);
 
 }  // namespace morv::section

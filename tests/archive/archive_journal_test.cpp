@@ -19,8 +19,9 @@
 
 #include "system/failure.h"
 #include "system/guarded_files.h"
-#include "console/writers.h"
 #include "archive/report_channel.h"
+#include "system/write_all.h"
+#include "console/writers.h"
 #include "support/report_file.h"
 
 namespace morv {
@@ -76,6 +77,9 @@ JournalEntry EntryFor(const std::string& old, off_t writeStart, const std::strin
   struct stat status {};
   stat(archive.c_str(), &status);
   entry.inode = status.st_ino;
+  const int fd = open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+  entry.birth = BirthOf(fd);
+  close(fd);
   entry.reportSize = static_cast<off_t>(report.size());
   entry.reportCrc = Crc32(report);
   return entry;
@@ -452,6 +456,119 @@ TEST_F(ReportFileTest, WaitForTheLockEndsByTheClockOrTheBreakKey) {
   SetArchiveWaitObserver(nullptr);
   SetLockPatienceForTesting(milliseconds(1000), milliseconds(30000));
   EXPECT_EQ(ReadBytes(archive), "altrui\r\n");
+}
+
+}  // namespace
+}  // namespace morv
+
+namespace morv {
+namespace {
+
+bool DiskFullAtTheWrite(int, std::string_view, off_t) {
+  errno = ENOSPC;
+  return false;
+}
+
+// Another run that opens the archive after this one made it, takes the lock first and
+// writes its whole report.
+void AnotherRunWritesFirst(const std::string& path) {
+  SetBeforeLockForTesting(nullptr);
+  SetArchiveWriteForTesting(WriteAllAt);
+  AppendReport(path);
+  SetArchiveWriteForTesting(DiskFullAtTheWrite);
+}
+// Another run that made the archive as well, failed and removed it while this one waited.
+void AnotherRunRemovesTheFile(const std::string& path) {
+  SetBeforeLockForTesting(nullptr);
+  unlink(path.c_str());
+}
+
+// A run that made a new archive but took the lock after another run had written a report
+// into it may only put the file back to what it held at the lock; and a run whose file lost
+// its name while it waited writes into what the name holds now.
+TEST_F(ReportFileTest, ARunPutsBackOnlyWhatTheFileHeldWhenItTookTheLock) {
+  const std::string archive = PathOf("NUOVO.ARC");
+  SetBeforeLockForTesting(AnotherRunWritesFirst);
+  SetArchiveWriteForTesting(DiskFullAtTheWrite);
+  const std::string message = FailureOf([&] { AppendReport(archive); });
+  SetArchiveWriteForTesting(WriteAllAt);
+  EXPECT_EQ(message, "Disco pieno");
+  ASSERT_TRUE(Exists(archive));
+  EXPECT_EQ(ReadBytes(archive), kReport);
+  EXPECT_FALSE(Exists(JournalOf(archive)));
+
+  std::filesystem::remove(archive);
+  SetBeforeLockForTesting(AnotherRunRemovesTheFile);
+  EXPECT_EQ(FailureOf([&] { AppendReport(archive); }), "");
+  ASSERT_TRUE(Exists(archive));
+  EXPECT_EQ(ReadBytes(archive), kReport);
+  SetBeforeLockForTesting(nullptr);
+}
+
+// A journal of a report written at the start of its archive names the archive by its file
+// number, which the file system gives again to the next new file. A new file made under the
+// archive's name with that number is not the journal's archive: the run stops, the file is
+// untouched and the journal stays. So does a journal whose file system keeps no birth.
+TEST_F(ReportFileTest, AJournalIsNeverAppliedToAFileItCannotProveIsItsOwn) {
+  const std::string archive = PathOf("PENDIO.ARC");
+  const std::string report(4000, 'r');
+  struct Case {
+    const char* what;
+    bool sameBirth;  // the journal keeps the birth of the file now at the name
+    bool birthKept;  // the file system keeps births
+  };
+  const Case cases[] = {
+      {"a new file with the old file's number", false, true},
+      {"a file system that keeps no birth", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(archive, "");
+    JournalEntry entry = EntryFor("", 0, report, archive);
+    std::filesystem::remove(archive);
+    const std::string text = std::string(3000, 't');
+    WriteBytes(archive, text);
+    struct stat status {};
+    ASSERT_EQ(stat(archive.c_str(), &status), 0);
+    entry.inode = status.st_ino;
+    if (c.sameBirth) entry.birth = EntryFor("", 0, report, archive).birth;
+    if (!c.birthKept) entry.birth = 0;
+    RecordJournal(archive, entry);
+    const std::string journalBytes = ReadBytes(JournalOf(archive));
+    const std::string message = FailureOf([&] { AppendReport(archive); });
+    EXPECT_TRUE(message.starts_with("Il giornale non corrisponde")) << message;
+    EXPECT_EQ(ReadBytes(archive), text);
+    EXPECT_EQ(ReadBytes(JournalOf(archive)), journalBytes);
+    std::filesystem::remove(JournalOf(archive));
+  }
+}
+
+// An archive's name too long to take the journal's ending still gets a journal, whose name
+// fits in the directory and is its own for each name; a torn append is undone through it.
+TEST_F(ReportFileTest, AnArchiveOfTheLongestNameHasAJournalThatFits) {
+  const std::string longName(250, 'p');
+  for (const std::string& name : {longName, std::string(255, 'q'), std::string("breve")}) {
+    SCOPED_TRACE(name.size());
+    const std::string journal = JournalPathOf(PathOf(name));
+    const std::string journalName = std::filesystem::path(journal).filename().string();
+    EXPECT_LE(journalName.size(), 255u);
+    EXPECT_TRUE(journalName.ends_with("-journal"));
+    EXPECT_EQ(journal.substr(0, directory_.string().size()), directory_.string());
+  }
+  EXPECT_NE(JournalPathOf(PathOf(longName + "a")), JournalPathOf(PathOf(longName + "b")));
+  EXPECT_EQ(JournalPathOf(PathOf("breve")), PathOf("breve-journal"));
+
+  const std::string archive = PathOf(longName);
+  const std::string old = "vecchio\r\n";
+  WriteBytes(archive, old);
+  EXPECT_EQ(FailureOf([&] { AppendReport(archive); }), "");
+  EXPECT_EQ(ReadBytes(archive), old + kReport);
+  RecordJournal(archive, EntryFor(old + kReport, static_cast<off_t>(old.size() + kReport.size()),
+                                  "strappato", archive));
+  WriteBytes(archive, old + kReport + "stra");
+  OpenOnly(archive);
+  EXPECT_EQ(ReadBytes(archive), old + kReport);
+  EXPECT_FALSE(Exists(JournalPathOf(archive)));
 }
 
 }  // namespace

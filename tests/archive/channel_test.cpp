@@ -382,9 +382,9 @@ TEST_F(ReportFileTest, JournalCutShortGoesAndAForeignFileStays) {
   const Case cases[] = {
       {"empty", "", false},
       {"first line cut", "MORV jour", false},
-      {"length cut", "MORV journal 2 13", false},
-      {"values cut", "MORV journal 2 180\nstart 20\nsize 2", false},
-      {"last line missing", "MORV journal 2 180\nstart 20\nsize 20\ncontext 00000000\n", false},
+      {"length cut", "MORV journal 3 13", false},
+      {"values cut", "MORV journal 3 180\nstart 20\nsize 2", false},
+      {"last line missing", "MORV journal 3 180\nstart 20\nsize 20\ncontext 00000000\n", false},
       {"someone else's file", "appunti\r\n", true},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +202,19 @@ TEST_F(CommandLineTest, RecordIsNeverTheOutput) {
   EXPECT_EQ(ReadBytes(directory_ / "risposte.txt"), Lines(answers));
 }
 
+// A record that stops taking answers (a full disk) does not stop the dialogue, whose archive
+// gets its report, but the run ends with 73 and says why, never 0 in silence.
+TEST_F(CommandLineTest, RecordThatLosesAnswersEndsWith73) {
+  std::vector<std::string> answers = CircularRun("PENDIO.ARC");
+  answers.push_back("n");
+  const Outcome outcome = Run("--batch --record /dev/full", answers);
+  EXPECT_EQ(outcome.code, 73) << outcome.errors;
+  EXPECT_NE(outcome.errors.find("morv: file delle risposte /dev/full incompleto: disco pieno"),
+            std::string::npos)
+      << outcome.errors;
+  EXPECT_NE(ReadBytes(directory_ / "PENDIO.ARC").find("Pendio"), std::string::npos);
+}
+
 TEST_F(CommandLineTest, RecordThatCannotBeMadeStopsBeforeTheRun) {
   const Outcome missing = Run("--batch --record");
   EXPECT_EQ(missing.code, 64);
@@ -359,7 +373,18 @@ TEST_F(CommandLineTest, PrintTakesTheProjectsCoverAndTheFiguresTheSameEachTime) 
   } refusals[] = {
       {"manca.toml", nullptr, 66},
       {"errato.toml", "[project]\nauthor = \"X\"\n", 65},
+      // What is no regular file is refused at once, never waited on nor read as empty.
+      {"pipe.toml", nullptr, 66},
+      {"cartella.toml", nullptr, 66},
+      {"/dev/null", nullptr, 66},
+      {"/dev/zero", nullptr, 66},
+      {"profondo.toml", nullptr, 65},
   };
+  mkfifo((directory_ / "pipe.toml").c_str(), 0600);
+  fs::create_directory(directory_ / "cartella.toml");
+  std::string deep = "a";
+  for (int part = 1; part < 50000; ++part) deep += ".a";
+  WriteBytes(directory_ / "profondo.toml", "[" + deep + "]\n");
   for (const auto& row : refusals) {
     SCOPED_TRACE(row.project);
     if (row.text != nullptr) WriteBytes(directory_ / row.project, row.text);

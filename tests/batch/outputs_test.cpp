@@ -116,6 +116,43 @@ TEST_F(OutputsTest, AScreenThatCannotBeWrittenStopsWith73) {
   ExpectOnlyWholeFiles(directory_ / "screens");
 }
 
+// A screen is never put in the place of the run's archive or its record, which may stand in
+// the screens' folder under a screen's name, nor written through a link planted there.
+TEST_F(OutputsTest, AScreenNeverReplacesTheArchiveTheRecordOrALinksTarget) {
+  ASSERT_EQ(Run("--batch --screens all", CircularRun("PENDIO.ARC")).code, 0);
+  std::vector<std::string> screens;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory_ / "all"))
+    if (entry.path().extension() == ".txt") screens.push_back(entry.path().filename().string());
+  std::sort(screens.begin(), screens.end());
+  ASSERT_GE(screens.size(), 2u);
+  // The last screen comes after the report reached the archive.
+  const std::string last = screens.back();
+  const struct {
+    const char* what;
+    std::string arguments, archive, kept, message;
+  } rows[] = {
+      {"the archive", "--batch --screens a", "a/" + last, "a/" + last, "e' l'archivio a/" + last},
+      {"the record", "--batch --screens r --record r/0001.txt", "PENDIO.ARC", "r/0001.txt",
+       "e' il file delle risposte r/0001.txt"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::create_directories(directory_ / row.kept.substr(0, 1));
+    const Outcome outcome = Run(row.arguments, CircularRun(row.archive));
+    EXPECT_EQ(outcome.code, 73) << outcome.errors;
+    EXPECT_NE(outcome.errors.find(row.message), std::string::npos) << outcome.errors;
+    EXPECT_FALSE(Whole(directory_ / row.kept)) << "a screen replaced " << row.kept;
+  }
+  EXPECT_NE(ReadBytes(directory_ / "a" / last).find("Pendio di prova"), std::string::npos);
+
+  fs::create_directories(directory_ / "l");
+  WriteBytes(directory_ / "victim", "the user's file");
+  fs::create_symlink("../victim", directory_ / "l" / "0001.png");
+  const Outcome linked = Run("--batch --screens l", CircularRun("PENDIO.ARC"));
+  EXPECT_EQ(linked.code, 73);
+  EXPECT_EQ(ReadBytes(directory_ / "victim"), "the user's file");
+}
+
 // The PDF through what can stand at its name: a device or a FIFO is written through and
 // stays, a FIFO nobody reads is refused at once, a link is followed and kept.
 TEST_F(OutputsTest, PrintWritesThroughDevicesAndLinksWithoutReplacingThem) {

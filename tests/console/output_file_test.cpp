@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "system/guarded_files.h"
 #include "support/files.h"
 #include "support/small_disk.h"
 #include "support/temp_directory.h"
@@ -38,6 +39,16 @@ class OutputFileTest : public morv::test::TempDirectoryTest {
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // A file the user named on the command line, as -o names a PDF.
+  static bool WriteNamedFile(const std::string& path, std::string_view bytes, std::string& why,
+                             std::string_view signature = {}) {
+    OutputFile file;
+    if (!file.Open(path, ExistingOutput::Replace, why, morv::NamedBy::User, signature))
+      return false;
+    file.Write(bytes);
+    return file.Commit(why);
   }
 
   static mode_t TypeOf(const fs::path& path) {
@@ -78,7 +89,7 @@ TEST_F(OutputFileTest, DevicesAndFifosAreWrittenThroughAndNeverReplaced) {
     const fs::path node = directory_ / row.name;
     ASSERT_EQ(mknod(node.c_str(), row.type | 0666, row.device), 0) << row.name;
     std::string why;
-    EXPECT_EQ(WriteWholeFile(node.string(), std::string(100000, 'x'), why), row.written) << why;
+    EXPECT_EQ(WriteNamedFile(node.string(), std::string(100000, 'x'), why), row.written) << why;
     if (!row.written) {
       EXPECT_EQ(why, (directory_ / row.reason).string());
     }
@@ -93,7 +104,7 @@ TEST_F(OutputFileTest, AFifoWithAReaderGetsTheBytes) {
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   std::string why;
-  EXPECT_TRUE(WriteWholeFile(fifo.string(), "bytes for the reader", why)) << why;
+  EXPECT_TRUE(WriteNamedFile(fifo.string(), "bytes for the reader", why)) << why;
   char received[64] = {};
   EXPECT_EQ(read(reader, received, sizeof received), 20);
   close(reader);
@@ -101,8 +112,8 @@ TEST_F(OutputFileTest, AFifoWithAReaderGetsTheBytes) {
   EXPECT_EQ(TypeOf(fifo), S_IFIFO);
 }
 
-// The link stays a link: its target is replaced in its own folder, or made there when it is
-// missing, and no temporary is left in either folder.
+// A link the user named stays a link: its target is replaced in its own folder, or made there
+// when it is missing, and no temporary is left in either folder.
 TEST_F(OutputFileTest, ALinkAtTheNameIsFollowedAndKept) {
   fs::create_directory(directory_ / "real");
   WriteBytes(directory_ / "real" / "target.pdf", "old");
@@ -114,12 +125,94 @@ TEST_F(OutputFileTest, ALinkAtTheNameIsFollowedAndKept) {
     SCOPED_TRACE(row.link);
     fs::create_symlink(row.target, directory_ / row.link);
     std::string why;
-    ASSERT_TRUE(WriteWholeFile((directory_ / row.link).string(), row.link, why)) << why;
+    ASSERT_TRUE(WriteNamedFile((directory_ / row.link).string(), row.link, why)) << why;
     EXPECT_EQ(fs::read_symlink(directory_ / row.link), row.target);
     EXPECT_EQ(ReadBytes(directory_ / row.target), row.link);
   }
   EXPECT_EQ(Names(directory_), (std::vector<std::string>{"dangling.pdf", "link.pdf", "real"}));
   EXPECT_EQ(Names(directory_ / "real"), (std::vector<std::string>{"new.pdf", "target.pdf"}));
+}
+
+// A name the program chose in an output folder is never written through a link, a device or a
+// FIFO that someone put there: the link and its target, present or missing, stay as they were.
+TEST_F(OutputFileTest, ANameTheProgramChoseIsNeverWrittenThroughALink) {
+  fs::create_directory(directory_ / "out");
+  WriteBytes(directory_ / "victim", "the user's file");
+  fs::create_symlink("../victim", directory_ / "out" / "map.png");
+  fs::create_symlink("../elsewhere.png", directory_ / "out" / "0001.png");
+  ASSERT_EQ(mkfifo((directory_ / "out" / "0002.txt").c_str(), 0600), 0);
+  for (const char* name : {"map.png", "0001.png", "0002.txt"}) {
+    SCOPED_TRACE(name);
+    const std::string path = (directory_ / "out" / name).string();
+    std::string why;
+    EXPECT_FALSE(WriteWholeFile(path, "picture", why));
+    EXPECT_TRUE(why.starts_with(path + ": ")) << why;
+    EXPECT_EQ(WriteNewFile(path, "picture", why), NewFileResult::NameTaken);
+  }
+  EXPECT_EQ(ReadBytes(directory_ / "victim"), "the user's file");
+  EXPECT_FALSE(fs::exists(directory_ / "elsewhere.png"));
+  EXPECT_EQ(Names(directory_ / "out"),
+            (std::vector<std::string>{"0001.png", "0002.txt", "map.png"}));
+  EXPECT_EQ(Names(directory_), (std::vector<std::string>{"out", "victim"}));
+}
+
+// No output replaces a file the run reads, under any of its names (a link, a second hard
+// link); and an output with a signature replaces only a file of its kind, or an empty one.
+TEST_F(OutputFileTest, AnOutputNeverReplacesTheRunsInputNorAFileOfAnotherKind) {
+  WriteBytes(directory_ / "caso.toml", "L = 10\n");
+  struct stat input {};
+  ASSERT_EQ(stat((directory_ / "caso.toml").c_str(), &input), 0);
+  morv::GuardFile(input.st_dev, input.st_ino, "il file del caso caso.toml");
+  fs::create_symlink("caso.toml", directory_ / "link.pdf");
+  fs::create_hard_link(directory_ / "caso.toml", directory_ / "second.pdf");
+  for (const char* name : {"caso.toml", "link.pdf", "second.pdf"}) {
+    SCOPED_TRACE(name);
+    const std::string path = (directory_ / name).string();
+    std::string why;
+    EXPECT_FALSE(WriteNamedFile(path, "%PDF-1.5", why, "%PDF-"));
+    EXPECT_EQ(why, path + ": e' il file del caso caso.toml, che non viene sostituito");
+  }
+  morv::ClearGuardedFiles();
+  EXPECT_EQ(ReadBytes(directory_ / "caso.toml"), "L = 10\n");
+
+  WriteBytes(directory_ / "PENDIO.ARC", "archivio\r\n");
+  WriteBytes(directory_ / "old.pdf", "%PDF-1.4 old");
+  WriteBytes(directory_ / "empty.pdf", "");
+  const struct {
+    const char* name;
+    bool replaced;
+  } rows[] = {{"PENDIO.ARC", false}, {"old.pdf", true}, {"empty.pdf", true}, {"new.pdf", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = (directory_ / row.name).string();
+    const std::string before = fs::exists(path) ? ReadBytes(path) : "";
+    std::string why;
+    EXPECT_EQ(WriteNamedFile(path, "%PDF-1.5 new", why, "%PDF-"), row.replaced) << why;
+    EXPECT_EQ(ReadBytes(path), row.replaced ? "%PDF-1.5 new" : before);
+  }
+}
+
+// /dev/stdout onto a pipe is a link that only the system resolves: the bytes go down the pipe.
+TEST_F(OutputFileTest, StandardOutputOntoAPipeIsWrittenThrough) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    std::string why;
+    _exit(WriteNamedFile("/dev/stdout", "down the pipe", why) ? 0 : 1);
+  }
+  close(fds[1]);
+  std::string received;
+  char buffer[64];
+  for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, got);
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(received, "down the pipe");
 }
 
 TEST_F(OutputFileTest, RefusalsNameTheFileInItalianAndChangeNothing) {

@@ -55,65 +55,106 @@ PolylineSearchResult Search(const Model& model, const SearchLimits& limits, int 
                               settings);
 }
 
-// With one interior vertex the whole space of surfaces is three numbers, small enough to try
-// at 15 values each; the optimiser must reach what that brute force finds.
-// A polyline whose rigorous root asks an interslice face for more shear than its soil carries
-// is not a candidate of the search, whatever its k; tension on a face alone does not set it
-// aside, nor a face's shear on a circle, whose search is by its own rules.
-TEST(PolylineSearch, SetsAsideSurfacesWhoseFacesCannotCarryTheShear) {
-  Model m;
-  m.ground = {{0, 15}, {15, 15}, {35, 5}, {42.5, 5}};
-  m.soils = {{"sabbia", 19, 20, Strength::Drained, 1, 35}};
-  m.layers = {{0, {}}};
-  const Model model = BuildModel(m);
+// A negative N' near an end, a tension between slices and a face sheared beyond its strength
+// are warnings of an admissible polyline, as on a circle; a negative N' farther in, where the
+// mass would hang from the surface, and m_alpha below 0.2 refuse it.
+TEST(PolylineAdmission, WarnsOfTheEndSlicesAndRefusesTensionInTheBody) {
+  // A sand of little cohesion, on which the surfaces below have no warning of their own.
+  const Model model = test::OneSoil({{0, 15}, {15, 15}, {35, 5}, {42.5, 5}}, 19, 1, 35);
   const SearchLimits limits = ChooseLimits(model, std::nullopt, std::nullopt, std::nullopt);
+  const PolylineSurface polyline{{{10, 16}, {20, 9}, {33, 5.5}, {38, 6}}};
   const struct {
     std::string name;
     Surface surface;
     std::optional<WarningKind> added;
-    bool admissible;
+    double along;  // where the slice warned of lies: 0 the first, 1 the last
     Refusal refusal;
   } cases[] = {
-      {"clean polyline", PolylineSurface{{{10, 16}, {20, 9}, {33, 5.5}, {38, 6}}}, {}, true,
+      {"clean polyline", polyline, {}, 0, Refusal::None},
+      {"face shear", polyline, WarningKind::FaceShear, 0.1, Refusal::None},
+      {"tension", polyline, WarningKind::Tension, 0.1, Refusal::None},
+      {"N' < 0 in the first slice", polyline, WarningKind::NegativeNormal, 0, Refusal::None},
+      {"N' < 0 in the last slice", polyline, WarningKind::NegativeNormal, 1, Refusal::None},
+      {"N' < 0 in the middle", polyline, WarningKind::NegativeNormal, 0.5, Refusal::NegativeNormal},
+      {"m_alpha < 0.2", polyline, WarningKind::LowMAlpha, 1, Refusal::LowMAlpha},
+      {"circle, N' < 0 in the middle", Circle{{30, 22.5}, 20}, WarningKind::NegativeNormal, 0.5,
        Refusal::None},
-      {"polyline, face shear", PolylineSurface{{{10, 16}, {20, 9}, {33, 5.5}, {38, 6}}},
-       WarningKind::FaceShear, false, Refusal::FaceShear},
-      {"polyline, negative normal", PolylineSurface{{{10, 16}, {20, 9}, {33, 5.5}, {38, 6}}},
-       WarningKind::NegativeNormal, false, Refusal::NegativeNormal},
-      {"polyline, tension", PolylineSurface{{{10, 16}, {20, 9}, {33, 5.5}, {38, 6}}},
-       WarningKind::Tension, true, Refusal::None},
-      {"circle, face shear", Circle{{30, 22.5}, 20}, WarningKind::FaceShear, true, Refusal::None},
-      {"circle, low m_alpha", Circle{{30, 22.5}, 20}, WarningKind::LowMAlpha, false,
-       Refusal::LowMAlpha},
   };
   for (const auto& c : cases) {
     SlicedSurface sliced;
     ASSERT_EQ(SliceSurface(model, c.surface, 50, sliced), SlicingStatus::Sliced) << c.name;
     MethodResult result = Solve(Method::Spencer, sliced);
     ASSERT_TRUE(result.warnings.empty()) << c.name;
-    if (c.added) result.warnings.push_back({3, *c.added, 100, 50});
-    EXPECT_EQ(IsAdmissible(c.surface, sliced, result, limits), c.admissible) << c.name;
+    const int last = static_cast<int>(sliced.slices.size()) - 1;
+    if (c.added)
+      result.warnings.push_back({static_cast<int>(std::lround(c.along * last)), *c.added, -1, 0});
     EXPECT_EQ(RefusalOf(c.surface, sliced, result, limits), c.refusal) << c.name;
+  }
+  // The ranking gives the warnings of an admissible surface with its k.
+  const RankOutcome ranked = EngineRanking(model, Method::Spencer, 50, limits)(polyline);
+  ASSERT_TRUE(ranked.Admissible());
+  EXPECT_EQ(ranked.warnings, 0);
+}
+
+// The kinematic limits on Fredlund and Krahn's slope (phi' 20 degrees): the upper end no
+// steeper than 55 degrees, the lower one no steeper than 35, no turn over 60; each given in
+// the rules moves the limit.
+TEST(PolylineAdmission, HoldsTheEndsToTheirActiveAndPassivePlanesAndLimitsTheTurns) {
+  const Model model = test::FredlundKrahn1();
+  const double tan60 = std::tan(60 * 3.14159265358979323846 / 180);
+  const double tan50 = std::tan(50 * 3.14159265358979323846 / 180);
+  const PolylineSurface steepUpper{{{10, 15}, {12, 15 - 2 * tan60}, {30, 5}, {38, 5}}};
+  const PolylineSurface steepLower{{{10, 15}, {20, 8}, {33, 3}, {35, 5}}};
+  const PolylineSurface sharpTurn{
+      {{10, 15}, {14, 15 - 4 * tan50}, {24, 15 - 4 * tan50 + 10 / std::sqrt(3.0)}}};
+  PolylineRules wider;
+  wider.upperAngle = 61;
+  wider.lowerAngle = 46;
+  wider.greatestTurn = 81;
+  const struct {
+    std::string name;
+    PolylineSurface surface;
+    PolylineRules rules;
+    Refusal refusal;
+  } cases[] = {
+      {"upper end at 60 degrees", steepUpper, {}, Refusal::SteepUpperEnd},
+      {"lower end at 45 degrees", steepLower, {}, Refusal::SteepLowerEnd},
+      {"turn of 80 degrees", sharpTurn, {}, Refusal::SharpTurn},
+      {"upper end at 60, limit 61", steepUpper, wider, Refusal::None},
+      {"lower end at 45, limit 46", steepLower, wider, Refusal::None},
+      {"turn of 80, limit 81", sharpTurn, wider, Refusal::None},
+  };
+  for (const auto& c : cases) {
+    SearchLimits limits = ChooseLimits(model, std::nullopt, std::nullopt, std::nullopt);
+    limits.rules = c.rules;
+    SlicedSurface sliced;
+    ASSERT_EQ(SliceSurface(model, c.surface, 50, sliced), SlicingStatus::Sliced) << c.name;
+    EXPECT_EQ(GeometryRefusalOf(c.surface, sliced, limits), c.refusal) << c.name;
+    EXPECT_NEAR(UpperEndLimit(sliced, c.rules), c.rules.upperAngle.value_or(55), 1e-12) << c.name;
+    EXPECT_NEAR(LowerEndLimit(sliced, c.rules), c.rules.lowerAngle.value_or(35), 1e-12) << c.name;
   }
 }
 
+// With one interior vertex the whole space of surfaces is four numbers, small enough to try
+// at 11 values each; the optimiser must reach what that brute force finds.
 TEST(PolylineSearch, ReachesTheBestOfABruteForceOverThreeVertices) {
-  if (!HasPolylineSearch()) GTEST_SKIP() << PolylineSearchAbsence();
   const Model model = test::WeakLayer();
   const SearchLimits limits = ChooseLimits(model, Range{5, 25}, Range{38, 55}, 5.0);
   const RankFunction rank = EngineRanking(model, Method::Spencer, 30, limits);
   const PolylineShape shape(model, limits, 3);
   double brute = INFINITY;
-  constexpr int kSteps = 14;
+  // The two ends, the vertex's depth and its place in its window.
+  constexpr int kSteps = 10;
   for (int a = 0; a <= kSteps; ++a)
     for (int b = 0; b <= kSteps; ++b)
-      for (int d = 0; d <= kSteps; ++d) {
-        const std::optional<PolylineSurface> surface =
-            shape.At({a / double(kSteps), b / double(kSteps), d / double(kSteps)});
-        if (!surface) continue;
-        if (const RankOutcome found = rank(*surface); found.Admissible())
-          brute = std::min(brute, found.k);
-      }
+      for (int d = 0; d <= kSteps; ++d)
+        for (int p = 0; p <= kSteps; ++p) {
+          const std::optional<PolylineSurface> surface = shape.At(
+              {a / double(kSteps), b / double(kSteps), d / double(kSteps), p / double(kSteps)});
+          if (!surface) continue;
+          if (const RankOutcome found = rank(*surface); found.Admissible())
+            brute = std::min(brute, found.k);
+        }
   ASSERT_TRUE(std::isfinite(brute));
   const PolylineSearchResult result = Search(model, limits, 3, 4, 1);
   ASSERT_FALSE(result.lowest.empty());
@@ -121,7 +162,6 @@ TEST(PolylineSearch, ReachesTheBestOfABruteForceOverThreeVertices) {
 }
 
 TEST(PolylineSearch, GivesTheSameSurfacesForOneSeedWhateverTheThreads) {
-  if (!HasPolylineSearch()) GTEST_SKIP() << PolylineSearchAbsence();
   const Model model = test::WeakLayer();
   const SearchLimits limits = ChooseLimits(model, Range{0, 25}, Range{35, 60}, {});
   const PolylineSearchResult one = Search(model, limits, 5, 1, 7);
@@ -147,7 +187,6 @@ TEST(PolylineSearch, GivesTheSameSurfacesForOneSeedWhateverTheThreads) {
 // Along a weak layer the critical surface is no circle: the polylines must find a lower k
 // than the best circle, and run along the layer.
 TEST(PolylineSearch, FollowsAWeakLayerBelowTheCriticalCircle) {
-  if (!HasPolylineSearch()) GTEST_SKIP() << PolylineSearchAbsence();
   const Model model = test::WeakLayer();
   const SearchLimits limits = ChooseLimits(model, Range{0, 25}, Range{35, 60}, {});
   const PolylineSearchResult polylines = Search(model, limits, 6, 8, 1);

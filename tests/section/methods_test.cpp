@@ -37,7 +37,8 @@ TEST(SectionMethods, MeetPublishedValuesAndInvariances) {
   for (const Case& c : cases) EXPECT_NEAR(c.k(), c.expected, c.tolerance * c.expected) << c.name;
 
   // What must leave every method's k as it is, to 1e-4.
-  for (const Method method : kMethods) {
+  for (const MethodEntry& entry : kMethods) {
+    const Method method = entry.method;
     const double k = K(FredlundKrahn(), kCircle, 400, method);
     const struct {
       std::string name;

@@ -365,7 +365,8 @@ TEST(SectionPondedWater, WaterAgainstTheToeHoldsTheSlope) {
   lake.water.line = {{0, 8}, {42.5, 8}};
   Model cut = lake;
   cut.water.line = {{0, 8}, {29, 8}, {35, 5}, {42.5, 5}};
-  for (const Method method : kMethods) {
+  for (const MethodEntry& entry : kMethods) {
+    const Method method = entry.method;
     const double kLake = K(lake, kCircle, 200, method);
     EXPECT_GT(kLake, K(cut, kCircle, 200, method)) << MethodKey(method);
     Model mirrored = Mirrored(lake);
@@ -448,7 +449,8 @@ TEST(SectionRealGround, EveryActionKeepsTheInvariancesAndTheBalance) {
     const Surface base = surfaces(0, 0, false)[which];
     const SlicedSurface sliced = Sliced(Everything(0, 0, false, 1), base, count);
     ASSERT_TRUE(sliced.cracked);
-    for (const Method method : kMethods) {
+    for (const MethodEntry& entry : kMethods) {
+      const Method method = entry.method;
       if (which == 1 && MethodBalances(method) == Balances::Moments) continue;
       const MethodResult result = Solve(method, sliced);
       ASSERT_TRUE(result.k) << MethodKey(method) << " " << EndingText(result.ending);

@@ -28,16 +28,52 @@ const PolylineSurface kSurface{{{2, 10}, {6, 3}, {16, 3}, {20, 0}}};
 TEST(SectionSlices, EdgesFallOnEveryBreakAndCrossing) {
   SlicedSurface sliced;
   ASSERT_EQ(SliceSurface(HandChecked(), kSurface, 1, sliced), SlicingStatus::Sliced);
-  // The surface crosses the water line at 3.1429 and the clay's top at 4.2857, then the water line again at 15.556; the water line
-  // crosses the clay's top at 12.222 and the ground crosses it at 14; ground, water and the
-  // surface have vertices at 6, 10 and 16.
-  const double expected[] = {2, 2 + 2.0 * 4 / 7, 2 + 4.0 * 4 / 7, 6, 10, 10 + 2 / 0.9, 14, 10 + 5 / 0.9, 16, 20};
+  // The surface crosses the water line at 3.1429 and the clay's top at 4.2857, then the water line
+  // again at 15.556; the water line crosses the clay's top at 12.222 and the ground crosses it at
+  // 14; ground, water and the surface have vertices at 6, 10 and 16.
+  const double expected[] = {
+      2, 2 + 2.0 * 4 / 7, 2 + 4.0 * 4 / 7, 6, 10, 10 + 2 / 0.9, 14, 10 + 5 / 0.9, 16, 20};
   ASSERT_EQ(sliced.slices.size(), std::size(expected) - 1);
   for (std::size_t i = 0; i + 1 < std::size(expected); ++i) {
     EXPECT_NEAR(sliced.slices[i].xLeft, expected[i], 1e-9) << i;
     EXPECT_NEAR(sliced.slices[i].xRight, expected[i + 1], 1e-9) << i;
   }
   EXPECT_EQ(sliced.direction, 1);
+}
+
+// A surface whose end falls 0.3 mm from a ground vertex gets no sliver there: the vertex's
+// edge merges with the end, every slice is at least the narrowest width, and the surface
+// gives the k and the warnings of the one that ends on the vertex itself.
+TEST(SectionSlices, MergesAnEdgeAHairFromAnotherIntoIt) {
+  Model m;
+  m.ground = {{0, 15}, {15, 15}, {35, 5}, {42.5, 5}};
+  m.soils = {{"terreno", 20, 20, Strength::Drained, 25, 20}};
+  m.layers = {{0, {}}};
+  const Model model = BuildModel(m);
+  const PolylineSurface onVertex{{{10, 15}, {20, 8}, {30, 4}, {35, 5}}};
+  for (const double hair : {0.0003, -0.0003}) {
+    // On the level ground beyond the toe, or on the face.
+    const double z = hair > 0 ? 5 : 5 - hair / 2;
+    const PolylineSurface nearVertex{{{10, 15}, {20, 8}, {30, 4}, {35 + hair, z}}};
+    for (const int count : {10, 50, 400}) {
+      SlicedSurface near, on;
+      ASSERT_EQ(SliceSurface(model, nearVertex, count, near), SlicingStatus::Sliced);
+      ASSERT_EQ(SliceSurface(model, onVertex, count, on), SlicingStatus::Sliced);
+      const double narrowest = NarrowestSlice(near.xExit - near.xEntry, count);
+      for (const Slice& slice : near.slices) EXPECT_GE(slice.width, narrowest) << count;
+      EXPECT_EQ(near.slices.size(), on.slices.size()) << count;
+      for (const Method method : {Method::Bishop, Method::Spencer}) {
+        const MethodResult a = Solve(method, near), b = Solve(method, on);
+        ASSERT_TRUE(a.k && b.k) << count;
+        EXPECT_NEAR(*a.k, *b.k, 1e-4 * *b.k) << count;
+        ASSERT_EQ(a.warnings.size(), b.warnings.size()) << count;
+        for (std::size_t i = 0; i < a.warnings.size(); ++i) {
+          EXPECT_EQ(a.warnings[i].kind, b.warnings[i].kind) << count;
+          EXPECT_EQ(a.warnings[i].slice, b.warnings[i].slice) << count;
+        }
+      }
+    }
+  }
 }
 
 TEST(SectionSlices, HandCheckedSliceOverTwoLayersWithWaterAndLoad) {

@@ -57,7 +57,8 @@ class CheckCommandTest : public morv::test::TempDirectoryTest {
   void SetUp() override {
     TempDirectoryTest::SetUp();
     WriteBytes(directory_ / "caso.toml", kCase);
-    WriteBytes(directory_ / "rotto.toml", std::string(kCase) + "[[surface]]\ncentre = [30, 200]\nradius = 5\n");
+    WriteBytes(directory_ / "rotto.toml",
+               std::string(kCase) + "[[surface]]\ncentre = [30, 200]\nradius = 5\n");
     WriteBytes(directory_ / "un-file", "");
     WriteBytes(directory_ / "vuoto.toml", "\n  \n");
     fs::create_directory(directory_ / "cartella.toml");
@@ -81,15 +82,39 @@ TEST_F(CheckCommandTest, ExitCodes) {
       {"unknown option", "check caso.toml --colori", 64, "morv: opzione sconosciuta: --colori"},
       {"wrong case, with its place", "check rotto.toml --out uscita", 65,
        "morv: rotto.toml:30:1: superficie: la superficie non incontra il terreno"},
-      {"case not readable", "check nessuno.toml", 65, "morv: nessuno.toml: file del caso non leggibile"},
+      {"case not readable", "check nessuno.toml", 65,
+       "morv: nessuno.toml: file del caso non leggibile"},
       {"empty case", "check vuoto.toml", 65, "morv: vuoto.toml: il file del caso e' vuoto"},
-      {"a folder", "check cartella.toml", 65, "morv: cartella.toml: e' una cartella, non un file del caso"},
-      {"a pipe, never waited on", "check pipe.toml", 65, "morv: pipe.toml: e' una pipe, non un file del caso"},
-      {"a device", "check /dev/null", 65, "morv: /dev/null: e' un dispositivo, non un file del caso"},
-      {"a pipe to search", "search pipe.toml", 65, "morv: pipe.toml: e' una pipe, non un file del caso"},
-      {"a folder to report", "report cartella.toml -o r.pdf", 65, "morv: cartella.toml: e' una cartella"},
-      {"output not writable", "check caso.toml --out un-file/uscita", 73, "morv: cartella un-file/uscita"},
+      {"a folder", "check cartella.toml", 65,
+       "morv: cartella.toml: e' una cartella, non un file del caso"},
+      {"a pipe, never waited on", "check pipe.toml", 65,
+       "morv: pipe.toml: e' una pipe, non un file del caso"},
+      {"a device", "check /dev/null", 65,
+       "morv: /dev/null: e' un dispositivo, non un file del caso"},
+      {"a pipe to search", "search pipe.toml", 65,
+       "morv: pipe.toml: e' una pipe, non un file del caso"},
+      {"a folder to report", "report cartella.toml -o r.pdf", 65,
+       "morv: cartella.toml: e' una cartella"},
+      {"output not writable", "check caso.toml --out un-file/uscita", 73,
+       "morv: cartella un-file/uscita"},
+      {"a loop of links", "check anello.toml", 65,
+       "morv: anello.toml: file del caso non leggibile (troppi collegamenti simbolici nel "
+       "percorso)"},
+      {"a key too deep for the parser", "check profondo.toml", 65,
+       "morv: profondo.toml:1:129: chiave di piu' di 64 parti separate da punti"},
+      {"report onto its own case", "report caso.toml -o caso.toml", 73,
+       "morv: caso.toml: e' il file del caso caso.toml, che non viene sostituito"},
+      {"report onto its own case through a link", "report caso.toml -o link.pdf", 73,
+       "morv: link.pdf: e' il file del caso caso.toml, che non viene sostituito"},
+      {"report onto an archive", "report caso.toml -o PENDIO.ARC", 73,
+       "morv: PENDIO.ARC: il file esistente non e' di questo tipo, e non viene sostituito"},
   };
+  fs::create_symlink("anello.toml", directory_ / "anello.toml");
+  fs::create_symlink("caso.toml", directory_ / "link.pdf");
+  WriteBytes(directory_ / "PENDIO.ARC", "archivio\r\n");
+  std::string deep = "a";
+  for (int part = 1; part < 50000; ++part) deep += ".a";
+  WriteBytes(directory_ / "profondo.toml", deep + " = 1\n");
   for (const auto& c : cases) {
     const morv::test::ProgramOutcome outcome = RunProgram(directory_, c.arguments);
     EXPECT_EQ(outcome.code, c.code) << c.name << "\n" << outcome.errors;
@@ -98,6 +123,8 @@ TEST_F(CheckCommandTest, ExitCodes) {
       EXPECT_TRUE(outcome.output.empty()) << c.name;
       EXPECT_FALSE(fs::exists(directory_ / "uscita")) << c.name;
     }
+    EXPECT_EQ(ReadBytes(directory_ / "caso.toml"), kCase) << c.name;
+    EXPECT_EQ(ReadBytes(directory_ / "PENDIO.ARC"), "archivio\r\n") << c.name;
   }
 }
 
@@ -144,7 +171,8 @@ TEST_F(CheckCommandTest, TableShowsTheSlicesAskedForAndUsed) {
   // 30 equal slices asked for; the edges on every break and crossing make more.
   EXPECT_NE(outcome.output.find("Bishop semplificato                      30 ("), std::string::npos)
       << outcome.output;
-  EXPECT_NE(outcome.output.find("Spencer                                  30 ("), std::string::npos);
+  EXPECT_NE(outcome.output.find("Spencer                                  30 ("),
+            std::string::npos);
   EXPECT_NE(outcome.output.find("nessuna soluzione ammissibile"), std::string::npos);
 }
 
@@ -189,9 +217,11 @@ TEST_F(CheckCommandTest, OutWritesTheDrawingAndOneCsvPerSurface) {
   const fs::path out = directory_ / "uscita";
   for (const char* name : {"slices-1.csv", "slices-2.csv"}) {
     const std::string csv = ReadBytes(out / name);
-    EXPECT_TRUE(csv.starts_with("# forze in kN/m, pressioni in kPa, lunghezze in m, angoli in gradi\n"
-                                "method,slice_count,slice,x,width,alpha,W,u,soil,N_prime,S,E,X\n"))
-        << name << "\n" << csv.substr(0, 200);
+    EXPECT_TRUE(
+        csv.starts_with("# forze in kN/m, pressioni in kPa, lunghezze in m, angoli in gradi\n"
+                        "method,slice_count,slice,x,width,alpha,W,u,soil,N_prime,S,E,X\n"))
+        << name << "\n"
+        << csv.substr(0, 200);
   }
   if (HasDrawingModule()) {
     for (const char* name : {"section.svg", "section.png"})

@@ -149,6 +149,13 @@ TEST_F(CalculationReportTest, HoldsTheProjectEachSoilEveryMethodsKAndTheVerdict)
                             "cerchio di centro (30.00; 22.50) m e raggio 20.00 m"})
     EXPECT_NE(text.find(words), std::string::npos) << words;
   EXPECT_TRUE(text.find("VERIFICATA") != std::string::npos) << text;
+  // Italian set with its accents, and no word left as a typewriter writes it.
+  for (const char* words : {"Unità: forze in kN/m", "stabilità del pendio", "è il rapporto", "più basso",
+                            "la critica è quella di k"})
+    EXPECT_NE(text.find(words), std::string::npos) << words;
+  std::smatch typed;
+  EXPECT_FALSE(std::regex_search(text, typed, std::regex(R"re(\b(e|piu|puo|finche|ne|da|Unita|Localita|stabilita)'(?![A-Za-z]))re")))
+      << typed.str() << " in " << typed.prefix().str().substr(std::max<std::ptrdiff_t>(0, typed.prefix().length() - 200));
 
   // Every method's k as morv check gives it on the same case.
   const ProgramOutcome check = RunProgram(directory_, "check caso.toml --json");
@@ -211,7 +218,7 @@ TEST_F(CalculationReportTest, ASearchedCaseShowsTheMapAndTheLowestSurfaces) {
   ASSERT_EQ(report.code, 0) << report.errors;
   const std::string pdf = Text("ricerca.pdf");
   for (const char* words : {"Ricerca della superficie critica", "griglia di 9 x 9 centri",
-                            "Cerchio critico", "distinti di k piu' basso", "x del centro (m)",
+                            "Cerchio critico", "distinti di k più basso", "x del centro (m)",
                             "Strisce della superficie critica"})
     EXPECT_NE(pdf.find(words), std::string::npos) << words;
 
@@ -330,7 +337,7 @@ TEST_F(CalculationReportTest, ADialogueSlopeSearchIsReportedAsTheSearchFindsIt) 
     const nlohmann::json json = nlohmann::json::parse(search.output);
     std::vector<std::string> words = c.words;
     words.insert(words.end(), {"Fellenius del dialogo (1988)", "Metodo del 1988: Fellenius, 6 strisce",
-                               "b1 (m)", "distinti di k piu' basso",
+                               "b1 (m)", "distinti di k più basso",
                                "Strisce del cerchio critico", "VERIFICATA"});
     // The critical circle and its k, written as the dialogue writes them, bit for bit.
     words.push_back(" " + json["b1_text"].get<std::string>() + " " + json["b2_text"].get<std::string>() +
@@ -359,6 +366,22 @@ TEST_F(CalculationReportTest, NoPageEndsOnAHeadingOrALeadIn) {
       {"Fredlund and Krahn", kFredlundKrahn},
       {"the README's example", ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml")},
       {"a dialogue slope searched", dialogueSlope},
+      // Longer lists of points make the water's paragraph three lines long at a page's foot,
+      // which the paragraph setter moves over whole.
+      {"the README's section with more points on its ground and water line", [] {
+         std::string text =
+             ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "section-example.toml");
+         const auto replace = [&](const std::string& from, const std::string& to) {
+           text.replace(text.find(from), from.size(), to);
+         };
+         replace("ground = [[0, 60], [60, 60], [140, 20], [170, 20]]",
+                 "ground = [[0, 60], [15, 60], [30, 60], [45, 60], [60, 60], [80, 50], [100, 40], "
+                 "[120, 30], [140, 20], [150, 20], [160, 20], [170, 20]]");
+         replace("water = [[0, 50], [140, 18], [170, 18]]",
+                 "water = [[0, 50], [28, 43.6], [56, 37.2], [84, 30.8], [112, 24.4], [140, 18], "
+                 "[170, 18]]");
+         return text;
+       }()},
   };
   const char* const headings[] = {"Profilo del terreno", "Terreni (valori caratteristici)", "Strati", "Acqua",
                                   "Carichi", "Azione sismica", "Superfici", "Ricerca", "Norma e coefficienti",
@@ -387,7 +410,7 @@ TEST_F(CalculationReportTest, NoPageEndsOnAHeadingOrALeadIn) {
       for (const char* heading : headings)
         EXPECT_FALSE(last.starts_with(heading) && last.find("  ") == std::string::npos)
             << c.name << ", page " << page << ": " << last;
-      EXPECT_FALSE(last.ends_with("di k piu' basso")) << c.name << ", page " << page << ": " << last;
+      EXPECT_FALSE(last.ends_with("di k più basso")) << c.name << ", page " << page << ": " << last;
     }
   }
 }
@@ -402,18 +425,30 @@ TEST_F(CalculationReportTest, EveryWordStaysWithinTheMargins) {
       "site = \"Localita' Sant'Albano Stura, frazione Ceriolo, Comune di Sant'Albano Stura (CN)\"\n"
       "client = \"Rete Ferroviaria, Direzione Investimenti Area Nord-Ovest, sede di Torino\"\n"
       "date = \"30 novembre 2024, revisione 2 dopo le osservazioni del collaudatore\"\n";
-  const struct {
-    const char* name;
+  struct Case {
+    std::string name;
     std::string text;
     const char* lastWordOnTheCover;
-  } cases[] = {
+  };
+  const std::string example =
+      ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml");
+  std::string searched = kFredlundKrahn;
+  searched.replace(searched.find("[[surface]]"), searched.find("[verification]") - searched.find("[[surface]]"),
+                   "[search]\nsurfaces = [\"circle\"]\n");
+  std::vector<Case> cases = {
       {"Fredlund and Krahn", kFredlundKrahn, "Rossi"},
-      {"the README's example",
-       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml"), "Rossi"},
+      {"the README's example", example, "Rossi"},
       {"a project's long fields", longProject, "collaudatore"},
       {"a dialogue slope searched",
        ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "verification-slope.toml"), nullptr},
+      {"Fredlund and Krahn, searched", searched, nullptr},
   };
+  // The lines of equal k move with the count of slices, and their labels with them.
+  for (const int slices : {40, 43, 55, 61}) {
+    std::string text = example;
+    text.replace(text.find("slices = 50"), 11, "slices = " + std::to_string(slices));
+    cases.push_back({"the README's example, " + std::to_string(slices) + " slices", text, nullptr});
+  }
   constexpr double kMargin = 51, kSlack = 1;
   for (const auto& c : cases) {
     const ProgramOutcome report = Report(c.text, "margini.pdf");

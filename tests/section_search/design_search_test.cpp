@@ -41,6 +41,7 @@ soil = "terreno"
 x = [2, 12]
 q = [%.17g, %.17g]
 kind = "Q"
+psi2 = 0.5
 [[load]]
 x = [27, 33]
 q = [%.17g, %.17g]
@@ -79,12 +80,19 @@ class DesignSearchTest : public TempDirectoryTest {
 
 TEST_F(DesignSearchTest, DesignKIsTheSearchOfTheFactoredValuesTypedIn) {
   const double kh = 0.38 * 0.15 * 1.2;
-  char seismicDown[96], seismicUp[96];
-  std::snprintf(seismicDown, sizeof seismicDown, "[seismic]\nkh = %.17g\nkv = %.17g\n", kh, kh / 2);
-  std::snprintf(seismicUp, sizeof seismicUp, "[seismic]\nkh = %.17g\nkv = %.17g\n", kh, -kh / 2);
+  char seismicDown[128], seismicUp[128], seismicBare[128];
+  // The seismic combination takes the loads' masses too, unless the case says otherwise.
+  std::snprintf(seismicDown, sizeof seismicDown,
+                "[seismic]\nkh = %.17g\nkv = %.17g\nloads = true\n", kh, kh / 2);
+  std::snprintf(seismicUp, sizeof seismicUp, "[seismic]\nkh = %.17g\nkv = %.17g\nloads = true\n",
+                kh, -kh / 2);
+  std::snprintf(seismicBare, sizeof seismicBare, "[seismic]\nkh = %.17g\nkv = %.17g\n", kh,
+                -kh / 2);
   const std::string ntcSeismic =
       "[verification]\nstandard = \"NTC2018\"\nwork = \"rilevato\"\n"
       "[verification.seismic]\nag = 0.15\nS = 1.2\n";
+  // A case's own [seismic] is left out of the static combination of a standard.
+  const std::string ownSeismic = "[seismic]\nkh = 0.2\nkv = 0.1\n";
   struct Row {
     const char* name;
     std::string verification;
@@ -100,8 +108,14 @@ TEST_F(DesignSearchTest, DesignKIsTheSearchOfTheFactoredValuesTypedIn) {
       {"EC7 DA3", "[verification]\nstandard = \"EC7-DA3\"\n", DesignPhi(20), 20, 13, 5, "", -1,
        1.0},
       {"no standard", "[verification]\nstandard = \"none\"\n", 20, 25, 10, 5, "", -1, 1.3},
-      {"NTC 2018, kv downwards", ntcSeismic, 20, 25, 10, 5, seismicDown, 0, 1.2},
-      {"NTC 2018, kv upwards", ntcSeismic, 20, 25, 10, 5, seismicUp, 1, 1.2},
+      {"NTC 2018, static, the case's own seismic action left out",
+       ownSeismic + "[verification]\nstandard = \"NTC2018\"\nwork = \"fronte di scavo\"\n",
+       DesignPhi(20), 20, 13, 4, "", -1, 1.1},
+      // G1 + G2 + psi2 Q: the variable load at half its value, the others as they are.
+      {"NTC 2018, kv downwards", ntcSeismic, 20, 25, 5, 5, seismicDown, 0, 1.2},
+      {"NTC 2018, kv upwards", ntcSeismic, 20, 25, 5, 5, seismicUp, 1, 1.2},
+      {"NTC 2018, kv upwards, no load inertia", ntcSeismic + "load_inertia = false\n", 20, 25, 5, 5,
+       seismicBare, 1, 1.2},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -137,21 +151,39 @@ TEST_F(DesignSearchTest, DesignKIsTheSearchOfTheFactoredValuesTypedIn) {
 TEST_F(DesignSearchTest, RefusesAVerificationItCannotMakeAtItsPlace) {
   const Refusal refusals[] = {
       {"[verification]\nstandard = \"NTC2018\"\nwork = \"pendio naturale\"\n",
-       "caso.toml:25:1: margin: per un pendio naturale le NTC 2018 non prescrivono una "
+       "caso.toml:26:1: margin: per un pendio naturale le NTC 2018 non prescrivono una "
        "combinazione (6.3.4): dichiarare il margine richiesto"},
       {"[verification]\nstandard = \"NTC2018\"\nwork = \"rilevato\"\nmargin = 1.2\n",
-       "caso.toml:28:10: margin: vale solo per un pendio naturale"},
-      {"[verification]\nstandard = \"NTC2018\"\n", "caso.toml:25:1: manca la chiave work"},
-      {"[verification]\nstandard = \"EC7-DA2\"\n", "caso.toml:26:12: standard: l'Approccio 2"},
+       "caso.toml:29:10: margin: vale solo per un pendio naturale"},
+      {"[verification]\nstandard = \"NTC2018\"\n", "caso.toml:26:1: manca la chiave work"},
+      {"[verification]\nstandard = \"EC7-DA2\"\n", "caso.toml:27:12: standard: l'Approccio 2"},
       {"[verification]\nstandard = \"EC7-DA3\"\n[verification.seismic]\nag = 0.2\nS = 1\n",
-       "caso.toml:27:1: [verification.seismic]: il caso sismico dell'Eurocodice 8"},
+       "caso.toml:28:1: [verification.seismic]: il caso sismico dell'Eurocodice 8"},
       {"[verification]\nstandard = \"NTC2018\"\nwork = \"rilevato\"\n[verification.seismic]\n"
        "ag = 0.2\nS = 1\nkv = 0.1\n",
-       "caso.toml:31:6: kv: nella verifica sismica kv = +/- kh/2"},
+       "caso.toml:32:6: kv: nella verifica sismica kv = +/- kh/2"},
       {"[verification]\nstandard = \"NTC2018\"\nwork = \"pendio naturale\"\nmargin = 1.3\n"
        "[verification.seismic]\nag = 0.2\nS = 1\n",
        "beta_s: per un pendio naturale va dato"},
-      {"[verification]\nstandard = \"NTC2018\"\nwork = \"diga\"\n", "caso.toml:27:8: work: vale"},
+      {"[verification]\nstandard = \"NTC2018\"\nwork = \"diga\"\n", "caso.toml:28:8: work: vale"},
+      // ag typed in m/s2.
+      {"[verification]\nstandard = \"NTC2018\"\nwork = \"rilevato\"\n[verification.seismic]\n"
+       "ag = 1.96\nS = 1\n",
+       "caso.toml:30:6: ag: 1.96 e' oltre 1 g: ag va in g, non in m/s2"},
+      {"[verification]\nstandard = \"NTC2018\"\nwork = \"rilevato\"\n[verification.seismic]\n"
+       "ag = 0.2\nF0 = 2.4\nTc_star = 0.3\nsoil_category = \"F\"\ntopography = \"T1\"\n",
+       "caso.toml:33:17: soil_category: vale \"A\", \"B\", \"C\", \"D\" o \"E\""},
+      {"[verification]\nstandard = \"NTC2018\"\nwork = \"rilevato\"\n[verification.seismic]\n"
+       "ag = 0.2\nS = 1.2\nF0 = 2.4\nTc_star = 0.3\nsoil_category = \"B\"\ntopography = \"T1\"\n",
+       "caso.toml:31:5: S: dare S = Ss St oppure F0"},
+      {"[verification]\nstandard = \"NTC2018\"\nwork = \"rilevato\"\n[verification.seismic]\n"
+       "ag = 0.2\nF0 = 2.4\n",
+       "caso.toml:29:1: manca la chiave Tc_star"},
+      // The natural slopes' table of beta_s stops at 0.4 g.
+      {"[verification]\nstandard = \"NTC2018\"\nwork = \"pendio naturale\"\nmargin = 1.3\n"
+       "[verification.seismic]\nag = 0.45\nF0 = 2.4\nTc_star = 0.3\nsoil_category = \"B\"\n"
+       "topography = \"T1\"\n",
+       "beta_s: la tabella dei pendii naturali (NTC 2018, 7.11.3.5.2) si ferma ad ag = 0.4 g"},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.keys);
@@ -207,8 +239,10 @@ TEST_F(DesignSearchTest, TheDialoguesSlopeReplaysItsDesignValuesIntoThe1988Repor
   EXPECT_NE(answers.find("\n24.79128\n8000\n"), std::string::npos) << answers;
   const ProgramOutcome replay = RunProgram(directory_ / "out", "--batch", answers);
   ASSERT_EQ(replay.code, 0) << replay.errors;
+  // The 1988 report cuts k to three decimals.
   char shown[32];
-  std::snprintf(shown, sizeof shown, "%.3f", verification["k_design"].get<double>());
+  std::snprintf(shown, sizeof shown, "%.3f",
+                std::floor(verification["k_design"].get<double>() * 1000) / 1000);
   EXPECT_NE(ReadBytes(directory_ / "out" / "archivio.txt").find(std::string("=  ") + shown),
             std::string::npos);
   const std::string seismic = ReadBytes(directory_ / "out" / "critical-answers-sismica.txt");
