@@ -58,6 +58,34 @@ CriticalSurface Analyse(const SectionSearchCase& found, const Surface& surface,
   return critical;
 }
 
+// The lowest surfaces of a search, least k first, cut down to the ten lowest distinct
+// mechanisms: each kept one's upper or lower end lies farther than MechanismsApart from those
+// of every surface kept before it.
+void KeepDistinctMechanisms(const Model& model, std::vector<FoundSurface>& lowest) {
+  constexpr std::size_t kMechanisms = 10;
+  const double apart = MechanismsApart(model);
+  std::vector<FoundSurface> kept;
+  std::vector<std::pair<double, double>> ends;
+  SlicedSurface sliced;
+  for (FoundSurface& surface : lowest) {
+    if (kept.size() == kMechanisms) break;
+    if (SliceSurface(model, surface.surface, 1, sliced, Faces::Skipped) != SlicingStatus::Sliced)
+      continue;
+    const bool distinct = std::all_of(ends.begin(), ends.end(), [&](const auto& other) {
+      return std::abs(sliced.xEntry - other.first) > apart ||
+             std::abs(sliced.xExit - other.second) > apart;
+    });
+    if (!distinct) continue;
+    ends.emplace_back(sliced.xEntry, sliced.xExit);
+    kept.push_back(std::move(surface));
+  }
+  lowest = std::move(kept);
+}
+
+// The engine keeps this many of its own distinct surfaces, from which the mechanisms are
+// chosen.
+constexpr int kLowestFromTheEngine = 80;
+
 void SearchCircles(const SectionSearchCase& found, const SearchLimits& limits, unsigned threads,
                    SearchProgress* progress, KindSearch& kind) {
   const Model& model = found.section.model;
@@ -67,6 +95,7 @@ void SearchCircles(const SectionSearchCase& found, const SearchLimits& limits, u
   CircleSearchSettings settings;
   settings.threads = threads;
   settings.progress = progress;
+  settings.kept = kLowestFromTheEngine;
   const CircleSearchResult result = FindCriticalCircle(
       EngineRanking(model, kind.method, found.section.slices, limits), grid, settings);
   kind.map = result.map;
@@ -74,6 +103,7 @@ void SearchCircles(const SectionSearchCase& found, const SearchLimits& limits, u
   kind.admissible = result.admissible;
   kind.counts = result.counts;
   for (const RankedCircle& circle : result.lowest) kind.lowest.push_back({circle.circle, circle.k});
+  KeepDistinctMechanisms(model, kind.lowest);
   if (result.lowest.empty()) return;
   const RankedCircle& best = result.lowest.front();
   kind.critical = Analyse(found, best.circle, limits, best.level);
@@ -140,6 +170,7 @@ void SearchPolylines(const SectionSearchCase& found, const SearchLimits& limits,
   settings.progress = progress;
   settings.vertices = found.search.vertices;
   settings.seed = found.search.seed;
+  settings.kept = kLowestFromTheEngine;
   settings.seeds = SeedSurfaces(model, limits, SeedCircles(found, limits, circles, kind.method));
   const PolylineSearchResult result = FindCriticalPolyline(model, limits, rank, settings);
   kind.optimiser = OptimiserText(result);
@@ -149,6 +180,7 @@ void SearchPolylines(const SectionSearchCase& found, const SearchLimits& limits,
   kind.warnings = result.warnings;
   for (const RankedPolyline& polyline : result.lowest)
     kind.lowest.push_back({TrimmedToGround(model, polyline.surface), polyline.k});
+  KeepDistinctMechanisms(model, kind.lowest);
   if (result.lowest.empty()) return;
   const PolylineSurface& best = std::get<PolylineSurface>(kind.lowest.front().surface);
   double deepest = best.points.front().z;
@@ -159,12 +191,59 @@ void SearchPolylines(const SectionSearchCase& found, const SearchLimits& limits,
 }
 
 // The kinds of surface the case asks for, each searched within the same limits.
+// A critical surface shallower than a tenth of the slope's height is a surficial slip: where
+// the case sets no filter of the mass, the same search is run again for the surfaces at least
+// that deep, so that the output shows the mechanism of the slope beside the skin's.
+template <typename Search>
+void LookDeeper(const Model& model, const SearchLimits& limits, KindSearch& kind,
+                const Search& search) {
+  if (!kind.critical) return;
+  kind.greatestDepth = MassSizeOf(kind.critical->sliced).depth;
+  const MassFilters& filters = limits.filters;
+  if (filters.minDepth > 0 || filters.minWeight > 0 || filters.minArea > 0) return;
+  double top = model.ground.front().z, bottom = top;
+  for (const Point& vertex : model.ground) {
+    top = std::max(top, vertex.z);
+    bottom = std::min(bottom, vertex.z);
+  }
+  const double depth = (top - bottom) / 10;
+  if (!(kind.greatestDepth < depth)) return;
+  SearchLimits deeper = limits;
+  deeper.filters.minDepth = depth;
+  KindSearch again;
+  again.asked = true;
+  search(deeper, again);
+  DeeperSurface found;
+  found.depth = depth;
+  if (!again.lowest.empty()) {
+    found.surface = again.lowest.front().surface;
+    found.k = again.lowest.front().k;
+  }
+  found.lowest = std::move(again.lowest);
+  kind.deeper = found;
+}
+
 void SearchAskedKinds(const SectionSearchCase& found, const SearchLimits& limits, unsigned threads,
                       SearchProgress* progress, KindSearch& circles, KindSearch& polylines) {
+  const Model& model = found.section.model;
   circles.asked = found.search.circles;
   polylines.asked = found.search.polylines;
-  if (circles.asked) SearchCircles(found, limits, threads, progress, circles);
-  if (polylines.asked) SearchPolylines(found, limits, threads, progress, circles, polylines);
+  if (circles.asked) {
+    SearchCircles(found, limits, threads, progress, circles);
+    LookDeeper(model, limits, circles, [&](const SearchLimits& deeper, KindSearch& kind) {
+      SearchCircles(found, deeper, threads, nullptr, kind);
+    });
+  }
+  if (polylines.asked) {
+    SearchPolylines(found, limits, threads, progress, circles, polylines);
+    // The deeper polylines start from the deeper critical circle where there is one: the
+    // surficial circles would all be refused.
+    KindSearch seeds = circles;
+    if (circles.deeper) seeds.lowest = circles.deeper->lowest;
+    LookDeeper(model, limits, polylines, [&](const SearchLimits& deeper, KindSearch& kind) {
+      SearchPolylines(found, deeper, threads, nullptr, seeds, kind);
+    });
+  }
 }
 
 }  // namespace
@@ -181,6 +260,7 @@ SectionSearchOutcome RunSectionSearch(const SectionSearchCase& found, unsigned t
   outcome.limits =
       ChooseLimits(found.section.model, found.search.entry, found.search.exit, found.search.lowest);
   outcome.limits.rules = found.search.rules;
+  outcome.limits.filters = found.search.filters;
   SearchAskedKinds(found, outcome.limits, threads, progress, outcome.circles, outcome.polylines);
   if (found.section.verification) {
     // The design critical surface may lie elsewhere than the characteristic one: each

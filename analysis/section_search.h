@@ -32,6 +32,15 @@ struct CriticalSurface {
   std::string noDialogue;                  // why there is none
 };
 
+// The least k of the surfaces at least `depth` deep, shown beside a surficial critical
+// surface.
+struct DeeperSurface {
+  double depth = 0;
+  std::optional<section::Surface> surface;
+  std::optional<double> k;  // by the ranking; empty when no such surface was admissible
+  std::vector<FoundSurface> lowest;  // the lowest distinct mechanisms that deep
+};
+
 struct KindSearch {
   bool asked = false;
   std::string refusal;  // why this kind could not be searched in this build
@@ -44,6 +53,8 @@ struct KindSearch {
   section::WarningCounts warnings;  // the admissible ones by the warnings they carry (polylines)
   std::optional<section::CircleMap> map;  // circles only
   std::string optimiser;                  // polylines only
+  double greatestDepth = 0;               // of the critical surface's mass
+  std::optional<DeeperSurface> deeper;    // where the critical surface is surficial
 };
 
 // The search of one combination of the design check: its critical surfaces sought on the

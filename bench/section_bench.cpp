@@ -44,6 +44,25 @@ void SliceAndSolve(benchmark::State& state, Method method) {
                                                     benchmark::Counter::kIsRate);
 }
 
+// The same on the example's polyline of four vertices, as the non-circular search evaluates
+// its surfaces: Spencer, with the faces measured.
+void SliceAndSolvePolyline(benchmark::State& state, Method method) {
+  const Model& model = ThreeLayers();
+  SlicedSurface sliced;
+  MethodResult result;
+  double z = 30;
+  for (auto _ : state) {
+    z = z > 30.1 ? 30 : z + 1e-4;
+    const PolylineSurface surface{{{40, 60}, {80, z}, {140, 18}, {165, 20}}};
+    const bool byMoments = method == Method::Ordinary || method == Method::Bishop;
+    SliceSurface(model, surface, 50, sliced, byMoments ? Faces::Skipped : Faces::Measured);
+    Solve(method, sliced, result);
+    benchmark::DoNotOptimize(result.k);
+  }
+  state.counters["surfaces/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+
 void Slicing(benchmark::State& state, Faces faces) {
   const Model& model = ThreeLayers();
   SlicedSurface sliced;
@@ -63,4 +82,6 @@ BENCHMARK_CAPTURE(SliceAndSolve, Ordinary, Method::Ordinary);
 BENCHMARK_CAPTURE(SliceAndSolve, Bishop, Method::Bishop);
 BENCHMARK_CAPTURE(SliceAndSolve, Spencer, Method::Spencer);
 BENCHMARK_CAPTURE(SliceAndSolve, MorgensternPrice, Method::MorgensternPrice);
+BENCHMARK_CAPTURE(SliceAndSolvePolyline, Bishop, Method::Bishop);
+BENCHMARK_CAPTURE(SliceAndSolvePolyline, Spencer, Method::Spencer);
 BENCHMARK_MAIN();

@@ -77,7 +77,7 @@ std::vector<std::string> UnusedTables(const std::string& text, const std::string
                                "metodo del dialogo (Fellenius, n strisce)");
       break;
     case CaseCommand::Report:
-      readProbability();
+      // The report adds the chapter of the probabilistic analysis.
       if (contents.givenSurfaces && contents.search) {
         readSearch();
         notes.push_back(name + ": [search] non usata: il rapporto analizza le superfici date " +

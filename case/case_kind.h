@@ -13,7 +13,7 @@
 //                                                                        surfaces, else noted
 //   [analysis] of the   its methods and       read, not used: noted     its methods and slices
 //   dialogue's slope    slices                (the dialogue's method)
-//   [probability]       read, not used: noted read, not used: noted     read, not used: noted
+//   [probability]       read, not used: noted read, not used: noted     its chapter
 //
 // morv probability uses [probability] and, in its surface mode, the given surfaces (else the
 // search's critical surface); in its search mode it notes the given surfaces as not used.

@@ -45,6 +45,9 @@ class SearchReader : public CaseReader {
       else if (k == "lower_angle") keys.rules.lowerAngle = Between(node, "lower_angle", 0, 90);
       else if (k == "greatest_turn") keys.rules.greatestTurn = Between(node, "greatest_turn", 0, 180);
       else if (k == "end_zone") keys.rules.endZone = Between(node, "end_zone", 0, 0.5);
+      else if (k == "min_depth") keys.filters.minDepth = NotNegative(node, "min_depth");
+      else if (k == "min_weight") keys.filters.minWeight = NotNegative(node, "min_weight");
+      else if (k == "min_area") keys.filters.minArea = NotNegative(node, "min_area");
       else At(key.source(), "chiave sconosciuta in [search]: " + k);
     }
     if (keys.rank == Ranking::Dialogue && keys.vertices > 7)
@@ -119,6 +122,13 @@ class SearchReader : public CaseReader {
     return range;
   }
 
+  // "K: serve un numero non negativo".
+  double NotNegative(const toml::node& node, std::string_view key) {
+    const double value = Number(node, key);
+    if (value < 0) At(node, std::string(key) + ": serve un numero non negativo");
+    return value;
+  }
+
   // A number from low to high, both included: "K: serve un numero da LOW a HIGH".
   double Between(const toml::node& node, std::string_view key, double low, double high) {
     const double value = Number(node, key);
@@ -187,6 +197,8 @@ const char* const kSectionSearchKeysText = R"(Chiavi di [search] (tutte facoltat
   greatest_turn = 60    angolo massimo (gradi) fra due tratti vicini
   end_zone = 0.2        frazione della larghezza della massa, a ciascun estremo, in cui N' < 0
                         e un taglio fra le strisce oltre la resistenza sono solo avvisi
+  min_depth = 2         profondita' massima (m) minima della massa che scivola; nessun
+                        limite se manca (e cosi' min_weight, peso per metro, e min_area, m2)
 )";
 
 std::string SearchKeysHelp() { return FilledHelp(kSectionSearchKeysText); }

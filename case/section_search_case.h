@@ -31,6 +31,8 @@ struct SectionSearchKeys {
   int gridX = 40, gridZ = 40, gridLevels = 40;
   // The kinematic limits of the non-circular surfaces.
   section::PolylineRules rules;
+  // The least mass a surface must slide.
+  section::MassFilters filters;
 };
 
 struct SectionSearchCase {

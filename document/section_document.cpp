@@ -13,6 +13,7 @@
 #include "core/real.h"
 #include "document/blocks.h"
 #include "document/code_declaration.h"
+#include "document/probability_document.h"
 #include "document/slope_document.h"
 #include "results/refusal_text.h"
 #include "results/section_search_results.h"
@@ -1040,8 +1041,10 @@ CalculationReport BuildCalculationReport(const std::string& text, const ReportSe
   const CaseContents contents = ContentsOfText(text);
   if (contents.kind == CaseKind::DialogueSlope && !contents.givenSurfaces)
     return BuildDialogueSlopeReport(text, settings);
+  std::optional<SectionSearchCase> probabilistic;
   Run run = contents.kind == CaseKind::CrossSection ? [&] {
     SectionSearchCase found = ReadSectionSearchText(text, settings.casePath);
+    if (found.probability) probabilistic = found;
     if (found.section.surfaces.empty()) return SearchRun(std::move(found), settings.threads);
     return CheckRun(std::move(found.section));
   }()
@@ -1056,8 +1059,12 @@ CalculationReport BuildCalculationReport(const std::string& text, const ReportSe
   AddMethod(run, report.blocks);
   AddResults(run, report.blocks);
   AddSlices(run, report.blocks);
+  if (probabilistic)
+    AddProbabilityChapter(*probabilistic, settings.threads, "5. Analisi probabilistica",
+                          report.blocks);
   CodeDeclaration declaration;
-  declaration.chapter = "5. Il codice di calcolo (NTC 2018, §10.2)";
+  declaration.chapter = std::string(probabilistic ? "6." : "5.") +
+                        " Il codice di calcolo (NTC 2018, §10.2)";
   declaration.methods = run.section.methods;
   declaration.dialogueMethod = run.section.dialogueSlope.has_value();
   declaration.version = settings.version;

@@ -18,6 +18,9 @@ const char* RefusalText(Refusal refusal) {
     case Refusal::WrongFacing: return "scivolano nel verso opposto al pendio";
     case Refusal::EntryOutside: return "con l'estremo superiore fuori dell'intervallo entry";
     case Refusal::ExitOutside: return "con l'estremo inferiore fuori dell'intervallo exit";
+    case Refusal::Shallow: return "meno profonde di min_depth";
+    case Refusal::Light: return "piu' leggere di min_weight";
+    case Refusal::Small: return "con area minore di min_area";
     case Refusal::SteepUpperEnd: return "con l'estremo superiore piu' ripido del limite";
     case Refusal::SteepLowerEnd: return "con l'estremo inferiore piu' ripido del limite";
     case Refusal::SharpTurn: return "con un angolo fra due tratti oltre il limite";

@@ -67,6 +67,19 @@ std::string MethodTable(const CriticalSurface& critical, double required) {
   return text;
 }
 
+// A surficial critical surface named as such, with the least k of the deeper ones.
+std::string SurficialText(const KindSearch& kind) {
+  const DeeperSurface& deeper = *kind.deeper;
+  std::string text = "  ATTENZIONE: scivolamento superficiale, profondita' massima della massa " +
+                     FixedText(kind.greatestDepth, 2) +
+                     " m, meno di un decimo dell'altezza del pendio; ";
+  if (!deeper.k)
+    return text + "nessuna superficie ammissibile profonda almeno " + FixedText(deeper.depth, 2) +
+           " m\n";
+  return text + "k minimo delle superfici profonde almeno " + FixedText(deeper.depth, 2) +
+         " m: " + FixedText(*deeper.k, 3) + "\n";
+}
+
 std::string KindText(const char* title, const KindSearch& kind, const SectionSearchCase& found) {
   std::string text = std::string(title);
   if (!kind.refusal.empty()) return text + ": " + kind.refusal + "\n\n";
@@ -99,6 +112,7 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
   text += MethodTable(critical, found.section.required);
   for (const std::string& edge : critical.edges)
     text += "  ATTENZIONE: " + edge + ": la superficie critica vera puo' stare oltre.\n";
+  if (kind.deeper) text += SurficialText(kind);
   if (std::holds_alternative<PolylineSurface>(critical.surface)) {
     if (critical.dialogue && critical.dialogue->k) {
       text += "  metodo generale del dialogo (1988), " +
@@ -223,6 +237,13 @@ Json CriticalJson(const KindSearch& kind, const Model& model) {
     methods.push_back(MethodJson(result, critical.sliced, model));
   json["methods"] = methods;
   json["edges"] = critical.edges;
+  json["greatest_depth"] = kind.greatestDepth;
+  if (kind.deeper) {
+    Json deeper = {{"depth", kind.deeper->depth},
+                   {"k", kind.deeper->k ? Json(*kind.deeper->k) : Json(nullptr)}};
+    if (kind.deeper->surface) deeper["surface"] = SurfaceJson(*kind.deeper->surface);
+    json["deeper"] = deeper;
+  }
   if (std::holds_alternative<PolylineSurface>(critical.surface)) {
     if (critical.dialogue && critical.dialogue->k)
       // The number of the text the results screen shows, not the float's binary expansion.

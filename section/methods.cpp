@@ -440,8 +440,8 @@ void SolveFullEquilibrium(Method method, const SlicedSurface& sliced, const Solv
   // the moment methods: where nothing drives, Newton would converge on noise.
   double drivingForce = 0, grossForce = 0;
   for (const Slice& s : slices) {
-    drivingForce += Vertical(s) * s.sinAlpha + s.Qh * s.cosAlpha;
-    grossForce += std::fabs(Vertical(s) * s.sinAlpha) + std::fabs(s.Qh * s.cosAlpha);
+    drivingForce += Vertical(s) * s.sinAlpha + Horizontal(s) * s.cosAlpha;
+    grossForce += std::fabs(Vertical(s) * s.sinAlpha) + std::fabs(Horizontal(s) * s.cosAlpha);
   }
   if (!std::isfinite(grossForce)) {
     out.ending = Ending::NotFinite;

@@ -139,7 +139,12 @@ void ThroughVertices(const Model& model, const Along& along, const Range& upper,
 std::vector<PolylineSurface> SeedSurfaces(const Model& model, const SearchLimits& limits,
                                           const std::vector<Circle>& circles) {
   std::vector<PolylineSurface> seeds;
-  for (const Circle& circle : circles) Inscribed(model, circle, seeds);
+  // The polyline inscribed in each circle lies inside its arc, the more so with fewer
+  // vertices: the same polylines of concentric circles a little larger lie across the arc,
+  // where a filter of the mass's depth or a kinematic limit would refuse the inscribed one.
+  for (const Circle& circle : circles)
+    for (const double larger : {1.0, 1.02, 1.05})
+      Inscribed(model, {circle.centre, circle.radius * larger}, seeds);
   const Along along(model, limits);
   const Range upper = along.Of(limits.entry), lower = along.Of(limits.exit);
   double top = model.ground.front().z, bottom = top;

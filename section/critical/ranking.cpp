@@ -18,6 +18,10 @@ Range Clipped(Range range, const Range& ground) {
 
 }  // namespace
 
+double MechanismsApart(const Model& model) {
+  return (model.ground.back().x - model.ground.front().x) / 50;
+}
+
 SearchLimits ChooseLimits(const Model& model, std::optional<Range> entry,
                           std::optional<Range> exit, std::optional<double> lowest) {
   const Range ground{model.ground.front().x, model.ground.back().x};
@@ -57,6 +61,9 @@ const char* RefusalKey(Refusal refusal) {
     case Refusal::WrongFacing: return "wrong-facing";
     case Refusal::EntryOutside: return "entry-outside";
     case Refusal::ExitOutside: return "exit-outside";
+    case Refusal::Shallow: return "shallow";
+    case Refusal::Light: return "light";
+    case Refusal::Small: return "small";
     case Refusal::SteepUpperEnd: return "steep-upper-end";
     case Refusal::SteepLowerEnd: return "steep-lower-end";
     case Refusal::SharpTurn: return "sharp-turn";
@@ -82,6 +89,18 @@ Refusal RefusalOf(SlicingStatus status) {
     case SlicingStatus::InvalidSurface: return Refusal::InvalidSurface;
   }
   return Refusal::InvalidSurface;
+}
+
+MassSize MassSizeOf(const SlicedSurface& sliced) {
+  MassSize size;
+  for (const Slice& slice : sliced.slices) {
+    // The ground above the base at the slice's mid-line, over its width.
+    const double height = std::max(0.0, slice.zTop - slice.zBase);
+    size.depth = std::max(size.depth, height);
+    size.weight += slice.W;
+    size.area += height * slice.width;
+  }
+  return size;
 }
 
 double UpperEndLimit(const SlicedSurface& sliced, const PolylineRules& rules) {
@@ -150,6 +169,13 @@ Refusal GeometryRefusalOf(const Surface& surface, const SlicedSurface& sliced,
   constexpr double kOnTheLevel = 1e-6;
   if (LowestLevel(surface, sliced.xEntry, sliced.xExit) < limits.lowest - kOnTheLevel)
     return Refusal::BelowLowest;
+  const MassFilters& filters = limits.filters;
+  if (filters.minDepth > 0 || filters.minWeight > 0 || filters.minArea > 0) {
+    const MassSize size = MassSizeOf(sliced);
+    if (size.depth < filters.minDepth) return Refusal::Shallow;
+    if (size.weight < filters.minWeight) return Refusal::Light;
+    if (size.area < filters.minArea) return Refusal::Small;
+  }
   if (const auto* polyline = std::get_if<PolylineSurface>(&surface))
     return KinematicRefusal(polyline->points, sliced, limits.rules);
   return Refusal::None;

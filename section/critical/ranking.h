@@ -38,6 +38,20 @@ struct PolylineRules {
   double endZone = 0.2;              // a fraction of the mass's width, at each end
 };
 
+// The least sliding mass an engineer asks a search to consider, 0 for no limit: its greatest
+// depth (of the ground above the surface, in metres), its weight (per metre, in the case's
+// units) and its area (in square metres), so that a surficial slip of a few centimetres
+// does not stand for the slope.
+struct MassFilters {
+  double minDepth = 0, minWeight = 0, minArea = 0;
+};
+
+// What the slices of a surface say of its mass: its greatest depth, weight and area.
+struct MassSize {
+  double depth = 0, weight = 0, area = 0;
+};
+MassSize MassSizeOf(const SlicedSurface& sliced);
+
 // Where a search may look, with what the user gave and what was chosen from the section.
 struct SearchLimits {
   Range entry;   // x of the surface's upper end, behind the crest
@@ -47,11 +61,17 @@ struct SearchLimits {
   // +1 when the ground falls towards increasing x (the mass slides that way), -1 otherwise.
   int facing = 1;
   PolylineRules rules;
+  MassFilters filters;
 
   // The x range of the surface's left and right ends, whichever is the upper one.
   const Range& LeftEnds() const { return facing > 0 ? entry : exit; }
   const Range& RightEnds() const { return facing > 0 ? exit : entry; }
 };
+
+// Two surfaces are distinct mechanisms when their upper ends or their lower ends lie farther
+// apart than this along the ground: a fiftieth of the ground's width. The lowest surfaces a
+// search reports are distinct mechanisms, not neighbours of one.
+double MechanismsApart(const Model& model);
 
 // The limits of a model where the user gave none: both ends anywhere along the ground, and
 // the model's base as the lowest level or, without a base, as far below the ground's lowest
@@ -73,6 +93,10 @@ enum class Refusal : std::uint8_t {
   WrongFacing,     // the mass would slide the other way than the slope faces
   EntryOutside,    // the upper end lies outside the entry range
   ExitOutside,     // the lower end lies outside the exit range
+  // The filters of the mass (MassFilters):
+  Shallow,         // the mass is not as deep as the least depth asked
+  Light,           // the mass weighs less than the least weight asked
+  Small,           // the mass's area is less than the least area asked
   // The kinematic limits of a polyline (PolylineRules):
   SteepUpperEnd,   // the upper end enters the ground more steeply than its limit
   SteepLowerEnd,   // the lower end leaves the ground more steeply than its limit

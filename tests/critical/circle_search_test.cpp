@@ -133,6 +133,52 @@ TEST(CircleSearch, RefinesDownToAFirmBaseBelowTheGridsLevels) {
   EXPECT_NEAR(result.lowest.front().k, spread.lowest.front().k, 1e-4);
 }
 
+// A circle whose bottom the arithmetic of its centre and radius puts an ulp or a micrometre
+// below the lowest level stands on it; one a millimetre below does not.
+TEST(CircleSearch, TakesACircleOnTheLowestLevelWhateverItsRounding) {
+  const Model model = test::FredlundKrahn1();
+  const SearchLimits limits = ChooseLimits(model, {}, {}, 4.2);
+  const RankFunction rank = EngineRanking(model, Method::Bishop, 50, limits);
+  const struct {
+    const char* name;
+    double bottom;
+    bool admissible;
+  } cases[] = {
+      {"on the level", 4.2, true},
+      {"an ulp below", std::nextafter(4.2, 0.0), true},
+      {"a micrometre below", 4.2 - 1e-7, true},
+      {"a millimetre below", 4.2 - 1e-3, false},
+  };
+  for (const auto& c : cases) {
+    const RankOutcome found = rank(Circle{{29.287, 24.995}, 24.995 - c.bottom});
+    EXPECT_EQ(found.Admissible(), c.admissible) << c.name << ": " << RefusalKey(found.refusal);
+    if (!c.admissible) {
+      EXPECT_EQ(found.refusal, Refusal::BelowLowest) << c.name;
+    }
+  }
+}
+
+// Circles differ by their centre or by their radius: one centre with two radii is two
+// circles.
+TEST(CircleSearch, TellsCirclesApartByCentreOrRadius) {
+  const Circle circle{{10, 20}, 15};
+  const struct {
+    const char* name;
+    Circle other;
+    bool distinct;
+  } cases[] = {
+      {"the same", circle, false},
+      {"within 0.25 m everywhere", Circle{{10.2, 19.8}, 15.2}, false},
+      {"x 0.3 m apart", Circle{{10.3, 20}, 15}, true},
+      {"z 0.3 m apart", Circle{{10, 20.3}, 15}, true},
+      {"the same centre, radius 1 m longer", Circle{{10, 20}, 16}, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AreDistinct(circle, c.other), c.distinct) << c.name;
+    EXPECT_EQ(AreDistinct(c.other, circle), c.distinct) << c.name;
+  }
+}
+
 // The least k of every circle of a fine grid over the same region, centres and levels alike:
 // no circle the search's limits admit may be lower than the refined critical one by more than
 // the refinement's tolerance.
@@ -219,6 +265,16 @@ TEST(CircleSearch, RefinesToTheBottomOfABowlOrStopsOnTheBorder) {
       EXPECT_NEAR(found.circle.centre.x, bowl.x, 0.1) << bowl.name;
       EXPECT_NEAR(found.level, bowl.level, 0.1) << bowl.name;
     }
+    // The map holds for each centre the least k of its levels.
+    for (int zIndex = 0; zIndex < grid.zCount; ++zIndex)
+      for (int xIndex = 0; xIndex < grid.xCount; ++xIndex) {
+        double least = INFINITY;
+        for (int levelIndex = 0; levelIndex < grid.levelCount; ++levelIndex)
+          least = std::min(least, rank(Circle{{grid.XAt(xIndex), grid.ZAt(zIndex)},
+                                              grid.ZAt(zIndex) - grid.LevelAt(levelIndex)})
+                                      .k);
+        EXPECT_DOUBLE_EQ(result.map.leastK[zIndex * grid.xCount + xIndex], least) << bowl.name;
+      }
     // The lowest circles kept are distinct and in order.
     for (std::size_t i = 1; i < result.lowest.size(); ++i) {
       EXPECT_FALSE(ComesBefore(result.lowest[i], result.lowest[i - 1])) << bowl.name;

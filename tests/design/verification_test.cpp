@@ -114,6 +114,21 @@ TEST(Combinations, NoStandardComparesWithTheRequiredFactor) {
   EXPECT_EQ(CombinationsFor(natural, 1.3)[0].gammaR, 1.4);
 }
 
+// A natural slope is judged against the designer's margin, the static and both seismic
+// combinations alike: the seismic case does not fall back to a resistance factor of 1.
+TEST(Combinations, ANaturalSlopeIsJudgedAgainstItsMarginInEveryCombination) {
+  for (const double margin : {1.0, 1.3, 9.99}) {
+    SCOPED_TRACE(margin);
+    const VerificationRequest request{Standard::NTC2018, Work::NaturalSlope, margin,
+                                      Seismic(0.2, 1.2, 0.3)};
+    const auto combinations = CombinationsFor(request, 1.3);
+    ASSERT_EQ(combinations.size(), 3u);
+    for (const Combination& combination : combinations)
+      EXPECT_EQ(combination.gammaR, margin) << static_cast<int>(combination.kind);
+    EXPECT_DOUBLE_EQ(combinations[1].kh, 0.3 * 0.2 * 1.2);
+  }
+}
+
 TEST(Combinations, RefusalsNameTheirKey) {
   using enum Standard;
   struct Row {
@@ -144,6 +159,11 @@ TEST(Combinations, RefusalsNameTheirKey) {
        {NTC2018, Work::Embankment, {}, Seismic(0.2, 1, 1.5)},
        "beta_s",
        "al massimo 1"},
+      {"S zero", {NTC2018, Work::Embankment, {}, Seismic(0.2, 0)}, "S", "Ss * St"},
+      {"S negative", {NTC2018, Work::Embankment, {}, Seismic(0.2, -1)}, "S",
+       "Ss * St"},
+      {"margin below 1", {NTC2018, Work::NaturalSlope, 0.99, {}}, "margin", "almeno 1"},
+      {"margin of 10", {NTC2018, Work::NaturalSlope, 10, {}}, "margin", "minore di 10"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

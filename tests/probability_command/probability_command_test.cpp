@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "document/section_document.h"
 #include "support/files.h"
 #include "support/program_run.h"
 #include "support/temp_directory.h"
@@ -245,6 +246,29 @@ TEST_F(ProbabilityCommandTest, IsReadByEveryCommandAndNotedByThoseThatDoNotUseIt
     EXPECT_EQ(run.code, 65) << command;
     EXPECT_NE(run.errors.find("rain: variabile sconosciuta"), std::string::npos) << command;
   }
+}
+
+// The calculation report adds the chapter, with the figures of the command itself.
+TEST_F(ProbabilityCommandTest, AddsItsChapterToTheCalculationReport) {
+  WriteCase(kSection + kProbability);
+  const nlohmann::json json = nlohmann::json::parse(Run("probability caso.toml --json").output);
+  ReportSettings settings;
+  settings.casePath = "caso.toml";
+  settings.threads = 4;
+  const CalculationReport report = BuildCalculationReport(kSection + kProbability, settings);
+  std::vector<std::string> chapters;
+  std::string pf;
+  for (const ReportBlock& block : report.blocks) {
+    if (block.kind == ReportBlock::Kind::Chapter) chapters.push_back(block.text);
+    for (const std::vector<std::string>& row : block.table.rows)
+      if (row.size() == 2 && row[0] == "Pf = P(k < 1) (errore standard)") pf = row[1];
+  }
+  ASSERT_GE(chapters.size(), 2u);
+  EXPECT_EQ(chapters[chapters.size() - 2], "5. Analisi probabilistica");
+  EXPECT_EQ(chapters.back().substr(0, 3), "6. ");
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.4f", json["pf"].get<double>());
+  EXPECT_EQ(pf.substr(0, pf.find(' ')), expected);
 }
 
 TEST_F(ProbabilityCommandTest, RefusesABadBlock) {

@@ -267,6 +267,8 @@ TEST_F(SearchCommandTest, CommandLineErrorsExit64InItalian) {
        "non valgono con search"},
       {"search caso.toml --threads 0", "--threads vuole un numero intero da 1 a 1024"},
       {"search caso.toml --threads due", "--threads vuole un numero intero da 1 a 1024"},
+      {"search caso.toml --threads 1025", "--threads vuole un numero intero da 1 a 1024"},
+      {"search caso.toml --threads 5000", "--threads vuole un numero intero da 1 a 1024"},
       {"search caso.toml --threads", "--threads vuole il numero dei thread"},
       {"search caso.toml --out", "--out vuole il nome di una cartella"},
       {"search caso.toml --bogus", "opzione sconosciuta: --bogus"},

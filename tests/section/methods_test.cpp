@@ -198,6 +198,60 @@ TEST(SectionMethods, RigorousRootsLeaveNoForceOrMomentOver) {
       EXPECT_NEAR(left.vertical, 0, 1e-6) << c.name << ", " << MethodKey(method);
       EXPECT_NEAR(left.horizontal, 0, 1e-6) << c.name << ", " << MethodKey(method);
       EXPECT_NEAR(left.moment, 0, 1e-6) << c.name << ", " << MethodKey(method);
+      // Spencer's interslice forces lean at theta on every face: X = E tan(theta).
+      if (method == Method::Spencer) {
+        ASSERT_TRUE(result.lambda && result.thetaDegrees) << c.name;
+        EXPECT_NEAR(std::tan(*result.thetaDegrees * M_PI / 180), *result.lambda, 1e-12) << c.name;
+        for (const SliceForces& f : result.forces)
+          EXPECT_NEAR(f.X, f.E * *result.lambda, 1e-9 * (1 + std::fabs(f.E))) << c.name;
+      }
+    }
+}
+
+// The moment methods' own equilibria, checked on the forces they report: Bishop balances each
+// slice vertically, (N' + u l) cos(alpha) + S sin(alpha) = W + P + Qv, and the mass's moments
+// about its centre, where N = N' + u l acts with an arm on a polyline; Fellenius balances each
+// slice across its base, N' + u l = (W + P + Qv) cos(alpha) - Qh sin(alpha), and the same
+// moments.
+TEST(SectionMethods, MomentMethodsBalanceWhatTheyAssumeWithTheForcesTheyReport) {
+  const struct {
+    std::string name;
+    Model model;
+    Surface surface;
+  } cases[] = {
+      {"layers, water, load, kh and kv on a circle", LayeredSeismic(0.1, 0.05), kCircle},
+      {"the same mirrored", MirroredWhole(LayeredSeismic(0.1, 0.05)), Circle{{-30, 22.5}, 20}},
+      {"layers, water, load and kh on a polyline", LayeredSeismic(0.1, 0),
+       PolylineSurface{{{8, 16}, {17, 9}, {30, 5.2}, {37, 6}}}},
+      {"water and a load on a polyline, no seismic action", LayeredSeismic(0, 0),
+       PolylineSurface{{{8, 16}, {17, 9}, {30, 5.2}, {37, 6}}}},
+  };
+  for (const auto& c : cases)
+    for (const Method method : {Method::Ordinary, Method::Bishop}) {
+      SlicedSurface sliced;
+      ASSERT_EQ(SliceSurface(BuildModel(c.model), c.surface, 60, sliced), SlicingStatus::Sliced)
+          << c.name;
+      const MethodResult result = Solve(method, sliced);
+      ASSERT_TRUE(result.k && result.momentCentre) << c.name << ", " << MethodKey(method);
+      const Balance left = Unbalanced(sliced, result, *result.momentCentre);
+      EXPECT_NEAR(left.moment, 0, 1e-6) << c.name << ", " << MethodKey(method);
+      if (method == Method::Bishop) {
+        EXPECT_NEAR(left.vertical, 0, 1e-6) << c.name;
+      }
+      for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
+        const Slice& s = sliced.slices[i];
+        const SliceForces& f = result.forces[i];
+        const double N = f.NPrime + s.u * s.baseLength;
+        const double vertical = s.W + s.P + s.Qv + s.Ww, horizontal = s.Qh + s.H;
+        const double scale = 1e-9 * (1 + vertical);
+        if (method == Method::Bishop)
+          EXPECT_NEAR(N * s.cosAlpha + f.S * s.sinAlpha, vertical, scale) << c.name << ", " << i;
+        else
+          EXPECT_NEAR(N, vertical * s.cosAlpha - horizontal * s.sinAlpha, scale)
+              << c.name << ", " << i;
+        EXPECT_NEAR(f.S, (s.c * s.baseLength + f.NPrime * s.tanPhi) / *result.k, scale)
+            << c.name << ", " << MethodKey(method) << ", " << i;
+      }
     }
 }
 

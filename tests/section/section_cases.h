@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include <optional>
+
 #include "section/section.h"
 
 namespace morv::section {
@@ -52,10 +54,12 @@ inline Model Mirrored(Model m) {
 struct Balance {
   double vertical = 0, horizontal = 0, moment = 0;  // each divided by the scale below
 };
-inline Balance Unbalanced(const SlicedSurface& sliced, const MethodResult& result) {
+inline Balance Unbalanced(const SlicedSurface& sliced, const MethodResult& result,
+                          std::optional<Point> about = std::nullopt) {
   Balance sums;
   double scale = 0, width = sliced.xExit - sliced.xEntry;
-  const Point o{sliced.xEntry - 3 * width, -2 * width};  // any point will do
+  // Full equilibrium holds about any point; the moment methods' about their centre.
+  const Point o = about.value_or(Point{sliced.xEntry - 3 * width, -2 * width});
   for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
     const Slice& s = sliced.slices[i];
     const SliceForces& f = result.forces[i];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "section/section.h"
@@ -98,6 +99,45 @@ TEST(SectionSlices, HandCheckedSliceOverTwoLayersWithWaterAndLoad) {
   EXPECT_DOUBLE_EQ(sliced.slices[0].u, 0);
 }
 
+// The slice from 6 to 10 without the water line: silt dry from 10 to 6 (18 x 4) and clay from
+// 6 to 3 (19 x 3), 129 kPa of vertical stress at the base, 516 kN/m over its 4 m, under the
+// load's 80 kN/m. ru takes the column's stress, not the slice's weight, and the seismic
+// forces take the load only where the case says so.
+TEST(SectionSlices, RuAndTheSeismicForcesByHand) {
+  const struct {
+    const char* name;
+    double ru, kh, kv;
+    bool loadsTakeIt;
+    double u, Qh, Qv;
+  } cases[] = {
+      {"ru 0.3", 0.3, 0, 0, false, 0.3 * 129, 0, 0},
+      {"kh and kv on the soil only", 0, 0.1, 0.05, false, 0, 0.1 * 516, 0.05 * 516},
+      {"kh and kv on the soil and the load", 0, 0.1, 0.05, true, 0, 0.1 * (516 + 80),
+       0.05 * (516 + 80)},
+  };
+  for (const auto& c : cases) {
+    Model m = HandChecked();
+    m.water = {};
+    if (c.ru > 0) {
+      m.water.kind = WaterKind::Ru;
+      m.water.ru = c.ru;
+    }
+    m.seismic = {c.kh, c.kv, c.loadsTakeIt};
+    m = BuildModel(m);
+    SlicedSurface sliced;
+    ASSERT_EQ(SliceSurface(m, kSurface, 1, sliced), SlicingStatus::Sliced) << c.name;
+    const Slice* slice = nullptr;
+    for (const Slice& s : sliced.slices)
+      if (std::abs(s.xLeft - 6) < 1e-9 && std::abs(s.xRight - 10) < 1e-9) slice = &s;
+    ASSERT_NE(slice, nullptr) << c.name;
+    EXPECT_DOUBLE_EQ(slice->W, 516) << c.name;
+    EXPECT_DOUBLE_EQ(slice->P, 80) << c.name;
+    EXPECT_NEAR(slice->u, c.u, 1e-9) << c.name;
+    EXPECT_NEAR(slice->Qh, c.Qh, 1e-9) << c.name;
+    EXPECT_NEAR(slice->Qv, c.Qv, 1e-9) << c.name;
+  }
+}
+
 TEST(SectionSlices, RefusesSurfacesThatCannotSlide) {
   Model m = HandChecked();
   Model based = m;
@@ -120,6 +160,75 @@ TEST(SectionSlices, RefusesSurfacesThatCannotSlide) {
   for (const auto& c : cases) {
     SlicedSurface sliced;
     EXPECT_EQ(SliceSurface(c.model, c.surface, 20, sliced), c.status) << c.name;
+  }
+}
+
+// The ends of the model's ranges are taken and what lies just beyond them refused, as the
+// case file's reader promises: phi' up to 60 degrees, ru from 0 to just under 1, kh and kv
+// just under 1 in size.
+TEST(SectionModel, TakesTheEndsOfItsRangesAndRefusesWhatLiesBeyond) {
+  const auto with = [](auto change) {
+    Model m = HandChecked();
+    change(m);
+    return m;
+  };
+  const auto ru = [](double value) {
+    return [value](Model& m) {
+      m.water = {};
+      m.water.kind = WaterKind::Ru;
+      m.water.ru = value;
+    };
+  };
+  const struct {
+    const char* name;
+    Model model;
+    bool taken;
+  } cases[] = {
+      {"phi' 60", with([](Model& m) { m.soils[0].phi = 60; }), true},
+      {"phi' just over 60", with([](Model& m) { m.soils[0].phi = 60.0001; }), false},
+      {"phi' 0, drained", with([](Model& m) { m.soils[0].phi = 0; }), true},
+      {"ru 0", with(ru(0)), true},
+      {"ru 0.99", with(ru(0.99)), true},
+      {"ru 1", with(ru(1)), false},
+      {"kh 0.99", with([](Model& m) { m.seismic.kh = 0.99; }), true},
+      {"kv -0.99", with([](Model& m) { m.seismic.kv = -0.99; }), true},
+      {"kh 1", with([](Model& m) { m.seismic.kh = 1; }), false},
+      {"c' 0", with([](Model& m) { m.soils[0].c = 0; }), true},
+      {"c' just below 0", with([](Model& m) { m.soils[0].c = -1e-9; }), false},
+  };
+  for (const auto& c : cases) {
+    bool taken = true;
+    try {
+      BuildModel(c.model);
+    } catch (const ModelError&) {
+      taken = false;
+    }
+    EXPECT_EQ(taken, c.taken) << c.name;
+  }
+}
+
+// Water stands on the ground wherever the line rises above it, at a vertex of the ground
+// between two of the line's as well as at a vertex of the line.
+TEST(SectionModel, FindsWaterStandingOnTheGroundAtAnyVertex) {
+  const struct {
+    const char* name;
+    Polyline ground, water;
+    bool ponded;
+  } cases[] = {
+      {"above at a vertex of the ground only", {{0, 10}, {10, 5}, {20, 10}}, {{0, 6}, {20, 6}},
+       true},
+      {"above at a vertex of the line only", {{0, 5}, {20, 5}}, {{0, 4}, {10, 6}, {20, 4}}, true},
+      {"touching the ground's vertex", {{0, 10}, {10, 5}, {20, 10}}, {{0, 5}, {20, 5}}, false},
+      {"below the ground everywhere", {{0, 10}, {10, 5}, {20, 10}}, {{0, 4}, {20, 4}}, false},
+  };
+  for (const auto& c : cases) {
+    Model m;
+    m.ground = c.ground;
+    m.soils = {{"limo", 18, 20, Strength::Drained, 5, 28}};
+    m.layers = {{0, {}}};
+    m.water.kind = WaterKind::Line;
+    m.water.line = c.water;
+    EXPECT_EQ(BuildModel(m).ponded, c.ponded) << c.name;
   }
 }
 

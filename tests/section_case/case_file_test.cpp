@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "case/section_case.h"
+#include "section/section.h"
 #include "section_case/case_texts.h"
 
 namespace morv {
@@ -79,6 +81,25 @@ TEST(SectionCaseFile, ReadsCracksLineLoadsGrowingStrengthAndTheInterSliceFunctio
   EXPECT_EQ(bare.model.crackX1, 0);
   EXPECT_EQ(bare.model.crackX2, 15);
   EXPECT_EQ(bare.model.fx.ends[0], 0.5);
+}
+
+// The dialogue's slope is analysed with its C as kh, as the output says: a horizontal force
+// of C W on each slice, which lowers every method's k.
+TEST(SectionCaseFile, CarriesTheDialoguesCAsKh) {
+  const auto bishop = [](const std::string& C) {
+    const SectionCase found = ReadSectionCaseText(
+        "C = " + C + "\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n[[circle]]\nb1 = 2\n"
+        "b2 = 2\nR = 12\n",
+        "c.toml");
+    EXPECT_DOUBLE_EQ(found.model.seismic.kh, std::stof(C)) << C;
+    EXPECT_EQ(found.model.seismic.kv, 0) << C;
+    section::SlicedSurface sliced;
+    EXPECT_EQ(section::SliceSurface(found.model, found.surfaces.front(), 6, sliced),
+              section::SlicingStatus::Sliced);
+    return section::Solve(section::Method::Bishop, sliced).k.value_or(NAN);
+  };
+  const double still = bishop("0"), shaken = bishop("0.1");
+  EXPECT_LT(shaken, 0.95 * still) << still << " " << shaken;
 }
 
 TEST(SectionCaseFile, RefusesWithPlaceAndReason) {

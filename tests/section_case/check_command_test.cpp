@@ -97,6 +97,8 @@ TEST_F(CheckCommandTest, ExitCodes) {
        "morv: cartella.toml: e' una cartella"},
       {"output not writable", "check caso.toml --out un-file/uscita", 73,
        "morv: cartella un-file/uscita"},
+      {"a slices file that cannot be written", "check caso.toml --out bloccata", 73,
+       "morv: bloccata/slices-1.csv: e' una cartella"},
       {"a loop of links", "check anello.toml", 65,
        "morv: anello.toml: file del caso non leggibile (troppi collegamenti simbolici nel "
        "percorso)"},
@@ -109,6 +111,8 @@ TEST_F(CheckCommandTest, ExitCodes) {
       {"report onto an archive", "report caso.toml -o PENDIO.ARC", 73,
        "morv: PENDIO.ARC: il file esistente non e' di questo tipo, e non viene sostituito"},
   };
+  // A folder where the first table of slices would go: that file cannot be written.
+  fs::create_directories(directory_ / "bloccata" / "slices-1.csv");
   fs::create_symlink("anello.toml", directory_ / "anello.toml");
   fs::create_symlink("caso.toml", directory_ / "link.pdf");
   WriteBytes(directory_ / "PENDIO.ARC", "archivio\r\n");
@@ -176,6 +180,21 @@ TEST_F(CheckCommandTest, TableShowsTheSlicesAskedForAndUsed) {
   EXPECT_NE(outcome.output.find("nessuna soluzione ammissibile"), std::string::npos);
 }
 
+// The count of slices used is shown in brackets only where edges on the breaks added some: a
+// circle that crosses no vertex or layer keeps the 50 slices asked for.
+TEST_F(CheckCommandTest, TheSlicesUsedAreBracketedOnlyWhereTheyDiffer) {
+  WriteBytes(directory_ / "liscio.toml",
+             "units = \"kN\"\nground = [[0, 15], [15, 15], [35, 5], [42.5, 5]]\n"
+             "[analysis]\nmethods = [\"bishop\"]\n[[soil]]\nname = \"t\"\ngamma = 20\nc = 25\n"
+             "phi = 20\n[[layer]]\nsoil = \"t\"\n[[surface]]\ncentre = [28, 16]\nradius = 7\n");
+  const morv::test::ProgramOutcome outcome = RunProgram(directory_, "check liscio.toml");
+  ASSERT_EQ(outcome.code, 0) << outcome.errors;
+  EXPECT_NE(outcome.output.find("Bishop semplificato                           50 "),
+            std::string::npos)
+      << outcome.output;
+  EXPECT_EQ(outcome.output.find("50 (50)"), std::string::npos) << outcome.output;
+}
+
 TEST_F(CheckCommandTest, JsonHasEveryMethodOfEverySurface) {
   const morv::test::ProgramOutcome outcome = RunProgram(directory_, "check caso.toml --json");
   ASSERT_EQ(outcome.code, 0) << outcome.errors;
@@ -199,6 +218,14 @@ TEST_F(CheckCommandTest, JsonHasEveryMethodOfEverySurface) {
       const nlohmann::json& slice = method["slices"][0];
       for (const char* key : {"x", "width", "alpha", "W", "u", "soil"})
         EXPECT_TRUE(slice.contains(key)) << expected[i] << ": " << key;
+      // A warning's slice is counted from 1, as its own text counts it.
+      for (const nlohmann::json& warning : method["warnings"]) {
+        const std::string text = warning["text"], number = std::to_string(warning["slice"].get<int>());
+        EXPECT_GE(warning["slice"].get<int>(), 1) << text;
+        EXPECT_TRUE(text.find("striscia " + number) != std::string::npos ||
+                    text.find("strisce " + number + " e") != std::string::npos)
+            << warning.dump();
+      }
       if (method["k"].is_null()) {
         notFound = true;
         EXPECT_FALSE(slice.contains("N_prime"));

@@ -104,6 +104,16 @@ TEST(HostileCaseFile, IsRefusedAtItsPlace) {
       {"circle too large for the dialogue's numbers",
        kSlope + "[[circle]]\nb1 = 1e30\nb2 = 1\nR = 1e31\n",
        "c.toml:7:1: cerchio: il dialogo non sa tracciarne le strisce"},
+      // Just beyond the limits the README states, each of which a case once passed.
+      {"slope higher than the dialogue admits", Slope("H", "10.01"),
+       "c.toml:3:5: H: dislivello max ammesso = 10 m"},
+      {"a load above 1e6 kPa",
+       kHead + kSoil + kLayer + "[[load]]\nx = [0, 10]\nq = [2e6, 2e6]\n" + kCircle,
+       "c.toml:12:5: q: oltre 1e6 kPa"},
+      {"20000 slices", kHead + "[analysis]\nslices = 20000\n" + kSoil + kLayer + kCircle,
+       "c.toml:4:10: slices: serve un numero intero da 1 a 10000"},
+      {"a description with U+007F", "description = \"a\\u007Fb\"\n" + kHead + kSoil + kLayer + kCircle,
+       "c.toml:1:15: description: il testo contiene un carattere di controllo"},
   };
   for (const auto& c : cases) {
     try {
@@ -151,6 +161,26 @@ TEST(HostileCaseFile, KeepsWhatIsLargeButReal) {
       "[[surface]]\ncentre = [300, 225]\nradius = 200\n";
   EXPECT_EQ(ReadSectionCaseText(text, "c.toml").surfaces.size(), 1u);
   EXPECT_EQ(CaseTextRefusal("Sezione A \xe2\x80\x93 via Roma"), "");
+  // The limits themselves are taken.
+  const struct {
+    const char* name;
+    std::string text;
+  } limits[] = {
+      {"a slope of 10 m, the dialogue's highest", Slope("H", "10")},
+      {"gamma_sat equal to gamma",
+       kHead + Soil("gamma = 20\ngamma_sat = 20\nc = 25\nphi = 20\n") + kLayer + kCircle},
+      {"a load of 1e6 kPa",
+       kHead + kSoil + kLayer + "[[load]]\nx = [0, 10]\nq = [1e6, 1e6]\n" + kCircle},
+      {"10000 slices", kHead + "[analysis]\nslices = 10000\n" + kSoil + kLayer + kCircle},
+      {"phi' of 60", kHead + Soil("gamma = 20\nc = 25\nphi = 60\n") + kLayer + kCircle},
+  };
+  for (const auto& c : limits) {
+    try {
+      EXPECT_EQ(ReadSectionCaseText(c.text, "c.toml").surfaces.size(), 1u) << c.name;
+    } catch (const CaseError& error) {
+      ADD_FAILURE() << c.name << ": " << error.what();
+    }
+  }
 }
 
 }  // namespace

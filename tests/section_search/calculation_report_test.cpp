@@ -204,6 +204,10 @@ TEST_F(CalculationReportTest, MadeTwiceIsTheSameFile) {
   const std::string first = ReadBytes(directory_ / "prima.pdf");
   EXPECT_GT(first.size(), 1000u);
   EXPECT_EQ(first, ReadBytes(directory_ / "seconda.pdf"));
+  // Dated by the case's source date (SOURCE_DATE_EPOCH 1700000000, 14 November 2023 at
+  // 22:13:20 UTC), never by the clock: two runs in one second would not tell them apart.
+  EXPECT_NE(first.find("/CreationDate (20231114221320Z)"), std::string::npos);
+  EXPECT_NE(first.find("/ModDate (20231114221320Z)"), std::string::npos);
 }
 
 TEST_F(CalculationReportTest, ASearchedCaseShowsTheMapAndTheLowestSurfaces) {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/parallel.h"
 #include "analysis/section_search.h"
+#include "core/parallel.h"
 
 namespace morv {
 namespace {
@@ -255,6 +255,105 @@ INSTANTIATE_TEST_SUITE_P(Sections, PolylineSlices,
                          [](const testing::TestParamInfo<NamedSection>& info) {
                            return std::string(info.param.name);
                          });
+
+// Dry sand of phi' 30 degrees and no cohesion over a clay, on a face of 1 in 2: the critical
+// surface is the infinite slope's skin, k = tan(phi') / tan(beta) = tan 30 / 0.5, so thin that
+// it is named a surficial slip beside the least k of the surfaces at least a tenth of the
+// slope's height deep.
+constexpr const char* kSandOverClay = R"(units = "kN"
+ground = [[0, 10], [10, 10], [30, 0], [40, 0]]
+[analysis]
+slices = 50
+methods = ["bishop", "spencer"]
+[[soil]]
+name = "sabbia"
+gamma = 19
+c = 0
+phi = 30
+[[soil]]
+name = "argilla"
+gamma = 19
+c = 15
+phi = 22
+[[layer]]
+soil = "sabbia"
+[[layer]]
+soil = "argilla"
+top = [[0, 9], [40, -1]]
+)";
+
+TEST(SurficialSlips, AreNamedWithTheLeastKOfTheDeeperSurfaces) {
+  const double infiniteSlope = std::tan(30 * 3.14159265358979323846 / 180) / 0.5;
+  const SectionSearchCase found = Read(kSandOverClay, "method = \"spencer\"\n");
+  const SectionSearchOutcome outcome = Search(found);
+  for (const KindSearch* kind : {&outcome.circles, &outcome.polylines}) {
+    ASSERT_TRUE(kind->critical);
+    EXPECT_NEAR(LeastK(*kind), infiniteSlope, 2e-3 * infiniteSlope);
+    EXPECT_LT(kind->greatestDepth, 0.1);
+    ASSERT_TRUE(kind->deeper);
+    EXPECT_DOUBLE_EQ(kind->deeper->depth, 1.0);
+    ASSERT_TRUE(kind->deeper->k && kind->deeper->surface);
+    EXPECT_GT(*kind->deeper->k, LeastK(*kind));
+    SlicedSurface sliced;
+    ASSERT_EQ(SliceSurface(found.section.model, *kind->deeper->surface, 50, sliced),
+              SlicingStatus::Sliced);
+    EXPECT_GE(MassSizeOf(sliced).depth, 1.0 - 1e-9);
+  }
+  // The deeper polylines come as close to the deeper circle as their vertices allow.
+  EXPECT_LE(*outcome.polylines.deeper->k, 1.01 * *outcome.circles.deeper->k);
+}
+
+// Each filter of the mass holds the critical surface of both kinds to it, and a filter given
+// asks for no deeper search.
+TEST(SurficialSlips, TheFiltersOfTheMassHoldTheCriticalSurface) {
+  const struct {
+    const char* key;
+    double value;
+    double MassSize::*measure;
+  } filters[] = {
+      {"min_depth", 1.5, &MassSize::depth},
+      {"min_weight", 400, &MassSize::weight},
+      {"min_area", 20, &MassSize::area},
+  };
+  for (const auto& filter : filters) {
+    const SectionSearchCase found =
+        Read(kSandOverClay, std::string(filter.key) + " = " + std::to_string(filter.value) + "\n");
+    const SectionSearchOutcome outcome = Search(found);
+    for (const KindSearch* kind : {&outcome.circles, &outcome.polylines}) {
+      ASSERT_TRUE(kind->critical) << filter.key;
+      EXPECT_GE(MassSizeOf(kind->critical->sliced).*filter.measure, filter.value) << filter.key;
+      EXPECT_FALSE(kind->deeper) << filter.key;
+      EXPECT_GT(kind->counts[Refusal::Shallow] + kind->counts[Refusal::Light] +
+                    kind->counts[Refusal::Small],
+                0U)
+          << filter.key;
+    }
+  }
+}
+
+// The ten lowest surfaces of each kind are ten mechanisms: each one's upper or lower end lies
+// farther than a fiftieth of the ground's width from those of every other.
+TEST(SurficialSlips, TheLowestSurfacesAreDistinctMechanisms) {
+  const SectionSearchCase found = Read(kFredlundKrahn, "method = \"spencer\"\n");
+  const SectionSearchOutcome outcome = Search(found);
+  const Model& model = found.section.model;
+  const double apart = MechanismsApart(model);
+  EXPECT_DOUBLE_EQ(apart, 42.5 / 50);
+  for (const KindSearch* kind : {&outcome.circles, &outcome.polylines}) {
+    ASSERT_EQ(kind->lowest.size(), 10U);
+    std::vector<std::pair<double, double>> ends;
+    for (const FoundSurface& surface : kind->lowest) {
+      SlicedSurface sliced;
+      ASSERT_EQ(SliceSurface(model, surface.surface, 1, sliced), SlicingStatus::Sliced);
+      for (const auto& [entry, exit] : ends)
+        EXPECT_TRUE(std::abs(sliced.xEntry - entry) > apart ||
+                    std::abs(sliced.xExit - exit) > apart);
+      ends.emplace_back(sliced.xEntry, sliced.xExit);
+    }
+    for (std::size_t i = 1; i < kind->lowest.size(); ++i)
+      EXPECT_LE(kind->lowest[i - 1].k, kind->lowest[i].k);
+  }
+}
 
 }  // namespace
 }  // namespace morv

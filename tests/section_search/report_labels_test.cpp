@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -51,7 +53,20 @@ TEST(ReportLabels, TheMapAndTheLowestSurfacesKeepEveryLabelWholeAndApart) {
         continue;
       if (block.kind == ReportBlock::Kind::Section && block.section.surfaces.size() < 2) continue;
       SCOPED_TRACE(std::string(c.name) + ": " + block.text);
-      ExpectReadable(ReportFigureTexts(block));
+      const draw::PictureTexts texts = ReportFigureTexts(block);
+      ExpectReadable(texts);
+      // Each axis of the map is numbered with its own ends.
+      if (block.kind == ReportBlock::Kind::Map) {
+        const auto shown = [&](double value) {
+          char text[32];
+          std::snprintf(text, sizeof text, "%.1f", value);
+          return std::any_of(texts.boxes.begin(), texts.boxes.end(),
+                             [&](const draw::TextBox& box) { return box.text == text; });
+        };
+        const CentreMapDrawing& map = block.map;
+        for (const double end : {map.xFirst, map.xLast, map.zFirst, map.zLast})
+          EXPECT_TRUE(shown(end)) << end;
+      }
       ++figures;
     }
     EXPECT_GE(figures, 2) << c.name;
