@@ -6,7 +6,8 @@
 # serves it at http://127.0.0.1:8080/.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 120
-TEST_BUILD = cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_WERROR=ON
+TEST_BUILD = cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_WERROR=ON \
+  -DMORV_JOBS=$(JOBS)
 
 .PHONY: run build test fuzz web web-serve clean
 
@@ -18,13 +19,15 @@ build:
 run: build
 	./build/morv
 
-# The line of what was skipped comes last, whatever the tests' outcome.
+# The line of what was skipped, at the configure and by the tests themselves, comes last,
+# whatever the tests' outcome.
 test:
 	@tools/packages.sh test
 	$(TEST_BUILD)
 	cmake --build build-test -j $(JOBS)
-	@cd build-test && ctest --output-on-failure -j $(JOBS); status=$$?; \
-	  cat skipped-tests.txt 2>/dev/null; exit $$status
+	@cd build-test && rm -f ctest-results.xml && \
+	  ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml; status=$$?; \
+	  ../tools/skipped_line.sh . ctest-results.xml; exit $$status
 
 fuzz:
 	@tools/packages.sh test

@@ -179,6 +179,34 @@ Archive GroupIntoReports(std::vector<Lines> pages) {
   return archive;
 }
 
+std::string TooManyPages() {
+  return "troppo lungo per un archivio di MORV (oltre " + std::to_string(kMostArchivePages) +
+         " pagine): dividerlo in archivi piu' piccoli";
+}
+
+// Why the text has more lines or pages than an archive may, counted before anything is
+// divided; "" when it has not. Every page break stands at a line's start. A line longer than
+// the archive's 255 columns counts as many lines as it would fill, since a page sets it so.
+std::string TooLong(std::string_view text) {
+  constexpr std::size_t kWidest = 256;
+  std::size_t lines = 0, pages = 1, column = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (at == 0 || text[at - 1] == '\n') {
+      ++lines;
+      column = 0;
+      if (text[at] == kFormFeed) ++pages;
+    } else if (++column == kWidest) {
+      ++lines;
+      column = 0;
+    }
+  }
+  if (lines > kMostArchiveLines)
+    return "troppo lungo per un archivio di MORV (oltre " + std::to_string(kMostArchiveLines) +
+           " righe): dividerlo in archivi piu' piccoli";
+  if (pages > kMostArchivePages) return TooManyPages();
+  return {};
+}
+
 }  // namespace
 
 ArchiveReading ParseArchive(std::string_view bytes) {
@@ -187,8 +215,13 @@ ArchiveReading ParseArchive(std::string_view bytes) {
   const bool onlyMarksAfter = afterMark.find_first_not_of(kEndOfFileMark) == std::string_view::npos;
   if (LooksBinary(text) || !onlyMarksAfter)
     return Problem(ArchiveProblem::Binary, std::string(kBinary));
+  if (const std::string why = TooLong(text); !why.empty())
+    return Problem(ArchiveProblem::TooLong, why);
   ArchiveReading reading;
   reading.archive = GroupIntoReports(SplitAtCovers(SplitAtFormFeeds(SplitLines(text))));
+  std::size_t pages = reading.archive.leadingPages.size();
+  for (const ArchiveReport& report : reading.archive.reports) pages += report.pages.size();
+  if (pages > kMostArchivePages) return Problem(ArchiveProblem::TooLong, TooManyPages());
   if (reading.archive.reports.empty())
     return Problem(ArchiveProblem::NoReport,
                    "non e' un archivio di MORV: nessuna intestazione di rapporto");
@@ -312,6 +345,9 @@ int CountReports(const std::filesystem::path& path) {
   bytes.reserve(static_cast<std::size_t>(status.st_size));
   if (!ReadRest(file.get(), bytes, static_cast<std::size_t>(kLargestArchive))) return 0;
   const std::string_view text = TextBeforeEndMark(bytes);
+  // An archive too long to print is not divided for its count either: its plots are numbered
+  // as from an empty archive, and a drawing never replaces another one anyway.
+  if (!TooLong(text).empty()) return 0;
   return static_cast<int>(
       GroupIntoReports(SplitAtCovers(SplitAtFormFeeds(SplitLines(text)))).reports.size());
 }

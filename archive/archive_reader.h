@@ -3,6 +3,7 @@
 // The archive read back: its pages and the reports they belong to. Nothing here draws, so the
 // program can count the reports of an archive without loading the drawing module.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,7 +33,15 @@ struct Archive {
   std::vector<ArchiveReport> reports;
 };
 
-enum class ArchiveProblem { None, Unreadable, Binary, NoReport };
+enum class ArchiveProblem { None, Unreadable, Binary, NoReport, TooLong };
+
+// The most pages and lines an archive may have (a line wider than 255 columns counting as the
+// lines it fills). A report takes six pages and some three hundred
+// lines, so ten thousand pages hold over fifteen hundred reports; the bounds keep the pages
+// read (and the PDF made of them) within some hundred megabytes, whatever the 64 MB of the
+// file hold: a file of line ends or of form feeds only is refused before it is divided.
+inline constexpr std::size_t kMostArchivePages = 10000;
+inline constexpr std::size_t kMostArchiveLines = 1000000;
 
 struct ArchiveReading {
   ArchiveProblem problem = ArchiveProblem::None;
@@ -45,7 +54,7 @@ ArchiveReading ReadArchive(const std::filesystem::path& path);
 
 // How many reports the archive holds: the ordinal of the last report written, counted by the
 // report headings even where other bytes make the file no archive. 0 for a file that is
-// missing or unreadable.
+// missing or unreadable, or longer than an archive may be.
 int CountReports(const std::filesystem::path& path);
 
 }  // namespace morv

@@ -20,6 +20,7 @@
 #include "core/slice_geometry.h"
 #include "system/failure.h"
 #include "text/entry_parsing.h"
+#include "text/fixed_text.h"
 
 namespace morv {
 
@@ -44,6 +45,20 @@ constexpr double kFarthestCoordinate = 1e6;
 // No soil is stronger, and no load heavier, than this, in kPa (a thousand times a hard rock's
 // cohesion); a larger number is a slip of the exponent.
 constexpr double kGreatestStressInKiloPascal = 1e6;
+
+// A soil weighs from kLightestSoil to kHeaviestSoil, in kN/m3, and usually from
+// kUsualLightestSoil to kUsualHeaviestSoil.
+constexpr double kLightestSoil = 5, kHeaviestSoil = 40;
+constexpr double kUsualLightestSoil = 12, kUsualHeaviestSoil = 25;
+// A soil's c' or cu from this many kPa up is a rock's, or a value in N/m2.
+constexpr double kStrongestUsualSoil = 1000;
+
+// A number as short as it reads: 0.506, 5000, 19.5.
+std::string ShownValue(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
 
 // No soil of the dialogue's slope weighs less than this, N/m3: a smaller Yt was typed in kN/m3.
 constexpr float kLightestSoilInNewton = 1000;
@@ -90,6 +105,7 @@ class Reader : public CaseReader {
     if (const toml::node* water = root_.get("water")) {
       if (root_.get("ru")) At(*root_.get("ru"), "ru: dare la falda (water) o ru, non entrambi");
       m.water.kind = WaterKind::Line;
+      found.waterPlace = PlaceIn(Name(), water->source());
       m.water.line = Line(*water, "water");
     } else if (const toml::node* ru = root_.get("ru")) {
       m.water.kind = WaterKind::Ru;
@@ -109,7 +125,11 @@ class Reader : public CaseReader {
     ReadCrack(m);
     RequirePsi2(found);
     Build(m);
+    CheckWater(m);
+    CheckLayerTops(m);
     ReadSurfaces(found);
+    found.warnings = std::move(warnings_);
+    found.loadPlaces = std::move(loadPlaces_);
     return found;
   }
 
@@ -148,10 +168,12 @@ class Reader : public CaseReader {
         if (other.name == soil.name) At(*t->get("name"), "name: terreno \"" + soil.name + "\" gia' definito");
       soil.gamma = Number(Need(*t, "gamma"), "gamma");
       Plausible(*t->get("gamma"), "gamma", soil.gamma, m.units);
+      SoilWeight(*t->get("gamma"), "gamma", soil.gamma, m.units, warnings_);
       soil.gammaSat = soil.gamma;
       if (const toml::node* sat = t->get("gamma_sat")) {
         soil.gammaSat = Number(*sat, "gamma_sat");
         Plausible(*sat, "gamma_sat", soil.gammaSat, m.units);
+        SoilWeight(*sat, "gamma_sat", soil.gammaSat, m.units, warnings_);
         // Water filling the pores only adds weight: a lighter saturated soil is a slip of the
         // keys, and would make the soil below the water line lighter than above it.
         if (soil.gammaSat < soil.gamma)
@@ -166,11 +188,20 @@ class Reader : public CaseReader {
         soil.strength = Strength::Undrained;
         ReadCohesion(*t, "cu", m.units, soil);
         if (soil.c < 0) At(*t->get("cu"), "cu: non puo' essere negativa");
+        if (const toml::node* cu = t->get("cu")) StrengthInPascal(*cu, "cu", soil.c, m.units);
       } else {
         ReadCohesion(*t, "c", m.units, soil);
         if (soil.c < 0) At(*t->get("c"), "c: la coesione non puo' essere negativa");
         soil.phi = Number(Need(*t, "phi"), "phi");
         if (!(soil.phi >= 0 && soil.phi <= 60)) At(*t->get("phi"), "phi: l'angolo d'attrito va da 0 a 60 gradi");
+        if (const toml::node* c = t->get("c")) StrengthInPascal(*c, "c", soil.c, m.units);
+        // An angle below a degree beside a cohesion is most often one typed in radians.
+        if (soil.phi > 0 && soil.phi < 1)
+          warnings_.push_back(
+              {"phi_in_radians", PlaceIn(Name(), t->get("phi")->source()) +
+                                     "phi: " + ShownValue(soil.phi) +
+                                     " gradi: gradi, non radianti? (" + ShownValue(soil.phi) +
+                                     " rad = " + ShownValue(soil.phi * 180 / M_PI) + " gradi)"});
       }
       m.soils.push_back(soil);
     }
@@ -253,6 +284,7 @@ class Reader : public CaseReader {
       }
       ReadKind(*t, load.kind, load.favourable);
       shares_.push_back(ReadPsi2(*t, load.kind));
+      loadPlaces_.push_back(PlaceIn(Name(), t->source()));
       m.loads.push_back(load);
     }
   }
@@ -321,6 +353,87 @@ class Reader : public CaseReader {
     m.crack = crack;
   }
 
+
+
+  // A water line given as depths below the ground lies below the model's base: the slope
+  // would be taken as dry, which errs on the unsafe side.
+  void CheckWater(const Model& m) {
+    if (m.water.kind != WaterKind::Line || !m.base) return;
+    for (const Point& p : m.water.line)
+      if (p.z >= *m.base) return;
+    At(*root_.get("water"),
+       "water: la linea piezometrica sta tutta sotto la base del modello "
+       "(quota " +
+           ShownValue(*m.base) +
+           " m): forse profondita' invece "
+           "di quote?");
+  }
+
+  // A layer's top above the ground makes the layers above it vanish there: along its whole
+  // length it cannot be meant, in part it might.
+  void CheckLayerTops(Model& m) {
+    const std::vector<const toml::table*> tables = Tables(root_, "layer");
+    for (std::size_t i = 1; i < m.layers.size() && i < tables.size(); ++i) {
+      const Polyline& top = m.layers[i].top;
+      if (top.empty()) continue;
+      const double from = std::max(top.front().x, m.ground.front().x);
+      const double to = std::min(top.back().x, m.ground.back().x);
+      if (!(from < to)) continue;
+      // Both lines are straight between these abscissae, and so is their difference.
+      std::vector<double> xs{from, to};
+      for (const Point& p : top)
+        if (p.x > from && p.x < to) xs.push_back(p.x);
+      for (const Point& p : m.ground)
+        if (p.x > from && p.x < to) xs.push_back(p.x);
+      std::sort(xs.begin(), xs.end());
+      const auto above = [&](double x) { return HeightAt(top, x) - HeightAt(m.ground, x); };
+      std::vector<std::pair<double, double>> spans;  // where the top stands above the ground
+      constexpr double kTolerance = 1e-6;
+      for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
+        const double a = xs[k], b = xs[k + 1];
+        const double da = above(a), db = above(b);
+        if (da <= kTolerance && db <= kTolerance) continue;
+        double start = a, end = b;
+        if (da <= kTolerance) start = a + (b - a) * (kTolerance - da) / (db - da);
+        if (db <= kTolerance) end = a + (b - a) * (da - kTolerance) / (da - db);
+        if (!spans.empty() && std::abs(spans.back().second - start) < 1e-9)
+          spans.back().second = end;
+        else
+          spans.emplace_back(start, end);
+      }
+      if (spans.empty()) continue;
+      const toml::node& node = *tables[i]->get("top");
+      std::string vanished;
+      for (std::size_t k = 0; k < i; ++k)
+        vanished += (vanished.empty() ? "\"" : ", \"") + m.soils[m.layers[k].soil].name + "\"";
+      const std::string layer =
+          "lo strato " + std::to_string(i + 1) + " (\"" + m.soils[m.layers[i].soil].name + "\")";
+      if (spans.size() == 1 && spans.front().first <= from + 1e-9 &&
+          spans.front().second >= to - 1e-9)
+        At(node, "top: il tetto dello" + layer.substr(2) +
+                     " sta tutto sopra il terreno: gli "
+                     "strati sopra (" +
+                     vanished + ") sparirebbero; forse una quota sbagliata?");
+      std::string where;
+      for (const auto& [a, b] : spans)
+        where += (where.empty() ? "" : ", ") + std::string("da x = ") + FixedText(a, 2) +
+                 " a x = " + FixedText(b, 2) + " m";
+      warnings_.push_back(
+          {"layer_above_ground", PlaceIn(Name(), node.source()) + "top: il tetto dello" +
+                                     layer.substr(2) + " sta sopra il terreno " + where +
+                                     ": li' gli strati sopra (" + vanished + ") spariscono"});
+    }
+  }
+
+  // A strength of 1000 kPa or more in a soil is a rock's, or a value typed in N/m2.
+  void StrengthInPascal(const toml::node& node, const std::string& key, double value,
+                        UnitSystem units) {
+    if (units == UnitSystem::KiloNewton && value >= kStrongestUsualSoil)
+      warnings_.push_back({"strength_in_pascal", PlaceIn(Name(), node.source()) + key + ": " +
+                                                     ShownValue(value) +
+                                                     " kPa: forse un valore in N/m2 (" +
+                                                     ShownValue(value / 1000) + " kPa)?"});
+  }
 
   // The quasi-permanent share of a variable load, given or by its category of use.
   design::LoadShare ReadPsi2(const toml::table& t, LoadKind kind) {
@@ -658,10 +771,33 @@ class Reader : public CaseReader {
     if (!(gamma > 0)) At(node, key + ": deve essere positivo");
   }
 
+  // A soil weighs from 5 to 40 kN/m3: outside it the number cannot be meant, and from 12 to
+  // 25 kN/m3 it usually is; in between it is said, the designer may have a light fill or a
+  // heavy rock in mind.
+  void SoilWeight(const toml::node& node, const std::string& key, double gamma, UnitSystem units,
+                  std::vector<CaseWarning>& warnings) {
+    const double scale = units == UnitSystem::Newton ? 1000 : 1;
+    const double kN = gamma / scale;
+    if (!(kN >= kLightestSoil && kN <= kHeaviestSoil)) {
+      std::string reason = key + ": " + ShownValue(gamma) + " " + UnitWeightUnit(units) +
+                           " non e' il peso di un terreno (da 5 a 40 kN/m3)";
+      if (units == UnitSystem::Newton && gamma >= kLightestSoil && gamma <= kHeaviestSoil)
+        reason += ": e' un valore in kN/m3? scrivere units = \"kN\" o dare il valore in N/m3";
+      At(node, reason);
+    }
+    if (kN < kUsualLightestSoil || kN > kUsualHeaviestSoil)
+      warnings.push_back(
+          {"unusual_unit_weight", PlaceIn(Name(), node.source()) + key + ": " + ShownValue(gamma) +
+                                      " " + UnitWeightUnit(units) +
+                                      " e' fuori dai pesi usuali dei terreni (da 12 a 25 kN/m3)"});
+  }
+
   const toml::table& root_;
   bool surfacesRequired_ = true;
   std::vector<design::LoadShare> shares_;      // by load
   std::vector<design::LoadShare> lineShares_;  // by line load
+  std::vector<CaseWarning> warnings_;
+  std::vector<std::string> loadPlaces_;
 };
 
 }  // namespace

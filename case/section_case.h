@@ -41,6 +41,13 @@ struct CaseVerification {
   bool dialogueC = false;
 };
 
+// What the case's reader found that might be meant but often is a slip, with its place and
+// its likely cause: every output says it beside the results.
+struct CaseWarning {
+  std::string kind;  // "layer_above_ground", "phi_in_radians", ...
+  std::string text;  // "caso.toml:12:7: phi: ..."
+};
+
 struct SectionCase {
   std::string name;  // the file name, for the messages
   section::Model model;
@@ -57,6 +64,11 @@ struct SectionCase {
   // gives none).
   std::optional<ProjectCover> project;
   std::optional<CaseVerification> verification;
+  std::vector<CaseWarning> warnings;
+  // Where the water line and each load stand in the file, "NAME:LINE:COLUMN: ", for the
+  // warnings the analysis finds.
+  std::string waterPlace;
+  std::vector<std::string> loadPlaces;
 };
 
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "analysis/case_circle.h"
+#include "analysis/case_warnings.h"
 #include "analysis/section_search.h"
 #include "case/case_kind.h"
 #include "case/project_table.h"
@@ -668,6 +669,18 @@ std::string CriticalCaption(const AnalysedSurface& analysed) {
 
 std::vector<std::string> Warnings(const Run& run) {
   std::vector<std::string> warnings;
+  // The case's own first: what was read and may be a slip, and what the surfaces show of it.
+  std::vector<Surface> analysed, design;
+  for (const AnalysedSurface& s : run.surfaces) analysed.push_back(s.surface);
+  if (!run.searched) {
+    design = analysed;
+  } else if (!run.outcome.design.empty() && !IsSeismic(run.outcome.design.front().combination)) {
+    for (const KindSearch* kind :
+         {&run.outcome.design.front().circles, &run.outcome.design.front().polylines})
+      if (kind->critical) design.push_back(kind->critical->surface);
+  }
+  for (const CaseWarning& warning : AllWarnings(run.section, analysed, design))
+    warnings.push_back(WithAccents(warning.text) + ".");
   for (std::size_t i = 0; i < run.surfaces.size(); ++i) {
     const AnalysedSurface& s = run.surfaces[i];
     const std::string which = run.searched ? (std::holds_alternative<Circle>(s.surface)
@@ -677,13 +690,13 @@ std::vector<std::string> Warnings(const Run& run) {
     for (const std::string& edge : s.edges)
       warnings.push_back(which + ": " + WithAccents(edge) +
                          "; la superficie critica vera può stare oltre.");
+    // Each kind of warning once, with its count and its first slice: a list of every face
+    // would drown the answer.
     for (const MethodResult& r : s.methods) {
-      if (r.ending != Ending::Converged)
+      const std::string summary = SliceWarningSummary(r);
+      if (!summary.empty())
         warnings.push_back(which + ", " + ResultTitle(r) + ": " +
-                           WithAccents(EndingText(r.ending)) + ".");
-      for (const SliceWarning& w : r.warnings)
-        warnings.push_back(which + ", " + ResultTitle(r) + ": " +
-                           WithAccents(SliceWarningText(w)) + ".");
+                           WithAccents(summary) + ".");
     }
   }
   return warnings;

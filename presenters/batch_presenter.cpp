@@ -11,15 +11,18 @@
 #include <iostream>
 #include <ostream>
 
-#include "text/cp437.h"
-#include "system/output_file.h"
 #include "console/page.h"
 #include "console/screen_picture.h"
+#include "system/output_file.h"
+#include "text/cp437.h"
 
 namespace morv {
 namespace {
 
 volatile sig_atomic_t endSignalled = 0;
+// The longest line of the input taken as an answer, in bytes: far more than the 255
+// characters an entry holds, in any encoding.
+constexpr std::size_t kLongestLine = 65536;
 int nullInput = -1;
 bool screensLost = false;
 
@@ -105,10 +108,27 @@ class BatchPresenter final : public Presenter {
   }
 
  private:
-  // Takes the next line of the input into the keys to type. Returns false at its end.
+  // Takes the next line of the input into the keys to type. Returns false at its end, at a
+  // request to end, and at a line longer than any answer (input without line ends, such as
+  // /dev/zero), which would otherwise be held in memory whole.
   bool ReadLine() {
     std::string line;
-    if (!std::getline(input_, line)) return false;
+    for (;;) {
+      if (endSignalled) return false;
+      const int character = input_.get();
+      if (character == std::char_traits<char>::eof()) {
+        if (line.empty()) return false;
+        break;
+      }
+      if (character == '\n') break;
+      if (line.size() >= kLongestLine) {
+        std::cerr << "morv: una riga delle risposte supera i " << kLongestLine
+                  << " byte: le risposte finiscono qui\n";
+        input_.setstate(std::ios::eofbit);
+        return false;
+      }
+      line.push_back(static_cast<char>(character));
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     typed_.clear();
     for (unsigned char character : Cp437FromUtf8(line))

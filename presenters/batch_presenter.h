@@ -12,6 +12,8 @@ namespace morv {
 // wait for one key takes a whole line. With a screens directory it writes the page as
 // NNNN.png and NNNN.txt at every wait and once more at the end. At the end it prints the
 // text of the last screen on the output.
+// A line of more than 64 KB ends the input there, with a message on standard error; SIGTERM
+// and SIGHUP end a wait for the input at once.
 // A screen that cannot be written is told on standard error and ends the run as the break key
 // does; the program then ends with 73.
 std::unique_ptr<Presenter> MakeBatchPresenter(std::istream& input, std::ostream& output,

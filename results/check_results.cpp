@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "analysis/case_warnings.h"
 #include "case/project_table.h"
+#include "results/case_warning_text.h"
 #include "results/slice_warning_text.h"
 #include "results/surface_details.h"
 #include "results/verification_text.h"
@@ -72,6 +74,7 @@ std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>&
       << (found.verification ? " (colonna Giudizio)" : "") << "\n";
   if (found.dialogueSlope) out << kSeismicTreatment << "\n";
   if (found.verification) out << VerificationHeaderText(*found.verification, "", &found.model);
+  out << CaseWarningsText(AllWarnings(found, found.surfaces, found.surfaces));
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const SurfaceCheck& report = reports[i];
     out << "\nSuperficie " << i + 1 << ": " << SurfaceTitle(found.surfaces[i]) << "\n";
@@ -155,7 +158,8 @@ std::string CheckJson(const SectionCase& found, const std::vector<SurfaceCheck>&
                      {"ending", EndingText(r.ending)},
                      {"slice_count", a.sliced.slices.size()},
                      {"slice_count_requested", a.sliceCount},
-                     {"warnings", warnings}};
+                     {"warnings", warnings},
+                     {"warning_counts", SliceWarningCountsJson(r)}};
       if (r.lambda) method["lambda"] = *r.lambda;
       if (r.thetaDegrees) method["theta"] = *r.thetaDegrees;
       if (r.momentCentre) method["moment_centre"] = {r.momentCentre->x, r.momentCentre->z};
@@ -170,6 +174,7 @@ std::string CheckJson(const SectionCase& found, const std::vector<SurfaceCheck>&
     surfaces.push_back(surface);
   }
   root["surfaces"] = surfaces;
+  root["case_warnings"] = CaseWarningsJson(AllWarnings(found, found.surfaces, found.surfaces));
   if (found.verification) root["design_verdict"] = DesignVerdictJson(CheckDesignVerdict(reports));
   return root.dump(2) + "\n";
 }

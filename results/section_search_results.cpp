@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "analysis/case_warnings.h"
 #include "case/project_table.h"
+#include "results/case_warning_text.h"
 #include "results/refusal_text.h"
 #include "results/slice_warning_text.h"
 #include "results/surface_details.h"
@@ -216,7 +218,8 @@ Json MethodJson(const MethodResult& result, const SlicedSurface& sliced, const M
                {"k", result.k ? Json(*result.k) : Json(nullptr)},
                {"iterations", result.iterations},
                {"ending", std::string(EndingText(result.ending))},
-               {"warnings", warnings}};
+               {"warnings", warnings},
+               {"warning_counts", SliceWarningCountsJson(result)}};
   if (result.lambda) json["lambda"] = *result.lambda;
   if (result.momentCentre) json["moment_centre"] = {result.momentCentre->x, result.momentCentre->z};
   AddMethodDetails(result, json);
@@ -295,6 +298,19 @@ DesignVerdict SearchDesignVerdict(const SectionSearchCase& found,
   return SummariseVerdict(labelled);
 }
 
+std::vector<CaseWarning> SearchWarnings(const SectionSearchCase& found,
+                                        const SectionSearchOutcome& outcome) {
+  std::vector<Surface> critical, design;
+  for (const KindSearch* kind : {&outcome.circles, &outcome.polylines})
+    if (kind->critical) critical.push_back(kind->critical->surface);
+  // The static combination's design critical surfaces, where the design check has one.
+  if (!outcome.design.empty() && !IsSeismic(outcome.design.front().combination))
+    for (const KindSearch* kind :
+         {&outcome.design.front().circles, &outcome.design.front().polylines})
+      if (kind->critical) design.push_back(kind->critical->surface);
+  return AllWarnings(found.section, critical, design);
+}
+
 std::string SectionSearchText(const SectionSearchCase& found, const SectionSearchOutcome& outcome) {
   const SearchLimits& limits = outcome.limits;
   std::string text = "Ricerca della superficie critica";
@@ -309,6 +325,9 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
           FixedText(found.section.required, 2) + "\n\n";
   if (found.section.verification)
     text += VerificationHeaderText(*found.section.verification, "", &found.section.model) + "\n";
+  if (const std::string warnings = CaseWarningsText(SearchWarnings(found, outcome));
+      !warnings.empty())
+    text += warnings + "\n";
   for (const bool circles : {true, false}) {
     const KindSearch& kind = circles ? outcome.circles : outcome.polylines;
     if (!kind.asked) continue;
@@ -404,6 +423,7 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
                {"seconds", outcome.seconds}};
   if (found.section.verification)
     json["design_verdict"] = DesignVerdictJson(SearchDesignVerdict(found, outcome));
+  json["case_warnings"] = CaseWarningsJson(SearchWarnings(found, outcome));
   if (found.section.project) {
     Json project = Json::object();
     for (const auto& [key, text] : ProjectKeys(*found.section.project)) project[key] = text;

@@ -23,6 +23,9 @@ std::optional<VerificationOutcome> SearchVerification(const SectionSearchCase& f
 // design critical surface: the one verdict of the search, its JSON and its report.
 DesignVerdict SearchDesignVerdict(const SectionSearchCase& found,
                                   const SectionSearchOutcome& outcome);
+// The reader's warnings on the case and those the critical surfaces give.
+std::vector<CaseWarning> SearchWarnings(const SectionSearchCase& found,
+                                        const SectionSearchOutcome& outcome);
 // Why no surface of either kind was admissible, in parentheses after the message that says
 // so: the surfaces tried of each kind searched, by reason, and why a kind was not searched.
 // " (cerchi, 9261 provati: 5000 non incontrano il terreno due volte, ...)"

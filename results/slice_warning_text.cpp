@@ -53,4 +53,22 @@ std::string SliceWarningSummary(const section::MethodResult& result) {
   return text;
 }
 
+nlohmann::ordered_json SliceWarningCountsJson(const section::MethodResult& result) {
+  nlohmann::ordered_json counts = nlohmann::ordered_json::array();
+  for (const WarningKind kind : section::kWarningKinds) {
+    int count = 0, first = 0;
+    for (const section::SliceWarning& warning : result.warnings)
+      if (warning.kind == kind && count++ == 0) first = warning.slice + 1;
+    if (count == 0) continue;
+    section::MethodResult alone;
+    for (const section::SliceWarning& warning : result.warnings)
+      if (warning.kind == kind) alone.warnings.push_back(warning);
+    counts.push_back({{"kind", std::string(section::WarningKey(kind))},
+                      {"count", count},
+                      {"first_slice", first},
+                      {"summary", SliceWarningSummary(alone)}});
+  }
+  return counts;
+}
+
 }  // namespace morv

@@ -92,6 +92,10 @@ void AddWarnings(const SlicedSurface& sliced, const SolveSettings& settings, boo
   double weight = 0;
   for (const Slice& s : sliced.slices) weight += s.W + s.P;
   const double noise = 1e-9 * weight;
+  // A face's shear beyond its strength by less than a hundredth of a mean slice's weight
+  // moves no verdict: it is the rounding of two small forces, most often on the faces near
+  // the ends of a shallow mass, where both are nearly nil.
+  const double faceTolerance = std::max(noise, 1e-2 * weight / sliced.slices.size());
   const std::size_t last = sliced.slices.size() - 1;
   for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
     const SliceForces& forces = out.forces[i];
@@ -106,7 +110,7 @@ void AddWarnings(const SlicedSurface& sliced, const SolveSettings& settings, boo
     // Mohr-Coulomb on the face, unfactored: cohesion over its height and friction on the
     // effective normal force, none when the water's thrust exceeds E.
     const double strength = s.faceCohesion + std::max(0.0, forces.E - s.faceU) * s.faceTanPhi;
-    if (std::fabs(forces.X) > strength * (1 + 1e-9) + noise)
+    if (std::fabs(forces.X) > strength * (1 + 1e-9) + faceTolerance)
       out.warnings.push_back({slice, WarningKind::FaceShear, forces.X, strength});
     if (forces.E < -noise) out.warnings.push_back({slice, WarningKind::Tension, forces.E});
   }

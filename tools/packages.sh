@@ -3,13 +3,16 @@
 #
 #   tools/packages.sh run    the build and the program's libraries (make run)
 #   tools/packages.sh test   those and the tests with their tools (make test)
-#   tools/packages.sh make   make alone, which script/run and script/test need first
+#   tools/packages.sh make   make alone
 #   tools/packages.sh web    the build tools and emscripten (make web)
+#
+# A second word `make` adds make to the target's packages: script/run and script/test, on a
+# machine without make, install it with everything else at once, in one command.
 #
 # The packages are listed once, in debian-packages.txt. The check is one dpkg-query, offline,
 # and says nothing when every package is there. Missing packages are installed with apt-get,
 # as root or through `sudo -n`; where neither works the script stops with the command to run
-# (through su where sudo is not installed).
+# (through su where sudo is not installed): the very command this script runs as root.
 #
 #   MORV_NO_INSTALL=1          never install: `run` stops when something is missing, `test`
 #                              stops only without the build or the test programs, and
@@ -32,7 +35,15 @@ case "${1:-}" in
   # tests.
   web) required_groups="build" optional_groups="" required_packages="emscripten" ;;
   *)
-    echo "usage: $0 run|test|make|web" >&2
+    echo "usage: $0 run|test|make|web [make]" >&2
+    exit 64
+    ;;
+esac
+case "${2:-}" in
+  "") ;;
+  make) required_packages="$required_packages make" ;;
+  *)
+    echo "usage: $0 run|test|make|web [make]" >&2
     exit 64
     ;;
 esac
@@ -64,13 +75,19 @@ missing_of() {
   echo "${missing[*]:-}"
 }
 
+# What root runs, the same words whoever reads the message: the package lists refreshed, and
+# only what is needed, without the recommended packages.
+apt_command() {
+  echo "apt-get update -q && apt-get install -y -q --no-install-recommends $*"
+}
+
 install_command() {
   if ((EUID == 0)); then
-    echo "apt-get install $*"
+    apt_command "$@"
   elif command -v sudo >/dev/null; then
-    echo "sudo apt-get install $*"
+    echo "sudo sh -c \"$(apt_command "$@")\""
   else
-    echo "su -c \"apt-get install $*\""
+    echo "su -c \"$(apt_command "$@")\""
   fi
 }
 
@@ -96,8 +113,7 @@ install_packages() {
   prefix="$(root_prefix)" || return 1
   echo "Installing the missing Debian packages: $*"
   export DEBIAN_FRONTEND=noninteractive
-  $prefix apt-get update -q </dev/null &&
-    $prefix apt-get install -y -q --no-install-recommends "$@" </dev/null
+  $prefix sh -c "$(apt_command "$@")" </dev/null
 }
 
 if ! command -v dpkg-query >/dev/null; then

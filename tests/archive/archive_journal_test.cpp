@@ -543,6 +543,16 @@ TEST_F(ReportFileTest, AJournalIsNeverAppliedToAFileItCannotProveIsItsOwn) {
   }
 }
 
+// A run that made a new archive and stopped before its report (here at a folder in the
+// journal's place) leaves no empty archive behind.
+TEST_F(ReportFileTest, AStopBeforeTheReportLeavesNoArchiveItMade) {
+  const std::string archive = (std::filesystem::canonical(directory_) / "NUOVO.ARC").string();
+  std::filesystem::create_directory(JournalPathOf(archive));
+  const std::string message = FailureOf([&] { AppendReport(archive); });
+  EXPECT_TRUE(message.starts_with("Il giornale dell'archivio non e' un file normale")) << message;
+  EXPECT_FALSE(Exists(archive));
+}
+
 // An archive's name too long to take the journal's ending still gets a journal, whose name
 // fits in the directory and is its own for each name; a torn append is undone through it.
 TEST_F(ReportFileTest, AnArchiveOfTheLongestNameHasAJournalThatFits) {

@@ -24,6 +24,52 @@ namespace {
 
 class ArchiveLimitsTest : public TempDirectoryTest {};
 
+// Legal text of any length within 64 MB was divided whole into pages and lines, some 40 times
+// its size in memory: past the stated number of pages or lines the archive is refused with
+// the bound, before it is divided; up to it, it is read.
+TEST_F(ArchiveLimitsTest, AnArchiveOfTooManyPagesOrLinesIsRefusedWithItsBound) {
+  const ArchiveReading one = ParseArchive(CircularReport());
+  ASSERT_EQ(one.problem, ArchiveProblem::None) << one.why;
+  const std::size_t reportPages = one.archive.reports.front().pages.size();
+  const auto withPages = [&](std::size_t pages) {
+    std::string text = CircularReport();
+    for (std::size_t page = reportPages; page < pages; ++page) text += "\f\r\nnota\r\n";
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    ArchiveProblem problem;
+    const char* why;
+  } cases[] = {
+      {"the most pages", withPages(kMostArchivePages), ArchiveProblem::None, ""},
+      {"one page more", withPages(kMostArchivePages + 1), ArchiveProblem::TooLong,
+       "troppo lungo per un archivio di MORV (oltre 10000 pagine)"},
+      {"form feed lines only",
+       CircularReport() +
+           [] {
+             std::string lines;
+             for (int page = 0; page < 100000; ++page) lines += "\f\r\n";
+             return lines;
+           }(),
+       ArchiveProblem::TooLong, "(oltre 10000 pagine)"},
+      {"line ends only",
+       CircularReport() +
+           [] {
+             std::string lines;
+             for (int line = 0; line < 2000000; ++line) lines += "\r\n";
+             return lines;
+           }(),
+       ArchiveProblem::TooLong, "troppo lungo per un archivio di MORV (oltre 1000000 righe)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ArchiveReading reading = ParseArchive(c.text);
+    EXPECT_EQ(reading.problem, c.problem) << reading.why;
+    EXPECT_NE(reading.why.find(c.why), std::string::npos) << reading.why;
+  }
+}
+
 TEST_F(ArchiveLimitsTest, RefusesWhatCannotBeAnArchiveBeforeReadingIt) {
   struct Case {
     const char* what;

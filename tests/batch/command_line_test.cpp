@@ -153,6 +153,20 @@ TEST_F(CommandLineTest, EndSignalsEndTheRunAsTheInterrupt) {
   }
 }
 
+// Input without line ends (a megabyte of zero bytes, as /dev/zero gives without end) is never
+// held whole: past 64 KB the answers end there, as at the end of the input, and the run says
+// why. A long line that does end is still an answer, cut by the entry to what it holds.
+TEST_F(CommandLineTest, ALineLongerThanAnyAnswerEndsTheInput) {
+  const Outcome endless = RunProgram(directory_, "--batch", std::string(1000000, '\0'));
+  EXPECT_EQ(endless.code, 2) << endless.errors;
+  EXPECT_EQ(endless.errors,
+            "morv: una riga delle risposte supera i 65536 byte: le risposte "
+            "finiscono qui\n");
+  const Outcome longName = RunProgram(directory_, "--batch", std::string(60000, 'A') + "\n");
+  EXPECT_EQ(longName.code, 2) << longName.errors;
+  EXPECT_EQ(longName.errors, "");
+}
+
 // The archive cannot grow past the file size limit: the write fails with its error and
 // the program stops with "Disco pieno", leaving no part of the report behind.
 TEST_F(CommandLineTest, FileSizeLimitStopsWithDiskFull) {

@@ -26,4 +26,27 @@ for expected in "the drawing and PDF tests (no cairo" "the search tests (no toml
     failures=$((failures + 1))
   fi
 done
+
+# Tests that skip themselves while running (the root-only ones for an ordinary user) are named
+# on the line too, even when the configure skipped nothing.
+mkdir "$work/ran"
+: >"$work/ran/skipped-tests.txt"
+cat >"$work/ran/results.xml" <<'XML'
+<testsuite name="Linux-c++" tests="3" failures="0" disabled="0" skipped="2">
+	<testcase name="OutputFileTest.DevicesAndFifosAreWrittenThroughAndNeverReplaced" classname="x" time="0.01" status="notrun">
+		<skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>
+	</testcase>
+	<testcase name="ReportFileTest.FullDiskStopsAtTheClose" classname="x" time="0.01" status="run">
+	</testcase>
+	<testcase name="packages_step" classname="packages_step" time="0.01" status="notrun">
+		<skipped message="SKIP_RETURN_CODE=77"/>
+	</testcase>
+</testsuite>
+XML
+ran="$("$source/tools/skipped_line.sh" "$work/ran" "$work/ran/results.xml")"
+expected="Skipped while running (2; each test's output says why): OutputFileTest.DevicesAndFifosAreWrittenThroughAndNeverReplaced, packages_step"
+if [[ $ran != "$expected" ]]; then
+  echo "FAILED: the line of the tests skipped while running is: $ran"
+  failures=$((failures + 1))
+fi
 exit $((failures != 0))

@@ -29,5 +29,8 @@ for target in run test; do
   ((code != 0)) || fail "script/$target without make ended with 0: $output"
   [[ $output == *"Missing Debian packages: morv-no-such-package"* ]] ||
     fail "script/$target without make did not go through the package step: $output"
+  # One command for make and all the rest, never one for make and then another.
+  (($(grep -c "Install them with" <<<"$output") == 1)) ||
+    fail "script/$target without make named more than one command: $output"
 done
 exit $((failures != 0))

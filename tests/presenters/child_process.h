@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -32,12 +33,14 @@ inline bool WaitUntil(const std::function<bool()>& condition, double seconds = 2
   return condition();
 }
 
-// A fresh directory of its own under the system's temporary directory.
-inline std::filesystem::path FreshDirectory(const std::string& name) {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
-  std::filesystem::remove_all(path);
-  std::filesystem::create_directories(path);
+// A fresh directory of this run's own under the system's temporary directory, made by mkdtemp
+// (so no other user's run, nor an earlier one, can own it or a folder above it) and named
+// after `name`, whose slashes (a parameterised test's name has them) become dashes.
+inline std::filesystem::path FreshDirectory(std::string name) {
+  std::replace(name.begin(), name.end(), '/', '-');
+  std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) return {};
+  std::filesystem::path path = pattern;
   return path;
 }
 

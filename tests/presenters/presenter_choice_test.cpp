@@ -10,6 +10,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folder of a test that runs the program is its run's own: one folder right under the
+// temporary folder, whatever slashes its name has, closed to other users, and new at every
+// call, so that a folder another user's run left cannot stop this one.
+TEST(FreshDirectory, IsTheRunsOwnWithNoSharedFolderAboveIt) {
+  const fs::path one = FreshDirectory("morv-fresh-Suite/Test/ALRM");
+  const fs::path two = FreshDirectory("morv-fresh-Suite/Test/ALRM");
+  ASSERT_FALSE(one.empty());
+  ASSERT_FALSE(two.empty());
+  EXPECT_NE(one, two);
+  EXPECT_EQ(one.parent_path(), fs::temp_directory_path());
+  EXPECT_EQ(fs::status(one).permissions() & fs::perms::all, fs::perms::owner_all);
+  fs::remove_all(one);
+  fs::remove_all(two);
+  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "morv-fresh-Suite"));
+}
+
 struct Start {
   int exitCode;
   std::string output;

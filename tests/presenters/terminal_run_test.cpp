@@ -73,7 +73,7 @@ class TerminalRun : public ::testing::Test {
   void TearDown() override {
     if (socket_.empty()) return;
     Tmux("kill-server");
-    if (!HasFailure()) fs::remove_all(directory_);
+    fs::remove_all(directory_);
   }
 
   std::string Tmux(const std::string& arguments) {

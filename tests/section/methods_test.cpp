@@ -458,6 +458,38 @@ TEST(SectionMethods, WarnOfFacesThatCannotCarryTheInterSliceForces) {
 
 // A face's strength from the layers it crosses: the undrained clay's cu over its thickness and
 // the silt's c' and tan(phi') over its own, and the water's thrust a triangle of pressure.
+// The faces warned of are the same whatever the units: the tolerance on a face's shear is a
+// share of the mass's weight, never an absolute number.
+TEST(SectionMethods, FaceWarningsHoldInEitherUnits) {
+  Model sand;
+  sand.ground = {{0, 20}, {20, 20}, {40, 10}, {60, 10}};
+  sand.soils = {{"sabbia", 19, 19, Strength::Drained, 0, 32}};
+  sand.layers = {{0, {}}};
+  Model newton = sand;
+  newton.units = UnitSystem::Newton;
+  newton.soils[0].gamma = newton.soils[0].gammaSat = 19000;
+  const Surface shallow = PolylineSurface{{{19, 20}, {22, 18.2}, {38, 10.2}, {41, 10}}};
+  std::vector<int> faces[2];
+  int which = 0;
+  for (const Model& model : {sand, newton}) {
+    SlicedSurface sliced;
+    ASSERT_EQ(SliceSurface(BuildModel(model), shallow, 50, sliced), SlicingStatus::Sliced);
+    const MethodResult result = Solve(Method::MorgensternPrice, sliced);
+    ASSERT_TRUE(result.k);
+    double weight = 0;
+    for (const Slice& s : sliced.slices) weight += s.W;
+    for (const SliceWarning& w : result.warnings) {
+      if (w.kind != WarningKind::FaceShear) continue;
+      faces[which].push_back(w.slice);
+      // Beyond a hundredth of a mean slice's weight, not at the rounding of two small forces.
+      EXPECT_GT(std::fabs(w.value) - w.limit, 1e-2 * weight / sliced.slices.size());
+    }
+    ++which;
+  }
+  EXPECT_FALSE(faces[0].empty());
+  EXPECT_EQ(faces[0], faces[1]);
+}
+
 TEST(SectionSlices, MeasureEachFaceThroughTheLayersAndTheWater) {
   Model m;
   m.ground = {{0, 10}, {100, 10}};

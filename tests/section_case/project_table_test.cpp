@@ -25,6 +25,7 @@ class ProjectFileTest : public TempDirectoryTest {
       setenv("SOURCE_DATE_EPOCH", savedEpoch_.c_str(), 1);
     else
       unsetenv("SOURCE_DATE_EPOCH");
+    TempDirectoryTest::TearDown();
   }
   std::optional<ProjectCover> Read(const std::string& text) {
     const std::string path = (directory_ / "progetto.toml").string();

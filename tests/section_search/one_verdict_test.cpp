@@ -8,6 +8,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "document/section_document.h"
 #include "support/files.h"
@@ -111,21 +112,28 @@ double LeastRatioOf(const Json& verifications) {
   return least;
 }
 
-class OneVerdictTest : public TempDirectoryTest {};
+struct Row {
+  const char* name;
+  std::string text;
+  bool searched;
+  const char* verdict;  // where the case's figures are known
+};
 
-TEST_F(OneVerdictTest, EveryCommandGivesTheSameVerdictAndLeastRatio) {
+std::vector<Row> Rows() {
   const std::string bench = Fixture("bench-cut-ag033.toml");
-  // A coarser grid keeps the variants quick; the agreement does not depend on it.
-  const std::string coarse = Replaced(bench, "[search]\n", "[search]\ngrid = [16, 16, 16]\n");
-  struct Row {
-    const char* name;
-    std::string text;
-    bool searched;
-    const char* verdict;  // where the case's figures are known
-  } rows[] = {
+  // A coarser search keeps the variants quick; the agreement does not depend on it.
+  const std::string coarse =
+      Replaced(bench, "[search]\n", "[search]\ngrid = [16, 16, 16]\nvertices = 5\n");
+  return {
       // The circle's seismic case with kv upwards governs at ag 0.33, where the polyline's
       // characteristic k is the lower of the two kinds.
       {"the bench cut at ag 0.33", bench, true, nullptr},
+      // The road load whole and without inertia, as before psi2: the circle's seismic case
+      // with kv upwards fails.
+      {"the bench cut at ag 0.33, the road load whole",
+       Replaced(Replaced(coarse, "category = \"G\"", "psi2 = 1.0"), "S = 1.3\n",
+                "S = 1.3\nload_inertia = false\n"),
+       true, "NON VERIFICATA"},
       {"the bench cut at ag 0.20", Replaced(coarse, "ag = 0.33", "ag = 0.20"), true, "VERIFICATA"},
       {"the bench cut, circles alone",
        Replaced(coarse, "surfaces = [\"circle\", \"polyline\"]", "surfaces = [\"circle\"]"), true,
@@ -135,7 +143,15 @@ TEST_F(OneVerdictTest, EveryCommandGivesTheSameVerdictAndLeastRatio) {
        Replaced(kGivenSurfaces, "[verification.seismic]\nag = 0.25\nS = 1.2\n", ""), false,
        nullptr},
   };
-  for (const Row& row : rows) {
+}
+
+class OneVerdictTest : public TempDirectoryTest, public testing::WithParamInterface<int> {};
+
+// Each case apart, so that the slow searches run side by side.
+TEST_P(OneVerdictTest, EveryCommandGivesTheSameVerdictAndLeastRatio) {
+  const std::vector<Row> rows = Rows();
+  {
+    const Row& row = rows[static_cast<std::size_t>(GetParam())];
     SCOPED_TRACE(row.name);
     WriteBytes(directory_ / "caso.toml", row.text);
     const std::string command = row.searched ? "search caso.toml --threads 2" : "check caso.toml";
@@ -186,7 +202,11 @@ TEST_F(OneVerdictTest, EveryCommandGivesTheSameVerdictAndLeastRatio) {
 
 // The bench cut of a road at ag 0.33: the seismic case with kv upwards, on the circle the
 // search finds for it, governs; every output says so.
-TEST_F(OneVerdictTest, TheBenchCutsGoverningCombinationIsNamed) {
+INSTANTIATE_TEST_SUITE_P(Cases, OneVerdictTest, testing::Range(0, 6));
+
+class BenchCutTest : public TempDirectoryTest {};
+
+TEST_F(BenchCutTest, TheBenchCutsGoverningCombinationIsNamed) {
   WriteBytes(directory_ / "caso.toml", Fixture("bench-cut-ag033.toml"));
   const ProgramOutcome json = RunProgram(directory_, "search caso.toml --json --threads 2");
   ASSERT_EQ(json.code, 0) << json.errors;

@@ -13,13 +13,13 @@ Usage: end_to_end.py SITE SOURCE     SITE the built page, SOURCE the source tree
 import base64
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
 import time
 
 from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -46,20 +46,59 @@ def start_server(site, source):
     return server, server.stdout.readline().strip()
 
 
-def start_browser(profile):
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def start_answering(command, port, log, what):
+    """Starts `command` and waits until it answers at 127.0.0.1:`port`."""
+    process = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT)
+    deadline = time.monotonic() + PATIENCE_SECONDS
+    while time.monotonic() < deadline and process.poll() is None:
+        with socket.socket() as probe:
+            if probe.connect_ex(("127.0.0.1", port)) == 0:
+                return process
+        time.sleep(0.05)
+    process.kill()
+    process.wait()
+    raise AssertionError(f"{what} never answered at 127.0.0.1:{port}")
+
+
+def start_browser(profile, log):
+    """chromium and chromedriver, each started here and reached at 127.0.0.1, never at
+    "localhost", which a minimal system without /etc/hosts does not resolve: selenium's own
+    service and chromedriver's own start of the browser both connect by that name.
+    Returns the processes and the driven browser."""
+    browser_port = free_port()
+    chromium = start_answering(
+        [shutil.which("chromium") or "/usr/bin/chromium", "--headless", "--disable-gpu",
+         "--disable-quic", "--no-first-run", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
+         "--window-size=1024,900",
+         # Containers often give /dev/shm only a few megabytes.
+         "--disable-dev-shm-usage",
+         # Without its sandbox: Chromium refuses to start inside it as root, and an ordinary
+         # user needs user namespaces or the chromium-sandbox package for it. The browser
+         # opens only the page this test serves from the build, at 127.0.0.1.
+         "--no-sandbox",
+         "--remote-debugging-address=127.0.0.1", f"--remote-debugging-port={browser_port}",
+         "about:blank"], browser_port, log, "chromium")
+    driver_port = free_port()
+    try:
+        driver = start_answering(
+            [shutil.which("chromedriver") or "/usr/bin/chromedriver", f"--port={driver_port}"],
+            driver_port, log, "chromedriver")
+    except AssertionError:
+        chromium.kill()
+        chromium.wait()
+        raise
     options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    for argument in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--user-data-dir=" + profile, "--window-size=1024,900",
-                     # Containers often give /dev/shm only a few megabytes.
-                     "--disable-dev-shm-usage"]:
-        options.add_argument(argument)
-    # Chromium refuses to start as root inside its sandbox.
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
-    return webdriver.Chrome(service=service, options=options)
+    options.debugger_address = f"127.0.0.1:{browser_port}"
+    browser = webdriver.Remote(command_executor=f"http://127.0.0.1:{driver_port}",
+                               options=options)
+    return [chromium, driver], browser
 
 
 def wait_for_state(browser, wanted):
@@ -121,8 +160,10 @@ def run(site, source, figures):
     profile = tempfile.mkdtemp(prefix="morv-chromium-")
     server, url = start_server(site, source)
     browser = None
+    processes = []
+    log = tempfile.TemporaryFile()
     try:
-        browser = start_browser(profile)
+        processes, browser = start_browser(profile, log)
         browser.get(url)
         for name, _, answers in (CIRCULAR, GENERAL):
             if name != CIRCULAR[0]:
@@ -150,6 +191,10 @@ def run(site, source, figures):
     finally:
         if browser:
             browser.quit()
+        for process in reversed(processes):
+            process.terminate()
+            process.wait()
+        log.close()
         server.terminate()
         server.wait()
         shutil.rmtree(profile, ignore_errors=True)

@@ -16,17 +16,19 @@ if(NOT morv_emcmake OR NOT morv_node)
 endif()
 
 set(web_tree ${CMAKE_BINARY_DIR}/web)
-# emcc finds its JavaScript modules through NODE_PATH on Debian. A custom command gets no
-# share of the outer make's job slots, so the inner build takes its own, up to eight.
+# emcc finds its JavaScript modules through NODE_PATH on Debian. Under make the inner build is
+# a make of its own started as $(MAKE), which make hands its job slots: the whole build stays
+# within the -j (JOBS) it was given. Any other build tool gives the inner build MORV_JOBS.
 set(web_environment ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
-cmake_host_system_information(RESULT web_jobs QUERY NUMBER_OF_LOGICAL_CORES)
-if(web_jobs GREATER 8)
-  set(web_jobs 8)
+if(CMAKE_GENERATOR MATCHES "Make")
+  set(web_inner_build $(MAKE) -C ${web_tree})
+else()
+  set(web_inner_build ${CMAKE_COMMAND} --build ${web_tree} --parallel ${MORV_JOBS})
 endif()
 add_custom_target(morv_web_build ALL
   COMMAND ${web_environment} ${morv_emcmake} ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${web_tree}
-          -DCMAKE_BUILD_TYPE=Release -DMORV_TESTS=ON
-  COMMAND ${web_environment} ${CMAKE_COMMAND} --build ${web_tree} --parallel ${web_jobs}
+          -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DMORV_TESTS=ON
+  COMMAND ${web_environment} ${web_inner_build}
   COMMENT "Building the browser build and its test programs with em++"
   VERBATIM)
 

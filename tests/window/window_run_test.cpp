@@ -88,7 +88,7 @@ class WindowRun : public ::testing::Test {
   void TearDown() override {
     morv_.reset();
     display_.reset();
-    if (!directory_.empty() && !HasFailure()) fs::remove_all(directory_);
+    if (!directory_.empty()) fs::remove_all(directory_);
   }
 
   std::string Xdotool(const std::string& arguments) {
