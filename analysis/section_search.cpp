@@ -246,6 +246,15 @@ void SearchAskedKinds(const SectionSearchCase& found, const SearchLimits& limits
   }
 }
 
+double LeastRankingK(const KindSearch& circles, const KindSearch& polylines) {
+  double least = INFINITY;
+  for (const KindSearch* kind : {&circles, &polylines})
+    if (kind->critical && !kind->lowest.empty()) least = std::min(least, kind->lowest.front().k);
+  return least;
+}
+
+double LeastRankingK(const FaceSearch& face) { return LeastRankingK(face.circles, face.polylines); }
+
 }  // namespace
 
 Method RankingMethod(const SectionSearchKeys& keys, bool circles) {
@@ -261,7 +270,29 @@ SectionSearchOutcome RunSectionSearch(const SectionSearchCase& found, unsigned t
       ChooseLimits(found.section.model, found.search.entry, found.search.exit, found.search.lowest);
   outcome.limits.rules = found.search.rules;
   outcome.limits.filters = found.search.filters;
+  const std::optional<FaceKey> face = found.search.face;
+  if (face == FaceKey::Left) outcome.limits.facing = -1;
+  if (face == FaceKey::Right) outcome.limits.facing = 1;
+  const bool both = face == FaceKey::Both ||
+                    (!face && !found.search.entry && !found.search.exit &&
+                     HasTwoFaces(found.section.model));
   SearchAskedKinds(found, outcome.limits, threads, progress, outcome.circles, outcome.polylines);
+  if (both) {
+    // The other face within the same limits, turned; the face of the least k is the one the
+    // verdict and the design combinations rest on.
+    FaceSearch other;
+    SearchLimits turned = outcome.limits;
+    turned.facing = -outcome.limits.facing;
+    other.facing = turned.facing;
+    SearchAskedKinds(found, turned, threads, progress, other.circles, other.polylines);
+    if (LeastRankingK(other) < LeastRankingK(outcome.circles, outcome.polylines)) {
+      std::swap(other.circles, outcome.circles);
+      std::swap(other.polylines, outcome.polylines);
+      other.facing = outcome.limits.facing;
+      outcome.limits.facing = turned.facing;
+    }
+    outcome.otherFace = std::move(other);
+  }
   if (found.section.verification) {
     // The design critical surface may lie elsewhere than the characteristic one: each
     // combination is searched afresh on its own design model, within the same limits.

@@ -64,9 +64,18 @@ struct DesignSearch {
   KindSearch circles, polylines;
 };
 
+// The search of the other face of a section with two, shown apart.
+struct FaceSearch {
+  int facing = 1;  // as SearchLimits::facing
+  KindSearch circles, polylines;
+};
+
 struct SectionSearchOutcome {
+  // The face searched is limits.facing; where both faces were, it is the one of the least k
+  // (the one the verdict rests on) and the other is otherFace.
   section::SearchLimits limits;
   KindSearch circles, polylines;  // with the characteristic values
+  std::optional<FaceSearch> otherFace;
   std::vector<DesignSearch> design;  // one for each combination of [verification]
   double seconds = 0;
 };

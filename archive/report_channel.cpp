@@ -311,7 +311,7 @@ void ReportChannel::OpenAppend(std::string_view fileName) {
       Fail(std::string(kGuarded) + Cp437FromUtf8(*guarded) + std::string(kChooseAnother));
     // From now on no screen or drawing of the run may be put in the archive's place.
     if (file->regular && !GuardedFileAt(status.st_dev, status.st_ino))
-      GuardFile(status.st_dev, status.st_ino, "l'archivio " + path, GuardedAs::Archive);
+      GuardFile(status.st_dev, status.st_ino, "l'archivio " + path, path, GuardedAs::Archive);
     if (file->regular) {
       // Two names of one file in two directories would have two journals, each blind to
       // the other's append.

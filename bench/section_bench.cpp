@@ -25,8 +25,22 @@ const Model& ThreeLayers() {
   return model;
 }
 
-void SliceAndSolve(benchmark::State& state, Method method) {
-  const Model& model = ThreeLayers();
+// The same section with what real ground adds: a tension crack full of water at the crest, a
+// lake over the toe, a line load, a strip's horizontal pressure and cu growing with depth.
+const Model& RealGround() {
+  static const Model model = [] {
+    Model m = ThreeLayers();
+    m.soils[2].cGradient = 0.8;
+    m.water.line = {{0, 50}, {140, 24}, {170, 24}};
+    m.loads.front().qh = 4;
+    m.lineLoads = {{40, 10, 60, LoadKind::Q, false}};
+    m.crack = TensionCrack{3.0, 0.0, 60.0, 1};
+    return BuildModel(m);
+  }();
+  return model;
+}
+
+void SliceAndSolveOn(benchmark::State& state, const Model& model, Method method) {
   SlicedSurface sliced;
   MethodResult result;
   double radius = 80;
@@ -63,6 +77,13 @@ void SliceAndSolvePolyline(benchmark::State& state, Method method) {
                                                     benchmark::Counter::kIsRate);
 }
 
+void SliceAndSolve(benchmark::State& state, Method method) {
+  SliceAndSolveOn(state, ThreeLayers(), method);
+}
+void SliceAndSolveRealGround(benchmark::State& state, Method method) {
+  SliceAndSolveOn(state, RealGround(), method);
+}
+
 void Slicing(benchmark::State& state, Faces faces) {
   const Model& model = ThreeLayers();
   SlicedSurface sliced;
@@ -82,6 +103,11 @@ BENCHMARK_CAPTURE(SliceAndSolve, Ordinary, Method::Ordinary);
 BENCHMARK_CAPTURE(SliceAndSolve, Bishop, Method::Bishop);
 BENCHMARK_CAPTURE(SliceAndSolve, Spencer, Method::Spencer);
 BENCHMARK_CAPTURE(SliceAndSolve, MorgensternPrice, Method::MorgensternPrice);
+BENCHMARK_CAPTURE(SliceAndSolve, Janbu, Method::Janbu);
+BENCHMARK_CAPTURE(SliceAndSolve, JanbuCorrected, Method::JanbuCorrected);
+BENCHMARK_CAPTURE(SliceAndSolveRealGround, Bishop, Method::Bishop);
+BENCHMARK_CAPTURE(SliceAndSolveRealGround, Spencer, Method::Spencer);
+BENCHMARK_CAPTURE(SliceAndSolveRealGround, JanbuCorrected, Method::JanbuCorrected);
 BENCHMARK_CAPTURE(SliceAndSolvePolyline, Bishop, Method::Bishop);
 BENCHMARK_CAPTURE(SliceAndSolvePolyline, Spencer, Method::Spencer);
 BENCHMARK_MAIN();

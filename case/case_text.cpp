@@ -177,7 +177,7 @@ std::optional<std::string> ReadTextFile(const std::string& path, const TextFileK
     return std::nullopt;
   }
   // Read, the file is the run's input, which no output of the run may replace.
-  GuardFile(status.st_dev, status.st_ino, kind.guard + path);
+  GuardFile(status.st_dev, status.st_ino, kind.guard + path, path);
   std::string text;
   text.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[1 << 16];

@@ -198,22 +198,34 @@ probability::Target TargetOf(const RandomDraft& draft, const section::Model& mod
     const int index = SoilNamed(model, soil);
     if (dot <= 5 || index < 0) Refuse(place, name + ": nessun terreno di nome \"" + soil + "\"");
     const bool undrained = model.soils[index].strength == section::Strength::Undrained;
+    // A table of strength by level takes the place of c and its gradient: varying them would
+    // change nothing.
+    const bool tabled = !model.soils[index].cTable.empty();
+    if (tabled && key != "gamma" && key != "phi")
+      Refuse(place, name + ": la coesione del terreno \"" + soil +
+                        "\" e' data per livelli: non varia con una sola variabile");
     if (key == "gamma") return {TargetKind::Gamma, index};
     if (key == "c" || key == "phi") {
       if (undrained)
         Refuse(place, name + ": il terreno \"" + soil + "\" e' in condizioni non drenate (cu)");
       return {key == "c" ? TargetKind::Cohesion : TargetKind::Phi, index};
     }
+    if (key == "cu_gradient") {
+      if (!undrained)
+        Refuse(place, name + ": il terreno \"" + soil + "\" e' in condizioni drenate (c, phi)");
+      return {TargetKind::CuGradient, index};
+    }
     if (key == "cu") {
       if (!undrained)
         Refuse(place, name + ": il terreno \"" + soil + "\" e' in condizioni drenate (c, phi)");
       return {TargetKind::Cu, index};
     }
-    Refuse(place, name + ": di un terreno variano gamma, c, phi e cu");
+    Refuse(place, name + ": di un terreno variano gamma, c, phi, cu e cu_gradient");
   }
   Refuse(place, name +
                     ": variabile sconosciuta; valgono soil.NOME.gamma, soil.NOME.c, "
-                    "soil.NOME.phi, soil.NOME.cu, water.shift, load.N.q e seismic.kh");
+                    "soil.NOME.phi, soil.NOME.cu, soil.NOME.cu_gradient, water.shift, load.N.q "
+                    "e seismic.kh");
 }
 
 int VariableNamed(const ProbabilityKeys& keys, const std::string& name, const std::string& place) {
@@ -286,8 +298,9 @@ const char* const kProbabilityKeys = R"(Chiavi di [probability]:
   below = [1.3]         valori di k di cui dare P(k < valore), oltre a 1
   grid = 12             punti della griglia dei cerchi di ogni campione (mode = "search")
 Ogni [[random]] (una per variabile):
-  variable = "soil.argilla.cu"   soil.NOME.gamma, .c, .phi, .cu; water.shift (m, tutta la
-                        linea di falda in alto o in basso); load.N.q (il carico N, da 1);
+  variable = "soil.argilla.cu"   soil.NOME.gamma, .c, .phi, .cu, .cu_gradient (aumento di
+                        cu per metro di profondita'); water.shift (m, tutta la linea di
+                        falda in alto o in basso); load.N.q (il carico N, da 1);
                         seismic.kh
   distribution = "normal"   "normal", "lognormal" (mean e sd o cov; troncate a min e max
                         se dati), "uniform" (min, max), "triangular" (min, mode, max)

@@ -48,8 +48,11 @@ class SearchReader : public CaseReader {
       else if (k == "min_depth") keys.filters.minDepth = NotNegative(node, "min_depth");
       else if (k == "min_weight") keys.filters.minWeight = NotNegative(node, "min_weight");
       else if (k == "min_area") keys.filters.minArea = NotNegative(node, "min_area");
+      else if (k == "face") keys.face = ReadFace(node);
       else At(key.source(), "chiave sconosciuta in [search]: " + k);
     }
+    if (keys.face && keys.entry && keys.exit)
+      At(table_.source(), "face: con entry ed exit il versante e' quello che danno i due intervalli");
     if (keys.rank == Ranking::Dialogue && keys.vertices > 7)
       At(table_.source(),
              "rank = \"dialogue\": il metodo generale del dialogo ha al piu' 7 sezioni, "
@@ -120,6 +123,14 @@ class SearchReader : public CaseReader {
     if (!(range.low < range.high))
       At(node.source(), std::string(key) + ": la prima ascissa va minore della seconda");
     return range;
+  }
+
+  FaceKey ReadFace(const toml::node& node) {
+    const std::optional<std::string> face = node.value<std::string>();
+    if (face == "left") return FaceKey::Left;
+    if (face == "right") return FaceKey::Right;
+    if (face == "both") return FaceKey::Both;
+    At(node, "face: vale \"left\" (il terreno scende verso -x), \"right\" (verso +x) o \"both\"");
   }
 
   // "K: serve un numero non negativo".
@@ -199,6 +210,8 @@ const char* const kSectionSearchKeysText = R"(Chiavi di [search] (tutte facoltat
                         e un taglio fra le strisce oltre la resistenza sono solo avvisi
   min_depth = 2         profondita' massima (m) minima della massa che scivola; nessun
                         limite se manca (e cosi' min_weight, peso per metro, e min_area, m2)
+  face = "both"         il versante cercato: "left" (il terreno scende verso -x), "right"
+                        (verso +x) o "both"; entrambi se manca e il terreno ne ha due
 )";
 
 std::string SearchKeysHelp() { return FilledHelp(kSectionSearchKeysText); }

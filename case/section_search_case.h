@@ -18,6 +18,10 @@ namespace morv {
 // report.
 enum class Ranking { Method, Dialogue };
 
+// Which face of the section is searched: the one whose ground falls towards -x, the one
+// falling towards +x, or both.
+enum class FaceKey { Left, Right, Both };
+
 struct SectionSearchKeys {
   bool circles = true, polylines = true;
   std::optional<section::Method> method;  // empty: Bishop for circles, Spencer for polylines
@@ -33,6 +37,9 @@ struct SectionSearchKeys {
   section::PolylineRules rules;
   // The least mass a surface must slide.
   section::MassFilters filters;
+  // Empty: both faces where the ground has two and no range is given, otherwise the one the
+  // ranges or the ground's ends give.
+  std::optional<FaceKey> face;
 };
 
 struct SectionSearchCase {

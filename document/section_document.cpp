@@ -19,6 +19,7 @@
 #include "results/refusal_text.h"
 #include "results/section_search_results.h"
 #include "results/slice_warning_text.h"
+#include "results/surface_details.h"
 #include "results/verification_text.h"
 #include "slope_search/circle_evaluation.h"
 #include "text/accents.h"
@@ -629,16 +630,20 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
 // ---- 3. the results ----
 
 ReportTable MethodTable(const AnalysedSurface& analysed, double required) {
-  ReportTable table{
-      {"metodo", "strisce", "k", "giudizio", "iterazioni", "lambda / theta", "avvisi"},
-      {},
-      {true, false, false, true, false, false, true}};
+  bool corrected = false;
+  for (const MethodResult& r : analysed.methods) corrected = corrected || r.f0.has_value();
+  ReportTable table{{"metodo", "strisce", "k", "giudizio", "iterazioni",
+                     corrected ? "lambda / theta / f0" : "lambda / theta", "avvisi"},
+                    {},
+                    {true, false, false, true, false, false, true}};
   for (const MethodResult& r : analysed.methods) {
     std::string extra = "-";
     if (r.thetaDegrees)
       extra = "theta " + FixedText(*r.thetaDegrees, 2);
     else if (r.lambda)
       extra = "lambda " + FixedText(*r.lambda, 4);
+    else if (r.f0)
+      extra = "f0 " + FixedText(*r.f0, 3);
     const std::string warnings = WithAccents(SliceWarningSummary(r));
     table.rows.push_back({ResultTitle(r),
                           std::to_string(analysed.sliced.slices.size()),
@@ -783,8 +788,17 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
   const Model& m = found.model;
   blocks.push_back(Chapter("3. Risultati"));
   const AnalysedSurface& critical = run.surfaces[run.critical];
-  blocks.push_back(
-      SectionBlock(m, {Drawn(critical, false)}, "Figura 2 - " + CriticalCaption(critical)));
+  // A given surface verified to a standard is drawn with the k of the verification's method,
+  // the one its verdict rests on, rather than with the least of every method's.
+  CrossSectionDrawing::DrawnSurface criticalDrawn = Drawn(critical, false);
+  if (run.verification && !run.searched)
+    if (const std::optional<Method> method = MethodFromKey(run.verification->methodKey))
+      for (const MethodResult& r : critical.methods)
+        if (r.method == *method) {
+          criticalDrawn.lowestK = r.k;
+          criticalDrawn.method = std::string(MethodTitle(r.method));
+        }
+  blocks.push_back(SectionBlock(m, {criticalDrawn}, "Figura 2 - " + CriticalCaption(critical)));
   for (std::size_t i = 0; i < run.surfaces.size(); ++i) {
     const AnalysedSurface& s = run.surfaces[i];
     std::string title = run.searched
@@ -797,6 +811,8 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
     blocks.push_back(Paragraph(SurfaceText(s.surface) +
                                "; incontra il terreno a x = " + FixedText(s.sliced.xEntry, 2) +
                                " e " + FixedText(s.sliced.xExit, 2) + " m."));
+    if (const std::string crack = CrackText(s.sliced, found.model); !crack.empty())
+      blocks.push_back(Paragraph("All'estremo superiore una " + crack + "."));
     if (s.methods.empty()) {
       blocks.push_back(Paragraph("La superficie non si divide in strisce."));
       continue;
@@ -831,12 +847,47 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
   verdict.favourable = verified;
   blocks.push_back(verdict);
 
+  // After a search, each combination's design critical surface drawn beside the
+  // characteristic one, each with the k it is judged by.
+  int figure = 3;
+  if (run.searched && run.verification) {
+    const bool circles = std::holds_alternative<Circle>(critical.surface);
+    CrossSectionDrawing::DrawnSurface characteristic = Drawn(critical, false);
+    characteristic.label =
+        "caratteristica: k = " + FixedText(characteristic.lowestK.value_or(NAN), 3);
+    std::vector<CrossSectionDrawing::DrawnSurface> drawn{characteristic};
+    for (std::size_t i = 0;
+         i < run.verification->combinations.size() && i < run.outcome.design.size(); ++i) {
+      const CombinationOutcome& c = run.verification->combinations[i];
+      const KindSearch& kind =
+          circles ? run.outcome.design[i].circles : run.outcome.design[i].polylines;
+      if (!kind.critical || !c.kDesign) continue;
+      CrossSectionDrawing::DrawnSurface design;
+      design.surface = kind.critical->surface;
+      design.slices = kind.critical->sliced;
+      design.design = true;
+      design.label =
+          (IsSeismic(c.combination) ? std::string(design::CombinationTitle(c.combination.kind))
+                                    : "statica") +
+          ": k_d = " + FixedText(*c.kDesign, 3);
+      drawn.push_back(std::move(design));
+    }
+    if (drawn.size() > 1) {
+      blocks.push_back(SectionBlock(m, std::move(drawn),
+                                    "Figura 3 - La superficie critica con i valori caratteristici "
+                                    "(linea continua, con le strisce) e quella di progetto di ogni "
+                                    "combinazione (tratteggiate), ciascuna con il suo k"));
+      ++figure;
+    }
+  }
+
   // A map without an admissible circle has no critical centre and no k to draw.
   if (run.searched && run.outcome.circles.map && run.outcome.circles.critical) {
     const CircleMap& circleMap = *run.outcome.circles.map;
     ReportBlock map =
         Block(ReportBlock::Kind::Map,
-              "Figura 3 - k minimo sui livelli di tangenza per ogni centro della griglia (" +
+              "Figura " + std::to_string(figure) +
+                  " - k minimo sui livelli di tangenza per ogni centro della griglia (" +
                   MethodTitle(run.outcome.circles.method, run.section.model.fx) +
                   "), con le linee di k uguale e il centro critico (x)");
     map.map.xFirst = circleMap.grid.x.low;

@@ -125,9 +125,16 @@ DialogueRun Search(const std::string& text, const ReportSettings& settings) {
                                   run.found.c.value,
                                   {}};
   // Ground enough beyond the farthest ends for the picture to show where the circles meet it.
-  run.model = BuildModel(DialogueSlopeModel(dialogueSlope,
-                                            reach + 0.25 * (run.found.L.value + run.found.H.value),
-                                            run.found.description));
+  section::Model drawn = DialogueSlopeModel(
+      dialogueSlope, reach + 0.25 * (run.found.L.value + run.found.H.value), run.found.description);
+  // The dialogue's water table lies h below the ground in every slice: drawn so, under each
+  // vertex of the ground.
+  if (run.found.h.value < kNoWaterTable) {
+    drawn.water.kind = section::WaterKind::Line;
+    for (const section::Point& p : drawn.ground)
+      drawn.water.line.push_back({p.x, p.z - run.found.h.value});
+  }
+  run.model = BuildModel(drawn);
   return run;
 }
 
@@ -149,9 +156,12 @@ void AddModel(const DialogueRun& run, std::vector<ReportBlock>& blocks) {
                         : "Nessuna falda (h = 1000)") +
           (f.q.value != 0 ? "; carico esterno q = " + f.q.text + " N/m su ogni striscia."
                           : "; nessun carico.") +
-          (water || f.q.value != 0 ? " La falda e il carico sono quelli che il dialogo dà a ogni "
-                                     "striscia e non sono disegnati."
-                                   : "")));
+          (water ? " La falda, che il dialogo pone a h sotto il terreno in ogni striscia, è "
+                   "disegnata tratteggiata."
+                 : "") +
+          (f.q.value != 0 ? " Il carico è quello che il dialogo dà a ogni striscia, una forza "
+                            "per striscia, e non è disegnato."
+                          : "")));
   blocks.push_back(
       SectionBlock(run, {}, "Figura 1 - Il pendio, in scala: il ciglio a x = 0, il piede a x = L"));
 }

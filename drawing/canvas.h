@@ -41,6 +41,8 @@ inline const Colour kCorrected = FromHex(0xe06a00);
 inline const Colour kSlipSurface = FromHex(0xc0392b);
 // The surfaces beside the critical one, lighter so that it stands out among them.
 inline const Colour kSecondarySurface = FromHex(0xe9a58f);
+// A combination's design surface, dashed, darker than the alternatives in grey.
+inline const Colour kDesignSurface = FromHex(0x5b2c83);
 inline const Colour kWater = FromHex(0x1f6fd0);
 inline const Colour kWaterFill = FromHex(0x8fc1f2, 0.8);
 inline const Colour kLoad = FromHex(0x7b2d8e);

@@ -76,6 +76,10 @@ struct CrossSectionDrawing {
     // One of several alternatives beside the main surface: a thin line, without its slices or
     // a label, so that ten surfaces stay readable on one drawing.
     bool secondary = false;
+    // A combination's design surface beside the characteristic one: dashed, without its
+    // slices, labelled with `label` (the combination and its design k) where it is deepest.
+    bool design = false;
+    std::string label;
   };
   section::Model model;
   std::vector<DrawnSurface> surfaces;

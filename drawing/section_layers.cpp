@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <string>
+
+#include "drawing/figure_style.h"
+#include "drawing/plot_frame.h"
 
 namespace morv::draw {
 
@@ -19,7 +23,7 @@ const Colour kLayerColours[] = {FromHex(0xf1e6cc), FromHex(0xd9c7a0), FromHex(0x
 constexpr double kSideMargin = 60;
 // The arrow of the largest load, and the air the frame keeps above the ground for it, in
 // pixels.
-constexpr double kLongestArrow = 40, kLoadArrowRoom = 48;
+constexpr double kLongestArrow = 40, kLoadArrowRoom = 72;
 
 }  // namespace
 
@@ -29,6 +33,9 @@ SectionFrame SectionFrameOf(const Model& m, double lowest, int width, double top
   double zMin = lowest, zMax = -HUGE_VAL;
   for (const Point& p : m.ground) zMin = std::min(zMin, p.z), zMax = std::max(zMax, p.z);
   if (m.base) zMin = std::min(zMin, *m.base);
+  // A water line below the ground's lowest point is drawn whole too.
+  if (m.water.kind == WaterKind::Line)
+    for (const Point& p : m.water.line) zMin = std::min(zMin, p.z);
   frame.xMin = m.ground.front().x;
   frame.xMax = m.ground.back().x;
   const double depth = zMax - zMin;
@@ -52,8 +59,34 @@ SectionFrame SectionFrameOf(const Model& m, double lowest, int width, double top
 
 // The band of layer k between two neighbouring breaks is bounded by straight lines, so its
 // outline through the breaks is exact.
+namespace {
+
+bool SegmentCrossesBox(double x1, double y1, double x2, double y2, const PixelRect& box) {
+  // Clipped to the box's band of x, the segment crosses the box where its range of y there
+  // meets the box's.
+  if (std::max(x1, x2) < box.left || std::min(x1, x2) > box.right) return false;
+  double ya = y1, yb = y2;
+  if (x1 != x2) {
+    const auto yAt = [&](double x) { return y1 + (y2 - y1) * (x - x1) / (x2 - x1); };
+    ya = yAt(std::clamp(box.left, std::min(x1, x2), std::max(x1, x2)));
+    yb = yAt(std::clamp(box.right, std::min(x1, x2), std::max(x1, x2)));
+  }
+  return std::max(ya, yb) >= box.top && std::min(ya, yb) <= box.bottom;
+}
+
+bool CrossesAny(const std::vector<PixelPolyline>& lines, const PixelRect& box) {
+  for (const PixelPolyline& line : lines)
+    for (std::size_t i = 0; i + 1 < line.size(); ++i)
+      if (SegmentCrossesBox(line[i].first, line[i].second, line[i + 1].first, line[i + 1].second,
+                            box))
+        return true;
+  return false;
+}
+
+}  // namespace
+
 void PaintSectionLayers(cairo_t* cr, const Model& m, const SectionFrame& frame,
-                        std::vector<PixelRect>& placed) {
+                        std::vector<PixelRect>& placed, const std::vector<PixelPolyline>& lines) {
   const std::vector<double>& xs = m.breaks;
   for (std::size_t k = 0; k < m.layers.size(); ++k) {
     const auto upper = [&](double x) {
@@ -75,23 +108,32 @@ void PaintSectionLayers(cairo_t* cr, const Model& m, const SectionFrame& frame,
     cairo_close_path(cr);
     SetColour(cr, kLayerColours[k % std::size(kLayerColours)]);
     cairo_fill(cr);
-    // The name where the layer is thickest, or at the next thickest spot where it stands clear
-    // of the names and labels placed before; spots at the quarters of each band between
-    // breaks, so that a layer cut into few bands still has several.
+    // The name where the layer is thickest, or at the next thickest spot where it stands
+    // inside its own layer, clear of the names, labels and lines placed before; spots at
+    // tenths of each band between breaks, so that a layer cut into few bands still has many.
     struct Spot {
       double x, thickness;
     };
     std::vector<Spot> spots;
     for (std::size_t i = 0; i + 1 < xs.size(); ++i)
-      for (const double along : {0.5, 0.25, 0.75}) {
+      for (const double along : {0.5, 0.3, 0.7, 0.1, 0.9, 0.2, 0.8, 0.4, 0.6}) {
         const double x = xs[i] + along * (xs[i + 1] - xs[i]);
         spots.push_back({x, upper(x) - lower(x)});
       }
     std::stable_sort(spots.begin(), spots.end(),
                      [](const Spot& a, const Spot& b) { return a.thickness > b.thickness; });
     SetColour(cr, colours::kInk);
-    UseFont(cr, 14);
+    UseFont(cr, style::kLayerNameSize);
     const std::string& name = m.soils[m.layers[k].soil].name;
+    // A box lies inside the layer where, at its left, middle and right, the layer's top is
+    // above it and its bottom below it.
+    const auto withinLayer = [&](const PixelRect& box) {
+      for (const double pixelX : {box.left, 0.5 * (box.left + box.right), box.right}) {
+        const double x = frame.xMin + (pixelX - frame.left) / frame.scale;
+        if (frame.Y(upper(x)) > box.top || frame.Y(lower(x)) < box.bottom) return false;
+      }
+      return true;
+    };
     for (const Spot& spot : spots) {
       if (spot.thickness <= 0) break;
       const double pixelX = frame.X(spot.x);
@@ -100,8 +142,9 @@ void PaintSectionLayers(cairo_t* cr, const Model& m, const SectionFrame& frame,
           LabelBox(cr, pixelX, pixelY, name, Horizontal::Centre, Vertical::Middle);
       const bool inside = box.left >= frame.X(frame.xMin) && box.right <= frame.PlotRight() &&
                           box.top >= frame.Y(frame.zMax) && box.bottom <= frame.PlotBottom();
-      if (!inside || std::any_of(placed.begin(), placed.end(),
-                                 [&](const PixelRect& other) { return other.Overlaps(box); }))
+      if (!inside || !withinLayer(box) || CrossesAny(lines, box) ||
+          std::any_of(placed.begin(), placed.end(),
+                      [&](const PixelRect& other) { return other.Overlaps(box); }))
         continue;
       TextAt(cr, pixelX, pixelY, name, Horizontal::Centre, Vertical::Middle);
       placed.push_back(box);
@@ -109,17 +152,62 @@ void PaintSectionLayers(cairo_t* cr, const Model& m, const SectionFrame& frame,
     }
   }
   SetColour(cr, colours::kInk);
-  cairo_set_line_width(cr, 2);
+  cairo_set_line_width(cr, style::kGroundWidth);
   cairo_new_path(cr);
   for (const Point& p : m.ground) cairo_line_to(cr, frame.X(p.x), frame.Y(p.z));
   cairo_stroke(cr);
 }
 
-void PaintWaterAndLoads(cairo_t* cr, const Model& m, const SectionFrame& frame) {
+PixelPolyline WaterPixels(const Model& m, const SectionFrame& frame) {
+  PixelPolyline pixels;
+  if (m.water.kind == WaterKind::Line)
+    for (const Point& p : m.water.line) pixels.emplace_back(frame.X(p.x), frame.Y(p.z));
+  return pixels;
+}
+
+PixelPolyline SurfacePixels(const section::Surface& surface, double xFrom, double xTo,
+                            const SectionFrame& frame) {
+  PixelPolyline pixels;
+  for (int step = 0; step <= 100; ++step) {
+    const double x = xFrom + (xTo - xFrom) * step / 100;
+    pixels.emplace_back(frame.X(x), frame.Y(SurfaceHeightAt(surface, x)));
+  }
+  return pixels;
+}
+
+namespace {
+
+const char* LoadKindText(LoadKind kind) {
+  switch (kind) {
+    case LoadKind::G1:
+      return "G1";
+    case LoadKind::G2:
+      return "G2";
+    case LoadKind::Q:
+      return "Q";
+  }
+  return "";
+}
+
+std::string LoadText(const Load& load, UnitSystem units) {
+  char text[120];
+  if (load.q1 == load.q2)
+    std::snprintf(text, sizeof text, "q = %g %s (%s)", load.q1, PressureUnit(units),
+                  LoadKindText(load.kind));
+  else
+    std::snprintf(text, sizeof text, "q = %g - %g %s (%s)", load.q1, load.q2, PressureUnit(units),
+                  LoadKindText(load.kind));
+  return text;
+}
+
+}  // namespace
+
+void PaintWaterAndLoads(cairo_t* cr, const Model& m, const SectionFrame& frame,
+                        std::vector<PixelRect>& placed) {
   static_assert(kLoadArrowRoom > kLongestArrow, "the frame leaves room above the longest arrow");
   if (m.water.kind == WaterKind::Line) {
     SetColour(cr, colours::kWater);
-    cairo_set_line_width(cr, 1.5);
+    cairo_set_line_width(cr, style::kWaterWidth);
     const double dash[] = {8, 4};
     cairo_set_dash(cr, dash, 2, 0);
     cairo_new_path(cr);
@@ -129,10 +217,11 @@ void PaintWaterAndLoads(cairo_t* cr, const Model& m, const SectionFrame& frame) 
   }
   double largest = 0;
   for (const Load& load : m.loads) largest = std::max({largest, load.q1, load.q2});
-  SetColour(cr, colours::kLoad);
-  cairo_set_line_width(cr, 1.2);
+  cairo_set_line_width(cr, style::kLoadWidth);
   for (const Load& load : m.loads) {
+    SetColour(cr, colours::kLoad);
     const int arrows = std::max(2, static_cast<int>((load.x2 - load.x1) * frame.scale / 25));
+    double highestTail = HUGE_VAL;
     for (int i = 0; i <= arrows; ++i) {
       const double x = load.x1 + (load.x2 - load.x1) * i / arrows;
       const double q = load.q1 + (load.q2 - load.q1) * i / arrows;
@@ -141,6 +230,84 @@ void PaintWaterAndLoads(cairo_t* cr, const Model& m, const SectionFrame& frame) 
       if (length <= 0) continue;
       Line(cr, frame.X(x), tipY - length, frame.X(x), tipY);
       ArrowHead(cr, frame.X(x), tipY, 0, 1, 6);
+      highestTail = std::min(highestTail, tipY - length);
+    }
+    if (highestTail == HUGE_VAL) continue;
+    // The value and kind above the arrows, inside the plot, where no other label stands.
+    UseFont(cr, style::kLabelSize);
+    const std::string text = LoadText(load, m.units);
+    double pixelX = std::clamp(frame.X(0.5 * (load.x1 + load.x2)),
+                               frame.X(frame.xMin) + TextWidth(cr, text) / 2 + 4,
+                               frame.PlotRight() - TextWidth(cr, text) / 2 - 4);
+    const PixelRect box =
+        LabelBox(cr, pixelX, highestTail - 3, text, Horizontal::Centre, Vertical::Bottom);
+    const bool free = std::none_of(placed.begin(), placed.end(),
+                                   [&](const PixelRect& other) { return other.Overlaps(box); });
+    if (free)
+      placed.push_back(LabelAt(cr, pixelX, highestTail - 3, text, Horizontal::Centre,
+                               Vertical::Bottom, colours::kLoad));
+    // No other label goes over the arrows.
+    placed.push_back({frame.X(load.x1) - 4, highestTail, frame.X(load.x2) + 4,
+                      frame.Y(std::min(HeightAt(m.ground, load.x1), HeightAt(m.ground, load.x2)))});
+  }
+}
+
+void PaintSectionAxes(cairo_t* cr, const Model& m, const SectionFrame& frame,
+                      std::vector<PixelRect>& placed) {
+  const double left = frame.X(frame.xMin), right = frame.PlotRight();
+  const double top = frame.Y(frame.zMax), bottom = frame.PlotBottom();
+  SetColour(cr, colours::kInk);
+  cairo_set_line_width(cr, style::kAxisWidth);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
+  cairo_stroke(cr);
+  UseFont(cr, style::kAxisNumberSize);
+  char text[32];
+  const double zStep = RoundStep(frame.zMax - frame.zMin, 6);
+  for (double z = std::ceil(frame.zMin / zStep) * zStep; z <= frame.zMax + 1e-9; z += zStep) {
+    Line(cr, left - 5, frame.Y(z), left, frame.Y(z));
+    std::snprintf(text, sizeof text, "%g", std::abs(z) < 1e-9 ? 0.0 : z);
+    TextAt(cr, left - 7, frame.Y(z), text, Horizontal::Right, Vertical::Middle);
+  }
+  const double xStep = RoundStep(frame.xMax - frame.xMin, 10);
+  for (double x = std::ceil(frame.xMin / xStep) * xStep; x <= frame.xMax + 1e-9; x += xStep) {
+    Line(cr, frame.X(x), bottom, frame.X(x), bottom + 5);
+    std::snprintf(text, sizeof text, "%g", std::abs(x) < 1e-9 ? 0.0 : x);
+    TextAt(cr, frame.X(x), bottom + 7, text, Horizontal::Centre, Vertical::Top);
+  }
+  cairo_stroke(cr);
+  TextAt(cr, left - 7, top - 6, "z (m)", Horizontal::Right, Vertical::Bottom);
+  TextAt(cr, right, bottom + 32, "x (m)", Horizontal::Right, Vertical::Top);
+  // The scale bar: two steps of the distances, black and white, numbered at their ends.
+  const double barTop = bottom + 48, barHeight = 8, barLeft = left;
+  for (int part = 0; part < 4; ++part) {
+    cairo_rectangle(cr, barLeft + part * xStep / 2 * frame.scale, barTop, xStep / 2 * frame.scale,
+                    barHeight);
+    if (part % 2 == 0) cairo_fill_preserve(cr);
+    cairo_stroke(cr);
+  }
+  for (int step = 0; step <= 2; ++step) {
+    std::snprintf(text, sizeof text, step == 2 ? "%g m" : "%g", step * xStep);
+    TextAt(cr, barLeft + step * xStep * frame.scale, barTop + barHeight + 3, text,
+           step == 2 ? Horizontal::Left : Horizontal::Centre, Vertical::Top);
+  }
+  // The ground's vertices, marked, with their elevations above them where they stand clear.
+  UseFont(cr, style::kLabelSize);
+  for (const Point& p : m.ground) {
+    const double x = frame.X(p.x), y = frame.Y(p.z);
+    cairo_arc(cr, x, y, 3, 0, 2 * M_PI);
+    cairo_fill(cr);
+    std::snprintf(text, sizeof text, "%.2f", p.z);
+    for (const Horizontal side : {Horizontal::Centre, Horizontal::Left, Horizontal::Right}) {
+      const double anchor = side == Horizontal::Left    ? x + 4
+                            : side == Horizontal::Right ? x - 4
+                                                        : x;
+      const PixelRect box = LabelBox(cr, anchor, y - 6, text, side, Vertical::Bottom);
+      if (box.left < left || box.right > right || box.top < top ||
+          std::any_of(placed.begin(), placed.end(),
+                      [&](const PixelRect& other) { return other.Overlaps(box); }))
+        continue;
+      placed.push_back(LabelAt(cr, anchor, y - 6, text, side, Vertical::Bottom, colours::kInk));
+      break;
     }
   }
   // A line load is one heavier arrow of the longest length, along its force, its tip on the

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <utility>
 #include <vector>
 
 #include "drawing/canvas.h"
@@ -30,11 +31,31 @@ struct SectionFrame {
 SectionFrame SectionFrameOf(const section::Model& model, double lowest, int width, double top,
                             double bottom, double tallest);
 
-// The layers filled in soft colours and named where a name stands inside the plot clear of
-// the boxes in `placed` (the thickest spot first), then the ground line.
+// A line drawn on the picture, in its pixels, that no name may cross.
+using PixelPolyline = std::vector<std::pair<double, double>>;
+
+// The layers filled in soft colours and named where a name stands inside its own layer, clear
+// of the boxes in `placed` and of every line of `lines` (the thickest spot first), then the
+// ground line.
 void PaintSectionLayers(cairo_t* cr, const section::Model& model, const SectionFrame& frame,
+                        std::vector<PixelRect>& placed,
+                        const std::vector<PixelPolyline>& lines = {});
+// The water line, and each load's arrows with its value and kind above them, the labels
+// noted in `placed`.
+void PaintWaterAndLoads(cairo_t* cr, const section::Model& model, const SectionFrame& frame,
                         std::vector<PixelRect>& placed);
-void PaintWaterAndLoads(cairo_t* cr, const section::Model& model, const SectionFrame& frame);
+// The water line, and the trace of a surface from xFrom to xTo, in the picture's pixels.
+PixelPolyline WaterPixels(const section::Model& model, const SectionFrame& frame);
+PixelPolyline SurfacePixels(const section::Surface& surface, double xFrom, double xTo,
+                            const SectionFrame& frame);
+
+// The pixels below the plot that PaintSectionAxes needs for its distances and scale bar.
+inline constexpr double kSectionAxesRoom = 96;
+// Elevations up the plot's left side and distances along its foot, in metres at round steps,
+// the axes' names, a scale bar under the distances, and each vertex of the ground marked with
+// its elevation where the label stands clear of `placed`.
+void PaintSectionAxes(cairo_t* cr, const section::Model& model, const SectionFrame& frame,
+                      std::vector<PixelRect>& placed);
 
 // The level of a surface at x: a polyline's, or the lower half of a circle's.
 double SurfaceHeightAt(const section::Surface& surface, double x);

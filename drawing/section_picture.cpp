@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "drawing/canvas.h"
+#include "drawing/figure_style.h"
 #include "drawing/pictures.h"
 #include "drawing/section_layers.h"
 
@@ -23,7 +24,7 @@ SectionFrame FrameOf(const CrossSectionDrawing& drawing) {
   double lowest = HUGE_VAL;
   for (const auto& surface : drawing.surfaces)
     for (const Slice& s : surface.slices.slices) lowest = std::min(lowest, s.zBase);
-  return SectionFrameOf(drawing.model, lowest, kWidth, kMargin, kMargin, HUGE_VAL);
+  return SectionFrameOf(drawing.model, lowest, kWidth, kMargin, kSectionAxesRoom, HUGE_VAL);
 }
 
 // The surface from where it enters the ground to where it leaves it.
@@ -41,41 +42,92 @@ void PaintSurfaceLine(cairo_t* cr, const CrossSectionDrawing::DrawnSurface& draw
   }
 }
 
+// A label at the surface's deepest point, below it, or above it, or beside it, where it stands
+// inside the plot clear of every label placed before.
+void LabelSurface(cairo_t* cr, const CrossSectionDrawing::DrawnSurface& drawn,
+                  const SectionFrame& frame, const std::string& text, Colour colour,
+                  std::vector<PixelRect>& placed) {
+  const std::vector<Slice>& slices = drawn.slices.slices;
+  const Slice& deepest =
+      *std::min_element(slices.begin(), slices.end(),
+                        [](const Slice& a, const Slice& b) { return a.zBase < b.zBase; });
+  const double x = frame.X(deepest.x), y = frame.Y(SurfaceHeightAt(drawn.surface, deepest.x));
+  UseFont(cr, style::kLabelSize);
+  const struct {
+    double dx, dy;
+    Horizontal horizontal;
+    Vertical vertical;
+  } spots[] = {
+      {0, 6, Horizontal::Centre, Vertical::Top},     {0, 26, Horizontal::Centre, Vertical::Top},
+      {0, -6, Horizontal::Centre, Vertical::Bottom}, {12, 6, Horizontal::Left, Vertical::Top},
+      {-12, 6, Horizontal::Right, Vertical::Top},    {0, 46, Horizontal::Centre, Vertical::Top}};
+  for (const auto& spot : spots) {
+    const PixelRect box =
+        LabelBox(cr, x + spot.dx, y + spot.dy, text, spot.horizontal, spot.vertical);
+    const bool inside = box.left >= frame.X(frame.xMin) && box.right <= frame.PlotRight() &&
+                        box.top >= frame.Y(frame.zMax) && box.bottom <= frame.PlotBottom();
+    if (!inside || std::any_of(placed.begin(), placed.end(),
+                               [&](const PixelRect& other) { return other.Overlaps(box); }))
+      continue;
+    placed.push_back(
+        LabelAt(cr, x + spot.dx, y + spot.dy, text, spot.horizontal, spot.vertical, colour));
+    return;
+  }
+}
+
 void PaintSurface(cairo_t* cr, const CrossSectionDrawing& drawing, const SectionFrame& frame,
-                  std::size_t i) {
+                  std::size_t i, std::vector<PixelRect>& placed) {
   const auto& drawn = drawing.surfaces[i];
   const std::vector<Slice>& slices = drawn.slices.slices;
   if (slices.empty()) return;
   if (drawn.secondary) {
-    PaintSurfaceLine(cr, drawn, frame, colours::kSecondarySurface, 1.2);
+    PaintSurfaceLine(cr, drawn, frame, colours::kSecondarySurface, style::kSecondaryWidth);
+    return;
+  }
+  if (drawn.design) {
+    const double dash[] = {10, 5};
+    cairo_set_dash(cr, dash, 2, 0);
+    PaintSurfaceLine(cr, drawn, frame, colours::kDesignSurface, style::kDesignWidth);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    LabelSurface(cr, drawn, frame, drawn.label, colours::kDesignSurface, placed);
     return;
   }
   SetColour(cr, colours::kColumn);
-  cairo_set_line_width(cr, 0.5);
+  cairo_set_line_width(cr, style::kSliceWidth);
   for (const Slice& s : slices)
     for (const double x : {s.xLeft, s.xRight})
       Line(cr, frame.X(x), frame.Y(HeightAt(drawing.model.ground, x)), frame.X(x),
            frame.Y(SurfaceHeightAt(drawn.surface, x)));
-  PaintSurfaceLine(cr, drawn, frame, colours::kSlipSurface, 2);
-  const Slice& deepest =
-      *std::min_element(slices.begin(), slices.end(),
-                        [](const Slice& a, const Slice& b) { return a.zBase < b.zBase; });
+  PaintSurfaceLine(cr, drawn, frame, colours::kSlipSurface, style::kCriticalWidth);
   char text[160];
-  if (drawn.lowestK)
-    std::snprintf(text, sizeof text, "%zu: k = %.3f (%s)", i + 1, *drawn.lowestK,
+  if (!drawn.label.empty())
+    std::snprintf(text, sizeof text, "%s", drawn.label.c_str());
+  else if (drawn.lowestK)
+    std::snprintf(text, sizeof text, "%zu: k = %.3f, %s", i + 1, *drawn.lowestK,
                   drawn.method.c_str());
   else
     std::snprintf(text, sizeof text, "%zu: k non trovato", i + 1);
-  UseFont(cr, 13);
-  LabelAt(cr, frame.X(deepest.x), frame.Y(deepest.zBase) + 6, text, Horizontal::Centre,
-          Vertical::Top, colours::kSlipSurface);
+  LabelSurface(cr, drawn, frame, text, colours::kSlipSurface, placed);
 }
 
-// The alternatives first, so that the main surface lies over them.
-void PaintSurfaces(cairo_t* cr, const CrossSectionDrawing& drawing, const SectionFrame& frame) {
-  for (const bool secondary : {true, false})
-    for (std::size_t i = 0; i < drawing.surfaces.size(); ++i)
-      if (drawing.surfaces[i].secondary == secondary) PaintSurface(cr, drawing, frame, i);
+// The alternatives first, then the design surfaces, so that the main surface lies over them.
+void PaintSurfaces(cairo_t* cr, const CrossSectionDrawing& drawing, const SectionFrame& frame,
+                   std::vector<PixelRect>& placed) {
+  for (const int rank : {0, 1, 2})
+    for (std::size_t i = 0; i < drawing.surfaces.size(); ++i) {
+      const auto& drawn = drawing.surfaces[i];
+      if ((drawn.secondary ? 0 : drawn.design ? 1 : 2) == rank)
+        PaintSurface(cr, drawing, frame, i, placed);
+    }
+}
+
+// The lines no layer's name may cross: the water line and every surface drawn.
+std::vector<PixelPolyline> LinesOf(const CrossSectionDrawing& drawing, const SectionFrame& frame) {
+  std::vector<PixelPolyline> lines{WaterPixels(drawing.model, frame)};
+  for (const auto& drawn : drawing.surfaces)
+    if (!drawn.slices.slices.empty())
+      lines.push_back(SurfacePixels(drawn.surface, drawn.slices.xEntry, drawn.slices.xExit, frame));
+  return lines;
 }
 
 }  // namespace
@@ -93,9 +145,12 @@ void PaintCrossSection(cairo_t* cr, const CrossSectionDrawing& drawing, Titled t
   if (!Drawable(drawing)) return;
   const SectionFrame frame = FrameOf(drawing);
   std::vector<PixelRect> placed;
-  PaintSectionLayers(cr, drawing.model, frame, placed);
-  PaintWaterAndLoads(cr, drawing.model, frame);
-  PaintSurfaces(cr, drawing, frame);
+  // The layers' names clear of every line, then the labels of the loads and surfaces clear of
+  // the names.
+  PaintSectionLayers(cr, drawing.model, frame, placed, LinesOf(drawing, frame));
+  PaintWaterAndLoads(cr, drawing.model, frame, placed);
+  PaintSurfaces(cr, drawing, frame, placed);
+  PaintSectionAxes(cr, drawing.model, frame, placed);
   if (titled == Titled::No) return;
   SetColour(cr, colours::kInk);
   UseFont(cr, 16, FontWeight::Bold);

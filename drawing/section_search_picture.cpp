@@ -28,7 +28,9 @@ constexpr double kTallestPlot = 1100;
 
 const Colour kPolylineColour = FromHex(0x00796b);
 
-Colour ColourOf(Kind kind) { return kind == Kind::Circle ? colours::kSlipSurface : kPolylineColour; }
+Colour ColourOf(Kind kind) {
+  return kind == Kind::Circle ? colours::kSlipSurface : kPolylineColour;
+}
 
 const char* NameOf(Kind kind) {
   return kind == Kind::Circle ? "cerchio critico" : "superficie non circolare critica";
@@ -41,9 +43,9 @@ std::string KText(const SectionSearchDrawing::Critical& critical) {
 std::vector<std::string> LegendOf(const SectionSearchDrawing& d) {
   std::vector<std::string> lines;
   for (const auto& critical : d.critical)
-    lines.push_back(std::string(NameOf(critical.kind)) + " (linea spessa, con le strisce): " +
-                    KText(critical) + " con il metodo " + critical.method + ", " +
-                    std::to_string(critical.sliceCount) + " strisce");
+    lines.push_back(std::string(NameOf(critical.kind)) +
+                    " (linea spessa, con le strisce): " + KText(critical) + " con il metodo " +
+                    critical.method + ", " + std::to_string(critical.sliceCount) + " strisce");
   int circles = 0, polylines = 0;
   for (const auto& other : d.others) ++(other.kind == Kind::Circle ? circles : polylines);
   if (circles + polylines > 0) {
@@ -76,10 +78,11 @@ Layout LayoutOf(const SectionSearchDrawing& d) {
     for (const Slice& s : critical.slices.slices) lowest = std::min(lowest, s.zBase);
   for (const auto& other : d.others)
     for (int step = 0; step <= 50; ++step)
-      lowest = std::min(lowest, SurfaceHeightAt(other.surface,
-                                                other.xLeft + (other.xRight - other.xLeft) * step / 50));
+      lowest = std::min(
+          lowest,
+          SurfaceHeightAt(other.surface, other.xLeft + (other.xRight - other.xLeft) * step / 50));
   const double top = 40 + kLine * (layout.legend.size() + 1);
-  const double bottom = 30 + kLine * layout.warnings.size();
+  const double bottom = kSectionAxesRoom + 10 + kLine * layout.warnings.size();
   layout.frame = SectionFrameOf(d.model, lowest, kWidth, top, bottom, kTallestPlot);
   return layout;
 }
@@ -94,18 +97,31 @@ class SearchSectionPainter {
     cairo_paint(cr);
     cairo_save(cr);
     cairo_rectangle(cr, frame_.X(frame_.xMin), frame_.Y(frame_.zMax),
-                    frame_.PlotRight() - frame_.X(frame_.xMin), frame_.PlotBottom() - frame_.Y(frame_.zMax));
+                    frame_.PlotRight() - frame_.X(frame_.xMin),
+                    frame_.PlotBottom() - frame_.Y(frame_.zMax));
     cairo_clip(cr);
-    PaintSectionLayers(cr, d_.model, frame_, placed_);
-    PaintWaterAndLoads(cr, d_.model, frame_);
+    PaintSectionLayers(cr, d_.model, frame_, placed_, LinesOf());
+    PaintWaterAndLoads(cr, d_.model, frame_, placed_);
     for (const auto& other : d_.others) PaintThin(cr, other);
     for (const auto& critical : d_.critical) PaintCritical(cr, critical);
     for (const auto& critical : d_.critical) LabelCritical(cr, critical);
     cairo_restore(cr);
+    PaintSectionAxes(cr, d_.model, frame_, placed_);
     PaintTexts(cr);
   }
 
  private:
+  // The lines no layer's name may cross: the water line and every surface drawn.
+  std::vector<PixelPolyline> LinesOf() const {
+    std::vector<PixelPolyline> lines{WaterPixels(d_.model, frame_)};
+    for (const auto& other : d_.others)
+      lines.push_back(SurfacePixels(other.surface, other.xLeft, other.xRight, frame_));
+    for (const auto& critical : d_.critical)
+      lines.push_back(
+          SurfacePixels(critical.surface, critical.slices.xEntry, critical.slices.xExit, frame_));
+    return lines;
+  }
+
   void PaintThin(cairo_t* cr, const SectionSearchDrawing::Other& other) const {
     Colour colour = ColourOf(other.kind);
     colour.alpha = 0.7;
@@ -133,23 +149,24 @@ class SearchSectionPainter {
   void LabelCritical(cairo_t* cr, const SectionSearchDrawing::Critical& critical) {
     const std::vector<Slice>& slices = critical.slices.slices;
     if (slices.empty()) return;
-    const Slice& deepest = *std::min_element(
-        slices.begin(), slices.end(), [](const Slice& a, const Slice& b) { return a.zBase < b.zBase; });
-    const double x = frame_.X(deepest.x), y = frame_.Y(SurfaceHeightAt(critical.surface, deepest.x));
+    const Slice& deepest =
+        *std::min_element(slices.begin(), slices.end(),
+                          [](const Slice& a, const Slice& b) { return a.zBase < b.zBase; });
+    const double x = frame_.X(deepest.x),
+                 y = frame_.Y(SurfaceHeightAt(critical.surface, deepest.x));
     UseFont(cr, 15, FontWeight::Bold);
     const std::string text = KText(critical);
     const struct {
       double dx, dy;
       Horizontal horizontal;
       Vertical vertical;
-    } spots[] = {{0, 8, Horizontal::Centre, Vertical::Top},
-                 {0, -8, Horizontal::Centre, Vertical::Bottom},
-                 {12, 8, Horizontal::Left, Vertical::Top},
-                 {-12, 8, Horizontal::Right, Vertical::Top},
-                 {0, 30, Horizontal::Centre, Vertical::Top},
-                 {0, -30, Horizontal::Centre, Vertical::Bottom}};
+    } spots[] = {
+        {0, 8, Horizontal::Centre, Vertical::Top},  {0, -8, Horizontal::Centre, Vertical::Bottom},
+        {12, 8, Horizontal::Left, Vertical::Top},   {-12, 8, Horizontal::Right, Vertical::Top},
+        {0, 30, Horizontal::Centre, Vertical::Top}, {0, -30, Horizontal::Centre, Vertical::Bottom}};
     for (const auto& spot : spots) {
-      const PixelRect box = LabelBox(cr, x + spot.dx, y + spot.dy, text, spot.horizontal, spot.vertical);
+      const PixelRect box =
+          LabelBox(cr, x + spot.dx, y + spot.dy, text, spot.horizontal, spot.vertical);
       const bool inside = box.left >= frame_.X(frame_.xMin) && box.right <= frame_.PlotRight() &&
                           box.top >= frame_.Y(frame_.zMax) && box.bottom <= frame_.PlotBottom();
       if (!inside || std::any_of(placed_.begin(), placed_.end(),
@@ -164,20 +181,23 @@ class SearchSectionPainter {
   void PaintTexts(cairo_t* cr) const {
     SetColour(cr, colours::kInk);
     UseFont(cr, kTitleSize, FontWeight::Bold);
-    TextAt(cr, kLeft, 34, d_.model.description.empty() ? "Ricerca della superficie critica"
-                                                      : d_.model.description);
+    TextAt(
+        cr, kLeft, 34,
+        d_.model.description.empty() ? "Ricerca della superficie critica" : d_.model.description);
     UseFont(cr, kLegendSize);
     double top = 34 + kLine;
     for (std::size_t index = 0; index < layout_.legend.size(); ++index, top += kLine) {
-      const Colour colour = index < d_.critical.size() ? ColourOf(d_.critical[index].kind) : colours::kInk;
+      const Colour colour =
+          index < d_.critical.size() ? ColourOf(d_.critical[index].kind) : colours::kInk;
       SetColour(cr, colour);
       TextAt(cr, kLeft, top, layout_.legend[index], Horizontal::Left, Vertical::Top);
     }
     UseFont(cr, kLegendSize);
     SetColour(cr, colours::kUnstable);
-    top = frame_.PlotBottom() + 12;
+    top = frame_.PlotBottom() + kSectionAxesRoom;
     for (const std::string& warning : layout_.warnings) {
-      TextAt(cr, kLeft, top, "attenzione: " + warning + ": la superficie critica vera puo' stare oltre",
+      TextAt(cr, kLeft, top,
+             "attenzione: " + warning + ": la superficie critica vera può stare oltre",
              Horizontal::Left, Vertical::Top);
       top += kLine;
     }

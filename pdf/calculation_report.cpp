@@ -18,6 +18,7 @@
 #include "drawing/pictures.h"
 #include "pdf/pdf_output.h"
 #include "pdf/project_cover.h"
+#include "pdf/report_html.h"
 #include "system/failure.h"
 #include "system/output_file.h"
 
@@ -710,8 +711,8 @@ class ReportSetter {
     }
     TextAt(cr, kLeft + plotWidth / 2, kTop + plotHeight + 45, map.xName, Horizontal::Centre);
     // The z axis's name stands above the line of its highest number, clear of it.
-    const PixelRect highest = LineBox(cr, kLeft - 8, pixelY(map.rows - 1), "0", Horizontal::Right,
-                                      Vertical::Middle);
+    const PixelRect highest =
+        LineBox(cr, kLeft - 8, pixelY(map.rows - 1), "0", Horizontal::Right, Vertical::Middle);
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);
     TextAt(cr, kLeft - 8, std::min(kTop - 4, highest.top - 2 - 0.5 * font.descent), map.zName,
@@ -742,6 +743,22 @@ void SetMetadata(cairo_surface_t* surface, const CalculationReport& report) {
 
 }  // namespace
 
+bool ReportFigurePainting(const ReportBlock& block, FigurePainting& painting) {
+  if (block.kind == ReportBlock::Kind::Section) {
+    const PictureSize size = CrossSectionSize(block.section);
+    if (size.width <= 0) return false;
+    painting = {size.width, size.height,
+                [&block](cairo_t* cr) { PaintCrossSection(cr, block.section, Titled::No); }};
+    return true;
+  }
+  if (block.kind != ReportBlock::Kind::Map) return false;
+  const double height = MapLayoutOf(block.map).height;
+  if (height <= 0) return false;
+  painting = {static_cast<int>(kMapWidth), static_cast<int>(std::ceil(height)),
+              [&block](cairo_t* cr) { ReportSetter::PaintMap(cr, block.map); }};
+  return true;
+}
+
 PictureTexts ReportFigureTexts(const ReportBlock& block) {
   if (block.kind == ReportBlock::Kind::Section) {
     const PictureSize size = CrossSectionSize(block.section);
@@ -765,12 +782,31 @@ int WriteCalculationReport(const CalculationReport& report, std::ostream& err) {
   }
   OutputFile output;
   if (!OpenPdfOutput(output, report.outputPath, err)) return kCannotCreate;
+  // The editable copy beside it is prepared first, and put in place only once the PDF is: the
+  // two are the same run's, or the copy is absent.
+  const std::string htmlPath = EditableCopyPath(report.outputPath);
+  OutputFile html;
+  if (!htmlPath.empty()) {
+    std::string why;
+    if (!html.Open(htmlPath, ExistingOutput::Replace, why, NamedBy::User, "<!DOCTYPE html>")) {
+      err << "morv: " << why << "\n";
+      return kCannotCreate;
+    }
+    html.Write(ReportHtml(report));
+  }
   const Surface surface(
       cairo_pdf_surface_create_for_stream(WriteToOutputFile, &output, kSheetWidth, kSheetHeight));
   SetMetadata(surface.get(), report);
   ReportSetter(surface.get(), report, pages).Set();
   cairo_surface_finish(surface.get());
-  return CommitPdf(cairo_surface_status(surface.get()), output, report.outputPath, err);
+  const int code = CommitPdf(cairo_surface_status(surface.get()), output, report.outputPath, err);
+  if (code != 0 || htmlPath.empty()) return code;
+  std::string why;
+  if (!html.Commit(why)) {
+    err << "morv: " << why << " (la copia modificabile; il PDF è scritto)\n";
+    return kCannotCreate;
+  }
+  return 0;
 }
 
 }  // namespace morv

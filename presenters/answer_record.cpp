@@ -46,7 +46,7 @@ std::unique_ptr<AnswerRecord> AnswerRecord::Create(const std::string& path, std:
     return nullptr;
   }
   if (S_ISREG(record.st_mode))
-    GuardFile(record.st_dev, record.st_ino, "il file delle risposte " + path);
+    GuardFile(record.st_dev, record.st_ino, "il file delle risposte " + path, path);
   return std::unique_ptr<AnswerRecord>(new AnswerRecord(fd, path));
 }
 

@@ -51,6 +51,8 @@ double CaseValue(const section::Model& model, const Target& target) {
       return model.soils[target.index].c;
     case TargetKind::Phi:
       return model.soils[target.index].phi;
+    case TargetKind::CuGradient:
+      return model.soils[target.index].cGradient;
     case TargetKind::WaterShift:
       return 0;
     case TargetKind::LoadQ:
@@ -82,6 +84,9 @@ section::Model WithValues(const section::Model& model, const std::vector<RandomV
       case TargetKind::Phi:
         sample.soils[target.index].phi = value;
         break;
+      case TargetKind::CuGradient:
+        sample.soils[target.index].cGradient = value;
+        break;
       case TargetKind::WaterShift:
         shift += value;
         break;
@@ -100,7 +105,7 @@ section::Model WithValues(const section::Model& model, const std::vector<RandomV
   if (shift != 0 && sample.water.kind == section::WaterKind::Line) {
     Polyline shifted = sample.water.line;
     for (Point& p : shifted) p.z += shift;
-    sample.water.line = LowerOf(shifted, sample.ground);
+    sample.water.line = model.ponded ? shifted : LowerOf(shifted, sample.ground);
   }
   return sample;
 }

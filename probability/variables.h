@@ -16,6 +16,7 @@ enum class TargetKind {
   Cohesion,    // a drained soil's c'
   Phi,         // a drained soil's phi', degrees
   Cu,          // an undrained soil's cu
+  CuGradient,  // how much an undrained soil's cu grows per metre of depth
   WaterShift,  // metres the whole water line moves up (down when negative)
   LoadQ,       // a load's pressure; a varying load keeps the ratio of its two ends
   Kh,          // the horizontal seismic coefficient
@@ -37,8 +38,9 @@ struct RandomVariable {
 double CaseValue(const section::Model& model, const Target& target);
 
 // The model with each variable at its value, not yet built. A shifted water line is lowered to
-// the ground wherever it would rise above it: the water then seeps out of the slope's face, and
-// ponded water is not modelled.
+// the ground wherever it would rise above it, since groundwater that rises to the face seeps out
+// of it rather than standing on it; only where the case itself has water standing on the
+// ground (a pond, a reservoir at the toe) is the whole line moved as it is.
 section::Model WithValues(const section::Model& model, const std::vector<RandomVariable>& variables,
                           const std::vector<double>& values);
 

@@ -69,6 +69,12 @@ std::string MethodTable(const CriticalSurface& critical, double required) {
   return text;
 }
 
+// The face of a section with two, as the case names it.
+std::string FaceTitle(int facing) {
+  return facing > 0 ? "Versante che scende verso +x (face = \"right\")"
+                    : "Versante che scende verso -x (face = \"left\")";
+}
+
 // A surficial critical surface named as such, with the least k of the deeper ones.
 std::string SurficialText(const KindSearch& kind) {
   const DeeperSurface& deeper = *kind.deeper;
@@ -328,6 +334,8 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
   if (const std::string warnings = CaseWarningsText(SearchWarnings(found, outcome));
       !warnings.empty())
     text += warnings + "\n";
+  if (outcome.otherFace)
+    text += FaceTitle(outcome.limits.facing) + ", il piu' sfavorevole, su cui poggia la verifica:\n\n";
   for (const bool circles : {true, false}) {
     const KindSearch& kind = circles ? outcome.circles : outcome.polylines;
     if (!kind.asked) continue;
@@ -337,6 +345,13 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
     if (!verification) continue;
     text += VerificationRowsText(*verification, "  ");
     text += DesignSurfacesText(outcome, circles) + "\n";
+  }
+  if (outcome.otherFace) {
+    text += FaceTitle(outcome.otherFace->facing) + ":\n\n";
+    for (const bool circles : {true, false}) {
+      const KindSearch& kind = circles ? outcome.otherFace->circles : outcome.otherFace->polylines;
+      if (kind.asked) text += KindText(circles ? "Cerchi" : "Superfici non circolari", kind, found);
+    }
   }
   // The plain check: the least k of the ranking methods over both kinds.
   double least = INFINITY;
@@ -372,13 +387,16 @@ Json RulesJson(const PolylineRules& rules) {
 std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearchOutcome& outcome) {
   const Model& model = found.section.model;
   const SearchLimits& limits = outcome.limits;
-  Json critical = Json::object(), lowest = Json::object(), counts = Json::object();
-  const std::pair<const char*, const KindSearch*> kinds[] = {{"circle", &outcome.circles},
-                                                             {"polyline", &outcome.polylines}};
+  // The critical surfaces, the lowest and the counts of one face's kinds; the verification
+  // only on the face the verdict rests on.
+  const auto faceJson = [&](const KindSearch& circles, const KindSearch& polylines, bool verified,
+                            Json& critical, Json& lowest, Json& counts) {
+  const std::pair<const char*, const KindSearch*> kinds[] = {{"circle", &circles},
+                                                             {"polyline", &polylines}};
   for (const auto& [name, kind] : kinds) {
     if (!kind->asked) continue;
     critical[name] = kind->critical ? CriticalJson(*kind, model) : Json(nullptr);
-    if (kind->critical) {
+    if (kind->critical && verified) {
       const std::optional<VerificationOutcome> verification =
           SearchVerification(found, outcome, std::string(name) == "circle");
       if (verification) critical[name]["verification"] = VerificationJson(*verification);
@@ -408,6 +426,9 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
     }
     if (!kind->refusal.empty()) counts[name]["refusal"] = kind->refusal;
   }
+  };
+  Json critical = Json::object(), lowest = Json::object(), counts = Json::object();
+  faceJson(outcome.circles, outcome.polylines, true, critical, lowest, counts);
   Json json = {{"kind", "section"},
                {"units", UnitsName(model.units)},
                {"required", found.section.required},
@@ -417,10 +438,21 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
                  {"exit", {limits.exit.low, limits.exit.high}},
                  {"lowest", limits.lowest},
                  {"polyline_rules", RulesJson(limits.rules)}}},
+               {"face", limits.facing > 0 ? "right" : "left"},
                {"critical", critical},
                {"lowest", lowest},
                {"counts", counts},
                {"seconds", outcome.seconds}};
+  if (outcome.otherFace) {
+    Json otherCritical = Json::object(), otherLowest = Json::object(),
+         otherCounts = Json::object();
+    faceJson(outcome.otherFace->circles, outcome.otherFace->polylines, false, otherCritical,
+             otherLowest, otherCounts);
+    json["other_face"] = {{"face", outcome.otherFace->facing > 0 ? "right" : "left"},
+                          {"critical", otherCritical},
+                          {"lowest", otherLowest},
+                          {"counts", otherCounts}};
+  }
   if (found.section.verification)
     json["design_verdict"] = DesignVerdictJson(SearchDesignVerdict(found, outcome));
   json["case_warnings"] = CaseWarningsJson(SearchWarnings(found, outcome));

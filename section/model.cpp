@@ -210,7 +210,7 @@ void CheckLoads(const Model& model) {
 
 }  // namespace
 
-double CohesionAt(const Soil& soil, double z, double layerTop) {
+double GrowingCohesionAt(const Soil& soil, double z, double layerTop) {
   const std::vector<LevelStrength>& table = soil.cTable;
   if (!table.empty()) {
     if (z <= table.front().z) return table.front().c;
@@ -226,9 +226,8 @@ double CohesionAt(const Soil& soil, double z, double layerTop) {
   return soil.c + soil.cGradient * std::max(0.0, datum - z);
 }
 
-double CohesionOver(const Soil& soil, double lower, double upper, double layerTop) {
+double GrowingCohesionOver(const Soil& soil, double lower, double upper, double layerTop) {
   if (!(upper > lower)) return 0;
-  if (soil.cTable.empty() && soil.cGradient == 0) return soil.c * (upper - lower);
   // The cohesion is linear between the table's levels and on each side of the datum, so the
   // trapezoidal rule is exact on each piece between those levels.
   double sum = 0, from = lower;

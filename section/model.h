@@ -52,9 +52,18 @@ struct Soil {
 
 // The cohesion of a soil at level z, in a layer whose top (clipped to the ground) stands at
 // layerTop where z is measured.
-double CohesionAt(const Soil& soil, double z, double layerTop);
+double GrowingCohesionAt(const Soil& soil, double z, double layerTop);
+inline double CohesionAt(const Soil& soil, double z, double layerTop) {
+  // Most soils have one cohesion: slicing asks for it at every base.
+  if (soil.cTable.empty() && soil.cGradient == 0) return soil.c;
+  return GrowingCohesionAt(soil, z, layerTop);
+}
 // The integral of that cohesion over the levels from lower to upper (upper >= lower).
-double CohesionOver(const Soil& soil, double lower, double upper, double layerTop);
+double GrowingCohesionOver(const Soil& soil, double lower, double upper, double layerTop);
+inline double CohesionOver(const Soil& soil, double lower, double upper, double layerTop) {
+  if (soil.cTable.empty() && soil.cGradient == 0) return upper > lower ? soil.c * (upper - lower) : 0;
+  return GrowingCohesionOver(soil, lower, upper, layerTop);
+}
 // The soil with every value of its cohesion divided by `factor`, as the design check factors
 // c' and cu.
 Soil WithCohesionDividedBy(Soil soil, double factor);

@@ -18,6 +18,16 @@ Range Clipped(Range range, const Range& ground) {
 
 }  // namespace
 
+bool HasTwoFaces(const Model& model) {
+  double top = model.ground.front().z, bottom = top;
+  for (const Point& vertex : model.ground) {
+    top = std::max(top, vertex.z);
+    bottom = std::min(bottom, vertex.z);
+  }
+  const double margin = (top - bottom) / 10;
+  return top - model.ground.front().z > margin && top - model.ground.back().z > margin;
+}
+
 double MechanismsApart(const Model& model) {
   return (model.ground.back().x - model.ground.front().x) / 50;
 }

@@ -73,6 +73,10 @@ struct SearchLimits {
 // search reports are distinct mechanisms, not neighbours of one.
 double MechanismsApart(const Model& model);
 
+// Whether the ground has two faces (an embankment, a dam): both its ends lie lower than its
+// highest point by more than a tenth of its rise.
+bool HasTwoFaces(const Model& model);
+
 // The limits of a model where the user gave none: both ends anywhere along the ground, and
 // the model's base as the lowest level or, without a base, as far below the ground's lowest
 // point as the ground rises above it. Given ranges are clipped to the ground.

@@ -139,6 +139,19 @@ TEST_F(ReportFileTest, JournalsThatDescribeNoTornAppendNeverCutTheArchive) {
          WriteBytes(journal, bytes);
        },
        "Giornale dell'archivio danneggiato"},
+      // A change that leaves every field readable and consistent is caught by the checksum
+      // alone: read as it stands, this journal would take the committed report for a torn
+      // one and cut the archive back to 5000 bytes.
+      {"the report's length in a stale journal changed",
+       [&](const std::string& archive, const std::string& journal) {
+         const std::string before = old.substr(0, 5000);
+         RecordJournal(archive, EntryFor(before, 5000, old.substr(5000), archive));
+         std::string bytes = ReadBytes(journal);
+         const std::size_t digit = bytes.find(' ', bytes.find("\nreport ") + 8) - 1;
+         bytes[digit] = bytes[digit] == '9' ? '8' : static_cast<char>(bytes[digit] + 1);
+         WriteBytes(journal, bytes);
+       },
+       "Giornale dell'archivio danneggiato"},
       {"an archive at the journal's name",
        [&](const std::string&, const std::string& journal) { WriteBytes(journal, old); },
        "Un file che non e' un giornale di MORV"},
@@ -354,7 +367,7 @@ TEST_F(ReportFileTest, GuardedFileIsRefusedAsTheArchive) {
   WriteBytes(answers, "PENDIO.ARC\n");
   struct stat status {};
   ASSERT_EQ(stat(answers.c_str(), &status), 0);
-  GuardFile(status.st_dev, status.st_ino, "il file delle risposte");
+  GuardFile(status.st_dev, status.st_ino, "il file delle risposte", answers);
   const std::string message = FailureOf([&] { AppendReport(answers); });
   ClearGuardedFiles();
   EXPECT_TRUE(message.starts_with("L'archivio e' il file delle risposte")) << message;

@@ -162,7 +162,8 @@ TEST_F(OutputFileTest, AnOutputNeverReplacesTheRunsInputNorAFileOfAnotherKind) {
   WriteBytes(directory_ / "caso.toml", "L = 10\n");
   struct stat input {};
   ASSERT_EQ(stat((directory_ / "caso.toml").c_str(), &input), 0);
-  morv::GuardFile(input.st_dev, input.st_ino, "il file del caso caso.toml");
+  morv::GuardFile(input.st_dev, input.st_ino, "il file del caso caso.toml",
+                  (directory_ / "caso.toml").string());
   fs::create_symlink("caso.toml", directory_ / "link.pdf");
   fs::create_hard_link(directory_ / "caso.toml", directory_ / "second.pdf");
   for (const char* name : {"caso.toml", "link.pdf", "second.pdf"}) {
@@ -174,6 +175,17 @@ TEST_F(OutputFileTest, AnOutputNeverReplacesTheRunsInputNorAFileOfAnotherKind) {
   }
   morv::ClearGuardedFiles();
   EXPECT_EQ(ReadBytes(directory_ / "caso.toml"), "L = 10\n");
+  // A guard whose name no longer reaches the file's number (the guarded file was removed and
+  // the number given to a new file) guards nothing.
+  WriteBytes(directory_ / "nuovo.pdf", "%PDF-1.4 old");
+  struct stat reused {};
+  ASSERT_EQ(stat((directory_ / "nuovo.pdf").c_str(), &reused), 0);
+  morv::GuardFile(reused.st_dev, reused.st_ino, "il file del caso tolto.toml",
+                  (directory_ / "tolto.toml").string());
+  std::string why;
+  EXPECT_TRUE(WriteNamedFile((directory_ / "nuovo.pdf").string(), "%PDF-1.5 new", why, "%PDF-"))
+      << why;
+  morv::ClearGuardedFiles();
 
   WriteBytes(directory_ / "PENDIO.ARC", "archivio\r\n");
   WriteBytes(directory_ / "old.pdf", "%PDF-1.4 old");

@@ -160,8 +160,7 @@ TEST(Combinations, RefusalsNameTheirKey) {
        "beta_s",
        "al massimo 1"},
       {"S zero", {NTC2018, Work::Embankment, {}, Seismic(0.2, 0)}, "S", "Ss * St"},
-      {"S negative", {NTC2018, Work::Embankment, {}, Seismic(0.2, -1)}, "S",
-       "Ss * St"},
+      {"S negative", {NTC2018, Work::Embankment, {}, Seismic(0.2, -1)}, "S", "Ss * St"},
       {"margin below 1", {NTC2018, Work::NaturalSlope, 0.99, {}}, "margin", "almeno 1"},
       {"margin of 10", {NTC2018, Work::NaturalSlope, 10, {}}, "margin", "minore di 10"},
   };

@@ -58,6 +58,28 @@ TEST(Variables, LowerARaisedWaterLineToTheGround) {
   }
 }
 
+// Where the case itself has water standing on the ground, the whole line moves as it is.
+TEST(Variables, MoveAPondedLineAsItIs) {
+  section::Model model = ExampleSection();
+  model.water.line = {{0, 50}, {140, 21}, {170, 21}};  // a metre of water over the toe
+  model = section::BuildModel(model);
+  ASSERT_TRUE(model.ponded);
+  const section::Model raised = section::BuildModel(
+      WithValues(model, {Variable("water.shift", TargetKind::WaterShift, Normal(0, 1))}, {0.5}));
+  for (double x = 0; x <= 170; x += 0.5)
+    EXPECT_NEAR(section::HeightAt(raised.water.line, x),
+                section::HeightAt(model.water.line, x) + 0.5, 1e-9)
+        << x;
+}
+
+TEST(Variables, SetTheGrowthOfCuWithDepth) {
+  const section::Model model = ExampleSection();
+  const RandomVariable gradient =
+      Variable("soil.argilla.cu_gradient", TargetKind::CuGradient, Normal(0, 1), 1);
+  EXPECT_EQ(CaseValue(model, gradient.target), 0);
+  EXPECT_EQ(WithValues(model, {gradient}, {2.5}).soils[1].cGradient, 2.5);
+}
+
 // A load that varies keeps the ratio of its ends.
 TEST(Variables, ScaleAVaryingLoadByItsPressureAtX1) {
   section::Model model = ExampleSection();
@@ -70,12 +92,19 @@ TEST(Variables, ScaleAVaryingLoadByItsPressureAtX1) {
 
 // With every sd zero, every sample is the case itself, whatever the sampling.
 TEST(Variables, GiveTheDeterministicKWhenNothingVaries) {
-  for (Mode mode : {Mode::Surface, Mode::Search})
+  // On a given surface, on the critical surface of the case's search, and searching each sample.
+  struct Row {
+    Mode mode;
+    bool given;
+  };
+  for (const Row row :
+       {Row{Mode::Surface, true}, Row{Mode::Surface, false}, Row{Mode::Search, false}})
     for (Sampling sampling : {Sampling::MonteCarlo, Sampling::LatinHypercube}) {
+      const Mode mode = row.mode;
       ProbabilityCase found;
       found.model = ExampleSection();
       found.mode = mode;
-      if (mode == Mode::Surface) found.surfaces = {test::ExampleCircle()};
+      if (row.given) found.surfaces = {test::ExampleCircle()};
       found.search.gridX = found.search.gridZ = found.search.gridLevels = 8;
       found.search.sampleGrid = 8;
       found.variables = EveryKindAtItsValue(0);

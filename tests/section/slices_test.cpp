@@ -215,7 +215,9 @@ TEST(SectionModel, FindsWaterStandingOnTheGroundAtAnyVertex) {
     Polyline ground, water;
     bool ponded;
   } cases[] = {
-      {"above at a vertex of the ground only", {{0, 10}, {10, 5}, {20, 10}}, {{0, 6}, {20, 6}},
+      {"above at a vertex of the ground only",
+       {{0, 10}, {10, 5}, {20, 10}},
+       {{0, 6}, {20, 6}},
        true},
       {"above at a vertex of the line only", {{0, 5}, {20, 5}}, {{0, 4}, {10, 6}, {20, 4}}, true},
       {"touching the ground's vertex", {{0, 10}, {10, 5}, {20, 10}}, {{0, 5}, {20, 5}}, false},

@@ -88,8 +88,9 @@ TEST(SectionCaseFile, ReadsCracksLineLoadsGrowingStrengthAndTheInterSliceFunctio
 TEST(SectionCaseFile, CarriesTheDialoguesCAsKh) {
   const auto bishop = [](const std::string& C) {
     const SectionCase found = ReadSectionCaseText(
-        "C = " + C + "\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n[[circle]]\nb1 = 2\n"
-        "b2 = 2\nR = 12\n",
+        "C = " + C +
+            "\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n[[circle]]\nb1 = 2\n"
+            "b2 = 2\nR = 12\n",
         "c.toml");
     EXPECT_DOUBLE_EQ(found.model.seismic.kh, std::stof(C)) << C;
     EXPECT_EQ(found.model.seismic.kv, 0) << C;

@@ -220,7 +220,8 @@ TEST_F(CheckCommandTest, JsonHasEveryMethodOfEverySurface) {
         EXPECT_TRUE(slice.contains(key)) << expected[i] << ": " << key;
       // A warning's slice is counted from 1, as its own text counts it.
       for (const nlohmann::json& warning : method["warnings"]) {
-        const std::string text = warning["text"], number = std::to_string(warning["slice"].get<int>());
+        const std::string text = warning["text"],
+                          number = std::to_string(warning["slice"].get<int>());
         EXPECT_GE(warning["slice"].get<int>(), 1) << text;
         EXPECT_TRUE(text.find("striscia " + number) != std::string::npos ||
                     text.find("strisce " + number + " e") != std::string::npos)

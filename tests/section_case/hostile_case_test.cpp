@@ -112,7 +112,8 @@ TEST(HostileCaseFile, IsRefusedAtItsPlace) {
        "c.toml:12:5: q: oltre 1e6 kPa"},
       {"20000 slices", kHead + "[analysis]\nslices = 20000\n" + kSoil + kLayer + kCircle,
        "c.toml:4:10: slices: serve un numero intero da 1 a 10000"},
-      {"a description with U+007F", "description = \"a\\u007Fb\"\n" + kHead + kSoil + kLayer + kCircle,
+      {"a description with U+007F",
+       "description = \"a\\u007Fb\"\n" + kHead + kSoil + kLayer + kCircle,
        "c.toml:1:15: description: il testo contiene un carattere di controllo"},
   };
   for (const auto& c : cases) {

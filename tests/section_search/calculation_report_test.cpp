@@ -55,7 +55,8 @@ std::string Shell(const std::string& command) {
   std::string output;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
-    for (std::size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, read);
+    for (std::size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      output.append(buffer, read);
     pclose(pipe);
   }
   return output;
@@ -83,13 +84,16 @@ std::vector<PageWords> WordsOfPages(const std::string& pdf) {
   std::vector<PageWords> pages;
   for (std::size_t at = boxes.find("<page "); at != std::string::npos;) {
     const std::size_t end = boxes.find("<page ", at + 1);
-    const std::string text = boxes.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    const std::string text =
+        boxes.substr(at, end == std::string::npos ? std::string::npos : end - at);
     std::smatch found;
     PageWords words;
-    if (std::regex_search(text, found, page)) words.width = std::stod(found[1]), words.height = std::stod(found[2]);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
-      words.words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
-                             (*it)[5]});
+    if (std::regex_search(text, found, page))
+      words.width = std::stod(found[1]), words.height = std::stod(found[2]);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), word);
+         it != std::sregex_iterator(); ++it)
+      words.words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                             std::stod((*it)[4]), (*it)[5]});
     pages.push_back(std::move(words));
     at = end;
   }
@@ -101,10 +105,12 @@ std::vector<PageWords> WordsOfPages(const std::string& pdf) {
 std::vector<std::pair<double, std::string>> BodyLines(const PageWords& page) {
   std::map<double, std::vector<const WordBox*>> rows;
   for (const WordBox& word : page.words)
-    if (word.top > 70 && word.top < page.height - 60) rows[std::round(word.top * 10) / 10].push_back(&word);
+    if (word.top > 70 && word.top < page.height - 60)
+      rows[std::round(word.top * 10) / 10].push_back(&word);
   std::vector<std::pair<double, std::string>> lines;
   for (auto& [top, words] : rows) {
-    std::sort(words.begin(), words.end(), [](const WordBox* a, const WordBox* b) { return a->left < b->left; });
+    std::sort(words.begin(), words.end(),
+              [](const WordBox* a, const WordBox* b) { return a->left < b->left; });
     std::string text;
     for (const WordBox* word : words) text += (text.empty() ? "" : " ") + word->text;
     lines.emplace_back(top, text);
@@ -119,7 +125,9 @@ std::size_t EvenlySpacedLines(const std::vector<std::pair<double, std::string>>&
   const double leading = lines[1].first - lines[0].first;
   if (leading > 14) return 1;
   std::size_t count = 2;
-  while (count < lines.size() && std::abs(lines[count].first - lines[count - 1].first - leading) < 0.3) ++count;
+  while (count < lines.size() &&
+         std::abs(lines[count].first - lines[count - 1].first - leading) < 0.3)
+    ++count;
   return count;
 }
 
@@ -143,19 +151,22 @@ TEST_F(CalculationReportTest, HoldsTheProjectEachSoilEveryMethodsKAndTheVerdict)
   const ProgramOutcome report = Report(kFredlundKrahn, "relazione.pdf");
   ASSERT_EQ(report.code, 0) << report.errors;
   const std::string text = Text("relazione.pdf");
-  for (const char* words : {"Rilevato della variante, sezione 1", "Ing. Anna Rossi",
-                            "Fredlund e Krahn, caso 1", "limo argilloso", "pag. 1 di",
-                            "NTC 2018", "Tab. 6.2.II", "gamma_R", "14/11/2023",
-                            "cerchio di centro (30.00; 22.50) m e raggio 20.00 m"})
+  for (const char* words :
+       {"Rilevato della variante, sezione 1", "Ing. Anna Rossi", "Fredlund e Krahn, caso 1",
+        "limo argilloso", "pag. 1 di", "NTC 2018", "Tab. 6.2.II", "gamma_R", "14/11/2023",
+        "cerchio di centro (30.00; 22.50) m e raggio 20.00 m"})
     EXPECT_NE(text.find(words), std::string::npos) << words;
   EXPECT_TRUE(text.find("VERIFICATA") != std::string::npos) << text;
   // Italian set with its accents, and no word left as a typewriter writes it.
-  for (const char* words : {"Unità: forze in kN/m", "stabilità del pendio", "è il rapporto", "più basso",
-                            "la critica è quella di k"})
+  for (const char* words : {"Unità: forze in kN/m", "stabilità del pendio", "è il rapporto",
+                            "più basso", "la critica è quella di k"})
     EXPECT_NE(text.find(words), std::string::npos) << words;
   std::smatch typed;
-  EXPECT_FALSE(std::regex_search(text, typed, std::regex(R"re(\b(e|piu|puo|finche|ne|da|Unita|Localita|stabilita)'(?![A-Za-z]))re")))
-      << typed.str() << " in " << typed.prefix().str().substr(std::max<std::ptrdiff_t>(0, typed.prefix().length() - 200));
+  EXPECT_FALSE(std::regex_search(
+      text, typed,
+      std::regex(R"re(\b(e|piu|puo|finche|ne|da|Unita|Localita|stabilita)'(?![A-Za-z]))re")))
+      << typed.str() << " in "
+      << typed.prefix().str().substr(std::max<std::ptrdiff_t>(0, typed.prefix().length() - 200));
 
   // Every method's k as morv check gives it on the same case.
   const ProgramOutcome check = RunProgram(directory_, "check caso.toml --json");
@@ -174,14 +185,16 @@ TEST_F(CalculationReportTest, HoldsTheProjectEachSoilEveryMethodsKAndTheVerdict)
   EXPECT_NE(text.find(verdict), std::string::npos) << verdict;
 
   // Every page is A4 and numbered "pag. N di M" with the same M.
-  const std::string info = Shell("pdfinfo -f 1 -l 100 '" + (directory_ / "relazione.pdf").string() + "'");
+  const std::string info =
+      Shell("pdfinfo -f 1 -l 100 '" + (directory_ / "relazione.pdf").string() + "'");
   const std::size_t pagesAt = info.find("Pages:");
   ASSERT_NE(pagesAt, std::string::npos) << info;
   const int pages = std::stoi(info.substr(pagesAt + 6));
   EXPECT_GE(pages, 4);
   // pdfinfo gives each page's size on a line of its own when asked for a range of pages.
   int sized = 0, a4 = 0;
-  for (std::size_t at = info.find("Page "); at != std::string::npos; at = info.find("Page ", at + 1)) {
+  for (std::size_t at = info.find("Page "); at != std::string::npos;
+       at = info.find("Page ", at + 1)) {
     ++sized;
     const std::string line = info.substr(at, info.find('\n', at) - at);
     if (line.find(" size:") == std::string::npos) {
@@ -208,22 +221,70 @@ TEST_F(CalculationReportTest, MadeTwiceIsTheSameFile) {
   // 22:13:20 UTC), never by the clock: two runs in one second would not tell them apart.
   EXPECT_NE(first.find("/CreationDate (20231114221320Z)"), std::string::npos);
   EXPECT_NE(first.find("/ModDate (20231114221320Z)"), std::string::npos);
+  // The editable copy beside each is the same file too.
+  const std::string html = ReadBytes(directory_ / "prima.html");
+  EXPECT_GT(html.size(), 1000u);
+  EXPECT_EQ(html, ReadBytes(directory_ / "seconda.html"));
+}
+
+// Beside the PDF, the same report as one HTML file a word processor opens: the same chapters,
+// tables and verdict, with every method's k as morv check gives it, and each figure as an SVG
+// picture inside it.
+TEST_F(CalculationReportTest, AnEditableCopyStandsBesideThePdf) {
+  if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  ASSERT_EQ(Report(kFredlundKrahn, "relazione.pdf").code, 0);
+  const std::string html = ReadBytes(directory_ / "relazione.html");
+  ASSERT_TRUE(html.starts_with("<!DOCTYPE html>")) << html.substr(0, 200);
+  EXPECT_TRUE(html.ends_with("</html>\n"));
+  const std::string pdf = Text("relazione.pdf");
+  for (const char* words :
+       {"Rilevato della variante, sezione 1", "Ing. Anna Rossi", "1. Modello",
+        "4. Strisce della superficie critica", "Il codice di calcolo (NTC 2018, §10.2)",
+        "Giudizio del progettista: [da completare]", "Unità: forze in kN/m"}) {
+    EXPECT_NE(pdf.find(words), std::string::npos) << words;
+    EXPECT_NE(html.find(words), std::string::npos) << words;
+  }
+  EXPECT_NE(html.find("<p class=\"verdict ok\">VERIFICATA</p>"), std::string::npos);
+  const ProgramOutcome check = RunProgram(directory_, "check caso.toml --json");
+  ASSERT_EQ(check.code, 0) << check.errors;
+  const nlohmann::json json = nlohmann::json::parse(check.output);
+  for (const nlohmann::json& method : json["surfaces"][0]["methods"]) {
+    char k[64];
+    std::snprintf(k, sizeof k, "<td class=\"n\">%.3f</td>", method["k"].get<double>());
+    EXPECT_NE(html.find(k), std::string::npos) << method["method"] << ": " << k;
+  }
+  // Every figure an SVG picture (cairo's begins "<?xml "), as many as the PDF's captions.
+  std::size_t figures = 0, pictures = 0;
+  for (std::size_t at = html.find("<figure>"); at != std::string::npos;
+       at = html.find("<figure>", at + 1))
+    ++figures;
+  for (std::size_t at = html.find("src=\"data:image/svg+xml;base64,PD94bWwg");
+       at != std::string::npos; at = html.find("src=\"data:image/svg+xml;base64,PD94bWwg", at + 1))
+    ++pictures;
+  std::size_t captions = 0;
+  for (std::size_t at = pdf.find("Figura "); at != std::string::npos;
+       at = pdf.find("Figura ", at + 1))
+    ++captions;
+  EXPECT_GE(figures, 2u);
+  EXPECT_EQ(pictures, figures);
+  EXPECT_EQ(captions, figures);
 }
 
 TEST_F(CalculationReportTest, ASearchedCaseShowsTheMapAndTheLowestSurfaces) {
   if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
   std::string text = kFredlundKrahn;
   const std::size_t surface = text.find("[[surface]]");
-  text.replace(surface, text.find("[verification]") - surface,
-               "[analysis]\nslices = 20\n\n[search]\nsurfaces = [\"circle\"]\ngrid = [9, 9, 9]\n\n");
+  text.replace(
+      surface, text.find("[verification]") - surface,
+      "[analysis]\nslices = 20\n\n[search]\nsurfaces = [\"circle\"]\ngrid = [9, 9, 9]\n\n");
   // With the seismic case, whose design critical circles lie elsewhere than the static one.
   text.insert(text.find("[project]"), "[verification.seismic]\nag = 0.15\nS = 1.2\n\n");
   const ProgramOutcome report = Report(text, "ricerca.pdf");
   ASSERT_EQ(report.code, 0) << report.errors;
   const std::string pdf = Text("ricerca.pdf");
-  for (const char* words : {"Ricerca della superficie critica", "griglia di 9 x 9 centri",
-                            "Cerchio critico", "distinti di k più basso", "x del centro (m)",
-                            "Strisce della superficie critica"})
+  for (const char* words :
+       {"Ricerca della superficie critica", "griglia di 9 x 9 centri", "Cerchio critico",
+        "distinti di k più basso", "x del centro (m)", "Strisce della superficie critica"})
     EXPECT_NE(pdf.find(words), std::string::npos) << words;
 
   // The verification is that of morv search on the same case: in each combination the design
@@ -261,8 +322,8 @@ TEST_F(CalculationReportTest, ASearchedCaseShowsTheMapAndTheLowestSurfaces) {
     EXPECT_NE(row.find(" " + c.json["verdict"].get<std::string>()), std::string::npos) << row;
     const nlohmann::json& designSurface = c.json["design_surface"];
     std::snprintf(expected, sizeof expected, "cerchio di centro (%.2f; %.2f) m e raggio %.2f m",
-                  designSurface["centre"][0].get<double>(), designSurface["centre"][1].get<double>(),
-                  designSurface["radius"].get<double>());
+                  designSurface["centre"][0].get<double>(),
+                  designSurface["centre"][1].get<double>(), designSurface["radius"].get<double>());
     const std::string surfaceRow = Row(c.name, surfaces);
     EXPECT_NE(surfaceRow.find(expected), std::string::npos) << expected << ": " << surfaceRow;
   }
@@ -321,12 +382,14 @@ TEST_F(CalculationReportTest, ADialogueSlopeSearchIsReportedAsTheSearchFindsIt) 
     std::vector<std::string> words;
   } cases[] = {
       {"characteristic", slope, {"k >= 1.3", "nessuna norma"}},
-      {"verified", slope + verification,
+      {"verified",
+       slope + verification,
        {"gamma_R", "giudizio del dialogo", "sufficiente (k >= 1.3)", "statica, A2+M2+R2",
         "sismica, solo kh", "cerchio critico di progetto"}},
       // A slope of little cohesion, whose k the dialogue judges insufficient, in the words
       // of the side of 1.3 it stands on.
-      {"weak", std::regex_replace(slope, std::regex("c = 10000"), "c = 1000"),
+      {"weak",
+       std::regex_replace(slope, std::regex("c = 10000"), "c = 1000"),
        {"insufficiente (k < 1.3)", "NON VERIFICATA"}},
   };
   for (const auto& c : cases) {
@@ -340,15 +403,18 @@ TEST_F(CalculationReportTest, ADialogueSlopeSearchIsReportedAsTheSearchFindsIt) 
     ASSERT_EQ(search.code, 0) << c.name << ": " << search.errors;
     const nlohmann::json json = nlohmann::json::parse(search.output);
     std::vector<std::string> words = c.words;
-    words.insert(words.end(), {"Fellenius del dialogo (1988)", "Metodo del 1988: Fellenius, 6 strisce",
-                               "b1 (m)", "distinti di k più basso",
-                               "Strisce del cerchio critico", "VERIFICATA"});
+    words.insert(words.end(),
+                 {"Fellenius del dialogo (1988)", "Metodo del 1988: Fellenius, 6 strisce", "b1 (m)",
+                  "distinti di k più basso", "Strisce del cerchio critico", "VERIFICATA"});
     // The critical circle and its k, written as the dialogue writes them, bit for bit.
-    words.push_back(" " + json["b1_text"].get<std::string>() + " " + json["b2_text"].get<std::string>() +
-                    " " + json["R_text"].get<std::string>() + " " + json["k_text"].get<std::string>() + " ");
-    for (const std::string& w : words) EXPECT_NE(pdf.find(w), std::string::npos) << c.name << ": " << w;
+    words.push_back(" " + json["b1_text"].get<std::string>() + " " +
+                    json["b2_text"].get<std::string>() + " " + json["R_text"].get<std::string>() +
+                    " " + json["k_text"].get<std::string>() + " ");
+    for (const std::string& w : words)
+      EXPECT_NE(pdf.find(w), std::string::npos) << c.name << ": " << w;
     if (json.contains("verification"))
-      for (const nlohmann::json& combination : {json["verification"], json["verification"]["seismic_cases"][0]}) {
+      for (const nlohmann::json& combination :
+           {json["verification"], json["verification"]["seismic_cases"][0]}) {
         char ratio[32];
         std::snprintf(ratio, sizeof ratio, " %.3f ", combination["ratio"].get<double>());
         EXPECT_NE(pdf.find(ratio), std::string::npos) << c.name << ": " << ratio;
@@ -368,11 +434,13 @@ TEST_F(CalculationReportTest, NoPageEndsOnAHeadingOrALeadIn) {
     std::string text;
   } cases[] = {
       {"Fredlund and Krahn", kFredlundKrahn},
-      {"the README's example", ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml")},
+      {"the README's example",
+       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml")},
       {"a dialogue slope searched", dialogueSlope},
       // Longer lists of points make the water's paragraph three lines long at a page's foot,
       // which the paragraph setter moves over whole.
-      {"the README's section with more points on its ground and water line", [] {
+      {"the README's section with more points on its ground and water line",
+       [] {
          std::string text =
              ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "section-example.toml");
          const auto replace = [&](const std::string& from, const std::string& to) {
@@ -387,9 +455,18 @@ TEST_F(CalculationReportTest, NoPageEndsOnAHeadingOrALeadIn) {
          return text;
        }()},
   };
-  const char* const headings[] = {"Profilo del terreno", "Terreni (valori caratteristici)", "Strati", "Acqua",
-                                  "Carichi", "Azione sismica", "Superfici", "Ricerca", "Norma e coefficienti",
-                                  "Cerchio critico", "Verifica", "Avvisi"};
+  const char* const headings[] = {"Profilo del terreno",
+                                  "Terreni (valori caratteristici)",
+                                  "Strati",
+                                  "Acqua",
+                                  "Carichi",
+                                  "Azione sismica",
+                                  "Superfici",
+                                  "Ricerca",
+                                  "Norma e coefficienti",
+                                  "Cerchio critico",
+                                  "Verifica",
+                                  "Avvisi"};
   for (const auto& c : cases) {
     const ProgramOutcome report = Report(c.text, "pagine.pdf");
     ASSERT_EQ(report.code, 0) << c.name << ": " << report.errors;
@@ -405,7 +482,8 @@ TEST_F(CalculationReportTest, NoPageEndsOnAHeadingOrALeadIn) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
         const std::string line = text.substr(at, end - at);
         const std::size_t first = line.find_first_not_of(" \f");
-        if (first != std::string::npos) lines.push_back(line.substr(first, line.find_last_not_of(' ') + 1 - first));
+        if (first != std::string::npos)
+          lines.push_back(line.substr(first, line.find_last_not_of(' ') + 1 - first));
         at = end + 1;
       }
       ASSERT_GE(lines.size(), 2u) << c.name << ", page " << page;
@@ -425,7 +503,8 @@ TEST_F(CalculationReportTest, NoPageEndsOnAHeadingOrALeadIn) {
 // word overlaps another either, in the text or in the drawings.
 TEST_F(CalculationReportTest, EveryWordStaysWithinTheMargins) {
   if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
-  const std::string longProject = std::string(kFredlundKrahn) +
+  const std::string longProject =
+      std::string(kFredlundKrahn) +
       "site = \"Localita' Sant'Albano Stura, frazione Ceriolo, Comune di Sant'Albano Stura (CN)\"\n"
       "client = \"Rete Ferroviaria, Direzione Investimenti Area Nord-Ovest, sede di Torino\"\n"
       "date = \"30 novembre 2024, revisione 2 dopo le osservazioni del collaudatore\"\n";
@@ -437,14 +516,16 @@ TEST_F(CalculationReportTest, EveryWordStaysWithinTheMargins) {
   const std::string example =
       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "report-example.toml");
   std::string searched = kFredlundKrahn;
-  searched.replace(searched.find("[[surface]]"), searched.find("[verification]") - searched.find("[[surface]]"),
+  searched.replace(searched.find("[[surface]]"),
+                   searched.find("[verification]") - searched.find("[[surface]]"),
                    "[search]\nsurfaces = [\"circle\"]\n");
   std::vector<Case> cases = {
       {"Fredlund and Krahn", kFredlundKrahn, "Rossi"},
       {"the README's example", example, "Rossi"},
       {"a project's long fields", longProject, "collaudatore"},
       {"a dialogue slope searched",
-       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "verification-slope.toml"), nullptr},
+       ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "verification-slope.toml"),
+       nullptr},
       {"Fredlund and Krahn, searched", searched, nullptr},
   };
   // The lines of equal k move with the count of slices, and their labels with them.
@@ -465,9 +546,11 @@ TEST_F(CalculationReportTest, EveryWordStaysWithinTheMargins) {
       for (std::size_t i = 0; i < page.words.size(); ++i, ++words) {
         const WordBox& a = page.words[i];
         EXPECT_GE(a.left, kMargin - kSlack) << c.name << ", page " << p + 1 << ": " << a.text;
-        EXPECT_LE(a.right, page.width - kMargin + kSlack) << c.name << ", page " << p + 1 << ": " << a.text;
+        EXPECT_LE(a.right, page.width - kMargin + kSlack)
+            << c.name << ", page " << p + 1 << ": " << a.text;
         EXPECT_GE(a.top, kMargin - kSlack) << c.name << ", page " << p + 1 << ": " << a.text;
-        EXPECT_LE(a.bottom, page.height - kMargin + 4) << c.name << ", page " << p + 1 << ": " << a.text;
+        EXPECT_LE(a.bottom, page.height - kMargin + 4)
+            << c.name << ", page " << p + 1 << ": " << a.text;
         for (std::size_t j = i + 1; j < page.words.size(); ++j) {
           const WordBox& b = page.words[j];
           const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
@@ -481,7 +564,8 @@ TEST_F(CalculationReportTest, EveryWordStaysWithinTheMargins) {
     if (c.lastWordOnTheCover) {
       std::string cover;
       for (const WordBox& word : pages.front().words) cover += word.text + " ";
-      EXPECT_NE(cover.find(std::string(c.lastWordOnTheCover) + " "), std::string::npos) << c.name << ": " << cover;
+      EXPECT_NE(cover.find(std::string(c.lastWordOnTheCover) + " "), std::string::npos)
+          << c.name << ": " << cover;
       EXPECT_EQ(cover.find("..."), std::string::npos) << c.name << ": " << cover;
     }
   }
@@ -510,7 +594,8 @@ TEST_F(CalculationReportTest, TheSlicesAreThoseOfTheMethodThatVerifies) {
     const ProgramOutcome check = RunProgram(directory_, "check caso.toml --json");
     ASSERT_EQ(check.code, 0) << c.name << ": " << check.errors;
     const double kDesign =
-        nlohmann::json::parse(check.output)["surfaces"][0]["verification"]["k_design"].get<double>();
+        nlohmann::json::parse(check.output)["surfaces"][0]["verification"]["k_design"]
+            .get<double>();
     const std::string pdf = Text("strisce.pdf");
     const std::size_t chapter = pdf.find("4. Strisce della superficie critica");
     ASSERT_NE(chapter, std::string::npos) << c.name;
@@ -519,15 +604,19 @@ TEST_F(CalculationReportTest, TheSlicesAreThoseOfTheMethodThatVerifies) {
     std::snprintf(named, sizeof named, "forze del metodo %s (k_d = %.3f)", c.title, kDesign);
     std::string joined;
     for (const char character : slices)
-      if (character != '\n' && (character != ' ' || joined.empty() || joined.back() != ' ')) joined += character;
-      else if (character == '\n' && !joined.empty() && joined.back() != ' ') joined += ' ';
-    EXPECT_NE(joined.find(named), std::string::npos) << c.name << ": " << named << "\n" << slices.substr(0, 800);
+      if (character != '\n' && (character != ' ' || joined.empty() || joined.back() != ' '))
+        joined += character;
+      else if (character == '\n' && !joined.empty() && joined.back() != ' ')
+        joined += ' ';
+    EXPECT_NE(joined.find(named), std::string::npos) << c.name << ": " << named << "\n"
+                                                     << slices.substr(0, 800);
     // The rows: n. x b alpha l W P u soil c_k phi_k c_d phi_d N' S [E X].
     const std::regex row(
         R"re(\n *(\d+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +limo argilloso +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+) +([-0-9.]+)(?: +([-0-9.]+) +([-0-9.]+))? *(?=\n))re");
     int rows = 0;
     std::string lastE, lastX;
-    for (auto it = std::sregex_iterator(slices.begin(), slices.end(), row); it != std::sregex_iterator(); ++it, ++rows) {
+    for (auto it = std::sregex_iterator(slices.begin(), slices.end(), row);
+         it != std::sregex_iterator(); ++it, ++rows) {
       const std::smatch& m = *it;
       const double l = std::stod(m[5]), cd = std::stod(m[11]), phid = std::stod(m[12]) * M_PI / 180;
       const double ck = std::stod(m[9]);
@@ -540,7 +629,8 @@ TEST_F(CalculationReportTest, TheSlicesAreThoseOfTheMethodThatVerifies) {
     }
     EXPECT_GE(rows, 50) << c.name << ": " << slices.substr(0, 2000);
     if (c.rigorous) {
-      EXPECT_TRUE(std::abs(std::stod(lastE)) < 0.05 && std::abs(std::stod(lastX)) < 0.05) << c.name << ": " << lastE << " " << lastX;
+      EXPECT_TRUE(std::abs(std::stod(lastE)) < 0.05 && std::abs(std::stod(lastX)) < 0.05)
+          << c.name << ": " << lastE << " " << lastX;
     }
   }
 }
@@ -557,9 +647,9 @@ TEST_F(CalculationReportTest, TheDeclarationOnTheCodeHoldsTheProgramsOwnKOnThePu
   const std::size_t chapter = pdf.find("Il codice di calcolo (NTC 2018, §10.2)");
   ASSERT_NE(chapter, std::string::npos) << pdf;
   std::size_t at = chapter;
-  for (const char* heading : {"Tipo di analisi", "Codice di calcolo e versione", "Origine e caratteristiche",
-                              "Presentazione dei risultati", "Validazione", "Giudizio motivato",
-                              "[da completare]"}) {
+  for (const char* heading :
+       {"Tipo di analisi", "Codice di calcolo e versione", "Origine e caratteristiche",
+        "Presentazione dei risultati", "Validazione", "Giudizio motivato", "[da completare]"}) {
     const std::size_t next = pdf.find(heading, at);
     EXPECT_NE(next, std::string::npos) << heading;
     if (next != std::string::npos) at = next;
@@ -571,38 +661,51 @@ TEST_F(CalculationReportTest, TheDeclarationOnTheCodeHoldsTheProgramsOwnKOnThePu
     const char* source;
     std::vector<std::pair<std::string, std::string>> published;  // method's key and title, k
   } cases[] = {
-      {"fredlund-krahn-1.toml", "check", "Fredlund e Krahn (1977), caso 1",
-       {{"ordinary", "1.928"}, {"bishop", "2.080"}, {"spencer", "2.073"}, {"morgenstern-price-constant", "2.076"}}},
-      {"acads-1a.toml", "search", "ACADS, problema 1(a) (Giam e Donald, 1989)", {{"bishop", "1.00"}}},
+      {"fredlund-krahn-1.toml",
+       "check",
+       "Fredlund e Krahn (1977), caso 1",
+       {{"ordinary", "1.928"},
+        {"bishop", "2.080"},
+        {"spencer", "2.073"},
+        {"morgenstern-price-constant", "2.076"}}},
+      {"acads-1a.toml",
+       "search",
+       "ACADS, problema 1(a) (Giam e Donald, 1989)",
+       {{"bishop", "1.00"}}},
   };
-  const std::map<std::string, std::string> titles = {{"ordinary", "Fellenius (ordinario)"},
-                                                     {"bishop", "Bishop semplificato"},
-                                                     {"spencer", "Spencer"},
-                                                     {"morgenstern-price-constant", "Morgenstern-Price, f(x) costante"}};
+  const std::map<std::string, std::string> titles = {
+      {"ordinary", "Fellenius (ordinario)"},
+      {"bishop", "Bishop semplificato"},
+      {"spencer", "Spencer"},
+      {"morgenstern-price-constant", "Morgenstern-Price, f(x) costante"}};
   const std::size_t table = pdf.find("differenza", chapter);
   ASSERT_NE(table, std::string::npos) << pdf.substr(chapter);
   for (const auto& c : cases) {
-    EXPECT_NE(pdf.find("docs/validation/" + std::string(c.file), chapter), std::string::npos) << c.file;
+    EXPECT_NE(pdf.find("docs/validation/" + std::string(c.file), chapter), std::string::npos)
+        << c.file;
     WriteBytes(directory_ / c.file, ReadBytes(docs / c.file));
     const ProgramOutcome run =
         RunProgram(directory_, std::string(c.command) + " " + c.file + " --json" +
                                    (std::string(c.command) == "search" ? " --threads 2" : ""));
     ASSERT_EQ(run.code, 0) << c.file << ": " << run.errors;
     const nlohmann::json json = nlohmann::json::parse(run.output);
-    const nlohmann::json& methods =
-        std::string(c.command) == "check" ? json["surfaces"][0]["methods"] : json["critical"]["circle"]["methods"];
+    const nlohmann::json& methods = std::string(c.command) == "check"
+                                        ? json["surfaces"][0]["methods"]
+                                        : json["critical"]["circle"]["methods"];
     for (const auto& [key, published] : c.published) {
       double k = NAN;
       for (const nlohmann::json& method : methods)
         if (method["method"] == key) k = method["k"].get<double>();
       ASSERT_FALSE(std::isnan(k)) << c.file << ": " << key << " in " << run.output;
       char row[200];
-      std::snprintf(row, sizeof row, "%s %s %s %.3f ", c.source, titles.at(key).c_str(), published.c_str(), k);
+      std::snprintf(row, sizeof row, "%s %s %s %.3f ", c.source, titles.at(key).c_str(),
+                    published.c_str(), k);
       const std::size_t found = pdf.find(row, table);
       EXPECT_NE(found, std::string::npos) << row << "\n" << pdf.substr(table, 1200);
       // The difference beside it, in per cent of the published value.
       if (found != std::string::npos) {
-        const std::string after = pdf.substr(found + std::strlen(row), pdf.find('\n', found) - found - std::strlen(row));
+        const std::string after =
+            pdf.substr(found + std::strlen(row), pdf.find('\n', found) - found - std::strlen(row));
         const double percent = 100 * (k - std::stod(published)) / std::stod(published);
         EXPECT_NEAR(std::stod(after), percent, 0.051) << row << after;
       }
@@ -682,9 +785,10 @@ TEST_F(CalculationReportTest, ASearchedSurfaceIsDrawnWithTheKThatRankedIt) {
   const ProgramOutcome report = Report(polylines, "poligonali.pdf");
   ASSERT_EQ(report.code, 0) << report.errors;
   const std::string text = Text("poligonali.pdf");
-  const std::regex label(R"re(1: k = ([0-9.]+) \((\w+))re");
+  const std::regex label(R"re(1: k = ([0-9.]+), (\w+))re");
   std::vector<std::string> labels;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), label); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), label);
+       it != std::sregex_iterator(); ++it)
     labels.push_back((*it)[1].str() + " " + (*it)[2].str());
   ASSERT_EQ(labels.size(), 2u) << text;
   EXPECT_EQ(labels[0], labels[1]);
@@ -712,15 +816,18 @@ TEST_F(CalculationReportTest, RefusesAWrongCaseAndWritesNoFile) {
       {"dialogue slope without an admissible circle",
        "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n[search]\nR = [0, 1]\n",
        "report caso.toml -o out.pdf", 65, "nessun cerchio ammissibile"},
-      {"dialogue slope with a wrong key", "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\nz = 1\n",
+      {"dialogue slope with a wrong key",
+       "C = 0.07\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\nz = 1\n",
        "report caso.toml -o out.pdf", 65, "caso.toml"},
   };
   for (const auto& c : cases) {
     WriteBytes(directory_ / "caso.toml", c.text);
     const ProgramOutcome outcome = RunProgram(directory_, c.arguments);
     EXPECT_EQ(outcome.code, c.code) << c.name << ": " << outcome.errors;
-    EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << c.name << ": " << outcome.errors;
+    EXPECT_NE(outcome.errors.find(c.message), std::string::npos)
+        << c.name << ": " << outcome.errors;
     EXPECT_FALSE(std::filesystem::exists(directory_ / "out.pdf")) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(directory_ / "out.html")) << c.name;
   }
 }
 
@@ -748,8 +855,10 @@ TEST_F(CalculationReportTest, CheckAndSearchKeepTheProjectInTheirJson) {
     const nlohmann::json json = nlohmann::json::parse(outcome.output);
     ASSERT_TRUE(json.contains("project")) << c.name << ": " << outcome.output;
     EXPECT_EQ(json["project"]["title"], c.title) << c.name;
-    if (*c.date == '\0') EXPECT_FALSE(json["project"].contains("date")) << c.name;
-    else EXPECT_EQ(json["project"]["date"], c.date) << c.name;
+    if (*c.date == '\0')
+      EXPECT_FALSE(json["project"].contains("date")) << c.name;
+    else
+      EXPECT_EQ(json["project"]["date"], c.date) << c.name;
   }
 }
 

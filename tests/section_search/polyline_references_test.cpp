@@ -75,6 +75,39 @@ soil = "argilla"
 top = [[0, 12], [60, 12]]
 )";
 
+// A slope of sand over a thin soft clay on gravel, whose critical surface runs along the clay:
+// the slices of its ends are thin where the surface leaves the layer.
+constexpr const char* kWeakLayer = R"(units = "kN"
+ground = [[0, 20], [20, 20], [40, 10], [60, 10]]
+base = 0
+[analysis]
+slices = 50
+methods = ["bishop", "spencer"]
+[[soil]]
+name = "sabbia"
+gamma = 19
+c = 5
+phi = 32
+[[soil]]
+name = "argilla tenera"
+gamma = 18
+c = 0
+phi = 10
+[[soil]]
+name = "ghiaia"
+gamma = 20
+c = 10
+phi = 38
+[[layer]]
+soil = "sabbia"
+[[layer]]
+soil = "argilla tenera"
+top = [[0, 8.5], [60, 8.5]]
+[[layer]]
+soil = "ghiaia"
+top = [[0, 7.5], [60, 7.5]]
+)";
+
 // Fredlund and Krahn's slope with a surcharge on its crest.
 constexpr const char* kLoaded = R"(units = "kN"
 ground = [[0, 15], [15, 15], [35, 5], [42.5, 5]]
@@ -251,6 +284,7 @@ TEST_P(PolylineSlices, SettlesAsTheSlicesGrow) {
 INSTANTIATE_TEST_SUITE_P(Sections, PolylineSlices,
                          testing::Values(NamedSection{"YamagamiUeta", kYamagamiUeta},
                                          NamedSection{"LayeredWithWater", kLayeredWithWater},
+                                         NamedSection{"WeakLayer", kWeakLayer},
                                          NamedSection{"Loaded", kLoaded}),
                          [](const testing::TestParamInfo<NamedSection>& info) {
                            return std::string(info.param.name);

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
-#include "drawing/pictures.h"
 #include "document/section_document.h"
+#include "drawing/pictures.h"
 #include "support/files.h"
 #include "support/readable_labels.h"
 
@@ -51,7 +55,6 @@ TEST(ReportLabels, TheMapAndTheLowestSurfacesKeepEveryLabelWholeAndApart) {
     for (const ReportBlock& block : report.blocks) {
       if (block.kind != ReportBlock::Kind::Map && block.kind != ReportBlock::Kind::Section)
         continue;
-      if (block.kind == ReportBlock::Kind::Section && block.section.surfaces.size() < 2) continue;
       SCOPED_TRACE(std::string(c.name) + ": " + block.text);
       const draw::PictureTexts texts = ReportFigureTexts(block);
       ExpectReadable(texts);
@@ -69,7 +72,68 @@ TEST(ReportLabels, TheMapAndTheLowestSurfacesKeepEveryLabelWholeAndApart) {
       }
       ++figures;
     }
-    EXPECT_GE(figures, 2) << c.name;
+    EXPECT_GE(figures, 4) << c.name;
+  }
+}
+
+// The section's figure is a drawing to scale that a reviewer can measure: its distances along
+// the foot run over the whole ground and its elevations up the side over the ground's, in
+// metres, with a scale bar, and each load says its value and kind.
+TEST(ReportLabels, TheSectionsAxesCarryItsExtentAndTheLoadsTheirValues) {
+  const struct {
+    const char* name;
+    std::string text;
+    double xFirst, xLast, zLowest, zHighest;
+    const char* load;  // nullptr: none
+  } cases[] = {
+      {"Fredlund and Krahn", Case("fredlund-krahn-1.toml"), 0, 42.5, 5, 15, nullptr},
+      {"the README's section", Case("section-example.toml"), 0, 170, 0, 60, "q = 20 kPa (G1)"},
+  };
+  for (const auto& c : cases) {
+    ReportSettings settings;
+    settings.casePath = c.name;
+    settings.threads = 4;
+    const CalculationReport report = BuildCalculationReport(c.text, settings);
+    const auto model =
+        std::find_if(report.blocks.begin(), report.blocks.end(),
+                     [](const ReportBlock& b) { return b.kind == ReportBlock::Kind::Section; });
+    ASSERT_NE(model, report.blocks.end()) << c.name;
+    const draw::PictureTexts texts = ReportFigureTexts(*model);
+    // The numbers set in one row (the distances) and in one column (the elevations), each
+    // the largest set of numbers whose tops, or right edges, lie within two pixels.
+    std::vector<const draw::TextBox*> numbers;
+    bool xName = false, zName = false, metres = false, load = c.load == nullptr;
+    for (const draw::TextBox& box : texts.boxes) {
+      xName = xName || box.text == "x (m)";
+      zName = zName || box.text == "z (m)";
+      metres = metres || (box.text.ends_with(" m") &&
+                          box.text.find_first_not_of("0123456789. m") == std::string::npos);
+      load = load || (c.load && box.text == c.load);
+      char* end = nullptr;
+      std::strtod(box.text.c_str(), &end);
+      if (!box.text.empty() && *end == '\0') numbers.push_back(&box);
+    }
+    const auto most = [&](double draw::TextBox::*edge) {
+      std::vector<double> best;
+      for (const draw::TextBox* a : numbers) {
+        std::vector<double> line;
+        for (const draw::TextBox* b : numbers)
+          if (std::abs(a->*edge - b->*edge) < 2) line.push_back(std::stod(b->text));
+        if (line.size() > best.size()) best = line;
+      }
+      std::sort(best.begin(), best.end());
+      return best;
+    };
+    const std::vector<double> xs = most(&draw::TextBox::top), zs = most(&draw::TextBox::right);
+    ASSERT_GE(xs.size(), 4u) << c.name;
+    ASSERT_GE(zs.size(), 3u) << c.name;
+    const double xStep = xs[1] - xs[0], zStep = zs[1] - zs[0];
+    EXPECT_LE(xs.front(), c.xFirst) << c.name;
+    EXPECT_GE(xs.back(), c.xLast - xStep) << c.name;
+    EXPECT_LE(zs.front(), c.zLowest) << c.name;
+    EXPECT_GE(zs.back(), c.zHighest - zStep) << c.name;
+    EXPECT_TRUE(xName && zName && metres) << c.name;
+    EXPECT_TRUE(load) << c.name << ": " << c.load;
   }
 }
 

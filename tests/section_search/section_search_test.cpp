@@ -208,5 +208,27 @@ TEST_F(SectionSearchTest, TheJsonCountsTheSurfacesRefusedByReason) {
   EXPECT_GT(counts["polyline"]["admissible"].get<std::uint64_t>(), 0u);
 }
 
+// A warning's slice is counted from 1 in the search's JSON too, as its own text counts it.
+TEST_F(SectionSearchTest, TheJsonNumbersAWarningsSliceAsItsTextDoes) {
+  WriteBytes(directory_ / "fk.toml",
+             "units = \"kN\"\nground = [[0, 15], [15, 15], [35, 5], [42.5, 5]]\n[[soil]]\n"
+             "name = \"t\"\ngamma = 20\nc = 25\nphi = 20\n[[layer]]\nsoil = \"t\"\n[search]\n"
+             "surfaces = [\"circle\"]\ngrid = [12, 12, 12]\n");
+  const ProgramOutcome search = RunProgram(directory_, "search fk.toml --json --threads 3");
+  ASSERT_EQ(search.code, 0) << search.errors;
+  const nlohmann::json root = nlohmann::json::parse(search.output);
+  int warnings = 0;
+  for (const nlohmann::json& method : root["critical"]["circle"]["methods"])
+    for (const nlohmann::json& warning : method["warnings"]) {
+      ++warnings;
+      const std::string text = warning["text"];
+      const std::string number = std::to_string(warning["slice"].get<int>());
+      EXPECT_TRUE(text.find("striscia " + number) != std::string::npos ||
+                  text.find("strisce " + number + " e") != std::string::npos)
+          << warning.dump();
+    }
+  EXPECT_GT(warnings, 0) << search.output;
+}
+
 }  // namespace
 }  // namespace morv::test
