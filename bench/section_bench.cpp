@@ -25,22 +25,31 @@ const Model& ThreeLayers() {
   return model;
 }
 
-// The same section with what real ground adds: a tension crack full of water at the crest, a
-// lake over the toe, a line load, a strip's horizontal pressure and cu growing with depth.
-const Model& RealGround() {
+// The same slope with ten rows of nails on its face, each one intersection per surface.
+const Model& Nailed() {
   static const Model model = [] {
     Model m = ThreeLayers();
-    m.soils[2].cGradient = 0.8;
-    m.water.line = {{0, 50}, {140, 24}, {170, 24}};
-    m.loads.front().qh = 4;
-    m.lineLoads = {{40, 10, 60, LoadKind::Q, false}};
-    m.crack = TensionCrack{3.0, 0.0, 60.0, 1};
+    for (int i = 0; i < 10; ++i) {
+      Support nail;
+      nail.kind = SupportKind::Nail;
+      nail.head.x = 70 + 7 * i;
+      nail.head.z = 60 - 0.5 * (nail.head.x - 60);
+      nail.angle = 15;
+      nail.length = 20;
+      nail.tensile = 200;
+      nail.pullout = 40;
+      nail.spacing = 1.5;
+      m.supports.push_back(nail);
+    }
     return BuildModel(m);
   }();
   return model;
 }
 
-void SliceAndSolveOn(benchmark::State& state, const Model& model, Method method) {
+enum class Supports { None, TenNails };
+
+void SliceAndSolve(benchmark::State& state, Method method, Supports supports = Supports::None) {
+  const Model& model = supports == Supports::None ? ThreeLayers() : Nailed();
   SlicedSurface sliced;
   MethodResult result;
   double radius = 80;
@@ -77,13 +86,6 @@ void SliceAndSolvePolyline(benchmark::State& state, Method method) {
                                                     benchmark::Counter::kIsRate);
 }
 
-void SliceAndSolve(benchmark::State& state, Method method) {
-  SliceAndSolveOn(state, ThreeLayers(), method);
-}
-void SliceAndSolveRealGround(benchmark::State& state, Method method) {
-  SliceAndSolveOn(state, RealGround(), method);
-}
-
 void Slicing(benchmark::State& state, Faces faces) {
   const Model& model = ThreeLayers();
   SlicedSurface sliced;
@@ -101,13 +103,10 @@ BENCHMARK_CAPTURE(Slicing, FacesSkipped, Faces::Skipped);
 BENCHMARK_CAPTURE(Slicing, FacesMeasured, Faces::Measured);
 BENCHMARK_CAPTURE(SliceAndSolve, Ordinary, Method::Ordinary);
 BENCHMARK_CAPTURE(SliceAndSolve, Bishop, Method::Bishop);
+BENCHMARK_CAPTURE(SliceAndSolve, BishopTenNails, Method::Bishop, Supports::TenNails);
+BENCHMARK_CAPTURE(SliceAndSolve, SpencerTenNails, Method::Spencer, Supports::TenNails);
 BENCHMARK_CAPTURE(SliceAndSolve, Spencer, Method::Spencer);
 BENCHMARK_CAPTURE(SliceAndSolve, MorgensternPrice, Method::MorgensternPrice);
-BENCHMARK_CAPTURE(SliceAndSolve, Janbu, Method::Janbu);
-BENCHMARK_CAPTURE(SliceAndSolve, JanbuCorrected, Method::JanbuCorrected);
-BENCHMARK_CAPTURE(SliceAndSolveRealGround, Bishop, Method::Bishop);
-BENCHMARK_CAPTURE(SliceAndSolveRealGround, Spencer, Method::Spencer);
-BENCHMARK_CAPTURE(SliceAndSolveRealGround, JanbuCorrected, Method::JanbuCorrected);
 BENCHMARK_CAPTURE(SliceAndSolvePolyline, Bishop, Method::Bishop);
 BENCHMARK_CAPTURE(SliceAndSolvePolyline, Spencer, Method::Spencer);
 BENCHMARK_MAIN();

@@ -85,7 +85,8 @@ class Reader : public CaseReader {
     Known(root_, "",
           {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
            "analysis", "soil", "layer", "load", "line_load", "tension_crack", "surface",
-           "verification", "project", "search", "probability", "random", "correlation"});
+           "verification", "project", "support", "search", "probability", "random",
+           "correlation"});
     ReadProject(found);
     Model& m = found.model;
     m.description = TextOr(root_, "description", "");
@@ -123,7 +124,9 @@ class Reader : public CaseReader {
     ReadLoads(m);
     ReadLineLoads(m);
     ReadCrack(m);
+    ReadSupports(m);
     RequirePsi2(found);
+    RequireSupportDesign(found);
     Build(m);
     CheckWater(m);
     CheckLayerTops(m);
@@ -355,6 +358,127 @@ class Reader : public CaseReader {
 
 
 
+
+  // One [[support]] table: its kind decides which keys it takes and which it needs.
+  void ReadSupports(Model& m) {
+    for (const toml::table* t : Tables(root_, "support")) {
+      Support support;
+      const char* kinds = "\"anchor\", \"nail\", \"geosynthetic\" o \"pile\"";
+      const std::string kind = Text(Need(*t, "kind", kinds), "kind");
+      const auto number = [&](std::string_view key, double& into) {
+        if (const toml::node* node = t->get(key)) into = Number(*node, key);
+      };
+      const auto needed = [&](std::string_view key, double& into, std::string_view hint) {
+        into = Number(Need(*t, key, hint), key);
+      };
+      const auto optional = [&](std::string_view key, std::optional<double>& into) {
+        if (const toml::node* node = t->get(key)) into = Number(*node, key);
+      };
+      const auto head = [&]() {
+        const auto [x, z] = Coordinates(Need(*t, "head", "[x, z] della testa sul terreno"), "head");
+        support.head = {x, z};
+      };
+      if (kind == "anchor") {
+        Known(*t, "[[support]] (anchor)",
+              {"kind", "head", "angle", "free_length", "bond_length", "force", "spacing",
+               "application", "direction", "permanent"});
+        support.kind = SupportKind::Anchor;
+        support.application = SupportApplication::Active;
+        head();
+        needed("angle", support.angle, "gradi sotto l'orizzontale");
+        needed("free_length", support.freeLength, "lunghezza libera in m");
+        needed("bond_length", support.bondLength, "lunghezza del bulbo in m");
+        needed("force", support.force, "forza di un ancoraggio");
+        needed("spacing", support.spacing, "interasse fra gli ancoraggi in m");
+        if (const toml::node* permanent = t->get("permanent"))
+          support.permanent = Flag(*permanent, "permanent");
+      } else if (kind == "nail") {
+        Known(*t, "[[support]] (nail)",
+              {"kind", "head", "angle", "length", "tensile", "pullout", "head_capacity", "spacing",
+               "application", "direction", "tensile_design", "pullout_design"});
+        support.kind = SupportKind::Nail;
+        head();
+        needed("angle", support.angle, "gradi sotto l'orizzontale");
+        needed("length", support.length, "lunghezza del chiodo in m");
+        needed("tensile", support.tensile, "resistenza a trazione della barra");
+        needed("pullout", support.pullout, "resistenza allo sfilamento per metro");
+        needed("spacing", support.spacing, "interasse fra i chiodi in m");
+        number("head_capacity", support.headCapacity);
+        optional("tensile_design", support.tensileDesign);
+        optional("pullout_design", support.pulloutDesign);
+      } else if (kind == "geosynthetic") {
+        Known(*t, "[[support]] (geosynthetic)",
+              {"kind", "points", "tensile", "interface_phi", "adhesion", "application",
+               "direction", "tensile_design"});
+        support.kind = SupportKind::Geosynthetic;
+        const toml::node& points = Need(*t, "points", "[[x1, z1], [x2, z2]]");
+        const toml::array* pair = points.as_array();
+        if (pair == nullptr || pair->size() != 2)
+          At(points, "points: servono i due estremi, come [[0, 5], [20, 5]]");
+        const auto [x1, z1] = Coordinates(*pair->get(0), "points");
+        const auto [x2, z2] = Coordinates(*pair->get(1), "points");
+        support.head = {x1, z1};
+        support.end = {x2, z2};
+        needed("tensile", support.tensile, "resistenza a trazione per metro");
+        needed("interface_phi", support.interfacePhi, "angolo d'attrito terreno-geosintetico");
+        number("adhesion", support.adhesion);
+        optional("tensile_design", support.tensileDesign);
+      } else if (kind == "pile") {
+        Known(*t, "[[support]] (pile)",
+              {"kind", "head", "angle", "length", "shear", "shear_design"});
+        support.kind = SupportKind::Pile;
+        head();
+        support.angle = 90;
+        number("angle", support.angle);
+        needed("length", support.length, "lunghezza del palo in m");
+        needed("shear", support.shear, "taglio per metro di sezione");
+        optional("shear_design", support.shearDesign);
+      } else {
+        At(*t->get("kind"), std::string("kind: vale ") + kinds);
+      }
+      if (const toml::node* application = t->get("application")) {
+        const std::string text = Text(*application, "application");
+        if (text == "active") support.application = SupportApplication::Active;
+        else if (text == "passive") support.application = SupportApplication::Passive;
+        else At(*application, "application: vale \"active\" (forza data) o \"passive\" "
+                              "(divisa per k)");
+      }
+      if (const toml::node* direction = t->get("direction")) {
+        const std::string text = Text(*direction, "direction");
+        if (text == "axis") support.direction = SupportDirection::Axis;
+        else if (text == "base") support.direction = SupportDirection::Base;
+        else At(*direction, "direction: vale \"axis\" (lungo il rinforzo) o \"base\" "
+                            "(parallela alla base)");
+      }
+      m.supports.push_back(support);
+    }
+  }
+
+  // A standard gives nails, sheets and piles no factor of their own: their design strengths
+  // are the designer's, and the check does not go on without them.
+  void RequireSupportDesign(const SectionCase& found) {
+    if (!found.verification || found.verification->request.standard == design::Standard::None)
+      return;
+    const std::vector<const toml::table*> tables = Tables(root_, "support");
+    for (std::size_t i = 0; i < found.model.supports.size() && i < tables.size(); ++i) {
+      const Support& support = found.model.supports[i];
+      const char* missing = nullptr;
+      if (support.kind == SupportKind::Nail && !support.tensileDesign)
+        missing = "tensile_design";
+      else if (support.kind == SupportKind::Nail && !support.pulloutDesign)
+        missing = "pullout_design";
+      else if (support.kind == SupportKind::Geosynthetic && !support.tensileDesign)
+        missing = "tensile_design";
+      else if (support.kind == SupportKind::Pile && !support.shearDesign)
+        missing = "shear_design";
+      if (missing != nullptr)
+        At(*tables[i], std::string("manca ") + missing +
+                           ": la norma non da' un fattore per chiodi, geosintetici e pali; la "
+                           "verifica di progetto vuole il valore di progetto della resistenza, "
+                           "dato dal progettista");
+    }
+  }
+
   // A water line given as depths below the ground lies below the model's base: the slope
   // would be taken as dry, which errs on the unsafe side.
   void CheckWater(const Model& m) {
@@ -529,6 +653,7 @@ class Reader : public CaseReader {
           }
           break;
         }
+        case ModelPart::Support: node = table("support"); break;
       }
       if (node != nullptr && error.vertex >= 0 && node->is_array() &&
           static_cast<std::size_t>(error.vertex) < node->as_array()->size())

@@ -75,6 +75,23 @@ FactorSet StaticFactors(Standard standard, Work work) {
   return FactorSet{};
 }
 
+AnchorFactor AnchorFactorFor(Standard standard, bool permanent) {
+  switch (standard) {
+    case Standard::None:
+      return {1, "verifica semplice: forza dell'ancoraggio caratteristica"};
+    case Standard::NTC2018:
+      return permanent ? AnchorFactor{1.2, "NTC 2018, 6.6.2, Tab. 6.6.I (ancoraggio permanente)"}
+                       : AnchorFactor{1.1, "NTC 2018, 6.6.2, Tab. 6.6.I (ancoraggio provvisorio)"};
+    // The recommended values of Annex A: 1.1 in the sets R1 (Design Approach 1) and 1.0 in
+    // R3 (Design Approach 3), the same for temporary and permanent anchorages.
+    case Standard::EC7DA1C2:
+      return {1.1, "EN 1997-1, 8.5.2, Tab. A.12 (R1)"};
+    case Standard::EC7DA3:
+      return {1.0, "EN 1997-1, 8.5.2, Tab. A.12 (R3)"};
+  }
+  return {};
+}
+
 std::optional<SeismicFactors> SeismicFactorsFor(Standard standard, Work work) {
   if (standard != Standard::NTC2018) return std::nullopt;
   if (work == Work::NaturalSlope) {

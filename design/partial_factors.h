@@ -70,6 +70,14 @@ struct SeismicFactors {
 };
 std::optional<SeismicFactors> SeismicFactorsFor(Standard standard, Work work);
 
+// The resistance factor of a prestressed anchor's pullout resistance, by standard and by
+// whether the anchor is permanent or temporary, with its clause; 1 for the plain check.
+struct AnchorFactor {
+  double gammaR = 1;
+  std::string_view clause;
+};
+AnchorFactor AnchorFactorFor(Standard standard, bool permanent);
+
 // A standard as every list, message and key of the program names it; its factors are
 // StaticFactors' and SeismicFactorsFor's.
 struct StandardEntry {

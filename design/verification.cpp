@@ -46,7 +46,13 @@ std::vector<Combination> SeismicCombinations(const VerificationRequest& request,
     combination.factors.combination = "sismica pseudo-statica, valori caratteristici";
     combination.factors.note = action.betaSClause;
     combination.gammaR = gammaR;
-    combination.resistanceClause = factors->resistanceClause;
+    // The standard states its resistance factor for the life-safety state; the damage state
+    // is checked against the same, and the output says so.
+    combination.resistanceClause =
+        action.limitState == LimitState::SLV || request.work == Work::NaturalSlope
+            ? factors->resistanceClause
+            : "NTC 2018, 7.11.4, per lo SLV; allo SLD MORV adotta lo "
+              "stesso valore";
     combination.kh = kh;
     combination.kv = kind == CombinationKind::SeismicDown ? kv : -kv;
     combination.betaS = action.betaS;
@@ -107,6 +113,32 @@ double LoadFactor(section::LoadKind kind, bool favourable, const ActionFactors& 
   return 1;
 }
 
+// A support's design resistance: an anchor's force over its standard's resistance factor; a
+// nail's bar and bond and a pile's shear as the case's design values, since the standards give
+// them no factor of their own; a geosynthetic's strength as the case's design value, its
+// friction and adhesion on the soil factored as the soil's tan(phi') and c'.
+void DesignSupport(section::Support& support, const FactorSet& factors) {
+  switch (support.kind) {
+    case section::SupportKind::Anchor:
+      support.force /= AnchorFactorFor(factors.standard, support.permanent).gammaR;
+      break;
+    case section::SupportKind::Nail:
+      support.tensile = support.tensileDesign.value_or(support.tensile);
+      support.pullout = support.pulloutDesign.value_or(support.pullout);
+      break;
+    case section::SupportKind::Geosynthetic:
+      support.tensile = support.tensileDesign.value_or(support.tensile);
+      if (factors.material.tanPhi != 1)
+        support.interfacePhi =
+            DesignFrictionDegrees(support.interfacePhi, factors.material.tanPhi);
+      support.adhesion /= factors.material.cohesion;
+      break;
+    case section::SupportKind::Pile:
+      support.shear = support.shearDesign.value_or(support.shear);
+      break;
+  }
+}
+
 }  // namespace
 
 section::Model DesignModel(const section::Model& characteristic, const Combination& combination) {
@@ -131,9 +163,14 @@ section::Model DesignModel(const section::Model& characteristic, const Combinati
   for (std::size_t i = 0; i < model.loads.size(); ++i) {
     section::Load& load = model.loads[i];
     double factor = LoadFactor(load.kind, load.favourable, combination.factors.actions);
-    // The seismic combination keeps only the quasi-permanent share of a variable load.
-    if (seismic && load.kind == section::LoadKind::Q && i < combination.loadShares.size())
-      factor *= combination.loadShares[i].psi2.value_or(1);
+    // The seismic combination keeps only the quasi-permanent share of a variable load, and
+    // none of one that helps, as the static combination leaves it out.
+    if (seismic && load.kind == section::LoadKind::Q) {
+      if (load.favourable)
+        factor = 0;
+      else if (i < combination.loadShares.size())
+        factor *= combination.loadShares[i].psi2.value_or(1);
+    }
     if (factor == 1) continue;
     load.q1 *= factor;
     load.q2 *= factor;
@@ -142,8 +179,12 @@ section::Model DesignModel(const section::Model& characteristic, const Combinati
   for (std::size_t i = 0; i < model.lineLoads.size(); ++i) {
     section::LineLoad& load = model.lineLoads[i];
     double factor = LoadFactor(load.kind, load.favourable, combination.factors.actions);
-    if (seismic && load.kind == section::LoadKind::Q && i < combination.lineLoadShares.size())
-      factor *= combination.lineLoadShares[i].psi2.value_or(1);
+    if (seismic && load.kind == section::LoadKind::Q) {
+      if (load.favourable)
+        factor = 0;
+      else if (i < combination.lineLoadShares.size())
+        factor *= combination.lineLoadShares[i].psi2.value_or(1);
+    }
     if (factor == 1) continue;
     load.H *= factor;
     load.V *= factor;
@@ -155,6 +196,8 @@ section::Model DesignModel(const section::Model& characteristic, const Combinati
   } else if (combination.factors.standard != Standard::None) {
     model.seismic = {};
   }
+  if (combination.factors.standard != Standard::None)
+    for (section::Support& support : model.supports) DesignSupport(support, combination.factors);
   // What the engine prepared from the soils (their tangents) must follow the design values.
   return characteristic.built ? section::BuildModel(model) : model;
 }

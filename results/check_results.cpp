@@ -63,7 +63,75 @@ Json SlicesJson(const Model& model, const MethodAnalysis& a, bool rigorous) {
 
 bool Rigorous(Method method) { return MethodBalances(method) == Balances::Both; }
 
+const char* SupportKindName(SupportKind kind) {
+  switch (kind) {
+    case SupportKind::Anchor: return "ancoraggio";
+    case SupportKind::Nail: return "chiodo";
+    case SupportKind::Geosynthetic: return "geosintetico";
+    case SupportKind::Pile: return "palo";
+  }
+  return "";
+}
+
+const char* SupportKindKey(SupportKind kind) {
+  switch (kind) {
+    case SupportKind::Anchor: return "anchor";
+    case SupportKind::Nail: return "nail";
+    case SupportKind::Geosynthetic: return "geosynthetic";
+    case SupportKind::Pile: return "pile";
+  }
+  return "";
+}
+
+Json SupportsJson(const Model& m, const SlicedSurface& sliced) {
+  Json supports = Json::array();
+  for (const SupportAction& action : sliced.supports) {
+    const Support& support = m.supports[action.support];
+    Json entry = {{"support", action.support + 1},
+                  {"kind", SupportKindKey(support.kind)},
+                  {"application", support.application == SupportApplication::Active
+                                      ? "active"
+                                      : "passive"},
+                  {"force", action.force},
+                  {"limit", SupportLimitText(action.limit)}};
+    if (action.slice >= 0) {
+      entry["slice"] = action.slice + 1;
+      entry["at"] = {action.at.x, action.at.z};
+      entry["direction"] = {action.ux, action.uz};
+      entry["length_inside"] = action.lengthInside;
+      entry["length_beyond"] = action.lengthBeyond;
+    }
+    supports.push_back(entry);
+  }
+  return supports;
+}
+
 }  // namespace
+
+std::string SupportsText(const Model& m, const SlicedSurface& sliced, const std::string& indent) {
+  if (sliced.supports.empty()) return "";
+  std::ostringstream out;
+  out << indent << "Rinforzi sulla superficie (" << ForceUnit(m.units)
+      << "; attivi come dati, passivi divisi per k):\n";
+  for (const SupportAction& action : sliced.supports) {
+    const Support& support = m.supports[action.support];
+    out << indent << "  " << action.support + 1 << " " << SupportKindName(support.kind) << " ("
+        << (support.application == SupportApplication::Active ? "attivo" : "passivo") << "): ";
+    if (action.slice < 0) {
+      out << SupportLimitText(action.limit) << "\n";
+      continue;
+    }
+    out << "in (" << FixedText(action.at.x, 2) << ", " << FixedText(action.at.z, 2)
+        << "), striscia " << action.slice + 1 << ", T = " << FixedText(action.force, 2) << " ("
+        << SupportLimitText(action.limit) << ")";
+    if (support.kind == SupportKind::Nail || support.kind == SupportKind::Geosynthetic)
+      out << ", lunghezza nella massa " << FixedText(action.lengthInside, 2) << " m, oltre "
+          << FixedText(action.lengthBeyond, 2) << " m";
+    out << "\n";
+  }
+  return out.str();
+}
+
 
 std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>& reports) {
   std::ostringstream out;
@@ -95,6 +163,7 @@ std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>&
             << "), centro del cerchio per gli estremi e il punto piu' basso\n";
       if (const std::string crack = CrackText(sliced, found.model); !crack.empty())
         out << "  Estremo superiore: " << crack << "\n";
+      out << SupportsText(m, sliced, "  ");
     }
     out << "  Metodo                                    Strisce      k  Giudizio  Iter.  Avvisi\n";
     for (const MethodAnalysis& a : report.analyses) {
@@ -170,6 +239,8 @@ std::string CheckJson(const SectionCase& found, const std::vector<SurfaceCheck>&
     if (!report.analyses.empty() && report.analyses.front().sliced.cracked)
       surface["tension_crack"] = CrackJson(report.analyses.front().sliced, found.model);
     surface["methods"] = methods;
+    if (!found.model.supports.empty() && !report.analyses.empty())
+      surface["supports"] = SupportsJson(found.model, report.analyses.front().sliced);
     if (report.verification) surface["verification"] = VerificationJson(*report.verification);
     surfaces.push_back(surface);
   }

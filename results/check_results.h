@@ -15,6 +15,9 @@ std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>&
 std::string CheckJson(const SectionCase& found, const std::vector<SurfaceCheck>& checks);
 // One row per slice of every method and count of slices on one surface.
 std::string CheckSlicesCsv(const SectionCase& found, const SurfaceCheck& check);
+// The supports' forces on one sliced surface, a line each, for the text outputs.
+std::string SupportsText(const section::Model& m, const section::SlicedSurface& sliced,
+                         const std::string& indent);
 CrossSectionDrawing CheckDrawing(const SectionCase& found, const std::vector<SurfaceCheck>& checks);
 
 }  // namespace morv

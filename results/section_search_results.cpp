@@ -1,5 +1,7 @@
 #include "results/section_search_results.h"
 
+#include "results/check_results.h"
+
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -7,6 +9,7 @@
 #include "analysis/case_warnings.h"
 #include "case/project_table.h"
 #include "results/case_warning_text.h"
+#include "results/check_results.h"
 #include "results/refusal_text.h"
 #include "results/slice_warning_text.h"
 #include "results/surface_details.h"
@@ -117,6 +120,7 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
   const CriticalSurface& critical = *kind.critical;
   text += "  superficie critica: " +
           SurfaceText(critical.surface, critical.sliced, &found.section.model) + "\n";
+  text += SupportsText(found.section.model, critical.sliced, "  ");
   text += MethodTable(critical, found.section.required);
   for (const std::string& edge : critical.edges)
     text += "  ATTENZIONE: " + edge + ": la superficie critica vera puo' stare oltre.\n";

@@ -11,10 +11,16 @@ namespace {
 // What every method needs of a slice in the sliding frame: the total vertical and horizontal
 // actions, the moment they drive about the moment centre, and the arms of the base forces.
 struct Arms {
-  double D = 0;  // driving moment of weight, loads and seismic forces about the centre
-  double R = 0;  // arm of the base shear S about the centre
-  double f = 0;  // arm of the base normal N about the centre (0 on a circle)
+  double D = 0;   // driving moment of weight, loads and seismic forces about the centre
+  double R = 0;   // arm of the base shear S about the centre
+  double f = 0;   // arm of the base normal N about the centre (0 on a circle)
+  double Dp = 0;  // driving moment of the passive supports' forces, before division by k
 };
+
+// The driving moment about O of supports' forces applied on a slice's base.
+double SupportMoment(const SupportLoad& load, const Point& O, int direction) {
+  return direction * (load.V * O.x - load.Vx) + (load.H * O.z - load.Hz);
+}
 
 // The point moments are taken about: the moment centre where the slicing found one,
 // otherwise a point high above the middle of the mass (full equilibrium holds about any).
@@ -38,7 +44,9 @@ Arms ArmsOf(const Slice& s, const Point& O, int direction, bool onCircle, double
   const double QvSoil = s.kv * s.W, QhSoil = s.kh * s.W;
   arms.D = (s.W + QvSoil) * toCentre + (s.P + (s.Qv - QvSoil)) * toCentreLoad +
            QhSoil * (O.z - s.zCentroid) + (s.Qh - QhSoil) * (O.z - s.zLoad) +
-           s.Ww * direction * (O.x - s.xWw) + (s.H * O.z - s.Hz);
+           s.Ww * direction * (O.x - s.xWw) + (s.H * O.z - s.Hz) +
+           SupportMoment(s.active, O, direction);
+  arms.Dp = SupportMoment(s.passive, O, direction);
   if (onCircle) {
     // The base's normal passes through the centre, its shear acts at the radius.
     arms.R = radius;
@@ -52,13 +60,19 @@ Arms ArmsOf(const Slice& s, const Point& O, int direction, bool onCircle, double
   return arms;
 }
 
-// The vertical action on a slice: weight, loads, the vertical seismic force and the water
-// standing on its top.
-double Vertical(const Slice& s) { return s.W + s.P + s.Qv + s.Ww; }
+// The vertical action on a slice: weight, loads, the vertical seismic force, the water
+// standing on its top and the active supports.
+double Vertical(const Slice& s) { return s.W + s.P + s.Qv + s.Ww + s.active.V; }
 
 // The horizontal action on a slice in the sliding direction: the seismic force, the loads'
-// horizontal parts and the water's thrusts.
-double Horizontal(const Slice& s) { return s.Qh + s.H; }
+// horizontal parts, the water's thrusts and the active supports.
+double Horizontal(const Slice& s) { return s.Qh + s.H + s.active.H; }
+
+bool AnyPassive(const SlicedSurface& sliced) {
+  for (const Slice& s : sliced.slices)
+    if (s.passive.V != 0 || s.passive.H != 0) return true;
+  return false;
+}
 
 // Moment equilibrium about the centre: the k that balances the resisting moment of the
 // mobilised shear with the driving moment, given every slice's N'.
@@ -145,15 +159,43 @@ void SolveOrdinary(const SlicedSurface& sliced, MethodResult& out) {
     out.ending = Ending::NoDrivingForce;
     return;
   }
-  if (sums.resisting < 0) {
+  if (!AnyPassive(sliced)) {
+    if (sums.resisting < 0) {
+      out.ending = Ending::NegativeResistance;
+      return;
+    }
+    out.k = sums.resisting / sums.driving;
+    return;
+  }
+  // The passive supports' forces are divided by k: their part N1 of each base's normal force
+  // N = N0 + N1 / k, and their own moment. Moment equilibrium,
+  //   (A0 + A1 / k) / k = driving + B1 / k,
+  // with A0 the resisting moment without them, A1 = sum of R N1 tan(phi) and
+  // B1 = sum of f N1 + their driving moment, is k^2 driving - (A0 - B1) k - A1 = 0.
+  double A1 = 0, B1 = 0;
+  for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
+    const Slice& s = sliced.slices[i];
+    const double N1 = s.passive.V * s.cosAlpha - s.passive.H * s.sinAlpha;
+    A1 += armsScratch[i].R * N1 * s.tanPhi;
+    B1 += armsScratch[i].f * N1 + armsScratch[i].Dp;
+  }
+  const double b = sums.resisting - B1;
+  const double discriminant = b * b + 4 * sums.driving * A1;
+  const double k = discriminant >= 0 ? (b + std::sqrt(discriminant)) / (2 * sums.driving) : -1;
+  if (!(k > 0)) {
     out.ending = Ending::NegativeResistance;
     return;
   }
-  out.k = sums.resisting / sums.driving;
+  for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
+    const Slice& s = sliced.slices[i];
+    out.forces[i].NPrime += (s.passive.V * s.cosAlpha - s.passive.H * s.sinAlpha) / k;
+  }
+  out.k = k;
 }
 
 // Bishop's N' at the trial k, from the vertical equilibrium of the slice with the
-// interslice shear forces ignored: N' m_alpha = W + P + Qv - u l cos(alpha) - c l sin(alpha)/k.
+// interslice shear forces ignored: N' m_alpha = W + P + Qv - u l cos(alpha) - c l sin(alpha)/k,
+// with the passive supports' vertical force divided by k too.
 void BishopNormals(const SlicedSurface& sliced, double k, std::vector<SliceForces>& forces) {
   for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
     const Slice& s = sliced.slices[i];
@@ -161,15 +203,18 @@ void BishopNormals(const SlicedSurface& sliced, double k, std::vector<SliceForce
     const double mAlpha = cosine + sine * s.tanPhi / k;
     const double l = s.baseLength;
     forces[i].mAlpha = mAlpha;
-    forces[i].NPrime = (Vertical(s) - s.u * l * cosine - s.c * l * sine / k) / mAlpha;
+    forces[i].NPrime =
+        (Vertical(s) - s.u * l * cosine - (s.c * l * sine - s.passive.V) / k) / mAlpha;
   }
 }
 
 // What Bishop's iteration needs of each slice, gathered once so that an iteration is a few
 // multiplications and one division per slice.
 struct BishopTerms {
-  double free;      // W + P + Qv - u l cos(alpha): N' m_alpha at an infinite k
-  double cohesive;  // c l sin(alpha): divided by k, what cohesion takes from N' m_alpha
+  double free;  // W + P + Qv - u l cos(alpha): N' m_alpha at an infinite k
+  // c l sin(alpha) less the passive supports' vertical force: divided by k, what cohesion
+  // takes from N' m_alpha and the supports give it.
+  double cohesive;
   double sine, cosine, tanPhi;
   double resisting;  // R c l: the resisting moment of cohesion
   double arm;        // R tan(phi): the resisting moment of each unit of N'
@@ -187,7 +232,7 @@ void SolveBishop(const SlicedSurface& sliced, const SolveSettings& settings, dou
     const Arms& arms = armsScratch[i];
     const double l = s.baseLength;
     bishopScratch[i] = {Vertical(s) - s.u * l * s.cosAlpha,
-                        s.c * l * s.sinAlpha,
+                        s.c * l * s.sinAlpha - s.passive.V,
                         s.sinAlpha,
                         s.cosAlpha,
                         s.tanPhi,
@@ -198,11 +243,14 @@ void SolveBishop(const SlicedSurface& sliced, const SolveSettings& settings, dou
                         s.u * l};
     anyNormalArm = anyNormalArm || arms.f != 0;
   }
-  double driving = 0, grossDriving = 0;
+  double driving = 0, grossDriving = 0, passive = 0;
   for (const BishopTerms& t : bishopScratch) {
     driving += t.D;
     grossDriving += std::fabs(t.D);
   }
+  // The passive supports' own moment, divided by k with the shear: it moves to the resisting
+  // side as their moment against the sliding.
+  for (std::size_t i = 0; i < slices.size(); ++i) passive -= armsScratch[i].Dp;
   out.forces.resize(slices.size());
   double k = start;
   for (int iteration = 1; iteration <= settings.maxIterations; ++iteration) {
@@ -228,6 +276,7 @@ void SolveBishop(const SlicedSurface& sliced, const SolveSettings& settings, dou
       out.ending = Ending::NoDrivingForce;
       return;
     }
+    resisting += passive;
     if (resisting < 0) {
       out.ending = Ending::NegativeResistance;
       return;
@@ -260,10 +309,14 @@ void SolveJanbu(const SlicedSurface& sliced, const SolveSettings& settings, doub
                 MethodResult& out) {
   const std::vector<Slice>& slices = sliced.slices;
   out.forces.resize(slices.size());
+  // The passive supports' horizontal force is divided by k with the shear: against the
+  // sliding, it resists.
+  double passive = 0;
+  for (const Slice& s : slices) passive -= s.passive.H;
   double k = start;
   for (int iteration = 1; iteration <= settings.maxIterations; ++iteration) {
     BishopNormals(sliced, k, out.forces);
-    double resisting = 0, driving = 0;
+    double resisting = passive, driving = 0;
     for (std::size_t i = 0; i < slices.size(); ++i) {
       const Slice& s = slices[i];
       const double NPrime = out.forces[i].NPrime, l = s.baseLength;
@@ -336,6 +389,9 @@ Residual March(const SlicedSurface& sliced, const std::vector<double>& fFaces, d
     // S = A + B N: the mobilised shear, Mohr-Coulomb divided by k.
     const double A = (s.c * l - s.u * l * s.tanPhi) / k, B = s.tanPhi / k;
     const double lambdaF = lambda * fFaces[i + 1];
+    // The external actions, the passive supports' forces divided by k.
+    const double vertical = Vertical(s) + s.passive.V / k;
+    const double horizontal = Horizontal(s) + s.passive.H / k;
     // Vertical: N cos(alpha) + S sin(alpha) + X_R - X_L = W + P + Qv.
     // Horizontal: E_R = E_L + Qh + H + N sin(alpha) - S cos(alpha), and X_R = lambda f_R E_R.
     const double denominator = cosine + B * sine + lambdaF * (sine - B * cosine);
@@ -343,13 +399,13 @@ Residual March(const SlicedSurface& sliced, const std::vector<double>& fFaces, d
     const double mAlpha = denominator / std::sqrt(1 + lambdaF * lambdaF);
     smallest = std::min(smallest, mAlpha);
     const double N =
-        (Vertical(s) + XL - A * sine - lambdaF * (EL + Horizontal(s) - A * cosine)) / denominator;
+        (vertical + XL - A * sine - lambdaF * (EL + horizontal - A * cosine)) / denominator;
     const double S = A + B * N;
-    const double ER = EL + Horizontal(s) + N * sine - S * cosine;
+    const double ER = EL + horizontal + N * sine - S * cosine;
     const double XR = lambdaF * ER;
     const Arms& arms = armsScratch[i];
     // Moments about O: the driving actions, the base normal and the resisting shear.
-    moment += arms.D + arms.f * N - arms.R * S;
+    moment += arms.D + arms.Dp / k + arms.f * N - arms.R * S;
     if (forces != nullptr) {
       SliceForces& out = (*forces)[i];
       out.NPrime = N - s.u * l;

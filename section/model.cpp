@@ -208,6 +208,79 @@ void CheckLoads(const Model& model) {
   }
 }
 
+// The sense along x that points into the slope at a support's head: towards the rising
+// ground beside it. A head on level ground is refused: "into the slope" means nothing there.
+double IntoTheSlope(const Polyline& ground, double x) {
+  const double step = 1e-6 * std::max(1.0, ground.back().x - ground.front().x);
+  const double rise = HeightAt(ground, x + step) - HeightAt(ground, x - step);
+  return rise > 0 ? 1 : rise < 0 ? -1 : 0;
+}
+
+void PrepareSupports(Model& model) {
+  const double extent = model.ground.back().x - model.ground.front().x;
+  for (std::size_t i = 0; i < model.supports.size(); ++i) {
+    Support& support = model.supports[i];
+    const int index = static_cast<int>(i);
+    const auto refuse = [&](const std::string& why) {
+      Refuse(ModelPart::Support, index, -1, "rinforzo: " + why);
+    };
+    const double values[] = {
+        support.head.x, support.head.z,       support.end.x,      support.end.z,
+        support.angle,  support.freeLength,   support.bondLength, support.force,
+        support.length, support.tensile,      support.pullout,    support.headCapacity,
+        support.shear,  support.interfacePhi, support.adhesion,   support.spacing};
+    for (const double value : values)
+      if (!std::isfinite(value)) refuse("valori non finiti");
+    if (!(support.spacing > 0)) refuse("l'interasse deve essere positivo");
+    if (support.freeLength < 0 || support.bondLength < 0 || support.force < 0 ||
+        support.length < 0 || support.tensile < 0 || support.pullout < 0 ||
+        support.headCapacity < 0 || support.shear < 0 || support.adhesion < 0)
+      refuse("lunghezze, forze e resistenze non possono essere negative");
+    if (support.kind == SupportKind::Geosynthetic) {
+      if (!(support.interfacePhi >= 0 && support.interfacePhi < 90))
+        refuse("l'angolo d'attrito dell'interfaccia va da 0 a 90 gradi esclusi");
+      const double dx = support.end.x - support.head.x, dz = support.end.z - support.head.z;
+      support.span = std::hypot(dx, dz);
+      if (!(support.span > 0)) refuse("i due punti del geosintetico devono essere distinti");
+      support.dx = dx / support.span;
+      support.dz = dz / support.span;
+      if (!(support.tensile > 0)) refuse("serve la resistenza a trazione (tensile)");
+      continue;
+    }
+    if (!(support.angle >= 0 && support.angle <= 90))
+      refuse("l'inclinazione va da 0 a 90 gradi sotto l'orizzontale");
+    if (std::fabs(support.head.z - HeightAt(model.ground, support.head.x)) >
+            1e-6 * std::max(1.0, extent) ||
+        support.head.x < model.ground.front().x || support.head.x > model.ground.back().x)
+      refuse("la testa deve stare sul terreno");
+    double sense = IntoTheSlope(model.ground, support.head.x);
+    if (sense == 0 && support.angle < 90)
+      refuse("la testa sta su terreno orizzontale: non si sa dove sia l'interno del pendio");
+    const double angle = support.angle * M_PI / 180;
+    support.dx = support.angle == 90 ? 0 : sense * std::cos(angle);
+    support.dz = -std::sin(angle);
+    switch (support.kind) {
+      case SupportKind::Anchor:
+        if (!(support.force > 0)) refuse("serve la forza dell'ancoraggio (force)");
+        if (!(support.bondLength > 0)) refuse("serve la lunghezza del bulbo (bond_length)");
+        support.span = support.freeLength + support.bondLength;
+        break;
+      case SupportKind::Nail:
+        if (!(support.length > 0)) refuse("serve la lunghezza del chiodo (length)");
+        if (!(support.tensile > 0)) refuse("serve la resistenza a trazione (tensile)");
+        support.span = support.length;
+        break;
+      case SupportKind::Pile:
+        if (!(support.length > 0)) refuse("serve la lunghezza del palo (length)");
+        if (!(support.shear > 0)) refuse("serve il taglio del palo (shear)");
+        support.span = support.length;
+        break;
+      case SupportKind::Geosynthetic:
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 double GrowingCohesionAt(const Soil& soil, double z, double layerTop) {
@@ -309,6 +382,7 @@ Model BuildModel(Model model) {
   }
   std::sort(breaks.begin(), breaks.end());
   breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+  PrepareSupports(model);
   model.tanPhi.clear();
   for (const Soil& soil : model.soils)
     model.tanPhi.push_back(soil.strength == Strength::Undrained ? 0

@@ -110,6 +110,45 @@ struct TensionCrack {
   double water = 0;
 };
 
+// A support in the slope, per metre of section: anchors and nails spaced `spacing` apart
+// normal to the section, a geosynthetic sheet and a row of piles.
+enum class SupportKind { Anchor, Nail, Geosynthetic, Pile };
+// An active support's force is given, as a load, whatever the factor of safety; a passive
+// one is mobilised with the soil, and is divided by k like the soil's strength.
+enum class SupportApplication { Active, Passive };
+// Along the support's own line, or parallel to the base of the slice it crosses, against the
+// sliding.
+enum class SupportDirection { Axis, Base };
+
+struct Support {
+  SupportKind kind = SupportKind::Nail;
+  // Anchors, nails and piles: the head, on the ground, and the angle below the horizontal,
+  // in degrees, pointing into the slope. A geosynthetic runs from `head` to `end`.
+  Point head;
+  Point end;
+  double angle = 0;
+  double freeLength = 0, bondLength = 0;  // anchor
+  double force = 0;                       // anchor: the force of one anchor
+  double length = 0;                      // nail and pile
+  // Nail: the bar's strength; geosynthetic: its strength per metre of width.
+  double tensile = 0;
+  double pullout = 0;       // nail: the bond's strength per metre of its length
+  double headCapacity = 0;  // nail: what its head plate adds to the pullout inside the mass
+  double shear = 0;         // pile: the shear the row carries per metre of section
+  double interfacePhi = 0;  // geosynthetic: the soil's friction on it, degrees
+  double adhesion = 0;      // geosynthetic: the soil's adhesion on it
+  double spacing = 1;       // anchors and nails: between neighbours, normal to the section
+  SupportApplication application = SupportApplication::Passive;
+  SupportDirection direction = SupportDirection::Axis;
+  // For the design check: whether an anchor is permanent (else temporary), and the design
+  // strengths the case gives where the standard has no factor of its own.
+  bool permanent = true;
+  std::optional<double> tensileDesign, pulloutDesign, shearDesign;
+  // Prepared by BuildModel: the support's unit direction from its head into the slope (for a
+  // geosynthetic, from head to end) and its length.
+  double dx = 0, dz = 0, span = 0;
+};
+
 enum class WaterKind {
   Dry,
   Line,  // u = gamma_w * (z_line - z) where positive; above the ground, water standing on it
@@ -162,6 +201,7 @@ struct Model {
   // that every command and the design check analyse with the same one. The constant method's
   // is always 1.
   InterSliceFunction fx;
+  std::vector<Support> supports;
 
   // Prepared by BuildModel: every abscissa where the ground, a layer top, the water line or a
   // load has a vertex, an end or a crossing with another of them, sorted and without repeats.
@@ -188,6 +228,7 @@ enum class ModelPart {
   LineLoad,
   Crack,
   InterSlice,  // the analysis' interslice function
+  Support,
 };
 
 // Why a model cannot be analysed, in Italian, with the part and the index of the soil, layer
@@ -207,7 +248,8 @@ class ModelError : public std::runtime_error {
 // cohesion whose levels do not strictly increase, a load with x2 <= x1 or a negative
 // pressure, a line load off the ground, an ru outside [0, 1), a crack whose depth is not
 // positive or reaches below the base, whose range leaves the ground or whose water is
-// outside 0 to 1.
+// outside 0 to 1, a support with a length, force or strength not positive where it needs one,
+// an angle outside 0 to 90 degrees or a head off the ground.
 Model BuildModel(Model model);
 
 // The height of a polyline at x, continued level beyond its ends.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "section/supports.h"
+
 namespace morv::section {
 
 namespace {
@@ -579,6 +581,8 @@ SlicingStatus SliceInto(const Model& model, const Surface& surface, int count, S
     }
     slice.H = 0;
     slice.Hz = 0;
+    slice.active = SupportLoad{};
+    slice.passive = SupportLoad{};
     AddLoads(model, loadGround, mass.xEntry, mass.xExit, i + 2 == edges.size(), slice);
     slice.zLoad = slice.P > 0 ? ground.At(slice.xLoad) : slice.zTop;
     if (water)
@@ -652,6 +656,28 @@ SlicingStatus SliceInto(const Model& model, const Surface& surface, int count, S
   if (out.direction < 0) {
     for (Slice& slice : out.slices) slice.sinAlpha = -slice.sinAlpha;
     std::reverse(out.slices.begin(), out.slices.end());
+  }
+  out.supports.clear();
+  if (!model.supports.empty()) {
+    // The vertical effective stress of the soil above a point, for a sheet's pullout.
+    const auto stress = [&](double x, double z) {
+      const double zTop = HeightAt(model.ground, x);
+      if (!(zTop > z)) return 0.0;
+      const double zWater = columns.WaterLevel(x);
+      const Column column = columns.Read(x, zTop, z, zWater);
+      switch (model.water.kind) {
+        case WaterKind::Dry:
+          return column.weight;
+        // Water standing on the ground loads the soil as much as it raises u.
+        case WaterKind::Line:
+          return column.weight + model.gammaW * std::max(0.0, zWater - zTop) -
+                 model.gammaW * std::max(0.0, zWater - z);
+        case WaterKind::Ru:
+          return column.weight * (1 - model.water.ru);
+      }
+      return column.weight;
+    };
+    ApplySupports(model, surface, EffectiveStress(stress), out);
   }
   return SlicingStatus::Sliced;
 }

@@ -11,6 +11,10 @@
 
 namespace morv::section {
 
+struct SupportLoad {
+  double V = 0, H = 0, Vx = 0, Hz = 0;
+};
+
 // One vertical slice. Every force is per metre of depth, in the model's units. Angles are in
 // radians and horizontal components are positive in the sliding direction, so the methods
 // never ask which way the slope faces.
@@ -46,6 +50,11 @@ struct Slice {
   double kh = 0, kv = 0;  // the seismic coefficients this slice takes
   double Qh = 0;          // horizontal seismic force on soil and loads, in the sliding direction
   double Qv = 0;          // vertical seismic force on soil and loads, downwards when positive
+  // The forces of the supports that cross this slice's base, where they cross it: active
+  // ones as given, passive ones to be divided by k. V is downwards and H in the sliding
+  // direction when positive; Vx sums each V times its abscissa in the section's own x, and Hz
+  // each H times its level, so that their moment about O is direction (V O.x - Vx) + H O.z - Hz.
+  SupportLoad active, passive;
   // The face on the slice's toe side, shared with the next slice (all 0 on the last one),
   // from the surface up to the ground: its height, the sum of c' (or cu) times the thickness
   // of each layer it crosses, the mean tan(phi') weighted by those thicknesses, and the
@@ -66,6 +75,29 @@ enum class MomentCentreKind {
   None,            // a polyline straight from end to end: no such circle
 };
 
+// What limits a support's force on a surface.
+enum class SupportLimit {
+  NotCrossed,     // the surface does not cross the support: it lies wholly in or out of the mass
+  BondNotBeyond,  // an anchor whose bond does not lie wholly beyond the surface
+  Force,          // an anchor's own force
+  Tensile,        // the bar's or the sheet's strength
+  PulloutBeyond,  // the pullout of the length beyond the surface
+  PulloutInside,  // the pullout of the length inside the mass (plus a nail's head)
+  Shear,          // a pile's shear
+};
+
+// One support on one surface: where it crosses the surface, its force per metre of section
+// and that force's direction in the section's own frame (a unit vector).
+struct SupportAction {
+  int support = 0;  // index into Model::supports
+  int slice = -1;   // the slice whose base it crosses, -1 when not crossed
+  Point at;
+  double force = 0;
+  double ux = 0, uz = 0;
+  double lengthInside = 0, lengthBeyond = 0;
+  SupportLimit limit = SupportLimit::NotCrossed;
+};
+
 struct SlicedSurface {
   std::vector<Slice> slices;     // from the upper end of the sliding mass to its toe
   int direction = 1;             // +1 when the mass slides towards increasing x, -1 otherwise
@@ -84,11 +116,16 @@ struct SlicedSurface {
   // where the range ends first), the water's thrust on its face and the level of that thrust.
   bool cracked = false;
   double xCrack = 0, crackDepth = 0, crackThrust = 0, zCrackThrust = 0;
+  // One for each of the model's supports, in its order.
+  std::vector<SupportAction> supports;
 };
 
 // Whether slicing measures the interslice faces (Slice::faceHeight and the rest). They cost
 // a column of soil per edge; Ordinary and Bishop never look at them.
 enum class Faces { Measured, Skipped };
+
+// The Italian words for what limits a support's force: "forza dell'ancoraggio", ...
+const char* SupportLimitText(SupportLimit limit);
 
 // Why a surface gives no slices.
 enum class SlicingStatus {

@@ -222,8 +222,9 @@ TEST(DesignModel, FactorsSoilsAndLoadsByKind) {
   EXPECT_DOUBLE_EQ(seismic.seismic.kv, -0.05);
   EXPECT_TRUE(seismic.seismic.loadsTakeIt);
   EXPECT_EQ(seismic.soils[0].phi, 30);
-  // G1 + G2 + psi2 Q, each at its characteristic value.
-  const double seismicShares[] = {1.0, 1.0, 1.0, 0.6, 0.3};
+  // G1 + G2 + psi2 Q, each at its characteristic value; a variable load that helps is left
+  // out, as in the static combination.
+  const double seismicShares[] = {1.0, 1.0, 1.0, 0.6, 0.0};
   for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(seismic.loads[i].q2, 20 * seismicShares[i]) << i;
   // The plain check with no standard keeps the case's own seismic action.
   EXPECT_EQ(DesignModel(model, CombinationsFor({}, 1.3)[0]).seismic.kh, 0.05);
