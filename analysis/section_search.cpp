@@ -304,6 +304,14 @@ SectionSearchOutcome RunSectionSearch(const SectionSearchCase& found, unsigned t
       SearchAskedKinds(designCase, outcome.limits, threads, progress, search.circles,
                        search.polylines);
       outcome.design.push_back(std::move(search));
+      if (outcome.otherFace) {
+        SearchLimits turned = outcome.limits;
+        turned.facing = outcome.otherFace->facing;
+        DesignSearch other;
+        other.combination = combination;
+        SearchAskedKinds(designCase, turned, threads, progress, other.circles, other.polylines);
+        outcome.otherFace->design.push_back(std::move(other));
+      }
     }
   }
   outcome.seconds =

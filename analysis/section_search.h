@@ -68,6 +68,9 @@ struct DesignSearch {
 struct FaceSearch {
   int facing = 1;  // as SearchLimits::facing
   KindSearch circles, polylines;
+  // Its own design combinations: the other face may govern once the factors, the loads or
+  // the seismic forces act, so the design check seeks its critical surfaces too.
+  std::vector<DesignSearch> design;
 };
 
 struct SectionSearchOutcome {

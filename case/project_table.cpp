@@ -39,8 +39,9 @@ std::optional<ProjectCover> ProjectFromTable(const toml::table& table, const std
               {"designer", &ProjectCover::designer},
               {"date", &ProjectCover::date}};
   for (const auto& [key, value] : table) {
+    const std::string_view keyText = key.str();
     const auto known = std::find_if(std::begin(keys), std::end(keys),
-                                    [&](const auto& entry) { return key.str() == entry.key; });
+                                    [&](const auto& entry) { return keyText == entry.key; });
     if (known == std::end(keys)) {
       why = PlaceIn(name, key.source()) +
             "chiave sconosciuta in [project]: " + std::string(key.str());

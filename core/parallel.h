@@ -17,8 +17,16 @@
 
 namespace morv {
 
-// The threads to use when none were asked for: one for each core.
-inline unsigned DefaultThreadCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+// The threads to use when none were asked for: one for each core. The browser's build has no
+// threads: its page is served without the cross-origin isolation that shared memory needs, so
+// each of its workers runs the engine on the one thread it has.
+inline unsigned DefaultThreadCount() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 1;
+#else
+  return std::max(1u, std::thread::hardware_concurrency());
+#endif
+}
 
 // Calls work(item) for every item, on up to `threads` threads, the calling one included, and
 // returns when all are done. The first exception of a worker stops the handing out of items
@@ -42,6 +50,11 @@ void ForEachItem(std::size_t count, unsigned threads, Work&& work) {
       }
     }
   };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // Without threads the calling one does every item, whatever was asked.
+  static_cast<void>(threads);
+  worker();
+#else
   const std::size_t helpers = threads > 1 ? std::min<std::size_t>(threads, count) - 1 : 0;
   {
     std::vector<std::jthread> pool;
@@ -49,6 +62,7 @@ void ForEachItem(std::size_t count, unsigned threads, Work&& work) {
     for (std::size_t index = 0; index < helpers; ++index) pool.emplace_back(worker);
     worker();
   }
+#endif
   if (failure) std::rethrow_exception(failure);
 }
 

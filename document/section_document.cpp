@@ -69,6 +69,9 @@ struct Run {
     std::string surface, surfaceKey;
     std::size_t index = 0;  // in `surfaces`
     VerificationOutcome outcome;
+    // On the face whose surfaces `surfaces` and the design searches hold; the other face
+    // searched is in the summary and the verdict only.
+    bool firstFace = true;
   };
   std::vector<Verified> verifications;
   std::optional<DesignVerdict> verdict;
@@ -86,7 +89,9 @@ struct Run {
     std::size_t row = 0;
     for (const Verified& v : verifications) {
       const std::size_t count = v.outcome.combinations.size();
-      if (verdict->governing && *verdict->governing >= row && *verdict->governing < row + count) {
+      const bool governs =
+          verdict->governing && *verdict->governing >= row && *verdict->governing < row + count;
+      if (v.firstFace && (governs || !verification)) {
         verification = v.outcome;
         verified = v.index;
       }
@@ -172,14 +177,12 @@ Run SearchRun(SectionSearchCase found, unsigned threads) {
   ChooseCritical(run);
   // The design critical surface may lie elsewhere than the characteristic one: the search
   // sought it afresh in each combination, for every kind searched.
-  for (const bool circles : {true, false}) {
-    std::optional<VerificationOutcome> outcome = SearchVerification(searched, run.outcome, circles);
-    if (!outcome) continue;
+  for (FaceVerification& v : SearchVerifications(searched, run.outcome)) {
     std::size_t index = run.critical;
     for (std::size_t i = 0; i < run.surfaces.size(); ++i)
-      if (std::holds_alternative<Circle>(run.surfaces[i].surface) == circles) index = i;
-    run.verifications.push_back({circles ? "cerchi" : "superfici non circolari",
-                                 circles ? "circle" : "polyline", index, std::move(*outcome)});
+      if (std::holds_alternative<Circle>(run.surfaces[i].surface) == v.circles) index = i;
+    run.verifications.push_back(
+        {v.surface, v.surfaceKey, index, std::move(v.outcome), v.firstFace});
   }
   run.Summarise();
   return run;
@@ -463,6 +466,58 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
     blocks.push_back(TableBlock(std::move(loads)));
   }
   AddLineLoadsAndCrack(m, blocks);
+
+  if (!m.supports.empty()) {
+    blocks.push_back(Heading("Rinforzi"));
+    blocks.push_back(Paragraph(
+        "Angoli sotto l'orizzontale, verso l'interno del pendio; forze per rinforzo, divise per "
+        "l'interasse. Un rinforzo attivo entra come forza data, uno passivo è diviso per k come "
+        "la resistenza del terreno."));
+    ReportTable table{{"n", "tipo", "testa (m)", "angolo", "lunghezze (m)", "resistenze",
+                       "interasse (m)", "applicazione"},
+                      {},
+                      {false, true, false, false, true, true, false, true}};
+    for (std::size_t i = 0; i < m.supports.size(); ++i) {
+      const Support& s = m.supports[i];
+      const std::string head = "(" + FixedText(s.head.x, 2) + ", " + FixedText(s.head.z, 2) + ")";
+      std::string kind, lengths, strengths;
+      std::string angle = FixedText(s.angle, 1);
+      std::string spacing = FixedText(s.spacing, 2);
+      switch (s.kind) {
+        case SupportKind::Anchor:
+          kind = "ancoraggio";
+          lengths = "libera " + FixedText(s.freeLength, 2) + ", bulbo " + FixedText(s.bondLength, 2);
+          strengths = "forza " + FixedText(s.force, 1) + (s.permanent ? " (permanente)" : " (provvisorio)");
+          break;
+        case SupportKind::Nail:
+          kind = "chiodo";
+          lengths = FixedText(s.length, 2);
+          strengths = "barra " + FixedText(s.tensile, 1) + ", sfilamento " + FixedText(s.pullout, 1) +
+                      "/m, testa " + FixedText(s.headCapacity, 1);
+          break;
+        case SupportKind::Geosynthetic:
+          kind = "geosintetico";
+          lengths = "fino a (" + FixedText(s.end.x, 2) + ", " + FixedText(s.end.z, 2) + ")";
+          strengths = "trazione " + FixedText(s.tensile, 1) + "/m, delta " +
+                      FixedText(s.interfacePhi, 1) + ", adesione " + FixedText(s.adhesion, 1);
+          angle = "-";
+          spacing = "-";
+          break;
+        case SupportKind::Pile:
+          kind = "palo";
+          lengths = FixedText(s.length, 2);
+          strengths = "taglio " + FixedText(s.shear, 1) + " per metro di sezione";
+          spacing = "-";
+          break;
+      }
+      table.rows.push_back({std::to_string(i + 1), kind, head, angle, lengths, strengths, spacing,
+                            s.application == SupportApplication::Active ? "attiva" : "passiva"});
+    }
+    blocks.push_back(Paragraph(
+        "Forze e resistenze di un ancoraggio e di un chiodo in " + std::string(UnitsName(m.units)) +
+        ", lo sfilamento per metro di lunghezza; geosintetici e pali per metro di sezione."));
+    blocks.push_back(TableBlock(std::move(table)));
+  }
 
   blocks.push_back(Heading("Azione sismica"));
   // The case's own action and the verification's are two things: the first stands for the
@@ -818,6 +873,22 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
       continue;
     }
     blocks.push_back(TableBlock(MethodTable(s, found.required)));
+    if (!s.sliced.supports.empty()) {
+      ReportTable forces{{"rinforzo", "x (m)", "z (m)", "striscia",
+                          std::string("T (") + ForceUnit(m.units) + ")", "limitata da"},
+                         {},
+                         {false, false, false, false, false, true}};
+      for (const SupportAction& action : s.sliced.supports) {
+        const bool crossed = action.slice >= 0;
+        forces.rows.push_back({std::to_string(action.support + 1),
+                               crossed ? FixedText(action.at.x, 2) : "-",
+                               crossed ? FixedText(action.at.z, 2) : "-",
+                               crossed ? std::to_string(action.slice + 1) : "-",
+                               FixedText(action.force, 2), SupportLimitText(action.limit)});
+      }
+      blocks.push_back(Paragraph("Forze dei rinforzi su questa superficie, per metro di sezione:"));
+      blocks.push_back(TableBlock(std::move(forces)));
+    }
   }
 
   blocks.push_back(Heading("Verifica"));

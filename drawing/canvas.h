@@ -46,6 +46,7 @@ inline const Colour kDesignSurface = FromHex(0x5b2c83);
 inline const Colour kWater = FromHex(0x1f6fd0);
 inline const Colour kWaterFill = FromHex(0x8fc1f2, 0.8);
 inline const Colour kLoad = FromHex(0x7b2d8e);
+inline const Colour kSupport = FromHex(0x2e7d32);
 inline const Colour kStable = FromHex(0x1a9641);
 inline const Colour kUnstable = FromHex(0xd7191c);
 inline const Colour kNoValue = FromHex(0xbdbdbd);

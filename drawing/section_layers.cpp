@@ -158,6 +158,49 @@ void PaintSectionLayers(cairo_t* cr, const Model& m, const SectionFrame& frame,
   cairo_stroke(cr);
 }
 
+// The supports to scale along their own lines: an anchor's free length thin and its bond
+// thick, a nail and a pile as one line, a geosynthetic dashed; each numbered at its head as the
+// outputs list them, where the number stands clear of `placed`.
+void PaintSupports(cairo_t* cr, const Model& m, const SectionFrame& frame,
+                   std::vector<PixelRect>& placed) {
+  SetColour(cr, colours::kSupport);
+  for (std::size_t i = 0; i < m.supports.size(); ++i) {
+    const Support& s = m.supports[i];
+    const auto at = [&](double distance, double& pixelX, double& pixelY) {
+      pixelX = frame.X(s.head.x + distance * s.dx);
+      pixelY = frame.Y(s.head.z + distance * s.dz);
+    };
+    double x0, y0, x1, y1;
+    at(0, x0, y0);
+    at(s.span, x1, y1);
+    if (s.kind == SupportKind::Geosynthetic) {
+      const double dash[] = {6, 3};
+      cairo_set_dash(cr, dash, 2, 0);
+      cairo_set_line_width(cr, 1.5);
+      Line(cr, x0, y0, x1, y1);
+      cairo_set_dash(cr, nullptr, 0, 0);
+    } else if (s.kind == SupportKind::Anchor) {
+      double xb, yb;
+      at(s.freeLength, xb, yb);
+      cairo_set_line_width(cr, 1);
+      Line(cr, x0, y0, xb, yb);
+      cairo_set_line_width(cr, 3.5);
+      Line(cr, xb, yb, x1, y1);
+    } else {
+      cairo_set_line_width(cr, s.kind == SupportKind::Pile ? 3 : 1.5);
+      Line(cr, x0, y0, x1, y1);
+    }
+    UseFont(cr, 13);
+    const std::string number = std::to_string(i + 1);
+    const PixelRect box = LabelBox(cr, x0, y0 - 4, number, Horizontal::Centre, Vertical::Bottom);
+    if (std::none_of(placed.begin(), placed.end(),
+                     [&](const PixelRect& other) { return other.Overlaps(box); }))
+      placed.push_back(LabelAt(cr, x0, y0 - 4, number, Horizontal::Centre, Vertical::Bottom,
+                               colours::kSupport));
+    SetColour(cr, colours::kSupport);
+  }
+}
+
 PixelPolyline WaterPixels(const Model& m, const SectionFrame& frame) {
   PixelPolyline pixels;
   if (m.water.kind == WaterKind::Line)
@@ -327,6 +370,7 @@ void PaintSectionAxes(cairo_t* cr, const Model& m, const SectionFrame& frame,
             Vertical::Baseline, colours::kLoad);
   }
   cairo_set_line_width(cr, 1.2);
+  PaintSupports(cr, m, frame, placed);
 }
 
 double SurfaceHeightAt(const section::Surface& surface, double x) {

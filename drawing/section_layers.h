@@ -40,8 +40,8 @@ using PixelPolyline = std::vector<std::pair<double, double>>;
 void PaintSectionLayers(cairo_t* cr, const section::Model& model, const SectionFrame& frame,
                         std::vector<PixelRect>& placed,
                         const std::vector<PixelPolyline>& lines = {});
-// The water line, and each load's arrows with its value and kind above them, the labels
-// noted in `placed`.
+// The water line, each load's arrows with its value and kind above them, the labels noted
+// in `placed`, and the supports to scale along their lines.
 void PaintWaterAndLoads(cairo_t* cr, const section::Model& model, const SectionFrame& frame,
                         std::vector<PixelRect>& placed);
 // The water line, and the trace of a surface from xFrom to xTo, in the picture's pixels.

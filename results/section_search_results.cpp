@@ -298,13 +298,43 @@ std::optional<VerificationOutcome> SearchVerification(const SectionSearchCase& f
   return verification;
 }
 
+std::vector<FaceVerification> SearchVerifications(const SectionSearchCase& found,
+                                                  const SectionSearchOutcome& outcome) {
+  std::vector<FaceVerification> verifications;
+  // The other face, where both were searched, is verified as the first is: its kinds in
+  // place of the first face's, with its own design searches.
+  std::optional<SectionSearchOutcome> other;
+  if (outcome.otherFace) {
+    other = outcome;
+    other->circles = outcome.otherFace->circles;
+    other->polylines = outcome.otherFace->polylines;
+    other->design = outcome.otherFace->design;
+    other->limits.facing = outcome.otherFace->facing;
+  }
+  const SectionSearchOutcome* otherFace = other ? &*other : nullptr;
+  for (const SectionSearchOutcome* face : {&outcome, otherFace}) {
+    if (face == nullptr) continue;
+    const std::string side = !outcome.otherFace        ? ""
+                             : face->limits.facing > 0 ? ", faccia verso destra"
+                                                       : ", faccia verso sinistra";
+    const std::string key = !outcome.otherFace ? "" : face->limits.facing > 0 ? "-right" : "-left";
+    for (const bool circles : {true, false}) {
+      std::optional<VerificationOutcome> verification = SearchVerification(found, *face, circles);
+      if (!verification) continue;
+      verifications.push_back({(circles ? "cerchi" : "superfici non circolari") + side,
+                               (circles ? "circle" : "polyline") + key, circles, face == &outcome,
+                               std::move(*verification)});
+    }
+  }
+  return verifications;
+}
+
 DesignVerdict SearchDesignVerdict(const SectionSearchCase& found,
                                   const SectionSearchOutcome& outcome) {
-  std::optional<VerificationOutcome> circles = SearchVerification(found, outcome, true);
-  std::optional<VerificationOutcome> polylines = SearchVerification(found, outcome, false);
+  const std::vector<FaceVerification> verifications = SearchVerifications(found, outcome);
   std::vector<LabelledOutcome> labelled;
-  if (circles) labelled.push_back({"cerchi", "circle", &*circles});
-  if (polylines) labelled.push_back({"superfici non circolari", "polyline", &*polylines});
+  for (const FaceVerification& v : verifications)
+    labelled.push_back({v.surface, v.surfaceKey, &v.outcome});
   return SummariseVerdict(labelled);
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/section_search.h"
 #include "results/verification_text.h"
@@ -19,6 +20,17 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
 std::optional<VerificationOutcome> SearchVerification(const SectionSearchCase& found,
                                                       const SectionSearchOutcome& outcome,
                                                       bool circles);
+// The design check of every kind searched on every face searched: its label in the outputs,
+// its kind, whether it is on the face of the least k, and its verification.
+struct FaceVerification {
+  std::string surface, surfaceKey;  // "cerchi, faccia verso destra", "circle-right"
+  bool circles = true;
+  bool firstFace = true;
+  VerificationOutcome outcome;
+};
+std::vector<FaceVerification> SearchVerifications(const SectionSearchCase& found,
+                                                  const SectionSearchOutcome& outcome);
+
 // The verdict of the design check over every kind searched, each combination on its own
 // design critical surface: the one verdict of the search, its JSON and its report.
 DesignVerdict SearchDesignVerdict(const SectionSearchCase& found,

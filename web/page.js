@@ -75,6 +75,21 @@
       window.addEventListener('keydown', (event) => this.onKey(event));
       window.addEventListener('resize', () => this.render());
       elements.upload.addEventListener('change', (event) => this.upload(event.target));
+      this.showLoading();
+    }
+
+    // Until the program draws its first page, the screen says what is coming, so that a page
+    // still loading (or a picture of it) is not just a black rectangle.
+    showLoading() {
+      const context = this.pageContext;
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, PageWidth, PageHeight);
+      context.fillStyle = '#aaa';
+      context.font = '16px monospace';
+      context.textAlign = 'center';
+      context.fillText('MORV: caricamento del programma...', PageWidth / 2, PageHeight / 2 - 10);
+      context.fillText('Le istruzioni sono sotto la pagina.', PageWidth / 2, PageHeight / 2 + 14);
+      this.render();
     }
 
     // The module, once it runs; the archives are reached through its file system.

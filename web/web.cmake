@@ -1,7 +1,8 @@
-# The browser build, configured with emcmake: the core, the console, both methods' screens and
-# reports and the start-up of the dialogue, with the web presenter and the page around them.
-# Nothing else of the program is built here: the search, the drawings, the printing, the
-# window and the modules need libraries the browser cannot have.
+# The browser build, configured with emcmake. Two programs: the dialogue (the core, the
+# console, both methods' screens and reports and the start-up, with the web presenter and the
+# page around them), and the cross-section engine with its searches, the design check and the
+# case reader, which the section page runs in its workers (web/section.cmake). The drawings,
+# the printing, the window and the modules stay with the program on Linux.
 #
 #   MORV_WEB_SITE   the folder that receives index.html, the script and the .wasm
 #   MORV_TESTS      also the test programs of the core, the console, the reports and the
@@ -28,6 +29,8 @@ add_subdirectory(circular)
 add_subdirectory(general)
 add_library(morv_dialogue STATIC ${CMAKE_SOURCE_DIR}/dialogue/startup.cpp)
 target_link_libraries(morv_dialogue PUBLIC morv_circular morv_general morv_report morv_console)
+
+include(${CMAKE_SOURCE_DIR}/web/section.cmake)
 
 add_library(morv_web_presenter STATIC ${CMAKE_SOURCE_DIR}/presenters/web/web_presenter.cpp)
 target_link_libraries(morv_web_presenter PUBLIC morv_console)

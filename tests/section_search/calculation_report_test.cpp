@@ -146,6 +146,22 @@ class CalculationReportTest : public TempDirectoryTest {
 
 #ifdef MORV_TEST_DRAWINGS
 
+// The supports of the README's nailed cut: their table in the model, and each one's force on
+// the surface where it crosses it; the anchor's 250 kN over its 2.5 m spacing by hand.
+TEST_F(CalculationReportTest, ListsTheSupportsAndTheirForcesOnEachSurface) {
+  if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
+  const ProgramOutcome report =
+      Report(ReadBytes(std::filesystem::path(MORV_SOURCE_DIR) / "docs" / "supports-example.toml"),
+             "rinforzi.pdf");
+  ASSERT_EQ(report.code, 0) << report.errors;
+  const std::string text = Text("rinforzi.pdf");
+  for (const char* words : {"Rinforzi", "chiodo", "ancoraggio", "Forze dei rinforzi su questa superficie",
+                            "sfilamento oltre la superficie"})
+    EXPECT_NE(text.find(words), std::string::npos) << words;
+  EXPECT_TRUE(std::regex_search(text, std::regex(R"(\b4 +[0-9.]+ +[0-9.]+ +[0-9]+ +100\.00 +forza dell'ancoraggio)")))
+      << text;
+}
+
 TEST_F(CalculationReportTest, HoldsTheProjectEachSoilEveryMethodsKAndTheVerdict) {
   if (!HasPdfTools()) GTEST_SKIP() << "no pdftotext or pdfinfo";
   const ProgramOutcome report = Report(kFredlundKrahn, "relazione.pdf");

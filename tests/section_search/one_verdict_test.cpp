@@ -216,5 +216,50 @@ TEST_F(BenchCutTest, TheBenchCutsGoverningCombinationIsNamed) {
   EXPECT_DOUBLE_EQ(governing["gamma_R"].get<double>(), 1.2);
 }
 
+// A symmetric embankment has two faces: the design check verifies both, and each combination
+// gives the same design k on either, as the mirror image must.
+TEST_F(BenchCutTest, BothFacesOfAnEmbankmentAreVerified) {
+  const std::string text = R"(units = "kN"
+ground = [[0, 0], [20, 0], [35, 8], [45, 8], [60, 0], [80, 0]]
+[analysis]
+slices = 30
+methods = ["bishop"]
+[[soil]]
+name = "rilevato"
+gamma = 19
+c = 5
+phi = 30
+[[layer]]
+soil = "rilevato"
+[[load]]
+x = [36, 44]
+q = [20, 20]
+kind = "Q"
+category = "F"
+[search]
+surfaces = ["circle"]
+grid = [12, 12, 12]
+[verification]
+standard = "NTC2018"
+work = "rilevato"
+[verification.seismic]
+ag = 0.2
+S = 1.2
+)";
+  WriteBytes(directory_ / "caso.toml", text);
+  const ProgramOutcome json = RunProgram(directory_, "search caso.toml --json --threads 2");
+  ASSERT_EQ(json.code, 0) << json.errors;
+  const Json rows = Json::parse(json.output)["design_verdict"]["rows"];
+  ASSERT_EQ(rows.size(), 6u) << json.output;
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(rows[i]["combination"].get<std::string>());
+    EXPECT_EQ(rows[i]["combination"], rows[i + 3]["combination"]);
+    EXPECT_NE(rows[i]["surface"], rows[i + 3]["surface"]);
+    EXPECT_NEAR(rows[i]["k_design"].get<double>(), rows[i + 3]["k_design"].get<double>(), 1e-6);
+  }
+  const ProgramOutcome output = RunProgram(directory_, "search caso.toml --threads 2");
+  EXPECT_EQ(VerdictOfReport(text).line, VerdictLine(output.output) + ".");
+}
+
 }  // namespace
 }  // namespace morv::test

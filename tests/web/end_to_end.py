@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The page in chromium: both worked examples typed as keys, one after the other in the same
+"""The page in chromium: its panel of what to type and of the 1988 limits, with the link to the
+section page and back; both worked examples typed as keys, one after the other in the same
 page (the second after the key that starts a new run), their archives read back through
 window.morvArchive and compared byte for byte with the golden files, and kept by the browser
 across a reload of the page.
@@ -12,12 +13,14 @@ Usage: end_to_end.py SITE SOURCE     SITE the built page, SOURCE the source tree
 
 import base64
 import os
+import re
 import shutil
 import socket
 import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.common.by import By
@@ -145,6 +148,51 @@ def start_new_run(browser):
     browser.find_element(By.ID, "page").send_keys(Keys.SPACE)
 
 
+def limit_of(source, header, name):
+    """The value of a limit of the dialogue, as its header declares it."""
+    with open(os.path.join(source, header), encoding="utf-8") as file:
+        found = re.search(rf"{name} = ([0-9.]+);", file.read())
+    return found.group(1)
+
+
+def check_guide(browser, url, source, failures):
+    """The panel says what the dialogue expects and where the 1988 program stops a user, with
+    the limits the program itself refuses beyond, and links to the section page, which links
+    back and starts from the README's example case."""
+    guide = browser.find_element(By.ID, "guide").text
+    highest = limit_of(source, "core/circular_tables.h", "kHighestSlope")
+    slices = limit_of(source, "core/circular_tables.h", "kMostSlices")
+    sections = limit_of(source, "core/section_table.h", "kMostSections")
+    wanted = ["punto", "virgola", "0.07", "virgolette", "Invio", "Esc",
+              "Ricominciare da capo", "ALTRO CERCHIO DI PROVA,S/N",
+              "*** ALTRA SUPERFICIE DI PROVA, S/N", "Ctrl+C", "Ctrl+Pausa",
+              "un tasto qualsiasi lo fa ricominciare",
+              f"Dislivello max ammesso = {highest} m",
+              f"Valori non ammissibili: n.Strisce > {slices}", "Raggio troppo piccolo !",
+              f"Valori non ammissibili: n.Sezioni > {sections}"]
+    for text in wanted:
+        if text not in " ".join(guide.split()):
+            failures.append(f"the panel does not say {text!r}")
+    # What a page shows until its program has loaded, when the status is replaced.
+    with urllib.request.urlopen(url) as answer:
+        found = re.search(r'<div id="status">(.*?)</div>', answer.read().decode("utf-8"), re.S)
+    status = found.group(1) if found else None
+    if not status or "morv.wasm" not in status or "risposte" not in status:
+        failures.append(f"the text shown while loading does not say what loads: {status!r}")
+    link = browser.find_element(By.ID, "section-link").get_attribute("href")
+    with urllib.request.urlopen(link) as answer:
+        section_page = answer.read().decode("utf-8")
+    if 'href="index.html"' not in section_page:
+        failures.append("the section page does not link back to the dialogue")
+    browser.get(link)
+    with open(os.path.join(source, "docs", "section-example.toml"), encoding="utf-8") as file:
+        example = file.read()
+    shown = browser.find_element(By.ID, "case").get_attribute("value")
+    if shown != example:
+        failures.append("the section page does not start from docs/section-example.toml")
+    browser.get(url)
+
+
 def check(failures, what, actual, expected):
     if actual != expected:
         shown = "missing" if actual is None else f"{len(actual)} bytes"
@@ -165,6 +213,7 @@ def run(site, source, figures):
     try:
         processes, browser = start_browser(profile, log)
         browser.get(url)
+        check_guide(browser, url, source, failures)
         for name, _, answers in (CIRCULAR, GENERAL):
             if name != CIRCULAR[0]:
                 # The second example runs in the same page, after the key that starts a new

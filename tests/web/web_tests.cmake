@@ -7,6 +7,8 @@
 #                      file system or a single wasm process cannot give (named below, with why)
 #   web_end_to_end     both worked examples typed into the page in chromium, their archives
 #                      compared byte for byte with the golden files
+#   web_section_page   the section page's check and search in chromium, compared with the
+#                      program built here
 
 find_program(morv_emcmake emcmake NO_CACHE)
 find_program(morv_node node NO_CACHE)
@@ -75,3 +77,10 @@ endif()
 add_test(NAME web_end_to_end
          COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/end_to_end.py ${web_tree}/site
                  ${CMAKE_SOURCE_DIR})
+# The section page is compared with the command line's check and search, built here only
+# with toml++ and nlohmann-json.
+if(MORV_BUILD_SEARCH)
+  add_test(NAME web_section_page
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/section_page.py
+                   ${web_tree}/site ${CMAKE_SOURCE_DIR} $<TARGET_FILE:morv>)
+endif()

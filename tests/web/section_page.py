@@ -1,0 +1,202 @@
+#!/usr/bin/python3
+"""The section page in chromium against the program on Linux: window.morvSection.check of a
+table of cases gives the JSON of `morv check --json` of the same case, each k to 12
+significant digits and every text, count and verdict the same; the search of the README's
+example gives the k of `morv search --json` within 1e-6 and the page shows the command line's
+tables; a refused case is shown at the line and column the command line names; a search can be
+stopped and the engine answers again afterwards.
+
+Usage: section_page.py SITE SOURCE MORV    SITE the built page, SOURCE the source tree,
+                                          MORV the program on Linux
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from selenium.webdriver.common.by import By
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from end_to_end import PATIENCE_SECONDS, start_browser, start_server  # noqa: E402
+
+# The name the page gives a case text in its messages, the file name the program here is given.
+CASE_NAME = "caso.toml"
+# The dialogue's slope of the worked example with the circle typed into the dialogue.
+SLOPE_CIRCLE = "\n[[circle]]\nb1 = 2\nb2 = 3\nR = 12\nn = 5\n"
+CHECK_CASES = [("docs/section-example.toml", ""),
+               ("docs/fredlund-krahn-1.toml", ""),
+               ("docs/validation/fredlund-krahn-1.toml", ""),
+               ("docs/supports-example.toml", ""),
+               ("docs/verification-slope.toml", SLOPE_CIRCLE)]
+SEARCH_CASE = "docs/section-example.toml"
+# A value that is no TOML, at a known place, and a value the reader refuses.
+REFUSED_CASES = ['ground = [[0, 60], [60, 60]\nbase = 0\n',
+                 'units = "kN"\nground = [[0, 60], [60, 60], [140, 20]]\nbase = 0\n'
+                 '[[soil]]\nname = "limo"\ngamma = 18.0\nc = 5.0\nphi = 95.0\n']
+
+
+def native(program, command, text, directory):
+    """The program on Linux on the case text, as a file named as the page names it."""
+    with open(os.path.join(directory, CASE_NAME), "w", encoding="utf-8") as file:
+        file.write(text)
+    return subprocess.run([program, command, "--json", CASE_NAME], cwd=directory,
+                          capture_output=True, text=True, check=False)
+
+
+def in_page(browser, script, *arguments):
+    """The value of an asynchronous script: {"value": ...} or {"error", "line", "column"}."""
+    return browser.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "(async () => {" + script + "})().then((value) => done({value}),"
+        "(error) => done({error: error.message, line: error.line, column: error.column}));",
+        *arguments)
+
+
+def same_digits(a, b, digits):
+    return a == b or abs(a - b) <= 10 ** (1 - digits) * max(abs(a), abs(b))
+
+
+def compare(page, program, path, failures, where, digits):
+    """Every k to `digits` significant digits (to 1e-6 absolute where digits is None); any other
+    number of the results is rounding of the two systems' libraries and is left out; texts,
+    whole numbers, flags and the shape of the JSON are the same."""
+    if isinstance(program, dict):
+        if not isinstance(page, dict) or sorted(page) != sorted(program):
+            failures.append(f"{where}: {path}: keys {sorted(page)} against {sorted(program)}")
+            return
+        for key in program:
+            compare(page[key], program[key], f"{path}/{key}", failures, where, digits)
+    elif isinstance(program, list):
+        if not isinstance(page, list) or len(page) != len(program):
+            failures.append(f"{where}: {path}: a list of another length")
+            return
+        for index, (a, b) in enumerate(zip(page, program)):
+            compare(a, b, f"{path}[{index}]", failures, where, digits)
+    elif isinstance(program, float) and not isinstance(program, bool):
+        if not path.endswith("/k"):
+            return
+        close = abs(page - program) <= 1e-6 if digits is None else same_digits(page, program,
+                                                                              digits)
+        if not close:
+            failures.append(f"{where}: {path}: k = {page!r} in the page, {program!r} here")
+    elif page != program:
+        failures.append(f"{where}: {path}: {page!r} in the page, {program!r} here")
+
+
+def counted_k(json_value):
+    """How many k a result holds, so that a comparison that compared none is caught."""
+    if isinstance(json_value, dict):
+        return sum(counted_k(v) + (k == "k" and isinstance(v, float)) for k, v in
+                   json_value.items())
+    if isinstance(json_value, list):
+        return sum(counted_k(v) for v in json_value)
+    return 0
+
+
+def run(site, source, program):
+    failures = []
+    profile = tempfile.mkdtemp(prefix="morv-chromium-")
+    cases = tempfile.mkdtemp(prefix="morv-cases-")
+    server, url = start_server(site, source)
+    browser = None
+    processes = []
+    log = tempfile.TemporaryFile()
+    try:
+        processes, browser = start_browser(profile, log)
+        browser.set_script_timeout(PATIENCE_SECONDS)
+        browser.get(url + "sezione.html")
+        for name, more in CHECK_CASES:
+            with open(os.path.join(source, name), encoding="utf-8") as file:
+                text = file.read() + more
+            here = native(program, "check", text, cases)
+            if here.returncode != 0:
+                failures.append(f"{name}: morv check ended with {here.returncode}: {here.stderr}")
+                continue
+            expected = json.loads(here.stdout)
+            answer = in_page(browser, "return await window.morvSection.check(arguments[0]);",
+                             text)
+            if "error" in answer:
+                failures.append(f"{name}: the page refused it: {answer['error']}")
+                continue
+            if counted_k(expected) == 0:
+                failures.append(f"{name}: morv check gave no k to compare")
+            compare(answer["value"], expected, "", failures, name, 12)
+
+        # The search, through the page's own button and tables.
+        with open(os.path.join(source, SEARCH_CASE), encoding="utf-8") as file:
+            text = file.read()
+        here = native(program, "search", text, cases)
+        expected = json.loads(here.stdout)
+        del expected["seconds"]
+        answer = in_page(browser, "return await window.morvSection.search(arguments[0]);", text)
+        if "error" in answer:
+            failures.append(f"the search was refused: {answer['error']}")
+        else:
+            compare(answer["value"], expected, "", failures, "search", None)
+        text_here = subprocess.run([program, "search", CASE_NAME], cwd=cases,
+                                   capture_output=True, text=True, check=False).stdout
+        browser.find_element(By.ID, "search").click()
+        deadline = time.monotonic() + PATIENCE_SECONDS
+        shown = ""
+        while time.monotonic() < deadline and not shown:
+            shown = browser.find_element(By.ID, "tables").get_attribute("textContent")
+            time.sleep(0.05)
+
+        def untimed(tables):
+            return [line for line in tables.splitlines() if not line.startswith("Tempo:")]
+        if untimed(shown) != untimed(text_here):
+            failures.append("the page's tables of the search differ from morv search's")
+
+        # A refused case: the same message as the command line's, at its line and column.
+        editor = browser.find_element(By.ID, "case")
+        for text in REFUSED_CASES:
+            here = native(program, "check", text, cases)
+            message = here.stderr.strip().removeprefix("morv: ")
+            line, column = (int(part) for part in message.split(":")[1:3])
+            browser.execute_script("arguments[0].value = arguments[1];", editor, text)
+            browser.find_element(By.ID, "check").click()
+            deadline = time.monotonic() + PATIENCE_SECONDS
+            refusal = ""
+            while time.monotonic() < deadline and not refusal:
+                refusal = browser.find_element(By.ID, "refusal").get_attribute("textContent")
+                time.sleep(0.05)
+            if here.returncode != 65 or refusal != f"Riga {line}, colonna {column}: {message}":
+                failures.append(f"the refusal shown is {refusal!r}, morv check says {message!r}")
+
+        # A search stopped answers at once that it was stopped, and the engine starts again.
+        with open(os.path.join(source, "docs", "bench-cut.toml"), encoding="utf-8") as file:
+            long_case = file.read()
+        stopped = in_page(browser, "const search = window.morvSection.search(arguments[0]);"
+                          "window.morvSection.stop(); return await search;", long_case)
+        if stopped.get("error") != "Calcolo interrotto.":
+            failures.append(f"a stopped search answered {stopped!r}")
+        with open(os.path.join(source, SEARCH_CASE), encoding="utf-8") as file:
+            again = in_page(browser, "return (await window.morvSection.check(arguments[0]))"
+                            ".kind;", file.read())
+        if again.get("value") != "section":
+            failures.append(f"after a stop the engine answered {again!r}")
+    finally:
+        if browser:
+            browser.quit()
+        for process in reversed(processes):
+            process.terminate()
+            process.wait()
+        log.close()
+        server.terminate()
+        server.wait()
+        shutil.rmtree(profile, ignore_errors=True)
+        shutil.rmtree(cases, ignore_errors=True)
+    for failure in failures[:40]:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        print(__doc__)
+        sys.exit(2)
+    sys.exit(run(*sys.argv[1:]))
