@@ -60,7 +60,7 @@ VerificationOutcome VerifySurface(const SectionCase& found, const Surface& surfa
     outcome.kCharacteristic = Solve(chosen, sliced).k;
   // The count the slicing gave, which the edges on every vertex and crossing may raise.
   outcome.methodKey = std::string(MethodKey(chosen));
-  outcome.methodTitle = std::string(MethodTitle(chosen)) + ", " +
+  outcome.methodTitle = MethodTitle(chosen, found.model.fx) + ", " +
                         std::to_string(sliced.slices.size()) + " strisce";
   const std::vector<Method> methods = DesignMethods(found);
   for (const design::Combination& combination : verification.combinations) {

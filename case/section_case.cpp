@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <tuple>
 
 #include "case/case_kind.h"
 #include "case/case_reader.h"
@@ -80,9 +82,11 @@ class Reader : public CaseReader {
       ReadDialogueSlope(found);
       return found;
     }
-    Known(root_, "", {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
-                  "analysis", "soil", "layer", "load", "surface", "verification", "project", "support",
-                      "search", "probability", "random", "correlation"});
+    Known(root_, "",
+          {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
+           "analysis", "soil", "layer", "load", "line_load", "tension_crack", "surface",
+           "verification", "project", "support", "search", "probability", "random",
+           "correlation"});
     ReadProject(found);
     Model& m = found.model;
     m.description = TextOr(root_, "description", "");
@@ -118,6 +122,8 @@ class Reader : public CaseReader {
     ReadSoils(m);
     ReadLayers(m);
     ReadLoads(m);
+    ReadLineLoads(m);
+    ReadCrack(m);
     ReadSupports(m);
     RequirePsi2(found);
     RequireSupportDesign(found);
@@ -155,7 +161,9 @@ class Reader : public CaseReader {
 
   void ReadSoils(Model& m) {
     for (const toml::table* t : Tables(root_, "soil")) {
-      Known(*t, "[[soil]]", {"name", "gamma", "gamma_sat", "c", "phi", "cu"});
+      Known(*t, "[[soil]]",
+            {"name", "gamma", "gamma_sat", "c", "phi", "cu", "cu_gradient", "cu_datum", "cu_table",
+             "c_gradient", "c_datum", "c_table"});
       Soil soil;
       soil.name = Text(Need(*t, "name"), "name");
       if (soil.name.empty()) At(*t->get("name"), "name: il nome del terreno non puo' essere vuoto");
@@ -174,19 +182,22 @@ class Reader : public CaseReader {
         if (soil.gammaSat < soil.gamma)
           At(*sat, "gamma_sat: il peso saturo non puo' essere minore di gamma");
       }
-      if (const toml::node* cu = t->get("cu")) {
-        if (t->get("c") || t->get("phi")) At(*cu, "cu: resistenza non drenata al posto di c e phi, non insieme");
+      const bool undrained = t->get("cu") || t->get("cu_table");
+      for (const char* key : {"c", "phi", "c_gradient", "c_datum", "c_table"})
+        if (undrained && t->get(key))
+          At(*t->get(key),
+             std::string(key) + ": resistenza non drenata (cu) al posto di c e phi, non insieme");
+      if (undrained) {
         soil.strength = Strength::Undrained;
-        soil.c = Stress(*cu, "cu", Number(*cu, "cu"), m.units);
-        if (soil.c < 0) At(*cu, "cu: non puo' essere negativa");
-        StrengthInPascal(*cu, "cu", soil.c, m.units);
+        ReadCohesion(*t, "cu", m.units, soil);
+        if (soil.c < 0) At(*t->get("cu"), "cu: non puo' essere negativa");
+        if (const toml::node* cu = t->get("cu")) StrengthInPascal(*cu, "cu", soil.c, m.units);
       } else {
-        const toml::node& c = Need(*t, "c");
-        soil.c = Stress(c, "c", Number(c, "c"), m.units);
+        ReadCohesion(*t, "c", m.units, soil);
         if (soil.c < 0) At(*t->get("c"), "c: la coesione non puo' essere negativa");
         soil.phi = Number(Need(*t, "phi"), "phi");
         if (!(soil.phi >= 0 && soil.phi <= 60)) At(*t->get("phi"), "phi: l'angolo d'attrito va da 0 a 60 gradi");
-        StrengthInPascal(c, "c", soil.c, m.units);
+        if (const toml::node* c = t->get("c")) StrengthInPascal(*c, "c", soil.c, m.units);
         // An angle below a degree beside a cohesion is most often one typed in radians.
         if (soil.phi > 0 && soil.phi < 1)
           warnings_.push_back(
@@ -198,6 +209,47 @@ class Reader : public CaseReader {
       m.soils.push_back(soil);
     }
     if (m.soils.empty()) At(root_.source(), "manca [[soil]]: serve almeno un terreno");
+  }
+
+  // The cohesion `key` (c or cu) of a soil: a value, a value growing by KEY_gradient per metre
+  // below KEY_datum (or the top of each layer), or a table KEY_table of levels and values.
+  void ReadCohesion(const toml::table& t, const std::string& key, UnitSystem units, Soil& soil) {
+    const std::string gradientKey = key + "_gradient", datumKey = key + "_datum",
+                      tableKey = key + "_table";
+    if (const toml::node* table = t.get(tableKey)) {
+      for (const std::string& other : {key, gradientKey, datumKey})
+        if (t.get(other))
+          At(*t.get(other), other + ": la tabella " + tableKey + " da' da sola la resistenza");
+      const toml::array* rows = table->as_array();
+      if (rows == nullptr || rows->empty())
+        At(*table,
+           tableKey + ": serve un elenco di coppie [quota, valore], come [[0, 20], [10, 35]]");
+      for (const toml::node& row : *rows) {
+        const auto [z, c] = Pair(row, tableKey);
+        if (!(std::fabs(z) <= kFarthestCoordinate))
+          At(row, tableKey + ": quota oltre 1000 km dall'origine");
+        Stress(row, tableKey, c, units);
+        if (c < 0) At(row, tableKey + ": la resistenza non puo' essere negativa");
+        if (!soil.cTable.empty() && !(z > soil.cTable.back().z))
+          At(row, tableKey + ": le quote devono crescere strettamente da una riga alla successiva");
+        soil.cTable.push_back({z, c});
+      }
+      soil.c = soil.cTable.front().c;
+      return;
+    }
+    const toml::node& value = Need(t, key);
+    soil.c = Stress(value, key, Number(value, key), units);
+    if (const toml::node* gradient = t.get(gradientKey)) {
+      soil.cGradient = Stress(*gradient, gradientKey, Number(*gradient, gradientKey), units);
+      if (soil.cGradient < 0)
+        At(*gradient, gradientKey + ": la crescita con la profondita' non puo' essere negativa");
+    }
+    if (const toml::node* datum = t.get(datumKey)) {
+      if (!t.get(gradientKey)) At(*datum, datumKey + ": serve anche " + gradientKey);
+      soil.cDatum = Number(*datum, datumKey);
+      if (!(std::fabs(*soil.cDatum) <= kFarthestCoordinate))
+        At(*datum, datumKey + ": quota oltre 1000 km dall'origine");
+    }
   }
 
   void ReadLayers(Model& m) {
@@ -218,7 +270,7 @@ class Reader : public CaseReader {
 
   void ReadLoads(Model& m) {
     for (const toml::table* t : Tables(root_, "load")) {
-      Known(*t, "[[load]]", {"x", "q", "kind", "favourable", "psi2", "category"});
+      Known(*t, "[[load]]", {"x", "q", "qh", "kind", "favourable", "psi2", "category"});
       Load load;
       // A load the file does not say otherwise of is permanent and structural: the design
       // check then takes it as it stands.
@@ -229,21 +281,83 @@ class Reader : public CaseReader {
       const auto [q1, q2] = Pair(Need(*t, "q"), "q");
       Stress(*t->get("q"), "q", std::max(q1, q2), m.units);
       load.x1 = x1, load.x2 = x2, load.q1 = q1, load.q2 = q2;
-      if (const toml::node* kind = t->get("kind")) {
-        const std::string text = Text(*kind, "kind");
-        if (text == "G1") load.kind = LoadKind::G1;
-        else if (text == "G2") load.kind = LoadKind::G2;
-        else if (text == "Q") load.kind = LoadKind::Q;
-        else At(*kind, "kind: vale \"G1\", \"G2\" o \"Q\"");
+      if (const toml::node* qh = t->get("qh")) {
+        load.qh = Number(*qh, "qh");
+        Stress(*qh, "qh", std::fabs(load.qh), m.units);
       }
-      if (const toml::node* favourable = t->get("favourable")) {
-        load.favourable = Flag(*favourable, "favourable");
-      }
-      shares_.push_back(ReadPsi2(*t, load));
+      ReadKind(*t, load.kind, load.favourable);
+      shares_.push_back(ReadPsi2(*t, load.kind));
       loadPlaces_.push_back(PlaceIn(Name(), t->source()));
       m.loads.push_back(load);
     }
   }
+
+  // What the design check takes a load as: its action and whether it favours stability.
+  void ReadKind(const toml::table& t, LoadKind& kind, bool& favourable) {
+    if (const toml::node* node = t.get("kind")) {
+      const std::string text = Text(*node, "kind");
+      if (text == "G1")
+        kind = LoadKind::G1;
+      else if (text == "G2")
+        kind = LoadKind::G2;
+      else if (text == "Q")
+        kind = LoadKind::Q;
+      else
+        At(*node, "kind: vale \"G1\", \"G2\" o \"Q\"");
+    }
+    if (const toml::node* node = t.get("favourable")) favourable = Flag(*node, "favourable");
+  }
+
+  void ReadLineLoads(Model& m) {
+    for (const toml::table* t : Tables(root_, "line_load")) {
+      Known(*t, "[[line_load]]", {"x", "force", "kind", "favourable", "psi2", "category"});
+      LineLoad load;
+      load.kind = LoadKind::G1;
+      load.x = Number(Need(*t, "x"), "x");
+      if (!(std::fabs(load.x) <= kFarthestCoordinate))
+        At(*t->get("x"),
+           "x: coordinate oltre 1000 km dall'origine: nessuna sezione e' cosi' grande");
+      const auto [H, V] =
+          Pair(Need(*t, "force", "[H, V], H verso x crescenti, V verso il basso"), "force");
+      Stress(*t->get("force"), "force", std::max(std::fabs(H), std::fabs(V)), m.units);
+      if (V < 0)
+        At(*t->get("force"),
+           "force: V e' positiva verso il basso; un tiro verso l'alto non e' un carico");
+      load.H = H, load.V = V;
+      ReadKind(*t, load.kind, load.favourable);
+      lineShares_.push_back(ReadPsi2(*t, load.kind));
+      m.lineLoads.push_back(load);
+    }
+  }
+
+  void ReadCrack(Model& m) {
+    const toml::node* node = root_.get("tension_crack");
+    if (node == nullptr) return;
+    const toml::table& t = Table(*node, "tension_crack");
+    Known(t, "[tension_crack]", {"depth", "x", "water"});
+    TensionCrack crack;
+    if (const toml::node* depth = t.get("depth")) {
+      crack.depth = Number(*depth, "depth");
+      if (!(*crack.depth > 0))
+        At(*depth, "depth: la profondita' della fessura deve essere positiva");
+    }
+    if (const toml::node* x = t.get("x")) {
+      const auto [x1, x2] = Pair(*x, "x");
+      if (!(x2 >= x1)) At(*x, "x: serve x1 <= x2");
+      crack.x1 = x1;
+      crack.x2 = x2;
+    }
+    if (const toml::node* water = t.get("water")) {
+      crack.water = Number(*water, "water");
+      if (!(crack.water >= 0 && crack.water <= 1))
+        At(*water,
+           "water: la frazione della profondita' piena d'acqua va da 0 (asciutta) a 1 (piena)");
+    }
+    m.crack = crack;
+  }
+
+
+
 
   // One [[support]] table: its kind decides which keys it takes and which it needs.
   void ReadSupports(Model& m) {
@@ -446,11 +560,11 @@ class Reader : public CaseReader {
   }
 
   // The quasi-permanent share of a variable load, given or by its category of use.
-  design::LoadShare ReadPsi2(const toml::table& t, const Load& load) {
+  design::LoadShare ReadPsi2(const toml::table& t, LoadKind kind) {
     design::LoadShare share;
     const toml::node* psi2 = t.get("psi2");
     const toml::node* category = t.get("category");
-    if ((psi2 || category) && load.kind != LoadKind::Q)
+    if ((psi2 || category) && kind != LoadKind::Q)
       At(psi2 ? *psi2 : *category, std::string(psi2 ? "psi2" : "category") +
                                        ": vale solo per un carico variabile (kind = \"Q\")");
     if (psi2 && category) At(*psi2, "psi2: dare psi2 o category, non entrambi");
@@ -473,17 +587,29 @@ class Reader : public CaseReader {
   void RequirePsi2(SectionCase& found) {
     if (!found.verification) return;
     for (design::Combination& combination : found.verification->combinations)
-      if (combination.kind != design::CombinationKind::Static) combination.loadShares = shares_;
+      if (combination.kind != design::CombinationKind::Static) {
+        combination.loadShares = shares_;
+        combination.lineLoadShares = lineShares_;
+      }
     if (!found.verification->request.seismic) return;
-    const std::vector<const toml::table*> tables = Tables(root_, "load");
-    for (std::size_t i = 0; i < found.model.loads.size() && i < tables.size(); ++i) {
-      const Load& load = found.model.loads[i];
-      if (load.kind == LoadKind::Q && !shares_[i].psi2)
-        At(*tables[i],
-           "carico variabile senza psi2: la combinazione sismica (NTC 2018, 2.5.3) "
-           "prende psi2 Q; dare psi2 o category (\"A\" a \"H\", \"vento\", "
-           "\"neve\" ...: NTC 2018, Tab. 2.5.I; \"traffico-ponti\": Tab. 5.1.VI)");
+    for (const auto& [key, kinds, shares] :
+         {std::tuple{"load", ModelKinds(found.model.loads), &shares_},
+          std::tuple{"line_load", ModelKinds(found.model.lineLoads), &lineShares_}}) {
+      const std::vector<const toml::table*> tables = Tables(root_, key);
+      for (std::size_t i = 0; i < kinds.size() && i < tables.size(); ++i)
+        if (kinds[i] == LoadKind::Q && !(*shares)[i].psi2)
+          At(*tables[i],
+             "carico variabile senza psi2: la combinazione sismica (NTC 2018, 2.5.3) "
+             "prende psi2 Q; dare psi2 o category (\"A\" a \"H\", \"vento\", "
+             "\"neve\" ...: NTC 2018, Tab. 2.5.I; \"traffico-ponti\": Tab. 5.1.VI)");
     }
+  }
+
+  template <typename Loads>
+  static std::vector<LoadKind> ModelKinds(const Loads& loads) {
+    std::vector<LoadKind> kinds;
+    for (const auto& load : loads) kinds.push_back(load.kind);
+    return kinds;
   }
 
   // The engine's own check, its refusal pointed at the text it came from.
@@ -516,6 +642,17 @@ class Reader : public CaseReader {
         case ModelPart::Load: node = table("load"); break;
         case ModelPart::LineLoad: node = table("line_load"); break;
         case ModelPart::Crack: node = root_.get("tension_crack"); break;
+        case ModelPart::InterSlice: {
+          const toml::node* analysis = root_.get("analysis");
+          const toml::table* t = analysis != nullptr ? analysis->as_table() : nullptr;
+          if (t != nullptr) {
+            const std::string what = error.what();
+            node = what.rfind("fx_plateau", 0) == 0 && t->get("fx_plateau") ? t->get("fx_plateau")
+                   : what.rfind("fx_ends", 0) == 0 && t->get("fx_ends")     ? t->get("fx_ends")
+                                                                            : t->get("fx");
+          }
+          break;
+        }
         case ModelPart::Support: node = table("support"); break;
       }
       if (node != nullptr && error.vertex >= 0 && node->is_array() &&
@@ -557,23 +694,47 @@ class Reader : public CaseReader {
     const toml::node* node = root_.get("analysis");
     if (node == nullptr) return;
     const toml::table& t = Table(*node, "analysis");
-    Known(t, "[analysis]", {"methods", "slices", "required"});
+    Known(t, "[analysis]", {"methods", "slices", "required", "fx", "fx_ends", "fx_plateau"});
     if (const toml::node* methods = t.get("methods")) {
       const toml::array* list = methods->as_array();
       if (list == nullptr || list->empty()) At(*methods, "methods: serve un elenco di metodi");
       found.methods.clear();
       for (const toml::node& item : *list) {
         const std::optional<Method> method = MethodFromKey(Text(item, "methods"));
-        if (!method) At(item, "methods: metodo sconosciuto; valgono " + MethodKeyList());
+        if (!method) At(item, "methods: metodo sconosciuto; valgono " + section::MethodKeyList());
         found.methods.push_back(*method);
       }
     }
+    ReadInterSlice(t, found.model.fx);
     if (const toml::node* slices = t.get("slices")) {
       found.slices = static_cast<int>(Whole(*slices, "slices", 1, 10000));
     }
     if (const toml::node* required = t.get("required")) {
       found.required = Number(*required, "required");
       if (!(found.required > 0)) At(*required, "required: il coefficiente richiesto deve essere positivo");
+    }
+  }
+
+  // Morgenstern and Price's f(x): its shape and, for the clipped sine and the trapezoid, its
+  // values at the ends (0.5 and 0.5 for the clipped sine, 0 and 0 for the trapezoid when not
+  // given) and the trapezoid's top (from a quarter to three quarters of the mass).
+  void ReadInterSlice(const toml::table& t, InterSliceFunction& fx) {
+    if (const toml::node* shape = t.get("fx")) {
+      const std::optional<FxShape> found = FxFromKey(Text(*shape, "fx"));
+      if (!found)
+        At(*shape, "fx: vale \"half-sine\", \"constant\", \"clipped-sine\" o \"trapezoid\"");
+      fx.shape = *found;
+    }
+    const bool shaped = fx.shape == FxShape::ClippedSine || fx.shape == FxShape::Trapezoid;
+    if (fx.shape == FxShape::ClippedSine) fx.ends[0] = fx.ends[1] = 0.5;
+    if (const toml::node* ends = t.get("fx_ends")) {
+      if (!shaped) At(*ends, "fx_ends: vale solo per fx = \"clipped-sine\" o \"trapezoid\"");
+      std::tie(fx.ends[0], fx.ends[1]) = Pair(*ends, "fx_ends");
+    }
+    if (const toml::node* plateau = t.get("fx_plateau")) {
+      if (fx.shape != FxShape::Trapezoid)
+        At(*plateau, "fx_plateau: vale solo per fx = \"trapezoid\"");
+      std::tie(fx.plateau[0], fx.plateau[1]) = Pair(*plateau, "fx_plateau");
     }
   }
 
@@ -666,7 +827,9 @@ class Reader : public CaseReader {
     if (slope.circles.empty() && surfacesRequired_)
       At(root_.source(), "manca [[circle]]: nessun cerchio da verificare");
 
+    const InterSliceFunction fx = found.model.fx;
     found.model = DialogueSlopeModel(slope, 2 * reach, TextOr(root_, "description", ""));
+    found.model.fx = fx;
     Build(found.model);
     for (const DialogueCircle& circle : slope.circles) {
       TrialCircle trial;
@@ -756,7 +919,8 @@ class Reader : public CaseReader {
 
   const toml::table& root_;
   bool surfacesRequired_ = true;
-  std::vector<design::LoadShare> shares_;  // by load
+  std::vector<design::LoadShare> shares_;      // by load
+  std::vector<design::LoadShare> lineShares_;  // by line load
   std::vector<CaseWarning> warnings_;
   std::vector<std::string> loadPlaces_;
 };

@@ -95,8 +95,7 @@ class SearchReader : public CaseReader {
   void ReadMethod(const toml::node& node, SectionSearchKeys& keys) {
     keys.method = section::MethodFromKey(Text(node, "method"));
     if (!keys.method)
-      At(node.source(),
-             "method: metodo sconosciuto; valgono " + section::MethodKeyList());
+      At(node.source(), "method: metodo sconosciuto; valgono " + section::MethodKeyList());
   }
 
   void ReadRank(const toml::node& node, SectionSearchKeys& keys) {

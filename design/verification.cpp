@@ -100,15 +100,15 @@ double DesignFrictionDegrees(double phiDegrees, double factor) {
 
 namespace {
 
-double LoadFactor(const section::Load& load, const ActionFactors& actions) {
-  switch (load.kind) {
+// The partial factor of an action of this kind, a strip's or a line load's alike.
+double LoadFactor(section::LoadKind kind, bool favourable, const ActionFactors& actions) {
+  switch (kind) {
     case section::LoadKind::G1:
-      return load.favourable ? actions.permanentFavourable : actions.permanentUnfavourable;
+      return favourable ? actions.permanentFavourable : actions.permanentUnfavourable;
     case section::LoadKind::G2:
-      return load.favourable ? actions.nonStructuralFavourable
-                             : actions.nonStructuralUnfavourable;
+      return favourable ? actions.nonStructuralFavourable : actions.nonStructuralUnfavourable;
     case section::LoadKind::Q:
-      return load.favourable ? actions.variableFavourable : actions.variableUnfavourable;
+      return favourable ? actions.variableFavourable : actions.variableUnfavourable;
   }
   return 1;
 }
@@ -151,17 +151,18 @@ section::Model DesignModel(const section::Model& characteristic, const Combinati
       soil.gamma *= material.unitWeight;
       soil.gammaSat *= material.unitWeight;
     }
+    // Every value of a cohesion growing with depth takes the factor of its kind.
     if (soil.strength == section::Strength::Undrained) {
-      if (material.undrained != 1) soil.c /= material.undrained;
+      if (material.undrained != 1) soil = section::WithCohesionDividedBy(soil, material.undrained);
     } else {
-      if (material.cohesion != 1) soil.c /= material.cohesion;
+      if (material.cohesion != 1) soil = section::WithCohesionDividedBy(soil, material.cohesion);
       if (material.tanPhi != 1) soil.phi = DesignFrictionDegrees(soil.phi, material.tanPhi);
     }
   }
   const bool seismic = combination.kind != CombinationKind::Static;
   for (std::size_t i = 0; i < model.loads.size(); ++i) {
     section::Load& load = model.loads[i];
-    double factor = LoadFactor(load, combination.factors.actions);
+    double factor = LoadFactor(load.kind, load.favourable, combination.factors.actions);
     // The seismic combination keeps only the quasi-permanent share of a variable load, and
     // none of one that helps, as the static combination leaves it out.
     if (seismic && load.kind == section::LoadKind::Q) {
@@ -173,6 +174,20 @@ section::Model DesignModel(const section::Model& characteristic, const Combinati
     if (factor == 1) continue;
     load.q1 *= factor;
     load.q2 *= factor;
+    load.qh *= factor;
+  }
+  for (std::size_t i = 0; i < model.lineLoads.size(); ++i) {
+    section::LineLoad& load = model.lineLoads[i];
+    double factor = LoadFactor(load.kind, load.favourable, combination.factors.actions);
+    if (seismic && load.kind == section::LoadKind::Q) {
+      if (load.favourable)
+        factor = 0;
+      else if (i < combination.lineLoadShares.size())
+        factor *= combination.lineLoadShares[i].psi2.value_or(1);
+    }
+    if (factor == 1) continue;
+    load.H *= factor;
+    load.V *= factor;
   }
   if (seismic) {
     model.seismic.kh = combination.kh;

@@ -57,7 +57,8 @@ struct Combination {
   // The seismic combinations: how their coefficients were derived, and whether the loads'
   // masses (G1 + G2 + psi2 Q) take them.
   std::optional<SeismicAction> action;
-  std::vector<LoadShare> loadShares;  // by load, in the seismic combinations
+  std::vector<LoadShare> loadShares;      // by load, in the seismic combinations
+  std::vector<LoadShare> lineLoadShares;  // by line load, likewise
 };
 
 // The combinations of a request: the static one first, then, when asked, the seismic ones

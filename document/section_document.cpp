@@ -19,6 +19,7 @@
 #include "results/refusal_text.h"
 #include "results/section_search_results.h"
 #include "results/slice_warning_text.h"
+#include "results/surface_details.h"
 #include "results/verification_text.h"
 #include "slope_search/circle_evaluation.h"
 #include "text/accents.h"
@@ -163,10 +164,10 @@ Run SearchRun(SectionSearchCase found, unsigned threads) {
     analysed.methods = kind->critical->methods;
     analysed.edges = kind->critical->edges;
     analysed.rankedBy = kind->rankedByDialogue ? "il metodo generale del dialogo (1988)"
-                                               : std::string(MethodTitle(kind->method));
+                                               : MethodTitle(kind->method, found.section.model.fx);
     if (!kind->lowest.empty()) analysed.rankedK = kind->lowest.front().k;
     analysed.rankedMethod =
-        kind->rankedByDialogue ? "dialogo" : std::string(MethodTitle(kind->method));
+        kind->rankedByDialogue ? "dialogo" : MethodTitle(kind->method, found.section.model.fx);
     run.surfaces.push_back(std::move(analysed));
   }
   if (run.surfaces.empty()) {
@@ -223,7 +224,7 @@ std::string LeastKMethod(const AnalysedSurface& analysed) {
   for (const MethodResult& r : analysed.methods)
     if (r.k && (!least || *r.k < *least)) {
       least = r.k;
-      method = std::string(MethodTitle(r.method));
+      method = ResultTitle(r);
     }
   return method;
 }
@@ -288,6 +289,79 @@ void AddDesignValues(const CaseVerification& verification, const Model& m,
   }
 }
 
+const char* LoadKindText(LoadKind kind) {
+  return kind == LoadKind::G1   ? "permanente strutturale (G1)"
+         : kind == LoadKind::G2 ? "permanente non strutturale (G2)"
+                                : "variabile (Q)";
+}
+
+// The soils whose cohesion grows with depth, each said as the file gives it.
+void AddGrowingStrength(const Model& m, std::vector<ReportBlock>& blocks) {
+  for (const Soil& soil : m.soils) {
+    const char* name = soil.strength == Strength::Undrained ? "cu" : "c'";
+    if (!soil.cTable.empty()) {
+      std::string rows;
+      for (const LevelStrength& row : soil.cTable)
+        rows += (rows.empty() ? "" : ", ") + std::string("z = ") + FixedText(row.z, 2) +
+                " m: " + FixedText(row.c, 2);
+      blocks.push_back(Paragraph("Terreno " + soil.name + ": " + name + " per quota (" +
+                                 Pressure(m) + "), lineare fra le quote e costante oltre: " + rows +
+                                 "."));
+    } else if (soil.cGradient != 0) {
+      blocks.push_back(Paragraph(
+          "Terreno " + soil.name + ": " + name + " = " + FixedText(soil.c, 2) + " " + Pressure(m) +
+          " cresce di " + FixedText(soil.cGradient, 3) + " " + Pressure(m) + " per metro sotto " +
+          (soil.cDatum ? "la quota " + FixedText(*soil.cDatum, 2) + " m"
+                       : std::string("il tetto di ogni suo strato")) +
+          "; la base di ogni striscia prende il valore alla sua meta'."));
+    }
+  }
+}
+
+void AddLineLoadsAndCrack(const Model& m, std::vector<ReportBlock>& blocks) {
+  bool horizontal = false;
+  for (const Load& load : m.loads) horizontal = horizontal || load.qh != 0;
+  if (horizontal) {
+    std::string text;
+    for (std::size_t i = 0; i < m.loads.size(); ++i)
+      if (m.loads[i].qh != 0)
+        text += (text.empty() ? "" : ", ") + std::string("carico ") + std::to_string(i + 1) +
+                ": qh = " + FixedText(m.loads[i].qh, 2) + " " + Pressure(m);
+    blocks.push_back(
+        Paragraph("Pressioni orizzontali sulle strisce di carico, positive verso x "
+                  "crescenti, applicate sul terreno: " +
+                  text + "."));
+  }
+  if (!m.lineLoads.empty()) {
+    blocks.push_back(Heading("Carichi lineari"));
+    ReportTable loads{{"carico", "x (m)", std::string("H (") + Force(m) + ")",
+                       std::string("V (") + Force(m) + ")", "tipo", "effetto"},
+                      {},
+                      {false, false, false, false, true, true}};
+    for (std::size_t i = 0; i < m.lineLoads.size(); ++i) {
+      const LineLoad& load = m.lineLoads[i];
+      loads.rows.push_back({std::to_string(i + 1), FixedText(load.x, 2), FixedText(load.H, 2),
+                            FixedText(load.V, 2), LoadKindText(load.kind),
+                            load.favourable ? "favorevole" : "sfavorevole"});
+    }
+    blocks.push_back(TableBlock(std::move(loads)));
+    blocks.push_back(
+        Paragraph("Forze per metro nel punto del terreno sopra x: H orizzontale, "
+                  "positiva verso x crescenti, V verticale verso il basso."));
+  }
+  if (m.crack) {
+    blocks.push_back(Heading("Fessura di trazione"));
+    blocks.push_back(Paragraph(
+        "Verticale, da x = " + FixedText(m.crackX1, 2) + " a x = " + FixedText(m.crackX2, 2) +
+        " m" + (m.crack->x1 ? "" : " (il ciglio)") + ", profonda " + FixedText(m.crackDepth, 2) +
+        " m" + (m.crackDepthDefault ? " (z0 = 2 c / (gamma sqrt(Ka)) del terreno al ciglio)" : "") +
+        ", piena d'acqua per " + FixedText(100 * m.crack->water, 0) +
+        "% della profondita'. Ogni superficie il cui estremo superiore cade nell'intervallo "
+        "finisce alla base della fessura, la cui faccia non resiste; l'acqua spinge la striscia "
+        "accanto con gamma_w z^2 / 2 a un terzo della sua altezza."));
+  }
+}
+
 void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
   const SectionCase& found = run.section;
   const Model& m = found.model;
@@ -332,6 +406,7 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
          FixedText(soil.phi, 2),
          soil.strength == Strength::Undrained ? "non drenata (cu)" : "drenata (c', phi')"});
   blocks.push_back(TableBlock(std::move(soils)));
+  AddGrowingStrength(m, blocks);
   if (found.verification) AddDesignValues(*found.verification, m, blocks);
 
   blocks.push_back(Heading("Strati"));
@@ -357,6 +432,12 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
     blocks.push_back(Paragraph("Linea piezometrica per i punti " + line +
                                " m; u = gamma_w (z della linea - z), con gamma_w = " +
                                FixedText(m.gammaW, 2) + " " + Weight(m) + "."));
+    if (m.ponded)
+      blocks.push_back(Paragraph(
+          "Dove la linea sta sopra il terreno l'acqua e' libera sul pendio: la sua pressione, "
+          "normale al terreno sommerso, entra in ogni striscia con il peso dell'acqua sovrastante "
+          "e la spinta orizzontale sulla faccia, ciascuna con il suo braccio; l'acqua non prende "
+          "l'azione sismica."));
   } else if (m.water.kind == WaterKind::Ru) {
     blocks.push_back(
         Paragraph("Coefficiente di pressione interstiziale ru = " + FixedText(m.water.ru, 3) +
@@ -384,6 +465,7 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
     }
     blocks.push_back(TableBlock(std::move(loads)));
   }
+  AddLineLoadsAndCrack(m, blocks);
 
   if (!m.supports.empty()) {
     blocks.push_back(Heading("Rinforzi"));
@@ -491,7 +573,7 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
   blocks.push_back(Chapter("2. Metodo"));
   std::string methods;
   for (const Method method : found.methods)
-    methods += (methods.empty() ? "" : ", ") + std::string(MethodTitle(method));
+    methods += (methods.empty() ? "" : ", ") + MethodTitle(method, run.section.model.fx);
   blocks.push_back(Paragraph(
       "Metodi dell'equilibrio limite per strisce: " + methods + ". " +
       std::to_string(found.slices) +
@@ -549,9 +631,11 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
         how = std::to_string(run.keys.vertices) + " vertici, seme " +
               std::to_string(run.keys.seed) + "; " + kind->optimiser;
       }
-      kinds.rows.push_back(
-          {name, kind->rankedByDialogue ? "dialogo (1988)" : std::string(MethodTitle(kind->method)),
-           std::to_string(kind->evaluated), std::to_string(kind->admissible)});
+      kinds.rows.push_back({name,
+                            kind->rankedByDialogue
+                                ? "dialogo (1988)"
+                                : MethodTitle(kind->method, run.section.model.fx),
+                            std::to_string(kind->evaluated), std::to_string(kind->admissible)});
       const std::string refused = WithAccents(RefusedSurfacesText(kind->counts));
       if (!refused.empty()) how += "; scartat" + std::string(kind->map ? "i: " : "e: ") + refused;
       hows.push_back(std::string(kind->map ? "Cerchi" : "Superfici non circolari") + ": " + how +
@@ -601,18 +685,22 @@ void AddMethod(const Run& run, std::vector<ReportBlock>& blocks) {
 // ---- 3. the results ----
 
 ReportTable MethodTable(const AnalysedSurface& analysed, double required) {
-  ReportTable table{
-      {"metodo", "strisce", "k", "giudizio", "iterazioni", "lambda / theta", "avvisi"},
-      {},
-      {true, false, false, true, false, false, true}};
+  bool corrected = false;
+  for (const MethodResult& r : analysed.methods) corrected = corrected || r.f0.has_value();
+  ReportTable table{{"metodo", "strisce", "k", "giudizio", "iterazioni",
+                     corrected ? "lambda / theta / f0" : "lambda / theta", "avvisi"},
+                    {},
+                    {true, false, false, true, false, false, true}};
   for (const MethodResult& r : analysed.methods) {
     std::string extra = "-";
     if (r.thetaDegrees)
       extra = "theta " + FixedText(*r.thetaDegrees, 2);
     else if (r.lambda)
       extra = "lambda " + FixedText(*r.lambda, 4);
+    else if (r.f0)
+      extra = "f0 " + FixedText(*r.f0, 3);
     const std::string warnings = WithAccents(SliceWarningSummary(r));
-    table.rows.push_back({std::string(MethodTitle(r.method)),
+    table.rows.push_back({ResultTitle(r),
                           std::to_string(analysed.sliced.slices.size()),
                           r.k ? FixedText(*r.k, 3) : "-",
                           !r.k               ? "non trovato"
@@ -667,7 +755,7 @@ std::vector<std::string> Warnings(const Run& run) {
     for (const MethodResult& r : s.methods) {
       const std::string summary = SliceWarningSummary(r);
       if (!summary.empty())
-        warnings.push_back(which + ", " + std::string(MethodTitle(r.method)) + ": " +
+        warnings.push_back(which + ", " + ResultTitle(r) + ": " +
                            WithAccents(summary) + ".");
     }
   }
@@ -698,7 +786,7 @@ void AddVerification(const Run& run, const Run::Verified& verified,
   for (const CombinationOutcome& c : outcome.combinations) {
     if (c.methods.empty()) continue;
     for (const MethodResult& r : c.methods) {
-      methods.heads.push_back(std::string(MethodTitle(r.method)));
+      methods.heads.push_back(ResultTitle(r));
       methods.leftAligned.push_back(false);
     }
     break;
@@ -778,6 +866,8 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
     blocks.push_back(Paragraph(SurfaceText(s.surface) +
                                "; incontra il terreno a x = " + FixedText(s.sliced.xEntry, 2) +
                                " e " + FixedText(s.sliced.xExit, 2) + " m."));
+    if (const std::string crack = CrackText(s.sliced, found.model); !crack.empty())
+      blocks.push_back(Paragraph("All'estremo superiore una " + crack + "."));
     if (s.methods.empty()) {
       blocks.push_back(Paragraph("La superficie non si divide in strisce."));
       continue;
@@ -869,7 +959,7 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
         Block(ReportBlock::Kind::Map,
               "Figura " + std::to_string(figure) +
                   " - k minimo sui livelli di tangenza per ogni centro della griglia (" +
-                  std::string(MethodTitle(run.outcome.circles.method)) +
+                  MethodTitle(run.outcome.circles.method, run.section.model.fx) +
                   "), con le linee di k uguale e il centro critico (x)");
     map.map.xFirst = circleMap.grid.x.low;
     map.map.xLast = circleMap.grid.x.high;
@@ -903,7 +993,7 @@ void AddResults(const Run& run, std::vector<ReportBlock>& blocks) {
         CrossSectionDrawing::DrawnSurface surface = Drawn(analysed, i > 0);
         surface.lowestK = f.k;
         surface.method =
-            kind->rankedByDialogue ? "dialogo" : std::string(MethodTitle(kind->method));
+            kind->rankedByDialogue ? "dialogo" : MethodTitle(kind->method, run.section.model.fx);
         drawn.push_back(std::move(surface));
       }
       lowest.small = true;
@@ -946,9 +1036,8 @@ void AddSliceTable(const SliceTableInput& in, std::vector<ReportBlock>& blocks) 
   blocks.push_back(Heading(in.title));
   blocks.push_back(Paragraph(
       "Le " + std::to_string(in.sliced->slices.size()) +
-      " strisce dall'estremo superiore al piede, con le forze del metodo " +
-      std::string(MethodTitle(shown.method)) + " (k" + (in.design ? "_d" : "") + " = " +
-      FixedText(*shown.k, 3) +
+      " strisce dall'estremo superiore al piede, con le forze del metodo " + ResultTitle(shown) +
+      " (k" + (in.design ? "_d" : "") + " = " + FixedText(*shown.k, 3) +
       "). x è la mezzeria, b la larghezza, alpha l'inclinazione della "
       "base, l la sua lunghezza, W il peso, P il carico sulla striscia, u la pressione "
       "dell'acqua alla base; c e phi la resistenza del terreno della base" +

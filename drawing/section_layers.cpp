@@ -46,7 +46,7 @@ SectionFrame SectionFrameOf(const Model& m, double lowest, int width, double top
   // Above the model only a modest band of air, and the room of the loads' arrows: the picture
   // is framed to the model and its surfaces, never to an empty sky.
   const double across = (width - 2 * kSideMargin) / (frame.xMax - frame.xMin);
-  const double arrows = m.loads.empty() ? 0 : kLoadArrowRoom / across;
+  const double arrows = m.loads.empty() && m.lineLoads.empty() ? 0 : kLoadArrowRoom / across;
   frame.zMax = zMax + std::max(0.05 * depth + 0.5, arrows);
   frame.scale = std::min(across, tallest / (frame.zMax - frame.zMin));
   frame.left = kSideMargin;
@@ -353,6 +353,23 @@ void PaintSectionAxes(cairo_t* cr, const Model& m, const SectionFrame& frame,
       break;
     }
   }
+  // A line load is one heavier arrow of the longest length, along its force, its tip on the
+  // ground, and its H and V beside its tail.
+  cairo_set_line_width(cr, 2);
+  for (const LineLoad& load : m.lineLoads) {
+    const double size = std::hypot(load.H, load.V);
+    if (!(size > 0)) continue;
+    const double dx = load.H / size, dy = load.V / size;  // in pixels, y downwards
+    const double tipX = frame.X(load.x), tipY = frame.Y(HeightAt(m.ground, load.x));
+    const double tailX = tipX - kLongestArrow * dx, tailY = tipY - kLongestArrow * dy;
+    Line(cr, tailX, tailY, tipX, tipY);
+    ArrowHead(cr, tipX, tipY, dx, dy, 8);
+    char text[96];
+    std::snprintf(text, sizeof text, "H = %.1f, V = %.1f %s", load.H, load.V, ForceUnit(m.units));
+    LabelAt(cr, tailX, tailY - 4, text, dx > 0 ? Horizontal::Right : Horizontal::Left,
+            Vertical::Baseline, colours::kLoad);
+  }
+  cairo_set_line_width(cr, 1.2);
   PaintSupports(cr, m, frame, placed);
 }
 

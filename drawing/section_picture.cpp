@@ -34,6 +34,12 @@ void PaintSurfaceLine(cairo_t* cr, const CrossSectionDrawing::DrawnSurface& draw
   cairo_set_line_width(cr, width);
   TraceSurface(cr, drawn.surface, drawn.slices.xEntry, drawn.slices.xExit, frame);
   cairo_stroke(cr);
+  // The tension crack the surface ends at, from the ground down to its base.
+  if (drawn.slices.cracked) {
+    const double x = frame.X(drawn.slices.xCrack);
+    const double z = SurfaceHeightAt(drawn.surface, drawn.slices.xCrack);
+    Line(cr, x, frame.Y(z + drawn.slices.crackDepth), x, frame.Y(z));
+  }
 }
 
 // A label at the surface's deepest point, below it, or above it, or beside it, where it stands

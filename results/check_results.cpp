@@ -11,6 +11,7 @@
 #include "results/result_json.h"
 #include "results/case_warning_text.h"
 #include "results/slice_warning_text.h"
+#include "results/surface_details.h"
 #include "results/verification_text.h"
 #include "text/fixed_text.h"
 
@@ -132,6 +133,8 @@ std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>&
         out << "  Fellenius e Bishop: momenti attorno a (" << FixedText(sliced.momentCentre.x, 2) << ", "
             << FixedText(sliced.momentCentre.z, 2)
             << "), centro del cerchio per gli estremi e il punto piu' basso\n";
+      if (const std::string crack = CrackText(sliced, found.model); !crack.empty())
+        out << "  Estremo superiore: " << crack << "\n";
       out << SupportsText(m, sliced, "  ");
     }
     out << "  Metodo                                    Strisce      k  Giudizio  Iter.  Avvisi\n";
@@ -144,11 +147,14 @@ std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>&
       std::string count = std::to_string(a.sliceCount);
       if (a.sliced.slices.size() != static_cast<std::size_t>(a.sliceCount))
         count += " (" + std::to_string(a.sliced.slices.size()) + ")";
-      std::snprintf(line, sizeof line, "  %-38s %9s %6s  %-9s %5d  ",
-                    std::string(MethodTitle(r.method)).c_str(), count.c_str(), k.c_str(), verdict,
-                    r.iterations);
+      std::snprintf(line, sizeof line, "  %-38s %9s %6s  %-9s %5d  ", ResultTitle(r).c_str(),
+                    count.c_str(), k.c_str(), verdict, r.iterations);
       out << line << SliceWarningSummary(r) << "\n";
     }
+    for (const MethodAnalysis& a : report.analyses)
+      if (const std::string janbu = JanbuText(a.result);
+          !janbu.empty() && a.sliceCount == found.slices)
+        out << "  " << janbu << "\n";
     if (report.verification) out << VerificationRowsText(*report.verification, "  ");
   }
   if (found.verification) out << "\n" << DesignVerdictText(CheckDesignVerdict(reports), "");
@@ -179,6 +185,8 @@ std::string CheckJson(const SectionCase& found, const std::vector<SurfaceCheck>&
     Json methods = Json::array();
     for (const MethodAnalysis& a : report.analyses)
       methods.push_back(MethodJson(found.model, a.sliced, a.result, a.sliceCount, found.required));
+    if (!report.analyses.empty() && report.analyses.front().sliced.cracked)
+      surface["tension_crack"] = CrackJson(report.analyses.front().sliced, found.model);
     surface["methods"] = methods;
     if (!found.model.supports.empty() && !report.analyses.empty())
       surface["supports"] = SupportsJson(found.model, report.analyses.front().sliced);
@@ -209,7 +217,7 @@ CrossSectionDrawing CheckDrawing(const SectionCase& found, const std::vector<Sur
       if (surface.slices.slices.empty()) surface.slices = a.sliced;
       if (a.result.k && (!surface.lowestK || *a.result.k < *surface.lowestK)) {
         surface.lowestK = a.result.k;
-        surface.method = std::string(MethodTitle(a.result.method));
+        surface.method = ResultTitle(a.result);
       }
     }
     drawing.surfaces.push_back(std::move(surface));

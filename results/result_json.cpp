@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "results/slice_warning_text.h"
+#include "results/surface_details.h"
 #include "text/fixed_text.h"
 
 namespace morv {
@@ -59,6 +60,7 @@ Json MethodJson(const Model& model, const SlicedSurface& sliced, const MethodRes
   if (result.lambda) json["lambda"] = *result.lambda;
   if (result.thetaDegrees) json["theta"] = *result.thetaDegrees;
   if (result.momentCentre) json["moment_centre"] = {result.momentCentre->x, result.momentCentre->z};
+  AddMethodDetails(result, json);
   Json slices = Json::array();
   for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
     const Slice& s = sliced.slices[i];

@@ -11,9 +11,8 @@ namespace {
 using namespace section;
 using Kind = SectionSearchDrawing::Kind;
 
-std::string RankingName(const KindSearch& kind) {
-  return kind.rankedByDialogue ? "generale del dialogo (1988)"
-                               : std::string(MethodTitle(kind.method));
+std::string RankingName(const KindSearch& kind, const InterSliceFunction& fx) {
+  return kind.rankedByDialogue ? "generale del dialogo (1988)" : MethodTitle(kind.method, fx);
 }
 
 void AddKind(const SectionSearchCase& found, const KindSearch& kind, Kind drawn,
@@ -24,7 +23,7 @@ void AddKind(const SectionSearchCase& found, const KindSearch& kind, Kind drawn,
   critical.surface = kind.critical->surface;
   critical.slices = kind.critical->sliced;
   critical.k = kind.lowest.front().k;
-  critical.method = RankingName(kind);
+  critical.method = RankingName(kind, found.section.model.fx);
   critical.sliceCount = found.section.slices;
   critical.warnings = kind.critical->edges;
   drawing.critical.push_back(std::move(critical));
@@ -69,7 +68,7 @@ std::optional<SectionSearchMapDrawing> SearchSectionMap(const SectionSearchCase&
   map.criticalX = critical.centre.x;
   map.criticalZ = critical.centre.z;
   map.criticalK = circles.lowest.front().k;
-  map.method = RankingName(circles);
+  map.method = RankingName(circles, found.section.model.fx);
   map.sliceCount = found.section.slices;
   map.warnings = circles.critical->edges;
   return map;

@@ -13,6 +13,7 @@
 #include "results/refusal_text.h"
 #include "results/result_json.h"
 #include "results/slice_warning_text.h"
+#include "results/surface_details.h"
 #include "results/verification_text.h"
 #include "text/fixed_text.h"
 
@@ -35,7 +36,8 @@ std::string Verdict(double k, double required) {
   return k >= required ? "sufficiente" : "insufficiente";
 }
 
-std::string SurfaceText(const Surface& surface, const SlicedSurface& sliced) {
+std::string SurfaceText(const Surface& surface, const SlicedSurface& sliced,
+                        const Model* model = nullptr) {
   std::string text;
   if (const Circle* circle = std::get_if<Circle>(&surface)) {
     text = "centro (" + FixedText(circle->centre.x, 3) + ", " + FixedText(circle->centre.z, 3) +
@@ -45,8 +47,11 @@ std::string SurfaceText(const Surface& surface, const SlicedSurface& sliced) {
     for (const Point& p : std::get<PolylineSurface>(surface).points)
       text += " (" + FixedText(p.x, 2) + ", " + FixedText(p.z, 2) + ")";
   }
-  return text + "\n    incontra il terreno a x = " + FixedText(sliced.xEntry, 2) + " e " +
-         FixedText(sliced.xExit, 2) + " m; " + std::to_string(sliced.slices.size()) + " strisce";
+  text += "\n    incontra il terreno a x = " + FixedText(sliced.xEntry, 2) + " e " +
+          FixedText(sliced.xExit, 2) + " m; " + std::to_string(sliced.slices.size()) + " strisce";
+  if (const std::string crack = model ? CrackText(sliced, *model) : ""; !crack.empty())
+    text += "\n    " + crack;
+  return text;
 }
 
 std::string MethodTable(const CriticalSurface& critical, double required) {
@@ -54,7 +59,7 @@ std::string MethodTable(const CriticalSurface& critical, double required) {
       "    metodo                                      k  verifica       iterazioni  avvisi\n";
   for (const MethodResult& result : critical.methods) {
     const std::string warnings = SliceWarningSummary(result);
-    text += "    " + PaddedRight(std::string(MethodTitle(result.method)), 38) +
+    text += "    " + PaddedRight(ResultTitle(result), 38) +
             Padded(result.k ? FixedText(*result.k, 3) : "--", 7) + "  " +
             PaddedRight(result.k ? Verdict(*result.k, required) : "non trovato", 15) +
             Padded(std::to_string(result.iterations), 10) + "  " + warnings + "\n";
@@ -62,6 +67,8 @@ std::string MethodTable(const CriticalSurface& critical, double required) {
       text += "      (momenti attorno a (" + FixedText(result.momentCentre->x, 2) + ", " +
               FixedText(result.momentCentre->z, 2) + "), centro del cerchio per gli estremi e il "
               "punto piu' basso)\n";
+    if (const std::string janbu = JanbuText(result); !janbu.empty())
+      text += "      (" + janbu + ")\n";
   }
   return text;
 }
@@ -91,8 +98,8 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
   const char* ordered = kind.map ? ", ordinati" : ", ordinate";
   text += kind.rankedByDialogue
               ? std::string(ordered) + " con il k del metodo generale del dialogo (1988):\n"
-              : std::string(ordered) + " con il metodo " + std::string(MethodTitle(kind.method)) +
-                    ":\n";
+              : std::string(ordered) + " con il metodo " +
+                    MethodTitle(kind.method, found.section.model.fx) + ":\n";
   if (kind.map) {
     const CircleGrid& g = kind.map->grid;
     text += "  griglia di " + std::to_string(g.xCount) + " x " + std::to_string(g.zCount) +
@@ -112,7 +119,8 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
     return text + "  nessuna superficie ammissibile nei limiti dati (" +
            TriedSurfacesText(kind.counts, kind.map.has_value()) + ")\n\n";
   const CriticalSurface& critical = *kind.critical;
-  text += "  superficie critica: " + SurfaceText(critical.surface, critical.sliced) + "\n";
+  text += "  superficie critica: " +
+          SurfaceText(critical.surface, critical.sliced, &found.section.model) + "\n";
   text += SupportsText(found.section.model, critical.sliced, "  ");
   text += MethodTable(critical, found.section.required);
   for (const std::string& edge : critical.edges)
@@ -183,6 +191,7 @@ Json CriticalJson(const KindSearch& kind, const SectionCase& found) {
   Json json = {{"surface", SurfaceJson(critical.surface)}};
   json["entry"] = critical.sliced.xEntry;
   json["exit"] = critical.sliced.xExit;
+  if (critical.sliced.cracked) json["tension_crack"] = CrackJson(critical.sliced, found.model);
   json["ranked_by"] = kind.rankedByDialogue ? "dialogue" : std::string(MethodKey(kind.method));
   json["k"] = kind.lowest.front().k;
   Json methods = Json::array();
@@ -221,7 +230,7 @@ std::optional<VerificationOutcome> SearchVerification(const SectionSearchCase& f
   VerificationOutcome verification;
   verification.request = found.section.verification->request;
   verification.methodKey = std::string(MethodKey(kind.method));
-  verification.methodTitle = std::string(MethodTitle(kind.method)) + ", " +
+  verification.methodTitle = MethodTitle(kind.method, found.section.model.fx) + ", " +
                              std::to_string(found.section.slices) + " strisce, il metodo che " +
                              (circles ? "ordina i cerchi" : "ordina le superfici non circolari");
   verification.kCharacteristic = RankingK(kind);

@@ -258,8 +258,8 @@ std::string VerificationRowsText(const VerificationOutcome& outcome, const std::
     text += row + "\n";
     std::string others;
     for (const section::MethodResult& result : c.methods)
-      others += (others.empty() ? "" : ", ") + std::string(section::MethodTitle(result.method)) +
-                " " + (result.k ? FixedText(*result.k, 3) : std::string("--"));
+      others += (others.empty() ? "" : ", ") + section::ResultTitle(result) + " " +
+                (result.k ? FixedText(*result.k, 3) : std::string("--"));
     if (c.methods.size() > 1) text += indent + "    k di progetto dei metodi: " + others + "\n";
   }
   return text;

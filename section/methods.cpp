@@ -488,7 +488,7 @@ void SolveFullEquilibrium(Method method, const SlicedSurface& sliced, const Solv
                                        : (sliced.direction > 0 ? sliced.xExit : sliced.xEntry);
     const double fraction =
         sliced.direction > 0 ? (x - sliced.xEntry) / span : (sliced.xExit - x) / span;
-    facesScratch[i] = method == Method::MorgensternPrice ? settings.fx.At(fraction) : 1;
+    facesScratch[i] = method == Method::MorgensternPrice ? sliced.fx.At(fraction) : 1;
   }
   // The residuals in proportion: the force by the total weight, the moment by the weight
   // times the mass's width.
@@ -560,6 +560,7 @@ void Solve(Method method, const SlicedSurface& sliced, MethodResult& out,
   out.thetaDegrees.reset();
   out.momentCentre.reset();
   out.f0.reset();
+  out.fx = sliced.fx;
   out.b1 = out.d = out.L = 0;
   out.forces.clear();
   if (sliced.slices.empty()) {
@@ -640,6 +641,14 @@ std::string_view MethodKey(Method method) { return EntryOf(method).key; }
 
 std::string_view MethodTitle(Method method) { return EntryOf(method).title; }
 
+std::string MethodTitle(Method method, const InterSliceFunction& fx) {
+  if (method != Method::MorgensternPrice || fx.shape == FxShape::HalfSine)
+    return std::string(MethodTitle(method));
+  return "Morgenstern-Price, " + FxTitle(fx);
+}
+
+std::string ResultTitle(const MethodResult& result) { return MethodTitle(result.method, result.fx); }
+
 std::optional<Method> MethodFromKey(std::string_view key) {
   for (const MethodEntry& entry : kMethods)
     if (entry.key == key) return entry.method;
@@ -713,10 +722,10 @@ std::string FxTitle(const InterSliceFunction& fx) {
     case FxShape::Constant:
       return "f(x) costante";
     case FxShape::ClippedSine:
-      return "f(x) sinusoide troncata " + number(fx.ends[0]) + "-1-" + number(fx.ends[1]);
+      return "f(x) sinusoide troncata " + number(fx.ends[0]) + "/" + number(fx.ends[1]);
     case FxShape::Trapezoid:
-      return "f(x) trapezia " + number(fx.ends[0]) + "-1 da " + number(fx.plateau[0]) + " a " +
-             number(fx.plateau[1]) + "-" + number(fx.ends[1]);
+      return "f(x) trapezio " + number(fx.ends[0]) + "/" + number(fx.plateau[0]) + "-" +
+             number(fx.plateau[1]) + "/" + number(fx.ends[1]);
   }
   return "";
 }

@@ -75,31 +75,23 @@ constexpr Balances MethodBalances(Method method) { return EntryOf(method).balanc
 
 std::string_view MethodKey(Method method);
 std::string_view MethodTitle(Method method);
+// The title with the interslice function the model gives Morgenstern-Price: "Morgenstern-Price,
+// f(x) trapezio 0/0.25-0.75/0"; the others' titles as they are.
+std::string MethodTitle(Method method, const InterSliceFunction& fx);
 std::optional<Method> MethodFromKey(std::string_view key);
 // The methods a case analyses when it names none.
 std::vector<Method> DefaultMethods();
 // Every key, quoted, for a message or a help text: "\"ordinary\", \"bishop\", ...".
 std::string MethodKeyList();
 
-// The shape of Morgenstern and Price's interslice function over the mass, from its upper end
-// (fraction 0) to its toe (fraction 1).
-enum class FxShape {
-  HalfSine,     // sin(pi t)
-  Constant,     // 1
-  ClippedSine,  // a sine rising from `ends[0]` at the upper end to 1 and down to `ends[1]`
-  Trapezoid,    // linear from `ends[0]` to 1 at `plateau[0]`, 1 to `plateau[1]`, down to ends[1]
-};
-struct InterSliceFunction {
-  FxShape shape = FxShape::HalfSine;
-  double ends[2] = {0, 0};           // in [0, 1): at the upper end and at the toe
-  double plateau[2] = {0.25, 0.75};  // the trapezoid's top, 0 <= plateau[0] <= plateau[1] <= 1
-  double At(double fraction) const;
-};
 // The key of a shape in the case file ("half-sine", "constant", "clipped-sine", "trapezoid"),
 // and the function's words in a title ("f(x) semisinusoide", "f(x) trapezia 0-0.25-0.75-0").
 std::string_view FxKey(FxShape shape);
 std::optional<FxShape> FxFromKey(std::string_view key);
 std::string FxTitle(const InterSliceFunction& fx);
+struct MethodResult;
+// The title of the method that gave a result, with its interslice function.
+std::string ResultTitle(const MethodResult& result);
 
 enum class Ending {
   Converged,       // k found, to 1e-6
@@ -164,6 +156,8 @@ struct MethodResult {
   // Where Ordinary and Bishop took moments (the circle's centre or the circle through a
   // polyline's ends and deepest point); empty for the full-equilibrium methods.
   std::optional<Point> momentCentre;
+  // The interslice function Morgenstern-Price used (the slices' own).
+  InterSliceFunction fx;
   // Janbu's correction: f0, its b1, and the depth d of the mass below the chord L.
   std::optional<double> f0;
   double b1 = 0, d = 0, L = 0;
@@ -178,8 +172,6 @@ struct SolveSettings {
   // A full-equilibrium root where some slice's m_alpha is below this is set aside: that
   // slice's N is then the forces that load it divided by less than a tenth.
   double inadmissibleMAlpha = 0.1;
-  // Morgenstern-Price's f(x); the constant method's is always 1.
-  InterSliceFunction fx;
 };
 
 // One method on the slices. `out` is filled in whole; its vectors keep their capacity, so a

@@ -174,6 +174,17 @@ bool Ponded(const Model& model) {
   return false;
 }
 
+void CheckInterSlice(const InterSliceFunction& fx) {
+  if (fx.shape != FxShape::ClippedSine && fx.shape != FxShape::Trapezoid) return;
+  for (const double end : fx.ends)
+    if (!(end >= 0 && end < 1))
+      Refuse(ModelPart::InterSlice, 0, -1, "fx_ends: i valori di f(x) agli estremi vanno da 0 a 1 escluso");
+  if (fx.shape == FxShape::Trapezoid &&
+      !(fx.plateau[0] >= 0 && fx.plateau[0] <= fx.plateau[1] && fx.plateau[1] <= 1))
+    Refuse(ModelPart::InterSlice, 0, -1,
+           "fx_plateau: il tratto dove f(x) = 1 va da 0 a 1, il primo estremo non oltre il secondo");
+}
+
 void CheckLoads(const Model& model) {
   for (std::size_t i = 0; i < model.loads.size(); ++i) {
     const Load& load = model.loads[i];
@@ -272,7 +283,7 @@ void PrepareSupports(Model& model) {
 
 }  // namespace
 
-double CohesionAt(const Soil& soil, double z, double layerTop) {
+double GrowingCohesionAt(const Soil& soil, double z, double layerTop) {
   const std::vector<LevelStrength>& table = soil.cTable;
   if (!table.empty()) {
     if (z <= table.front().z) return table.front().c;
@@ -288,9 +299,8 @@ double CohesionAt(const Soil& soil, double z, double layerTop) {
   return soil.c + soil.cGradient * std::max(0.0, datum - z);
 }
 
-double CohesionOver(const Soil& soil, double lower, double upper, double layerTop) {
+double GrowingCohesionOver(const Soil& soil, double lower, double upper, double layerTop) {
   if (!(upper > lower)) return 0;
-  if (soil.cTable.empty() && soil.cGradient == 0) return soil.c * (upper - lower);
   // The cohesion is linear between the table's levels and on each side of the datum, so the
   // trapezoidal rule is exact on each piece between those levels.
   double sum = 0, from = lower;
@@ -352,6 +362,7 @@ Model BuildModel(Model model) {
   model.ponded = model.water.kind == WaterKind::Line && Ponded(model);
   CheckLoads(model);
   PrepareCrack(model);
+  CheckInterSlice(model.fx);
 
   // Every line that bounds a column of soil, so that within one slice none has a kink and
   // none crosses another, and the mid-line column is exact.

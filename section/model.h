@@ -52,9 +52,18 @@ struct Soil {
 
 // The cohesion of a soil at level z, in a layer whose top (clipped to the ground) stands at
 // layerTop where z is measured.
-double CohesionAt(const Soil& soil, double z, double layerTop);
+double GrowingCohesionAt(const Soil& soil, double z, double layerTop);
+inline double CohesionAt(const Soil& soil, double z, double layerTop) {
+  // Most soils have one cohesion: slicing asks for it at every base.
+  if (soil.cTable.empty() && soil.cGradient == 0) return soil.c;
+  return GrowingCohesionAt(soil, z, layerTop);
+}
 // The integral of that cohesion over the levels from lower to upper (upper >= lower).
-double CohesionOver(const Soil& soil, double lower, double upper, double layerTop);
+double GrowingCohesionOver(const Soil& soil, double lower, double upper, double layerTop);
+inline double CohesionOver(const Soil& soil, double lower, double upper, double layerTop) {
+  if (soil.cTable.empty() && soil.cGradient == 0) return upper > lower ? soil.c * (upper - lower) : 0;
+  return GrowingCohesionOver(soil, lower, upper, layerTop);
+}
 // The soil with every value of its cohesion divided by `factor`, as the design check factors
 // c' and cu.
 Soil WithCohesionDividedBy(Soil soil, double factor);
@@ -160,6 +169,20 @@ struct Seismic {
   bool loadsTakeIt = false;  // the loads' pressures take kh and kv too
 };
 
+// The shape of Morgenstern and Price's interslice function over the mass, from its upper end
+// (fraction 0) to its toe (fraction 1).
+enum class FxShape {
+  HalfSine,     // sin(pi t)
+  Constant,     // 1
+  ClippedSine,  // a sine rising from `ends[0]` at the upper end to 1 and down to `ends[1]`
+  Trapezoid,    // linear from `ends[0]` to 1 at `plateau[0]`, 1 to `plateau[1]`, down to ends[1]
+};
+struct InterSliceFunction {
+  FxShape shape = FxShape::HalfSine;
+  double ends[2] = {0, 0};           // in [0, 1): at the upper end and at the toe
+  double plateau[2] = {0.25, 0.75};  // the trapezoid's top, 0 <= plateau[0] <= plateau[1] <= 1
+  double At(double fraction) const;
+};
 // The model of one cross-section. Fill in the public fields and pass it to BuildModel.
 struct Model {
   std::string description;
@@ -174,6 +197,10 @@ struct Model {
   std::vector<Load> loads;
   std::vector<LineLoad> lineLoads;
   std::optional<TensionCrack> crack;
+  // Morgenstern and Price's interslice function, the analysis' choice; the model carries it so
+  // that every command and the design check analyse with the same one. The constant method's
+  // is always 1.
+  InterSliceFunction fx;
   std::vector<Support> supports;
 
   // Prepared by BuildModel: every abscissa where the ground, a layer top, the water line or a
@@ -190,7 +217,19 @@ struct Model {
 };
 
 // The part of a model a fault lies in, so that a reader can point at its own text.
-enum class ModelPart { Ground, Base, Water, Seismic, Soil, Layer, Load, LineLoad, Crack, Support };
+enum class ModelPart {
+  Ground,
+  Base,
+  Water,
+  Seismic,
+  Soil,
+  Layer,
+  Load,
+  LineLoad,
+  Crack,
+  InterSlice,  // the analysis' interslice function
+  Support,
+};
 
 // Why a model cannot be analysed, in Italian, with the part and the index of the soil, layer
 // or load (0 for the others) and of the vertex when it lies in one (-1 otherwise).

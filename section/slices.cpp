@@ -512,6 +512,7 @@ SlicingStatus SliceInto(const Model& model, const Surface& surface, int count, S
 
   out.xEntry = mass.xEntry;
   out.xExit = mass.xExit;
+  out.fx = model.fx;
   out.zEntry = SurfaceLevel(surface, mass.xEntry);
   out.zExit = SurfaceLevel(surface, mass.xExit);
   ColumnReader columns(model);

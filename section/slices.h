@@ -110,6 +110,7 @@ struct SlicedSurface {
   bool facesMeasured = false;
   // The surface's level at xEntry and xExit: the ends of the chord below the mass.
   double zEntry = 0, zExit = 0;
+  InterSliceFunction fx;  // the model's, for Morgenstern-Price
   // The tension crack this surface ends at, when the model has one and the surface's upper
   // end meets the ground within its range: where it stands, its depth (less than the model's
   // where the range ends first), the water's thrust on its face and the level of that thrust.

@@ -36,8 +36,8 @@ morv_web_library(morv_case case)
 morv_web_library(morv_analysis analysis case_circle.cpp case_warnings.cpp check.cpp
                  dialogue_replay.cpp dialogue_verification.cpp section_search.cpp
                  verification.cpp)
-morv_web_library(morv_results results case_warning_text.cpp check_results.cpp
-                 refusal_text.cpp section_search_results.cpp slice_warning_text.cpp
+morv_web_library(morv_results results case_warning_text.cpp check_results.cpp result_json.cpp
+                 refusal_text.cpp section_search_results.cpp slice_warning_text.cpp surface_details.cpp
                  verdict_text.cpp verification_text.cpp)
 
 add_executable(morv_section_web ${CMAKE_SOURCE_DIR}/web/section_main.cpp)

@@ -311,3 +311,66 @@ TEST(SeismicCombination, VariableLoadTakesPsi2AndInertiaAsWorkedByHand) {
 
 }  // namespace
 }  // namespace morv::design
+
+namespace morv::design {
+namespace {
+
+// A line load takes its kind's factor and, in the seismic combination, psi2 and the inertia
+// of its vertical part, as a strip does: on the same undrained circle its V at x = 5 m drives
+// by 7 V (1 + kv) + 4 kh V and its H by H (14 - 10), each times psi2.
+TEST(SeismicCombination, LineLoadTakesPsi2AndItsFactor) {
+  section::Model model;
+  model.ground = {{-20, 10}, {10, 10}, {20, 0}, {40, 0}};
+  model.soils = {{"argilla", 18, 18, section::Strength::Undrained, 30, 0}};
+  model.layers = {{0, {}}};
+  model.lineLoads = {{5, 10, 120, section::LoadKind::Q, false}};
+  model = section::BuildModel(model);
+  const section::Circle circle{{12, 14}, 15};
+  std::vector<Combination> combinations =
+      CombinationsFor({Standard::NTC2018, Work::Embankment, {}, Seismic(0.2, 1.2)}, 1.3);
+  Combination seismic = combinations[2];
+  const double kh = 0.38 * 0.2 * 1.2, kv = -kh / 2;
+  const auto inverseK = [&](const Combination& combination, double& resisting) {
+    section::SlicedSurface sliced;
+    EXPECT_EQ(section::SliceSurface(DesignModel(model, combination), circle, 40, sliced),
+              section::SlicingStatus::Sliced);
+    resisting = 0;
+    for (const section::Slice& s : sliced.slices) resisting += circle.radius * s.c * s.baseLength;
+    return 1 / *section::Solve(section::Method::Ordinary, sliced).k;
+  };
+  double resisting = 0;
+  seismic.lineLoadShares = {{0.0, {}}};
+  const double bare = inverseK(seismic, resisting);
+  seismic.lineLoadShares = {{0.6, {}}};
+  seismic.action->loadInertia = true;
+  EXPECT_NEAR(inverseK(seismic, resisting) - bare,
+              0.6 * (120 * ((1 + kv) * 7 + kh * 4) + 10 * 4) / resisting, 1e-12);
+  // The static combination: 1.3 times the whole load, whose absence is the bare circle's.
+  Combination unloaded = combinations[0];
+  unloaded.factors.actions.variableUnfavourable = 0;
+  const double staticBare = inverseK(unloaded, resisting);
+  EXPECT_NEAR(inverseK(combinations[0], resisting) - staticBare,
+              1.3 * (120 * 7 + 10 * 4) / resisting, 1e-12);
+}
+
+// Every value of a strength growing with depth takes the factor of its kind.
+TEST(DesignModel, DividesEveryValueOfAGrowingStrength) {
+  section::Model model;
+  model.ground = {{0, 10}, {40, 0}};
+  model.soils = {{"argilla", 18, 18, section::Strength::Undrained, 30, 0, 2, 10.0, {}},
+                 {"limo", 18, 18, section::Strength::Drained, 0, 25, 0, std::nullopt,
+                  {{0, 5}, {10, 2}}}};
+  model.layers = {{0, {}}, {1, {{0, 4}, {40, 4}}}};
+  const Combination combination =
+      CombinationsFor({Standard::NTC2018, Work::Embankment, {}, {}}, 1.3).front();
+  const section::Model design = DesignModel(model, combination);
+  EXPECT_DOUBLE_EQ(design.soils[0].c, 30 / 1.4);
+  EXPECT_DOUBLE_EQ(design.soils[0].cGradient, 2 / 1.4);
+  EXPECT_EQ(design.soils[0].cDatum, 10);
+  EXPECT_DOUBLE_EQ(design.soils[1].cTable[0].c, 5 / 1.25);
+  EXPECT_DOUBLE_EQ(design.soils[1].cTable[1].c, 2 / 1.25);
+  EXPECT_EQ(design.soils[1].cTable[1].z, 10);
+}
+
+}  // namespace
+}  // namespace morv::design

@@ -42,8 +42,8 @@ SlicedSurface Sliced(const Model& draft, const Surface& surface, int count) {
   return sliced;
 }
 
-double KOf(const SlicedSurface& sliced, Method method, const SolveSettings& settings = {}) {
-  const MethodResult result = Solve(method, sliced, settings);
+double KOf(const SlicedSurface& sliced, Method method) {
+  const MethodResult result = Solve(method, sliced);
   EXPECT_EQ(result.ending, Ending::Converged) << MethodKey(method);
   return result.k.value_or(NAN);
 }
@@ -501,14 +501,17 @@ TEST(SectionInterSliceFunction, ShapesAndTheirK) {
   const SlicedSurface sliced = Sliced(FredlundKrahn(), kCircle, 100);
   const double halfSine = KOf(sliced, Method::MorgensternPrice);
   const double constant = KOf(sliced, Method::MorgensternPriceConstant);
-  SolveSettings settings;
-  settings.fx = {FxShape::ClippedSine, {0, 0}, {0.25, 0.75}};
-  EXPECT_NEAR(KOf(sliced, Method::MorgensternPrice, settings), halfSine, 1e-9);
-  settings.fx = {FxShape::Trapezoid, {0.3, 0.3}, {0, 1}};
-  EXPECT_NEAR(KOf(sliced, Method::MorgensternPrice, settings), constant, 1e-9);
+  const auto with = [&](const InterSliceFunction& fx) {
+    Model m = FredlundKrahn();
+    m.fx = fx;
+    return Sliced(m, kCircle, 100);
+  };
+  EXPECT_NEAR(KOf(with({FxShape::ClippedSine, {0, 0}, {0.25, 0.75}}), Method::MorgensternPrice),
+              halfSine, 1e-9);
+  EXPECT_NEAR(KOf(with({FxShape::Trapezoid, {0.3, 0.3}, {0, 1}}), Method::MorgensternPrice),
+              constant, 1e-9);
   for (const InterSliceFunction& fx : {clipped, trapezoid}) {
-    settings.fx = fx;
-    EXPECT_NEAR(KOf(sliced, Method::MorgensternPrice, settings), 2.075, 0.005 * 2.075)
+    EXPECT_NEAR(KOf(with(fx), Method::MorgensternPrice), 2.075, 0.005 * 2.075)
         << FxTitle(fx);
   }
 }
@@ -552,6 +555,12 @@ TEST(SectionRealGround, RefusesWhatCannotBeAnalysed) {
        ModelPart::Soil, "crescere"},
       {"negative gradient", with([](Model& m) { m.soils[0].cGradient = -1; }), ModelPart::Soil,
        "negativa"},
+      {"clipped sine's end at 1",
+       with([](Model& m) { m.fx = {FxShape::ClippedSine, {1, 0.5}, {0.25, 0.75}}; }),
+       ModelPart::InterSlice, "fx_ends"},
+      {"trapezoid's top reversed",
+       with([](Model& m) { m.fx = {FxShape::Trapezoid, {0, 0}, {0.8, 0.3}}; }),
+       ModelPart::InterSlice, "fx_plateau"},
       {"line load off the ground", with([](Model& m) {
          m.lineLoads = {{50, 0, 10, LoadKind::Q, false}};
        }),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -275,3 +276,63 @@ TEST_F(CheckCommandTest, DrawingModuleMissingKeepsTheTextOutputs) {
 }
 
 }  // namespace
+
+// A clay with cu growing with depth, a crack of the default depth full of water, a line load
+// on the crest and a lake at the toe, through every command: the text and the JSON say the
+// crack (z0 = 2 cu / gamma, its thrust gamma_w z0^2 / 2) and Janbu's f0, and the search ranked
+// by Janbu corrected gives its critical circle the k that `check` gives the same circle.
+TEST_F(CheckCommandTest, RealGroundIsSaidAlikeByCheckAndSearch) {
+  const std::string section = R"(units = "kN"
+ground = [[0, 15], [15, 15], [35, 5], [42.5, 5]]
+water = [[0, 9], [42.5, 8]]
+[tension_crack]
+water = 1
+[analysis]
+methods = ["bishop", "morgenstern-price", "janbu-corrected"]
+fx = "clipped-sine"
+[[soil]]
+name = "argilla"
+gamma = 19
+gamma_sat = 20
+cu = 30
+cu_gradient = 1.5
+[[layer]]
+soil = "argilla"
+[[line_load]]
+x = 10
+force = [5, 40]
+)";
+  WriteBytes(directory_ / "fessura.toml", section + "[[surface]]\ncentre = [30, 22.5]\nradius = 20\n");
+  WriteBytes(directory_ / "cerca.toml",
+             section + "[search]\nsurfaces = [\"circle\"]\nmethod = \"janbu-corrected\"\n"
+                       "entry = [0, 15]\nexit = [35, 42.5]\n");
+  const double z0 = 2 * 30.0 / 19, thrust = 0.5 * 9.81 * z0 * z0;
+  const morv::test::ProgramOutcome text = RunProgram(directory_, "check fessura.toml");
+  ASSERT_EQ(text.code, 0) << text.errors;
+  for (const std::string words :
+       {"fessura di trazione a x = ", "profonda 3.16 m (z0", "spinta 48.91 kN/m",
+        "Morgenstern-Price, f(x) sinusoide troncata 0.5/0.5", "Janbu corretto (f0): f0 = "})
+    EXPECT_NE(text.output.find(words), std::string::npos) << words << "\n" << text.output;
+  const morv::test::ProgramOutcome json = RunProgram(directory_, "check fessura.toml --json");
+  ASSERT_EQ(json.code, 0) << json.errors;
+  const nlohmann::json surface = nlohmann::json::parse(json.output)["surfaces"][0];
+  EXPECT_NEAR(surface["tension_crack"]["depth"].get<double>(), z0, 1e-12);
+  EXPECT_NEAR(surface["tension_crack"]["thrust"].get<double>(), thrust, 1e-9);
+  EXPECT_EQ(surface["methods"][1]["fx"]["shape"], "clipped-sine");
+  EXPECT_GT(surface["methods"][2]["f0"].get<double>(), 1);
+
+  const morv::test::ProgramOutcome search = RunProgram(directory_, "search cerca.toml --json");
+  ASSERT_EQ(search.code, 0) << search.errors;
+  const nlohmann::json critical = nlohmann::json::parse(search.output)["critical"]["circle"];
+  EXPECT_EQ(critical["ranked_by"], "janbu-corrected");
+  ASSERT_TRUE(critical.contains("tension_crack")) << critical.dump();
+  char circle[160];
+  std::snprintf(circle, sizeof circle, "[[surface]]\ncentre = [%.17g, %.17g]\nradius = %.17g\n",
+                critical["centre"][0].get<double>(), critical["centre"][1].get<double>(),
+                critical["radius"].get<double>());
+  WriteBytes(directory_ / "critico.toml", section + circle);
+  const morv::test::ProgramOutcome again = RunProgram(directory_, "check critico.toml --json");
+  ASSERT_EQ(again.code, 0) << again.errors;
+  const nlohmann::json methods = nlohmann::json::parse(again.output)["surfaces"][0]["methods"];
+  EXPECT_NEAR(methods[2]["k"].get<double>(), critical["k"].get<double>(), 1e-9);
+}
