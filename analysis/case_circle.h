@@ -3,8 +3,8 @@
 // A circle that a cross-section case gives beside the dialogue's slope, reckoned as the
 // dialogue reckons it, so that the engine's k can be set beside the one the dialogue shows.
 
-#include "slope_search/circle_evaluation.h"
 #include "case/section_case.h"
+#include "slope_search/circle_evaluation.h"
 
 namespace morv {
 

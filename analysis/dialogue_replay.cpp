@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "text/entry_parsing.h"
 #include "core/failure.h"
-#include "slope_search/lattice.h"
-#include "text/number_format.h"
 #include "section/critical/column.h"
+#include "slope_search/lattice.h"
+#include "text/entry_parsing.h"
+#include "text/number_format.h"
 
 namespace morv {
 
@@ -48,8 +48,10 @@ SectionAnswers AnswersAt(const Model& model, double x, double typedX, double zSu
   const double water = section::WaterLevelAt(model, x);
   const std::string zbText = Length(zb);
   // The dialogue takes zu - zb as it is: a line missing or below the surface is typed as zb.
-  const std::string zuText = water > zb && Read(Length(water)) > Read(zbText) ? Length(water) : zbText;
-  const section::Soil& soil = model.soils[section::SoilAt(model, x, zb + 1e-9 < za ? zb + 1e-9 : zb)];
+  const std::string zuText =
+      water > zb && Read(Length(water)) > Read(zbText) ? Length(water) : zbText;
+  const section::Soil& soil =
+      model.soils[section::SoilAt(model, x, zb + 1e-9 < za ? zb + 1e-9 : zb)];
   const double toNewtons = ToNewtons(model);
   return {Length(typedX),
           Length(za),

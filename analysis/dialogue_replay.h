@@ -25,13 +25,13 @@ namespace morv {
 using SectionAnswers = std::array<std::string, 8>;
 
 struct DialogueReplay {
-  std::string C;                          // the seismic coefficient as typed
-  std::vector<SectionAnswers> sections;   // in order of x
-  SectionTable table;                     // the values the dialogue reads from the answers
+  std::string C;                         // the seismic coefficient as typed
+  std::vector<SectionAnswers> sections;  // in order of x
+  SectionTable table;                    // the values the dialogue reads from the answers
   BishopOutcome outcome;
-  std::optional<float> k;                 // when the iteration converged
-  std::string kText;                      // k as the results screen writes it
-  std::string failure;                    // the error stop's message, when the arithmetic failed
+  std::optional<float> k;  // when the iteration converged
+  std::string kText;       // k as the results screen writes it
+  std::string failure;     // the error stop's message, when the arithmetic failed
 };
 
 // The most sections of the dialogue.

@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "analysis/verification.h"
 #include "case/slope_case.h"
 #include "slope_search/critical_circle.h"
-#include "analysis/verification.h"
 
 namespace morv {
 

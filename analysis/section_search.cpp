@@ -109,9 +109,10 @@ void SearchCircles(const SectionSearchCase& found, const SearchLimits& limits, u
   kind.critical = Analyse(found, best.circle, limits, best.level);
   if (result.onRegionBorder)
     kind.critical->edges.push_back("il centro sta sul bordo della griglia dei centri");
-  if (result.onLowestLevel && kind.critical->edges.end() ==
-                                  std::find(kind.critical->edges.begin(), kind.critical->edges.end(),
-                                            "tocca la quota minima ammessa"))
+  if (result.onLowestLevel &&
+      kind.critical->edges.end() == std::find(kind.critical->edges.begin(),
+                                              kind.critical->edges.end(),
+                                              "tocca la quota minima ammessa"))
     kind.critical->edges.push_back("tocca la quota minima ammessa");
 }
 
@@ -155,8 +156,7 @@ void SearchPolylines(const SectionSearchCase& found, const SearchLimits& limits,
   if (kind.rankedByDialogue) {
     // The engine's method still decides which surfaces are admissible; the dialogue's k ranks
     // them.
-    rank = [engine = rank, &model, facing = limits.facing](
-               const Surface& surface) -> RankOutcome {
+    rank = [engine = rank, &model, facing = limits.facing](const Surface& surface) -> RankOutcome {
       const RankOutcome admitted = engine(surface);
       if (!admitted.Admissible()) return admitted;
       const std::optional<float> k =
@@ -273,9 +273,8 @@ SectionSearchOutcome RunSectionSearch(const SectionSearchCase& found, unsigned t
   const std::optional<FaceKey> face = found.search.face;
   if (face == FaceKey::Left) outcome.limits.facing = -1;
   if (face == FaceKey::Right) outcome.limits.facing = 1;
-  const bool both = face == FaceKey::Both ||
-                    (!face && !found.search.entry && !found.search.exit &&
-                     HasTwoFaces(found.section.model));
+  const bool both = face == FaceKey::Both || (!face && !found.search.entry && !found.search.exit &&
+                                              HasTwoFaces(found.section.model));
   SearchAskedKinds(found, outcome.limits, threads, progress, outcome.circles, outcome.polylines);
   if (both) {
     // The other face within the same limits, turned; the face of the least k is the one the
@@ -314,8 +313,7 @@ SectionSearchOutcome RunSectionSearch(const SectionSearchCase& found, unsigned t
       }
     }
   }
-  outcome.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return outcome;
 }
 

@@ -37,7 +37,7 @@ struct CriticalSurface {
 struct DeeperSurface {
   double depth = 0;
   std::optional<section::Surface> surface;
-  std::optional<double> k;  // by the ranking; empty when no such surface was admissible
+  std::optional<double> k;           // by the ranking; empty when no such surface was admissible
   std::vector<FoundSurface> lowest;  // the lowest distinct mechanisms that deep
 };
 

@@ -29,8 +29,8 @@ int WriteOutputs(const fs::path& directory, const SectionCase& found,
                  const std::vector<SurfaceCheck>& reports) {
   std::string why;
   for (std::size_t i = 0; i < reports.size(); ++i) {
-    if (!WriteWhole(directory / ("slices-" + std::to_string(i + 1) + ".csv"), CheckSlicesCsv(found, i, reports[i]),
-                    why)) {
+    if (!WriteWhole(directory / ("slices-" + std::to_string(i + 1) + ".csv"),
+                    CheckSlicesCsv(found, i, reports[i]), why)) {
       std::cerr << "morv: " << why << "\n";
       return kCannotCreate;
     }

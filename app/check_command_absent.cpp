@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "system/failure.h"
 #include "app/check_command.h"
+#include "system/failure.h"
 
 namespace morv {
 

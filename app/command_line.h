@@ -3,22 +3,36 @@
 // The command line of MORV: without a command it only chooses how the page of the dialogue
 // reaches the user; the command `search` finds the critical circle of a case file.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <cstdint>
 
-#include "system/failure.h"
-#include "drawing/drawing_module.h"
 #include "app/check_command.h"
 #include "app/report_command.h"
+#include "drawing/drawing_module.h"
 #include "presenters/presenter_choice.h"
+#include "system/failure.h"
 
 namespace morv {
 
-enum class Command { Dialogue, Help, Version, Search, SearchHelp, Print, PrintHelp, Check, CheckHelp,
-                     Report, ReportHelp, Probability, ProbabilityHelp, ProbabilityMerge };
+enum class Command {
+  Dialogue,
+  Help,
+  Version,
+  Search,
+  SearchHelp,
+  Print,
+  PrintHelp,
+  Check,
+  CheckHelp,
+  Report,
+  ReportHelp,
+  Probability,
+  ProbabilityHelp,
+  ProbabilityMerge
+};
 
 struct SearchRequest {
   std::string casePath;

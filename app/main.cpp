@@ -6,22 +6,22 @@
 #include <optional>
 #include <string>
 
-#include "console/console.h"
-#include "console/ending.h"
-#include "drawing/drawing_module.h"
-#include "drawing/report_plots.h"
 #include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/output_directory.h"
 #include "app/print_command.h"
-#include "dialogue/run.h"
 #include "app/probability_command.h"
 #include "app/search_command.h"
+#include "archive/report_channel.h"
+#include "console/console.h"
+#include "console/ending.h"
+#include "dialogue/run.h"
 #include "dialogue/startup.h"
+#include "drawing/drawing_module.h"
+#include "drawing/report_plots.h"
 #include "presenters/answer_record.h"
 #include "presenters/batch_presenter.h"
 #include "presenters/presenter_choice.h"
-#include "archive/report_channel.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "system/failure.h"
-#include "drawing/drawing_module.h"
+#include "case/case_kind.h"
+#include "case/case_text.h"
+#include "case/section_case.h"
 #include "case/slope_case.h"
 #include "core/parallel.h"
 #include "document/section_document.h"
-#include "case/case_kind.h"
-#include "case/section_case.h"
-#include "case/case_text.h"
+#include "drawing/drawing_module.h"
+#include "system/failure.h"
 
 namespace morv {
 

@@ -3,8 +3,8 @@
 
 #include <iostream>
 
-#include "system/failure.h"
 #include "app/report_command.h"
+#include "system/failure.h"
 
 namespace morv {
 

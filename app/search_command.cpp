@@ -11,24 +11,24 @@
 #include <sstream>
 #include <thread>
 
-#include "system/output_file.h"
-#include "drawing/drawing_module.h"
-#include "app/output_directory.h"
-#include "case/slope_case.h"
-#include "results/critical_answers.h"
-#include "core/parallel.h"
 #include "analysis/dialogue_verification.h"
-#include "slope_search/critical_circle.h"
-#include "results/slope_drawings.h"
-#include "results/slope_results.h"
-#include "text/number_format.h"
 #include "analysis/section_search.h"
-#include "results/section_search_drawings.h"
-#include "results/section_search_results.h"
-#include "results/verdict_text.h"
-#include "results/verification_text.h"
+#include "app/output_directory.h"
 #include "case/case_kind.h"
 #include "case/case_text.h"
+#include "case/slope_case.h"
+#include "core/parallel.h"
+#include "drawing/drawing_module.h"
+#include "results/critical_answers.h"
+#include "results/section_search_drawings.h"
+#include "results/section_search_results.h"
+#include "results/slope_drawings.h"
+#include "results/slope_results.h"
+#include "results/verdict_text.h"
+#include "results/verification_text.h"
+#include "slope_search/critical_circle.h"
+#include "system/output_file.h"
+#include "text/number_format.h"
 
 namespace morv {
 
@@ -162,21 +162,23 @@ std::string DialogueVerificationText(const SearchCase& found, const SearchResult
   const VerificationOutcome verification = DialogueVerification(found, result, design);
   text += VerificationRowsText(verification, "");
   for (const DialogueDesignSearch& search : design) {
-    text += "  " + std::string(design::CombinationTitle(search.combination.kind)) + ": f' = " +
-            search.found.fPrime.text + ", c = " + search.found.c.text + ", C = " +
-            search.found.C.text;
+    text += "  " + std::string(design::CombinationTitle(search.combination.kind)) +
+            ": f' = " + search.found.fPrime.text + ", c = " + search.found.c.text +
+            ", C = " + search.found.C.text;
     if (search.result.best.empty()) {
       text += ": nessun cerchio ammissibile (" + TriedCirclesText(search.result.verdicts) + ")\n";
       continue;
     }
     const LatticePoint& at = search.result.best.front().at;
     text += "; cerchio critico b1 = " + CentimetreText(at.b1) + ", b2 = " + CentimetreText(at.b2) +
-            ", R = " + CentimetreText(at.R) + ", k = " + ShownCoefficient(search.result.best.front().k) +
-            " (" + AnswersName(search.combination) + " con --out)\n";
+            ", R = " + CentimetreText(at.R) +
+            ", k = " + ShownCoefficient(search.result.best.front().k) + " (" +
+            AnswersName(search.combination) + " con --out)\n";
   }
-  text += "I file critical-answers*.txt danno al dialogo i valori di progetto: il rapporto del\n"
-          "1988 li mostra e giudica il suo k contro il proprio 1.3, non contro gamma_R; la\n"
-          "verifica di progetto e' quella della tabella sopra.\n";
+  text +=
+      "I file critical-answers*.txt danno al dialogo i valori di progetto: il rapporto del\n"
+      "1988 li mostra e giudica il suo k contro il proprio 1.3, non contro gamma_R; la\n"
+      "verifica di progetto e' quella della tabella sopra.\n";
   text += "\n" + DesignVerdictText(SummariseVerdict({{"cerchi", "circle", &verification}}), "");
   return text;
 }
@@ -221,7 +223,8 @@ int RunCrossSectionSearchCommand(const SearchRequest& request, const std::string
               << NothingAdmissibleWhy(outcome) << "\n";
     return kDataError;
   }
-  std::cout << (request.json ? SectionSearchJson(found, outcome) : SectionSearchText(found, outcome))
+  std::cout << (request.json ? SectionSearchJson(found, outcome)
+                             : SectionSearchText(found, outcome))
             << std::flush;
   if (request.outDirectory.empty()) return 0;
   const fs::path directory = request.outDirectory;

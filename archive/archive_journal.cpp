@@ -13,10 +13,10 @@
 #include <optional>
 #include <utility>
 
-#include "text/cp437.h"
+#include "archive/archive_messages.h"
 #include "system/failure.h"
 #include "system/write_all.h"
-#include "archive/archive_messages.h"
+#include "text/cp437.h"
 
 namespace morv {
 namespace {

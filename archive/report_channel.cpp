@@ -14,13 +14,13 @@
 #include <string>
 #include <thread>
 
-#include "text/cp437.h"
-#include "system/failure.h"
-#include "system/guarded_files.h"
-#include "system/write_all.h"
 #include "archive/archive_journal.h"
 #include "archive/archive_messages.h"
 #include "archive/archive_name.h"
+#include "system/failure.h"
+#include "system/guarded_files.h"
+#include "system/write_all.h"
+#include "text/cp437.h"
 
 // The archive file is only ever appended to, and a report reaches it whole or not at all.
 // The report is gathered in memory while it is written; CloseChannel writes it in one go at

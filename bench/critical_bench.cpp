@@ -37,13 +37,17 @@ void CircleSearchOnThreads(benchmark::State& state) {
     tried += result.evaluated;
     solved += result.admissible;
   }
-  state.counters["tried/s"] = benchmark::Counter(static_cast<double>(tried),
-                                                 benchmark::Counter::kIsRate);
-  state.counters["admissible/s"] = benchmark::Counter(static_cast<double>(solved),
-                                                      benchmark::Counter::kIsRate);
+  state.counters["tried/s"] =
+      benchmark::Counter(static_cast<double>(tried), benchmark::Counter::kIsRate);
+  state.counters["admissible/s"] =
+      benchmark::Counter(static_cast<double>(solved), benchmark::Counter::kIsRate);
 }
-BENCHMARK(CircleSearchOnThreads)->DenseRange(1, 15, 2)->Arg(15)->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->MinTime(0.5);
+BENCHMARK(CircleSearchOnThreads)
+    ->DenseRange(1, 15, 2)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5);
 
 // A weak layer under a slope, the case in which the critical surface is no circle.
 Model WeakLayer() {
@@ -70,11 +74,15 @@ void PolylineSearchBySpencer(benchmark::State& state) {
     benchmark::DoNotOptimize(result.lowest.front().k);
     surfaces += result.evaluated;
   }
-  state.counters["surfaces/s"] = benchmark::Counter(static_cast<double>(surfaces),
-                                                    benchmark::Counter::kIsRate);
+  state.counters["surfaces/s"] =
+      benchmark::Counter(static_cast<double>(surfaces), benchmark::Counter::kIsRate);
 }
-BENCHMARK(PolylineSearchBySpencer)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->Iterations(1);
+BENCHMARK(PolylineSearchBySpencer)
+    ->Arg(1)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "case/slope_case.h"
-#include "slope_search/circle_evaluation.h"
 #include "core/parallel.h"
+#include "slope_search/circle_evaluation.h"
 #include "slope_search/critical_circle.h"
 
 namespace {

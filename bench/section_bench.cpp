@@ -63,8 +63,8 @@ void SliceAndSolve(benchmark::State& state, Method method, Supports supports = S
     Solve(method, sliced, result);
     benchmark::DoNotOptimize(result.k);
   }
-  state.counters["surfaces/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+  state.counters["surfaces/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The same on the example's polyline of four vertices, as the non-circular search evaluates
@@ -82,8 +82,8 @@ void SliceAndSolvePolyline(benchmark::State& state, Method method) {
     Solve(method, sliced, result);
     benchmark::DoNotOptimize(result.k);
   }
-  state.counters["surfaces/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+  state.counters["surfaces/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void Slicing(benchmark::State& state, Faces faces) {
@@ -93,8 +93,8 @@ void Slicing(benchmark::State& state, Faces faces) {
     SliceSurface(model, Circle{{120, 90}, 80}, 50, sliced, faces);
     benchmark::DoNotOptimize(sliced.slices.data());
   }
-  state.counters["surfaces/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+  state.counters["surfaces/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 }  // namespace

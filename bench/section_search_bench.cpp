@@ -24,9 +24,9 @@ SectionSearchCase ExampleCase(const std::string& search) {
 }
 
 void PolylineSearchOfTheExample(benchmark::State& state) {
-  const SectionSearchCase found = ExampleCase(
-      "surfaces = [\"polyline\"]\nmethod = \"spencer\"\nvertices = " +
-      std::to_string(state.range(1)) + "\n");
+  const SectionSearchCase found =
+      ExampleCase("surfaces = [\"polyline\"]\nmethod = \"spencer\"\nvertices = " +
+                  std::to_string(state.range(1)) + "\n");
   std::uint64_t surfaces = 0;
   double k = 0;
   for (auto _ : state) {

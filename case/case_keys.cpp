@@ -52,7 +52,8 @@ std::string FilledHelp(const std::string& text) {
     }
     // A filled line too long for the terminal runs on under its own text, as the help's
     // columns do.
-    const std::size_t indent = line.find_first_not_of(' ', line.find("  ", line.find_first_not_of(' ')));
+    const std::size_t indent =
+        line.find_first_not_of(' ', line.find("  ", line.find_first_not_of(' ')));
     const std::size_t column = indent == std::string::npos || indent > 40 ? 0 : indent;
     std::string piece;
     std::size_t from = 0;

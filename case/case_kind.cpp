@@ -40,15 +40,18 @@ std::vector<std::string> UnusedTables(const std::string& text, const std::string
   std::vector<std::string> notes;
   // The [search] table read as morv search reads it, for the commands that do not search.
   const auto readSearch = [&] {
-    if (dialogue) ReadCaseText(text, name);
-    else ReadSectionSearchText(text, name);
+    if (dialogue)
+      ReadCaseText(text, name);
+    else
+      ReadSectionSearchText(text, name);
   };
   // The tables of the probabilistic analysis read as morv probability reads them.
   const auto readProbability = [&] {
     if (!contents.probability) return;
     ReadSectionSearchText(text, name);
-    notes.push_back(name + ": [probability] non usata: l'analisi probabilistica e' di "
-                           "morv probability");
+    notes.push_back(name +
+                    ": [probability] non usata: l'analisi probabilistica e' di "
+                    "morv probability");
   };
   switch (command) {
     case CaseCommand::Probability:
@@ -59,8 +62,9 @@ std::vector<std::string> UnusedTables(const std::string& text, const std::string
       readProbability();
       if (contents.search) {
         readSearch();
-        notes.push_back(name + ": [search] non usata: morv check analizza le superfici date, "
-                               "la ricerca e' di morv search");
+        notes.push_back(name +
+                        ": [search] non usata: morv check analizza le superfici date, "
+                        "la ricerca e' di morv search");
       }
       break;
     case CaseCommand::Search:
@@ -70,11 +74,13 @@ std::vector<std::string> UnusedTables(const std::string& text, const std::string
       if (dialogue && (contents.givenSurfaces || contents.analysis))
         ReadSectionCaseText(text, name, Surfaces::Optional);
       if (contents.givenSurfaces)
-        notes.push_back(name + ": " + surfaces + " non usate: morv search cerca le superfici "
-                               "critiche; le superfici date le analizza morv check");
+        notes.push_back(name + ": " + surfaces +
+                        " non usate: morv search cerca le superfici "
+                        "critiche; le superfici date le analizza morv check");
       if (dialogue && contents.analysis)
-        notes.push_back(name + ": [analysis] non usata: il pendio del dialogo si cerca con il "
-                               "metodo del dialogo (Fellenius, n strisce)");
+        notes.push_back(name +
+                        ": [analysis] non usata: il pendio del dialogo si cerca con il "
+                        "metodo del dialogo (Fellenius, n strisce)");
       break;
     case CaseCommand::Report:
       // The report adds the chapter of the probabilistic analysis.

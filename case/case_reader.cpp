@@ -49,16 +49,16 @@ const toml::node& CaseReader::Need(const toml::table& table, std::string_view ke
                                    std::string_view hint) const {
   const toml::node* node = table.get(key);
   if (node == nullptr)
-    At(table.source(), "manca la chiave " + std::string(key) +
-                           (hint.empty() ? "" : ": " + std::string(hint)));
+    At(table.source(),
+       "manca la chiave " + std::string(key) + (hint.empty() ? "" : ": " + std::string(hint)));
   return *node;
 }
 
 const toml::table& CaseReader::Table(const toml::node& node, std::string_view key,
                                      std::string_view label) const {
   if (!node.is_table())
-    At(node, std::string(key) + ": serve una tabella [" +
-                 std::string(label.empty() ? key : label) + "]");
+    At(node,
+       std::string(key) + ": serve una tabella [" + std::string(label.empty() ? key : label) + "]");
   return *node.as_table();
 }
 

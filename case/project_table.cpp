@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "case/case_text.h"
 #include "case/case_reader.h"
+#include "case/case_text.h"
 
 namespace morv {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "drawing/cover_data.h"
 #include "case/case_text.h"
+#include "drawing/cover_data.h"
 
 namespace morv {
 

@@ -66,7 +66,9 @@ constexpr float kLightestSoilInNewton = 1000;
 class Reader : public CaseReader {
  public:
   Reader(const toml::table& root, std::string name, Surfaces surfaces = Surfaces::Required)
-      : CaseReader(std::move(name)), root_(root), surfacesRequired_(surfaces == Surfaces::Required) {}
+      : CaseReader(std::move(name)),
+        root_(root),
+        surfacesRequired_(surfaces == Surfaces::Required) {}
 
   SectionCase Read() {
     SectionCase found;
@@ -74,8 +76,9 @@ class Reader : public CaseReader {
     // A [search] table is read by the search's own reader; each command says what it does
     // with it (case/case_kind.h).
     if (ContentsOf(root_).kind == CaseKind::DialogueSlope) {
-      Known(root_, "", {"description", "C", "L", "H", "Yt", "f", "c", "circle", "analysis",
-                        "verification", "project", "search"});
+      Known(root_, "",
+            {"description", "C", "L", "H", "Yt", "f", "c", "circle", "analysis", "verification",
+             "project", "search"});
       ReadProject(found);
       ReadAnalysis(found);
       ReadVerification(found, VerifiedSlope::DialogueSlope);
@@ -83,25 +86,29 @@ class Reader : public CaseReader {
       return found;
     }
     Known(root_, "",
-          {"description", "units", "ground", "base", "gamma_w", "water", "ru", "seismic",
-           "analysis", "soil", "layer", "load", "line_load", "tension_crack", "surface",
-           "verification", "project", "support", "search", "probability", "random",
-           "correlation"});
+          {"description", "units",         "ground",   "base",         "gamma_w", "water",
+           "ru",          "seismic",       "analysis", "soil",         "layer",   "load",
+           "line_load",   "tension_crack", "surface",  "verification", "project", "support",
+           "search",      "probability",   "random",   "correlation"});
     ReadProject(found);
     Model& m = found.model;
     m.description = TextOr(root_, "description", "");
     const toml::node* units = root_.get("units");
     if (units == nullptr)
-      At(root_.source(), "manca units: il sistema di unita' va dato, \"kN\" (kN/m3, kPa) o "
-                         "\"N\" (N/m3, N/m2, come nel dialogo)");
+      At(root_.source(),
+         "manca units: il sistema di unita' va dato, \"kN\" (kN/m3, kPa) o "
+         "\"N\" (N/m3, N/m2, come nel dialogo)");
     const std::string unitText = Text(*units, "units");
-    if (unitText == "kN") m.units = UnitSystem::KiloNewton;
-    else if (unitText == "N") m.units = UnitSystem::Newton;
-    else At(*units, "units: vale \"kN\" o \"N\"");
+    if (unitText == "kN")
+      m.units = UnitSystem::KiloNewton;
+    else if (unitText == "N")
+      m.units = UnitSystem::Newton;
+    else
+      At(*units, "units: vale \"kN\" o \"N\"");
     m.ground = Line(Need(root_, "ground"), "ground");
     if (const toml::node* base = root_.get("base")) m.base = Number(*base, "base");
-    m.gammaW = root_.get("gamma_w") ? Number(*root_.get("gamma_w"), "gamma_w")
-                                     : DefaultGammaW(m.units);
+    m.gammaW =
+        root_.get("gamma_w") ? Number(*root_.get("gamma_w"), "gamma_w") : DefaultGammaW(m.units);
     if (root_.get("gamma_w")) Plausible(*root_.get("gamma_w"), "gamma_w", m.gammaW, m.units);
     if (const toml::node* water = root_.get("water")) {
       if (root_.get("ru")) At(*root_.get("ru"), "ru: dare la falda (water) o ru, non entrambi");
@@ -168,7 +175,8 @@ class Reader : public CaseReader {
       soil.name = Text(Need(*t, "name"), "name");
       if (soil.name.empty()) At(*t->get("name"), "name: il nome del terreno non puo' essere vuoto");
       for (const Soil& other : m.soils)
-        if (other.name == soil.name) At(*t->get("name"), "name: terreno \"" + soil.name + "\" gia' definito");
+        if (other.name == soil.name)
+          At(*t->get("name"), "name: terreno \"" + soil.name + "\" gia' definito");
       soil.gamma = Number(Need(*t, "gamma"), "gamma");
       Plausible(*t->get("gamma"), "gamma", soil.gamma, m.units);
       SoilWeight(*t->get("gamma"), "gamma", soil.gamma, m.units, warnings_);
@@ -196,7 +204,8 @@ class Reader : public CaseReader {
         ReadCohesion(*t, "c", m.units, soil);
         if (soil.c < 0) At(*t->get("c"), "c: la coesione non puo' essere negativa");
         soil.phi = Number(Need(*t, "phi"), "phi");
-        if (!(soil.phi >= 0 && soil.phi <= 60)) At(*t->get("phi"), "phi: l'angolo d'attrito va da 0 a 60 gradi");
+        if (!(soil.phi >= 0 && soil.phi <= 60))
+          At(*t->get("phi"), "phi: l'angolo d'attrito va da 0 a 60 gradi");
         if (const toml::node* c = t->get("c")) StrengthInPascal(*c, "c", soil.c, m.units);
         // An angle below a degree beside a cohesion is most often one typed in radians.
         if (soil.phi > 0 && soil.phi < 1)
@@ -277,7 +286,8 @@ class Reader : public CaseReader {
       load.kind = LoadKind::G1;
       const auto [x1, x2] = Pair(Need(*t, "x"), "x");
       if (!(std::fabs(x1) <= kFarthestCoordinate && std::fabs(x2) <= kFarthestCoordinate))
-        At(*t->get("x"), "x: coordinate oltre 1000 km dall'origine: nessuna sezione e' cosi' grande");
+        At(*t->get("x"),
+           "x: coordinate oltre 1000 km dall'origine: nessuna sezione e' cosi' grande");
       const auto [q1, q2] = Pair(Need(*t, "q"), "q");
       Stress(*t->get("q"), "q", std::max(q1, q2), m.units);
       load.x1 = x1, load.x2 = x2, load.q1 = q1, load.q2 = q2;
@@ -356,9 +366,6 @@ class Reader : public CaseReader {
     m.crack = crack;
   }
 
-
-
-
   // One [[support]] table: its kind decides which keys it takes and which it needs.
   void ReadSupports(Model& m) {
     for (const toml::table* t : Tables(root_, "support")) {
@@ -408,8 +415,8 @@ class Reader : public CaseReader {
         optional("pullout_design", support.pulloutDesign);
       } else if (kind == "geosynthetic") {
         Known(*t, "[[support]] (geosynthetic)",
-              {"kind", "points", "tensile", "interface_phi", "adhesion", "application",
-               "direction", "tensile_design"});
+              {"kind", "points", "tensile", "interface_phi", "adhesion", "application", "direction",
+               "tensile_design"});
         support.kind = SupportKind::Geosynthetic;
         const toml::node& points = Need(*t, "points", "[[x1, z1], [x2, z2]]");
         const toml::array* pair = points.as_array();
@@ -438,17 +445,25 @@ class Reader : public CaseReader {
       }
       if (const toml::node* application = t->get("application")) {
         const std::string text = Text(*application, "application");
-        if (text == "active") support.application = SupportApplication::Active;
-        else if (text == "passive") support.application = SupportApplication::Passive;
-        else At(*application, "application: vale \"active\" (forza data) o \"passive\" "
-                              "(divisa per k)");
+        if (text == "active")
+          support.application = SupportApplication::Active;
+        else if (text == "passive")
+          support.application = SupportApplication::Passive;
+        else
+          At(*application,
+             "application: vale \"active\" (forza data) o \"passive\" "
+             "(divisa per k)");
       }
       if (const toml::node* direction = t->get("direction")) {
         const std::string text = Text(*direction, "direction");
-        if (text == "axis") support.direction = SupportDirection::Axis;
-        else if (text == "base") support.direction = SupportDirection::Base;
-        else At(*direction, "direction: vale \"axis\" (lungo il rinforzo) o \"base\" "
-                            "(parallela alla base)");
+        if (text == "axis")
+          support.direction = SupportDirection::Axis;
+        else if (text == "base")
+          support.direction = SupportDirection::Base;
+        else
+          At(*direction,
+             "direction: vale \"axis\" (lungo il rinforzo) o \"base\" "
+             "(parallela alla base)");
       }
       m.supports.push_back(support);
     }
@@ -626,22 +641,36 @@ class Reader : public CaseReader {
                    : nullptr;
       };
       switch (error.part) {
-        case ModelPart::Ground: node = root_.get("ground"); break;
-        case ModelPart::Base: node = root_.get("base"); break;
+        case ModelPart::Ground:
+          node = root_.get("ground");
+          break;
+        case ModelPart::Base:
+          node = root_.get("base");
+          break;
         case ModelPart::Water:
           node = root_.get("water") ? root_.get("water") : root_.get("ru");
           if (node == nullptr) node = root_.get("gamma_w");
           break;
-        case ModelPart::Seismic: node = root_.get("seismic"); break;
-        case ModelPart::Soil: node = table("soil"); break;
+        case ModelPart::Seismic:
+          node = root_.get("seismic");
+          break;
+        case ModelPart::Soil:
+          node = table("soil");
+          break;
         case ModelPart::Layer: {
           const toml::table* layer = table("layer");
           node = layer != nullptr && layer->get("top") ? layer->get("top") : layer;
           break;
         }
-        case ModelPart::Load: node = table("load"); break;
-        case ModelPart::LineLoad: node = table("line_load"); break;
-        case ModelPart::Crack: node = root_.get("tension_crack"); break;
+        case ModelPart::Load:
+          node = table("load");
+          break;
+        case ModelPart::LineLoad:
+          node = table("line_load");
+          break;
+        case ModelPart::Crack:
+          node = root_.get("tension_crack");
+          break;
         case ModelPart::InterSlice: {
           const toml::node* analysis = root_.get("analysis");
           const toml::table* t = analysis != nullptr ? analysis->as_table() : nullptr;
@@ -653,7 +682,9 @@ class Reader : public CaseReader {
           }
           break;
         }
-        case ModelPart::Support: node = table("support"); break;
+        case ModelPart::Support:
+          node = table("support");
+          break;
       }
       if (node != nullptr && error.vertex >= 0 && node->is_array() &&
           static_cast<std::size_t>(error.vertex) < node->as_array()->size())
@@ -669,7 +700,10 @@ class Reader : public CaseReader {
       Known(*t, "[[surface]]", {"centre", "radius", "points"});
       Surface surface;
       if (const toml::node* points = t->get("points")) {
-        if (t->get("centre") || t->get("radius")) At(*points, "points: una superficie e' un cerchio (centre, radius) o una poligonale (points), non entrambi");
+        if (t->get("centre") || t->get("radius"))
+          At(*points,
+             "points: una superficie e' un cerchio (centre, radius) o una poligonale (points), non "
+             "entrambi");
         surface = PolylineSurface{Line(*points, "points")};
       } else {
         const auto [x, z] = Coordinates(Need(*t, "centre"), "centre");
@@ -680,7 +714,8 @@ class Reader : public CaseReader {
         surface = Circle{{x, z}, radius};
       }
       const SlicingStatus status = SliceSurface(found.model, surface, found.slices, sliced);
-      if (status != SlicingStatus::Sliced) At(*t, std::string("superficie: ") + SlicingReason(status));
+      if (status != SlicingStatus::Sliced)
+        At(*t, std::string("superficie: ") + SlicingReason(status));
       found.surfaces.push_back(surface);
       found.surfacePlaces.push_back(std::to_string(t->source().begin.line) + ":" +
                                     std::to_string(t->source().begin.column));
@@ -711,7 +746,8 @@ class Reader : public CaseReader {
     }
     if (const toml::node* required = t.get("required")) {
       found.required = Number(*required, "required");
-      if (!(found.required > 0)) At(*required, "required: il coefficiente richiesto deve essere positivo");
+      if (!(found.required > 0))
+        At(*required, "required: il coefficiente richiesto deve essere positivo");
     }
   }
 
@@ -751,7 +787,8 @@ class Reader : public CaseReader {
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
     const NumberEntry entry = ParseNumber(std::string_view(buffer, written.ptr - buffer));
-    if (entry.verdict != EntryVerdict::Accepted) At(node, key + ": numero che il dialogo non accetta");
+    if (entry.verdict != EntryVerdict::Accepted)
+      At(node, key + ": numero che il dialogo non accetta");
     return entry.value;
   }
 
@@ -783,17 +820,21 @@ class Reader : public CaseReader {
     if (!(slope.L > 0)) At(*root_.get("L"), "L: la lunghezza del pendio deve essere maggiore di 0");
     slope.H = Typed(Need(root_, "H"), "H");
     if (slope.H > kHighestSlope) At(*root_.get("H"), "H: dislivello max ammesso = 10 m");
-    if (!(slope.H > 0)) At(*root_.get("H"), "H: il dislivello del pendio deve essere maggiore di 0");
+    if (!(slope.H > 0))
+      At(*root_.get("H"), "H: il dislivello del pendio deve essere maggiore di 0");
     slope.Yt = Typed(Need(root_, "Yt"), "Yt");
     if (!(slope.Yt >= kLightestSoilInNewton))
-      At(*root_.get("Yt"), "Yt: il peso di volume del terreno va in N/m3 (18 kN/m3 = 18000 "
-                           "N/m3) e nessun terreno pesa meno di 1000 N/m3");
+      At(*root_.get("Yt"),
+         "Yt: il peso di volume del terreno va in N/m3 (18 kN/m3 = 18000 "
+         "N/m3) e nessun terreno pesa meno di 1000 N/m3");
     slope.fPrime = Typed(Need(root_, "f"), "f");
-    if (!(slope.fPrime >= 0 && slope.fPrime <= 60)) At(*root_.get("f"), "f: l'angolo d'attrito va da 0 a 60 gradi");
+    if (!(slope.fPrime >= 0 && slope.fPrime <= 60))
+      At(*root_.get("f"), "f: l'angolo d'attrito va da 0 a 60 gradi");
     slope.c = Typed(Need(root_, "c"), "c");
     if (!(slope.c >= 0)) At(*root_.get("c"), "c: la coesione non puo' essere negativa");
     // The dialogue's C stands for kh in the cross-section the methods are given.
-    if (!(std::fabs(slope.C) < 1)) At(*root_.get("C"), "C: il coefficiente sismico va da -1 a 1 esclusi");
+    if (!(std::fabs(slope.C) < 1))
+      At(*root_.get("C"), "C: il coefficiente sismico va da -1 a 1 esclusi");
     SlopeGeometry geometry;
     geometry.L = slope.L;
     geometry.H = slope.H;
@@ -806,7 +847,8 @@ class Reader : public CaseReader {
       circle.R = Typed(Need(*t, "R"), "R");
       if (const toml::node* n = t->get("n")) circle.n = Typed(*n, "n");
       if (circle.n < 1 || circle.n > kMostSlices || circle.n != std::floor(circle.n))
-        At(t->get("n") ? *t->get("n") : static_cast<const toml::node&>(*t), "n: il numero delle strisce va da 1 a 6");
+        At(t->get("n") ? *t->get("n") : static_cast<const toml::node&>(*t),
+           "n: il numero delle strisce va da 1 a 6");
       TrialCircle trial;
       trial.b1 = circle.b1;
       trial.b2 = circle.b2;
@@ -888,11 +930,13 @@ class Reader : public CaseReader {
                    " kN/m3 e' un peso dell'unita' di volume in N/m3: scrivere units = \"N\" o "
                    "dare il valore in kN/m3");
     if (units == UnitSystem::KiloNewton && gamma > 0 && gamma < kLightestInNewton / 1000)
-      At(node, key + ": un peso dell'unita' di volume sotto 0.001 kN/m3 (1 N/m3) non e' di "
-                     "un terreno");
+      At(node, key +
+                   ": un peso dell'unita' di volume sotto 0.001 kN/m3 (1 N/m3) non e' di "
+                   "un terreno");
     if (units == UnitSystem::Newton && gamma < kLightestInNewton)
-      At(node, key + ": un peso dell'unita' di volume sotto 1 N/m3 e' un valore in kN/m3: "
-                     "scrivere units = \"kN\" o dare il valore in N/m3");
+      At(node, key +
+                   ": un peso dell'unita' di volume sotto 1 N/m3 e' un valore in kN/m3: "
+                   "scrivere units = \"kN\" o dare il valore in N/m3");
     if (!(gamma > 0)) At(node, key + ": deve essere positivo");
   }
 

@@ -11,8 +11,8 @@
 
 #include "case/case_error.h"
 #include "core/circular_tables.h"
-#include "drawing/cover_data.h"
 #include "design/verification.h"
+#include "drawing/cover_data.h"
 #include "section/section.h"
 
 namespace morv {
@@ -33,7 +33,7 @@ struct DialogueSlopeCase {
 // gives; the standard's refusals have been met when the case was read.
 struct CaseVerification {
   design::VerificationRequest request;
-  std::optional<section::Method> method;  // [verification] method: `morv check`'s choice
+  std::optional<section::Method> method;          // [verification] method: `morv check`'s choice
   std::vector<design::Combination> combinations;  // the static one first
   // The case's own seismic action, which only the plain check against `required` takes:
   // kh and kv of [seismic], or the dialogue's C as kh.
@@ -70,7 +70,6 @@ struct SectionCase {
   std::string waterPlace;
   std::vector<std::string> loadPlaces;
 };
-
 
 // Throws CaseError. Every surface has been sliced once with the case's slices, so a
 // surface that does not meet the ground twice, has no mass or goes below the base is refused

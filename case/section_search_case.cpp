@@ -7,12 +7,12 @@
 #include <limits>
 
 #include "archive/archive_name.h"
+#include "case/case_reader.h"
+#include "case/case_toml.h"
+#include "case/probability_table.h"
+#include "case/slope_case.h"
 #include "text/cp437.h"
 #include "text/fixed_text.h"
-#include "case/slope_case.h"
-#include "case/case_toml.h"
-#include "case/case_reader.h"
-#include "case/probability_table.h"
 
 namespace morv {
 
@@ -30,33 +30,53 @@ class SearchReader : public CaseReader {
     SectionSearchKeys keys;
     for (const auto& [key, node] : table_) {
       const std::string k(key.str());
-      if (k == "surfaces") ReadSurfaces(node, keys);
-      else if (k == "method") ReadMethod(node, keys);
-      else if (k == "entry") keys.entry = ReadRange(node, "entry");
-      else if (k == "exit") keys.exit = ReadRange(node, "exit");
-      else if (k == "lowest") keys.lowest = Number(node, "lowest");
-      else if (k == "vertices") keys.vertices = static_cast<int>(Whole(node, "vertices", 3, 30));
-      else if (k == "seed") keys.seed = static_cast<std::uint64_t>(
-          Whole(node, "seed", 0, std::numeric_limits<int>::max()));
-      else if (k == "rank") ReadRank(node, keys);
-      else if (k == "grid") ReadGrid(node, keys);
-      else if (k == "archive") keys.archive = ArchiveName(node);
-      else if (k == "upper_angle") keys.rules.upperAngle = Between(node, "upper_angle", 0, 90);
-      else if (k == "lower_angle") keys.rules.lowerAngle = Between(node, "lower_angle", 0, 90);
-      else if (k == "greatest_turn") keys.rules.greatestTurn = Between(node, "greatest_turn", 0, 180);
-      else if (k == "end_zone") keys.rules.endZone = Between(node, "end_zone", 0, 0.5);
-      else if (k == "min_depth") keys.filters.minDepth = NotNegative(node, "min_depth");
-      else if (k == "min_weight") keys.filters.minWeight = NotNegative(node, "min_weight");
-      else if (k == "min_area") keys.filters.minArea = NotNegative(node, "min_area");
-      else if (k == "face") keys.face = ReadFace(node);
-      else At(key.source(), "chiave sconosciuta in [search]: " + k);
+      if (k == "surfaces")
+        ReadSurfaces(node, keys);
+      else if (k == "method")
+        ReadMethod(node, keys);
+      else if (k == "entry")
+        keys.entry = ReadRange(node, "entry");
+      else if (k == "exit")
+        keys.exit = ReadRange(node, "exit");
+      else if (k == "lowest")
+        keys.lowest = Number(node, "lowest");
+      else if (k == "vertices")
+        keys.vertices = static_cast<int>(Whole(node, "vertices", 3, 30));
+      else if (k == "seed")
+        keys.seed =
+            static_cast<std::uint64_t>(Whole(node, "seed", 0, std::numeric_limits<int>::max()));
+      else if (k == "rank")
+        ReadRank(node, keys);
+      else if (k == "grid")
+        ReadGrid(node, keys);
+      else if (k == "archive")
+        keys.archive = ArchiveName(node);
+      else if (k == "upper_angle")
+        keys.rules.upperAngle = Between(node, "upper_angle", 0, 90);
+      else if (k == "lower_angle")
+        keys.rules.lowerAngle = Between(node, "lower_angle", 0, 90);
+      else if (k == "greatest_turn")
+        keys.rules.greatestTurn = Between(node, "greatest_turn", 0, 180);
+      else if (k == "end_zone")
+        keys.rules.endZone = Between(node, "end_zone", 0, 0.5);
+      else if (k == "min_depth")
+        keys.filters.minDepth = NotNegative(node, "min_depth");
+      else if (k == "min_weight")
+        keys.filters.minWeight = NotNegative(node, "min_weight");
+      else if (k == "min_area")
+        keys.filters.minArea = NotNegative(node, "min_area");
+      else if (k == "face")
+        keys.face = ReadFace(node);
+      else
+        At(key.source(), "chiave sconosciuta in [search]: " + k);
     }
     if (keys.face && keys.entry && keys.exit)
-      At(table_.source(), "face: con entry ed exit il versante e' quello che danno i due intervalli");
+      At(table_.source(),
+         "face: con entry ed exit il versante e' quello che danno i due intervalli");
     if (keys.rank == Ranking::Dialogue && keys.vertices > 7)
       At(table_.source(),
-             "rank = \"dialogue\": il metodo generale del dialogo ha al piu' 7 sezioni, "
-             "vertices va da 3 a 7");
+         "rank = \"dialogue\": il metodo generale del dialogo ha al piu' 7 sezioni, "
+         "vertices va da 3 a 7");
     return keys;
   }
 
@@ -76,7 +96,7 @@ class SearchReader : public CaseReader {
     const bool printable =
         std::none_of(name.begin(), name.end(), [](unsigned char byte) { return byte < 32; });
     At(node.source(),
-           "archive: " + (printable ? "\"" + name + "\": " : std::string()) + std::string(refusal));
+       "archive: " + (printable ? "\"" + name + "\": " : std::string()) + std::string(refusal));
   }
 
   void ReadSurfaces(const toml::node& node, SectionSearchKeys& keys) {
@@ -86,9 +106,12 @@ class SearchReader : public CaseReader {
     keys.circles = keys.polylines = false;
     for (const toml::node& item : *list) {
       const std::string kind = Text(item, "surfaces");
-      if (kind == "circle") keys.circles = true;
-      else if (kind == "polyline") keys.polylines = true;
-      else At(item.source(), "surfaces: valgono \"circle\" e \"polyline\"");
+      if (kind == "circle")
+        keys.circles = true;
+      else if (kind == "polyline")
+        keys.polylines = true;
+      else
+        At(item.source(), "surfaces: valgono \"circle\" e \"polyline\"");
     }
   }
 
@@ -100,16 +123,19 @@ class SearchReader : public CaseReader {
 
   void ReadRank(const toml::node& node, SectionSearchKeys& keys) {
     const std::string rank = Text(node, "rank");
-    if (rank == "method") keys.rank = Ranking::Method;
-    else if (rank == "dialogue") keys.rank = Ranking::Dialogue;
-    else At(node.source(), "rank: vale \"method\" o \"dialogue\"");
+    if (rank == "method")
+      keys.rank = Ranking::Method;
+    else if (rank == "dialogue")
+      keys.rank = Ranking::Dialogue;
+    else
+      At(node.source(), "rank: vale \"method\" o \"dialogue\"");
   }
 
   void ReadGrid(const toml::node& node, SectionSearchKeys& keys) {
     const toml::array* list = node.as_array();
     if (list == nullptr || list->size() != 3)
       At(node.source(),
-             "grid: tre numeri interi, i centri lungo x e lungo z e i livelli di tangenza");
+         "grid: tre numeri interi, i centri lungo x e lungo z e i livelli di tangenza");
     keys.gridX = static_cast<int>(Whole(*list->get(0), "grid", 1, 500));
     keys.gridZ = static_cast<int>(Whole(*list->get(1), "grid", 1, 500));
     keys.gridLevels = static_cast<int>(Whole(*list->get(2), "grid", 1, 500));
@@ -159,9 +185,10 @@ SectionSearchCase ReadSectionSearchText(const std::string& text, const std::stri
   const CaseReader reader(name);
   SectionSearchCase found;
   // The search types the description into the dialogue when it replays its critical polyline.
-  if (const toml::node* description = root.get("description"); description && description->is_string())
-    if (const std::string refusal = DialogueTextRefusal(description->as_string()->get(),
-                                                                 MissingCharacters::Dropped);
+  if (const toml::node* description = root.get("description");
+      description && description->is_string())
+    if (const std::string refusal =
+            DialogueTextRefusal(description->as_string()->get(), MissingCharacters::Dropped);
         !refusal.empty())
       reader.At(*description, "description: " + refusal);
   // The probabilistic analysis names the section's soils and loads: its tables are read as

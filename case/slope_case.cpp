@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "text/cp437.h"
-#include "text/entry_parsing.h"
-#include "core/circular_tables.h"
-#include "core/constants.h"
 #include "archive/archive_name.h"
+#include "case/case_reader.h"
 #include "case/case_text.h"
 #include "case/project_toml.h"
-#include "case/case_reader.h"
 #include "case/verification_table.h"
+#include "core/circular_tables.h"
+#include "core/constants.h"
+#include "text/cp437.h"
+#include "text/entry_parsing.h"
 
 namespace morv {
 
@@ -31,7 +31,8 @@ constexpr float kLightestSoil = 1000;
 // Yt typed in kN/m3, as engineers write it today, with what it would be in N/m3.
 std::string UnitWeightProblem(const TypedNumber& Yt) {
   if (!(Yt.value > 0))
-    return "Yt: " + Yt.text + " N/m3: il peso di volume del terreno va in N/m3 e deve essere "
+    return "Yt: " + Yt.text +
+           " N/m3: il peso di volume del terreno va in N/m3 e deve essere "
            "maggiore di 0";
   char inNewtons[32];
   const float scaled = static_cast<float>(std::strtod(Yt.text.c_str(), nullptr) * 1000);
@@ -72,8 +73,9 @@ class SlopeReader : public CaseReader {
   SearchCase Read() {
     // The trial circles and the [analysis] of morv check are read by its reader; the search
     // says that it leaves them (case/case_kind.h).
-    Known(root_, "", {"C", "L", "H", "Yt", "f", "c", "description", "search", "verification",
-                      "project", "circle", "analysis"});
+    Known(root_, "",
+          {"C", "L", "H", "Yt", "f", "c", "description", "search", "verification", "project",
+           "circle", "analysis"});
     SearchCase found;
     if (const toml::node* project = root_.get("project")) {
       std::string why;
@@ -122,9 +124,8 @@ class SlopeReader : public CaseReader {
       // A name with a control character is not repeated: it would garble the message.
       const bool printable = std::none_of(found.archive.begin(), found.archive.end(),
                                           [](unsigned char byte) { return byte < 32; });
-      Refuse(*table->get("archive"), "archive: " +
-                                         (printable ? "\"" + found.archive + "\": " : "") +
-                                         std::string(refusal));
+      Refuse(*table->get("archive"),
+             "archive: " + (printable ? "\"" + found.archive + "\": " : "") + std::string(refusal));
     }
     const DefaultRanges defaults = DefaultRangesFor(found.L.value, found.H.value);
     found.space.b1 = Range(*table, "b1", defaults.b1Low, defaults.b1High);
@@ -139,8 +140,9 @@ class SlopeReader : public CaseReader {
     if (node == nullptr) return;
     if (const toml::table* table = node->as_table())
       if (const toml::node* method = table->get("method"))
-        Refuse(*method, "method: il pendio del dialogo si verifica con il metodo del dialogo "
-                        "(Fellenius, n strisce); method vale per le sezioni di morv check");
+        Refuse(*method,
+               "method: il pendio del dialogo si verifica con il metodo del dialogo "
+               "(Fellenius, n strisce); method vale per le sezioni di morv check");
     found.verification = ReadVerificationTable(*node, Name(), 1.3, VerifiedSlope::DialogueSlope);
   }
 

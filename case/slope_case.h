@@ -9,10 +9,10 @@
 #include <string>
 
 #include "case/case_error.h"
+#include "case/section_case.h"
 #include "drawing/cover_data.h"
 #include "slope_search/circle_evaluation.h"
 #include "slope_search/critical_circle.h"
-#include "case/section_case.h"
 
 namespace morv {
 
@@ -43,7 +43,6 @@ struct SearchCase {
   // c and C, each as typed.
   SearchCase Design(const design::Combination& combination) const;
 };
-
 
 // The default ranges, in metres, for a slope of L and H: b1 and b2 from 0 to B and R from 0
 // to 5 B, where B is L + 2 H rounded up to whole metres (at least 1).

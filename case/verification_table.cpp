@@ -35,14 +35,16 @@ class VerificationReader : public CaseReader {
     if (const toml::node* work = table.get("work")) {
       const std::optional<design::Work> kind = design::WorkFromKey(Text(*work, "work"));
       if (!kind)
-        At(*work, "work: vale \"fronte di scavo\", \"rilevato\", \"opera di sostegno\" o "
-                  "\"pendio naturale\"");
+        At(*work,
+           "work: vale \"fronte di scavo\", \"rilevato\", \"opera di sostegno\" o "
+           "\"pendio naturale\"");
       request.work = *kind;
     } else if (design::EntryOf(request.standard).needsWork) {
       // The NTC's combination depends on the work: a natural slope has none prescribed, so
       // the program does not guess which the designer meant.
-      At(table, "manca la chiave work: \"fronte di scavo\", \"rilevato\", \"opera di "
-                "sostegno\" o \"pendio naturale\"");
+      At(table,
+         "manca la chiave work: \"fronte di scavo\", \"rilevato\", \"opera di "
+         "sostegno\" o \"pendio naturale\"");
     }
     if (const toml::node* method = table.get("method")) {
       found.method = section::MethodFromKey(Text(*method, "method"));
@@ -66,10 +68,12 @@ class VerificationReader : public CaseReader {
     const toml::table& table = Table(node, "seismic", "verification.seismic");
     if (const toml::node* kv = table.get("kv")) {
       if (slope_ == VerifiedSlope::DialogueSlope)
-        At(*kv, "kv: il metodo del 1988 non ha una forza sismica verticale; il pendio del "
-                "dialogo si verifica con il solo kh = beta_s ag S, che prende il posto di C");
-      At(*kv, "kv: nella verifica sismica kv = +/- kh/2 e' fissato dalla norma (NTC 2018, "
-              "7.11.4) ed entrambi i versi sono verificati; un kv proprio va in [seismic]");
+        At(*kv,
+           "kv: il metodo del 1988 non ha una forza sismica verticale; il pendio del "
+           "dialogo si verifica con il solo kh = beta_s ag S, che prende il posto di C");
+      At(*kv,
+         "kv: nella verifica sismica kv = +/- kh/2 e' fissato dalla norma (NTC 2018, "
+         "7.11.4) ed entrambi i versi sono verificati; un kv proprio va in [seismic]");
     }
     if (const toml::node* kh = table.get("kh"))
       At(*kh, "kh: nella verifica sismica kh = beta_s ag S; dare ag, S e beta_s");

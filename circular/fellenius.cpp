@@ -3,7 +3,6 @@
 #include "circular/circular_steps.h"
 #include "console/colours.h"
 #include "console/console.h"
-#include "system/failure.h"
 #include "console/line_entry.h"
 #include "console/writers.h"
 #include "core/constants.h"
@@ -12,6 +11,7 @@
 #include "core/limit_text.h"
 #include "core/shown_values.h"
 #include "report/report_observer.h"
+#include "system/failure.h"
 
 namespace morv {
 

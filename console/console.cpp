@@ -5,9 +5,9 @@
 #include <numbers>
 
 #include "console/colours.h"
-#include "system/failure.h"
 #include "console/presenter.h"
 #include "core/real.h"
+#include "system/failure.h"
 
 namespace morv {
 

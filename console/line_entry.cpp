@@ -4,10 +4,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "system/failure.h"
 #include "console/keys.h"
 #include "console/presenter.h"
 #include "console/writers.h"
+#include "system/failure.h"
 
 namespace morv {
 namespace {

@@ -1,7 +1,7 @@
 #include "console/screen_picture.h"
 
-#include "text/cp437.h"
 #include "system/output_file.h"
+#include "text/cp437.h"
 
 #ifdef MORV_HAVE_PNG
 #include <png.h>

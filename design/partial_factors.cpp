@@ -35,8 +35,9 @@ FactorSet StaticFactors(Standard standard, Work work) {
                          .actionClause = "NTC 2018, 6.3.4",
                          .gammaR = 1,
                          .resistanceClause = "NTC 2018, 6.3.4: margine del progettista",
-                         .note = "pendio naturale: nessuna combinazione prescritta, k con i valori "
-                                 "caratteristici confrontato con il margine dichiarato"};
+                         .note =
+                             "pendio naturale: nessuna combinazione prescritta, k con i valori "
+                             "caratteristici confrontato con il margine dichiarato"};
       }
       return FactorSet{.standard = standard,
                        .combination = "A2+M2+R2 (Approccio 1, Combinazione 2)",
@@ -57,8 +58,9 @@ FactorSet StaticFactors(Standard standard, Work work) {
                        .actionClause = "EN 1997-1, Annesso A, Tab. A.3 (A2)",
                        .gammaR = 1.0,
                        .resistanceClause = "EN 1997-1, Annesso A, Tab. A.14 (R1)",
-                       .note = "valori raccomandati dell'Annesso A, nessun annesso nazionale; "
-                               "la Combinazione 1 non e' verificata"};
+                       .note =
+                           "valori raccomandati dell'Annesso A, nessun annesso nazionale; "
+                           "la Combinazione 1 non e' verificata"};
     case Standard::EC7DA3:
       return FactorSet{.standard = standard,
                        .combination = "DA3: A2+M2+R3",
@@ -68,9 +70,10 @@ FactorSet StaticFactors(Standard standard, Work work) {
                        .actionClause = "EN 1997-1, Annesso A, Tab. A.3 (A2)",
                        .gammaR = 1.0,
                        .resistanceClause = "EN 1997-1, Annesso A, Tab. A.14 (R3)",
-                       .note = "valori raccomandati dell'Annesso A, nessun annesso nazionale; "
-                               "nei pendii le azioni sul terreno sono geotecniche (A2), quindi "
-                               "DA3 coincide qui con DA1-C2"};
+                       .note =
+                           "valori raccomandati dell'Annesso A, nessun annesso nazionale; "
+                           "nei pendii le azioni sul terreno sono geotecniche (A2), quindi "
+                           "DA3 coincide qui con DA1-C2"};
   }
   return FactorSet{};
 }
@@ -147,10 +150,14 @@ std::optional<Work> WorkFromKey(std::string_view key) {
 
 std::string_view WorkKey(Work work) {
   switch (work) {
-    case Work::Excavation: return "fronte di scavo";
-    case Work::Embankment: return "rilevato";
-    case Work::RetainingWork: return "opera di sostegno";
-    case Work::NaturalSlope: return "pendio naturale";
+    case Work::Excavation:
+      return "fronte di scavo";
+    case Work::Embankment:
+      return "rilevato";
+    case Work::RetainingWork:
+      return "opera di sostegno";
+    case Work::NaturalSlope:
+      return "pendio naturale";
   }
   return "";
 }

@@ -27,17 +27,17 @@ enum class Work {
 
 // What the soil's strength is divided by.
 struct MaterialFactors {
-  double tanPhi = 1;     // on tan(phi')
-  double cohesion = 1;   // on c'
-  double undrained = 1;  // on cu
-  double unitWeight = 1; // on gamma
+  double tanPhi = 1;      // on tan(phi')
+  double cohesion = 1;    // on c'
+  double undrained = 1;   // on cu
+  double unitWeight = 1;  // on gamma
 };
 
 // What the loads are multiplied by, by kind and by whether they help stability.
 struct ActionFactors {
-  double permanentUnfavourable = 1, permanentFavourable = 1;        // G1
+  double permanentUnfavourable = 1, permanentFavourable = 1;          // G1
   double nonStructuralUnfavourable = 1, nonStructuralFavourable = 1;  // G2
-  double variableUnfavourable = 1, variableFavourable = 1;          // Q
+  double variableUnfavourable = 1, variableFavourable = 1;            // Q
 };
 
 // One combination of a standard: its factors, its resistance factor and the clauses the

@@ -14,9 +14,9 @@ Standard StandardOrRefusal(const std::string& key) {
                             "standard: l'Approccio 2 dell'Eurocodice 7 (DA2, DA2*) non e' ancora "
                             "trattato; usare \"EC7-DA1-C2\" o \"EC7-DA3\"");
   }
-  throw VerificationError("standard", "standard: \"" + key +
-                                          "\" non e' una norma conosciuta; usare " +
-                                          StandardKeyList());
+  throw VerificationError(
+      "standard",
+      "standard: \"" + key + "\" non e' una norma conosciuta; usare " + StandardKeyList());
 }
 
 namespace {
@@ -73,8 +73,9 @@ std::vector<Combination> CombinationsFor(const VerificationRequest& request, dou
                             "margin = 1.3");
   }
   if (!natural && request.margin) {
-    throw VerificationError("margin", "margin: vale solo per un pendio naturale con le NTC "
-                                      "2018; qui il coefficiente e' fissato dalla norma");
+    throw VerificationError("margin",
+                            "margin: vale solo per un pendio naturale con le NTC "
+                            "2018; qui il coefficiente e' fissato dalla norma");
   }
   if (request.margin && !(*request.margin >= 1 && *request.margin < 10)) {
     throw VerificationError("margin", "margin: deve essere almeno 1 e minore di 10");
@@ -129,8 +130,7 @@ void DesignSupport(section::Support& support, const FactorSet& factors) {
     case section::SupportKind::Geosynthetic:
       support.tensile = support.tensileDesign.value_or(support.tensile);
       if (factors.material.tanPhi != 1)
-        support.interfacePhi =
-            DesignFrictionDegrees(support.interfacePhi, factors.material.tanPhi);
+        support.interfacePhi = DesignFrictionDegrees(support.interfacePhi, factors.material.tanPhi);
       support.adhesion /= factors.material.cohesion;
       break;
     case section::SupportKind::Pile:
@@ -243,10 +243,14 @@ std::string_view VerdictText(const Verdict& verdict) {
 
 std::string_view CombinationTitle(CombinationKind kind) {
   switch (kind) {
-    case CombinationKind::Static: return "statica";
-    case CombinationKind::SeismicDown: return "sismica, kv verso il basso";
-    case CombinationKind::SeismicUp: return "sismica, kv verso l'alto";
-    case CombinationKind::SeismicHorizontal: return "sismica, solo kh";
+    case CombinationKind::Static:
+      return "statica";
+    case CombinationKind::SeismicDown:
+      return "sismica, kv verso il basso";
+    case CombinationKind::SeismicUp:
+      return "sismica, kv verso l'alto";
+    case CombinationKind::SeismicHorizontal:
+      return "sismica, solo kh";
   }
   return "";
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "drawing/calculation_report.h"
-#include "document/section_document.h"
 #include "case/project_table.h"
+#include "document/section_document.h"
+#include "drawing/calculation_report.h"
 
 namespace morv {
 

@@ -67,7 +67,8 @@ void AddCodeDeclaration(const CodeDeclaration& d, std::vector<ReportBlock>& bloc
         "I risultati vengono dal metodo di Fellenius del dialogo del 1988: strisce di uguale "
         "larghezza sulla corda del cerchio, forze tra le strisce trascurate, coefficiente "
         "sismico C applicato alle sole forze di scorrimento, aritmetica del dialogo."));
-  for (const Method method : d.methods) blocks.push_back(Paragraph("- " + std::string(EntryOf(method).hypotheses)));
+  for (const Method method : d.methods)
+    blocks.push_back(Paragraph("- " + std::string(EntryOf(method).hypotheses)));
 
   blocks.push_back(Heading("Codice di calcolo e versione"));
   blocks.push_back(Paragraph(

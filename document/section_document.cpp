@@ -486,14 +486,16 @@ void AddModel(const Run& run, std::vector<ReportBlock>& blocks) {
       switch (s.kind) {
         case SupportKind::Anchor:
           kind = "ancoraggio";
-          lengths = "libera " + FixedText(s.freeLength, 2) + ", bulbo " + FixedText(s.bondLength, 2);
-          strengths = "forza " + FixedText(s.force, 1) + (s.permanent ? " (permanente)" : " (provvisorio)");
+          lengths =
+              "libera " + FixedText(s.freeLength, 2) + ", bulbo " + FixedText(s.bondLength, 2);
+          strengths =
+              "forza " + FixedText(s.force, 1) + (s.permanent ? " (permanente)" : " (provvisorio)");
           break;
         case SupportKind::Nail:
           kind = "chiodo";
           lengths = FixedText(s.length, 2);
-          strengths = "barra " + FixedText(s.tensile, 1) + ", sfilamento " + FixedText(s.pullout, 1) +
-                      "/m, testa " + FixedText(s.headCapacity, 1);
+          strengths = "barra " + FixedText(s.tensile, 1) + ", sfilamento " +
+                      FixedText(s.pullout, 1) + "/m, testa " + FixedText(s.headCapacity, 1);
           break;
         case SupportKind::Geosynthetic:
           kind = "geosintetico";
@@ -700,8 +702,7 @@ ReportTable MethodTable(const AnalysedSurface& analysed, double required) {
     else if (r.f0)
       extra = "f0 " + FixedText(*r.f0, 3);
     const std::string warnings = WithAccents(SliceWarningSummary(r));
-    table.rows.push_back({ResultTitle(r),
-                          std::to_string(analysed.sliced.slices.size()),
+    table.rows.push_back({ResultTitle(r), std::to_string(analysed.sliced.slices.size()),
                           r.k ? FixedText(*r.k, 3) : "-",
                           !r.k               ? "non trovato"
                           : *r.k >= required ? "sufficiente"
@@ -755,8 +756,7 @@ std::vector<std::string> Warnings(const Run& run) {
     for (const MethodResult& r : s.methods) {
       const std::string summary = SliceWarningSummary(r);
       if (!summary.empty())
-        warnings.push_back(which + ", " + ResultTitle(r) + ": " +
-                           WithAccents(summary) + ".");
+        warnings.push_back(which + ", " + ResultTitle(r) + ": " + WithAccents(summary) + ".");
     }
   }
   return warnings;
@@ -1198,8 +1198,8 @@ CalculationReport BuildCalculationReport(const std::string& text, const ReportSe
     AddProbabilityChapter(*probabilistic, settings.threads, "5. Analisi probabilistica",
                           report.blocks);
   CodeDeclaration declaration;
-  declaration.chapter = std::string(probabilistic ? "6." : "5.") +
-                        " Il codice di calcolo (NTC 2018, §10.2)";
+  declaration.chapter =
+      std::string(probabilistic ? "6." : "5.") + " Il codice di calcolo (NTC 2018, §10.2)";
   declaration.methods = run.section.methods;
   declaration.dialogueMethod = run.section.dialogueSlope.has_value();
   declaration.version = settings.version;

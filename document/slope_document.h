@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "drawing/calculation_report.h"
 #include "document/section_document.h"
+#include "drawing/calculation_report.h"
 
 namespace morv {
 

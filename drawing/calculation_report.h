@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "drawing/drawing_data.h"
 #include "drawing/cover_data.h"
+#include "drawing/drawing_data.h"
 
 namespace morv {
 
@@ -27,9 +27,9 @@ struct ReportBlock {
     Heading,    // a paragraph's title
     Paragraph,  // text wrapped to the width of the page
     Table,
-    Section,    // the cross-section drawn to scale, with `text` as its caption
-    Map,        // the map of k over the centres, with `text` as its caption
-    Verdict,    // the verdict in large type: `text`, green when `favourable`, red otherwise
+    Section,  // the cross-section drawn to scale, with `text` as its caption
+    Map,      // the map of k over the centres, with `text` as its caption
+    Verdict,  // the verdict in large type: `text`, green when `favourable`, red otherwise
   };
   Kind kind = Kind::Paragraph;
   std::string text;

@@ -207,7 +207,6 @@ class CircularPainter {
   }
   double Y(double y) const { return frame_.PixelY(y); }
 
-
   GroundLine GroundAcross(const Extent& world) const {
     GroundLine ground{{world.xMin, slope_.GroundDepth(world.xMin)}};
     for (const double corner : slope_.CornersBetween(world.xMin, world.xMax))
@@ -375,9 +374,9 @@ class CircularPainter {
     for (const double along : {fraction, fraction * 0.75, fraction * 0.5, fraction * 1.25,
                                fraction * 0.25, fraction * 1.5})
       for (const Horizontal side : {Horizontal::Left, Horizontal::Right})
-        spots.push_back({X(arcX + (circle_.centreX - arcX) * along) +
-                             (side == Horizontal::Left ? 10 : -10),
-                         Y(arcY + (circle_.centreY - arcY) * along), side});
+        spots.push_back(
+            {X(arcX + (circle_.centreX - arcX) * along) + (side == Horizontal::Left ? 10 : -10),
+             Y(arcY + (circle_.centreY - arcY) * along), side});
     const auto free = std::find_if(spots.begin(), spots.end(), [&](const Spot& spot) {
       return Free(LabelBox(cr, spot.x, spot.y, text, spot.side, Vertical::Middle));
     });
@@ -489,8 +488,9 @@ DrawingOutcome WithCircularPicture(const CircularDrawing& drawing, std::string& 
   }
   const PictureLayout layout =
       LayoutFor(WorldOf(drawing, slope, circle), FootnoteLines(FootnoteParts(drawing)).size());
-  return use(layout.width, layout.height,
-             Painter([&](cairo_t* cr) { CircularPainter(drawing, slope, circle, layout).Paint(cr); }));
+  return use(layout.width, layout.height, Painter([&](cairo_t* cr) {
+               CircularPainter(drawing, slope, circle, layout).Paint(cr);
+             }));
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ PictureLayout LayoutFor(const Extent& world, std::size_t footnoteLines) {
   const double proportional = plotWidth * (world.yMax - world.yMin) / (world.xMax - world.xMin);
   const double plotHeight = std::clamp(proportional, kLeastPlotHeight, kGreatestPlotHeight);
   layout.box = {kLeftMargin, kTopMargin, plotWidth, plotHeight};
-  const double extra = kFootnoteLine * static_cast<double>(std::max<std::size_t>(footnoteLines, 1) - 1);
+  const double extra =
+      kFootnoteLine * static_cast<double>(std::max<std::size_t>(footnoteLines, 1) - 1);
   layout.height = static_cast<int>(kTopMargin + plotHeight + kBottomMargin + extra);
   return layout;
 }

@@ -1,20 +1,16 @@
 // The entry of the drawing module: the table of its functions, looked up by name when the
 // program loads the module.
 
-#include "system/module_entry.h"
 #include "drawing/drawing_module.h"
 #include "drawing/pictures.h"
+#include "system/module_entry.h"
 
 MORV_MODULE_ENTRY const morv::DrawingModule* MorvDrawingModule() {
   static const morv::DrawingModule module = {
-      &morv::DrawCircular,
-      &morv::DrawGeneral,
-      &morv::DrawSearchMap,
-      &morv::PrintArchive,
-      &morv::DrawCrossSection,
-      &morv::DrawSectionSearch,
-      &morv::DrawSectionSearchMap,
-      &morv::WriteCalculationReport,
+      &morv::DrawCircular,         &morv::DrawGeneral,
+      &morv::DrawSearchMap,        &morv::PrintArchive,
+      &morv::DrawCrossSection,     &morv::DrawSectionSearch,
+      &morv::DrawSectionSearchMap, &morv::WriteCalculationReport,
       &morv::DrawProbability,
   };
   return &module;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "drawing/calculation_report.h"
+#include "drawing/cover_data.h"
 #include "drawing/drawing_data.h"
 #include "drawing/probability_drawing.h"
-#include "drawing/cover_data.h"
 #include "system/output_file.h"
 
 namespace morv {

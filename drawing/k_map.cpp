@@ -1,11 +1,11 @@
 #include "drawing/k_map.h"
 
 #include <algorithm>
-#include <deque>
-#include <map>
 #include <cmath>
+#include <deque>
 #include <iterator>
 #include <limits>
+#include <map>
 
 #include "drawing/contour.h"
 #include "drawing/number_text.h"
@@ -207,8 +207,8 @@ void DrawLabelledIsolines(cairo_t* cr, const std::vector<float>& values, int col
   }
 }
 
-void FillKCells(cairo_t* cr, const PlotFrame& frame, const std::vector<float>& values,
-                int columns, int rows, const GridSpacing& spacing, const KRange& range) {
+void FillKCells(cairo_t* cr, const PlotFrame& frame, const std::vector<float>& values, int columns,
+                int rows, const GridSpacing& spacing, const KRange& range) {
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column) {
       const float k = values[static_cast<std::size_t>(row) * columns + column];

@@ -47,8 +47,8 @@ struct GridSpacing {
 
 // The cells of values[row * columns + column], each centred on its grid point and as wide as
 // a step, in the colour of its k (grey where it has none; above range.high in that colour).
-void FillKCells(cairo_t* cr, const PlotFrame& frame, const std::vector<float>& values,
-                int columns, int rows, const GridSpacing& spacing, const KRange& range);
+void FillKCells(cairo_t* cr, const PlotFrame& frame, const std::vector<float>& values, int columns,
+                int rows, const GridSpacing& spacing, const KRange& range);
 
 // The cross on a map's critical point: ink `half` pixels each way over a white halo, so that
 // it reads over any colour of the cells.

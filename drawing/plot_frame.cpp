@@ -106,8 +106,8 @@ void PlotFrame::DrawAxes(cairo_t* cr, const std::string& xName, const std::strin
   }
   for (const auto& [y, level] : TicksY()) {
     Line(cr, box_.left - kTickLength, PixelY(y), box_.left, PixelY(y));
-    TextAt(cr, box_.left - kTickLength - 4, PixelY(y), TickText(level, StepY()),
-           Horizontal::Right, Vertical::Middle);
+    TextAt(cr, box_.left - kTickLength - 4, PixelY(y), TickText(level, StepY()), Horizontal::Right,
+           Vertical::Middle);
   }
   cairo_rectangle(cr, box_.left, box_.top, box_.width, box_.height);
   cairo_stroke(cr);

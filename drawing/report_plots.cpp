@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "archive/archive_reader.h"
-#include "text/cp437.h"
 #include "core/job_header.h"
 #include "drawing/analysis_drawings.h"
 #include "drawing/plot_names.h"
+#include "text/cp437.h"
 
 namespace morv {
 

@@ -73,8 +73,8 @@ class MapPainter {
   double Y(double y) const { return frame_.PixelY(y); }
 
   void FillCells(cairo_t* cr) const {
-    FillKCells(cr, frame_, map_.k, b1_.count, b2_.count,
-               {b1_.first, b1_.step, b2_.first, b2_.step}, range_);
+    FillKCells(cr, frame_, map_.k, b1_.count, b2_.count, {b1_.first, b1_.step, b2_.first, b2_.step},
+               range_);
   }
 
   // The cross and its label, placed first, so that the isolines' labels keep clear of both.

@@ -195,8 +195,8 @@ void PaintSupports(cairo_t* cr, const Model& m, const SectionFrame& frame,
     const PixelRect box = LabelBox(cr, x0, y0 - 4, number, Horizontal::Centre, Vertical::Bottom);
     if (std::none_of(placed.begin(), placed.end(),
                      [&](const PixelRect& other) { return other.Overlaps(box); }))
-      placed.push_back(LabelAt(cr, x0, y0 - 4, number, Horizontal::Centre, Vertical::Bottom,
-                               colours::kSupport));
+      placed.push_back(
+          LabelAt(cr, x0, y0 - 4, number, Horizontal::Centre, Vertical::Bottom, colours::kSupport));
     SetColour(cr, colours::kSupport);
   }
 }

@@ -112,11 +112,12 @@ class SectionMapPainter {
     DrawCriticalCross(cr, x, y, 11, 3);
     placed.push_back({x - 14, y - 14, x + 14, y + 14});
     UseFont(cr, 18, FontWeight::Bold);
-    const std::string text = "k min = " + FixedText(map_.criticalK, 3) + "  (x = " +
-                             FixedText(map_.criticalX, 2) + ", z = " +
-                             FixedText(map_.criticalZ, 2) + ")";
+    const std::string text = "k min = " + FixedText(map_.criticalK, 3) +
+                             "  (x = " + FixedText(map_.criticalX, 2) +
+                             ", z = " + FixedText(map_.criticalZ, 2) + ")";
     // On the side of the cross where the label fits inside the plot.
-    for (const bool onRight : {x < kPlot.left + kPlot.width * 0.6, x >= kPlot.left + kPlot.width * 0.6})
+    for (const bool onRight :
+         {x < kPlot.left + kPlot.width * 0.6, x >= kPlot.left + kPlot.width * 0.6})
       for (const bool above : {y > kPlot.top + 40, y <= kPlot.top + 40}) {
         const double labelX = x + (onRight ? 20 : -20), labelY = y + (above ? -20 : 20);
         const Horizontal horizontal = onRight ? Horizontal::Left : Horizontal::Right;

@@ -3,7 +3,6 @@
 
 #include "console/colours.h"
 #include "console/console.h"
-#include "system/failure.h"
 #include "console/line_entry.h"
 #include "console/writers.h"
 #include "core/bishop.h"
@@ -13,6 +12,7 @@
 #include "general/general.h"
 #include "general/general_report.h"
 #include "report/report_observer.h"
+#include "system/failure.h"
 
 namespace morv {
 namespace {

@@ -1,5 +1,5 @@
-#include "modules/module_loader.h"
 #include "drawing/drawing_module.h"
+#include "modules/module_loader.h"
 
 namespace morv {
 

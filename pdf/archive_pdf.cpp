@@ -16,17 +16,17 @@
 #include <system_error>
 #include <vector>
 
-#include "text/cp437.h"
-#include "system/failure.h"
-#include "system/output_file.h"
+#include "archive/archive_reader.h"
+#include "archive/report_headings.h"
 #include "drawing/canvas.h"
 #include "drawing/pictures.h"
 #include "drawing/plot_names.h"
-#include "archive/archive_reader.h"
-#include "archive/report_headings.h"
 #include "pdf/pdf_output.h"
 #include "pdf/project_cover.h"
 #include "pdf/report_caption.h"
+#include "system/failure.h"
+#include "system/output_file.h"
+#include "text/cp437.h"
 
 namespace morv {
 
@@ -82,7 +82,7 @@ std::vector<SetLine> SetLinesOf(const ArchivePage& page) {
 // words that say what it shows.
 struct Illustration {
   Surface picture;
-  double aspect = 1;  // height over width as it is to be shown
+  double aspect = 1;      // height over width as it is to be shown
   double widthShare = 1;  // of the text's width
   std::vector<std::string> caption;
 };

@@ -5,8 +5,8 @@
 #include <ctime>
 #include <ostream>
 
-#include "system/failure.h"
 #include "drawing/canvas.h"
+#include "system/failure.h"
 
 namespace morv {
 

@@ -88,8 +88,8 @@ ReportCaption CircularCaption(const ArchiveReport& report, int number) {
   const std::string b1 = ReportValue(report, "b1"), b2 = ReportValue(report, "b2");
   const std::string R = ReportValue(report, "r");
   ReportCaption caption;
-  caption.first = "Cerchio di prova " + std::to_string(number) + ": b1 = " + b1 + ", b2 = " + b2 +
-                  ", R = " + R;
+  caption.first =
+      "Cerchio di prova " + std::to_string(number) + ": b1 = " + b1 + ", b2 = " + b2 + ", R = " + R;
   const std::string centre = CentreText(Number(L), Number(H), Number(b1), Number(b2), Number(R));
   if (!centre.empty()) caption.second = centre + L + ", H = " + H;
   return caption;

@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <string>
 
-#include "text/cp437.h"
 #include "system/failure.h"
 #include "system/guarded_files.h"
 #include "system/system_reason.h"
 #include "system/write_all.h"
+#include "text/cp437.h"
 
 namespace morv {
 

@@ -11,10 +11,10 @@
 #include <optional>
 
 #include "console/page.h"
-#include "system/write_all.h"
 #include "presenters/terminal_keys.h"
 #include "presenters/terminal_screen.h"
 #include "presenters/terminal_tty.h"
+#include "system/write_all.h"
 
 namespace morv {
 

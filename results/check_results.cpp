@@ -8,8 +8,8 @@
 
 #include "analysis/case_warnings.h"
 #include "case/project_table.h"
-#include "results/result_json.h"
 #include "results/case_warning_text.h"
+#include "results/result_json.h"
 #include "results/slice_warning_text.h"
 #include "results/surface_details.h"
 #include "results/verification_text.h"
@@ -24,8 +24,8 @@ using Json = nlohmann::ordered_json;
 
 std::string SurfaceTitle(const Surface& surface) {
   if (const Circle* circle = std::get_if<Circle>(&surface))
-    return "cerchio di centro (" + FixedText(circle->centre.x, 2) + ", " + FixedText(circle->centre.z, 2) +
-           ") e raggio " + FixedText(circle->radius, 2);
+    return "cerchio di centro (" + FixedText(circle->centre.x, 2) + ", " +
+           FixedText(circle->centre.z, 2) + ") e raggio " + FixedText(circle->radius, 2);
   const Polyline& points = std::get<PolylineSurface>(surface).points;
   return "poligonale di " + std::to_string(points.size()) + " punti";
 }
@@ -37,20 +37,28 @@ constexpr const char* kSeismicTreatment =
 
 const char* SupportKindName(SupportKind kind) {
   switch (kind) {
-    case SupportKind::Anchor: return "ancoraggio";
-    case SupportKind::Nail: return "chiodo";
-    case SupportKind::Geosynthetic: return "geosintetico";
-    case SupportKind::Pile: return "palo";
+    case SupportKind::Anchor:
+      return "ancoraggio";
+    case SupportKind::Nail:
+      return "chiodo";
+    case SupportKind::Geosynthetic:
+      return "geosintetico";
+    case SupportKind::Pile:
+      return "palo";
   }
   return "";
 }
 
 const char* SupportKindKey(SupportKind kind) {
   switch (kind) {
-    case SupportKind::Anchor: return "anchor";
-    case SupportKind::Nail: return "nail";
-    case SupportKind::Geosynthetic: return "geosynthetic";
-    case SupportKind::Pile: return "pile";
+    case SupportKind::Anchor:
+      return "anchor";
+    case SupportKind::Nail:
+      return "nail";
+    case SupportKind::Geosynthetic:
+      return "geosynthetic";
+    case SupportKind::Pile:
+      return "pile";
   }
   return "";
 }
@@ -59,13 +67,12 @@ Json SupportsJson(const Model& m, const SlicedSurface& sliced) {
   Json supports = Json::array();
   for (const SupportAction& action : sliced.supports) {
     const Support& support = m.supports[action.support];
-    Json entry = {{"support", action.support + 1},
-                  {"kind", SupportKindKey(support.kind)},
-                  {"application", support.application == SupportApplication::Active
-                                      ? "active"
-                                      : "passive"},
-                  {"force", action.force},
-                  {"limit", SupportLimitText(action.limit)}};
+    Json entry = {
+        {"support", action.support + 1},
+        {"kind", SupportKindKey(support.kind)},
+        {"application", support.application == SupportApplication::Active ? "active" : "passive"},
+        {"force", action.force},
+        {"limit", SupportLimitText(action.limit)}};
     if (action.slice >= 0) {
       entry["slice"] = action.slice + 1;
       entry["at"] = {action.at.x, action.at.z};
@@ -104,7 +111,6 @@ std::string SupportsText(const Model& m, const SlicedSurface& sliced, const std:
   return out.str();
 }
 
-
 std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>& reports) {
   std::ostringstream out;
   const Model& m = found.model;
@@ -130,8 +136,8 @@ std::string CheckText(const SectionCase& found, const std::vector<SurfaceCheck>&
     if (!report.analyses.empty()) {
       const SlicedSurface& sliced = report.analyses.front().sliced;
       if (sliced.momentCentreKind == MomentCentreKind::EndsAndDeepest)
-        out << "  Fellenius e Bishop: momenti attorno a (" << FixedText(sliced.momentCentre.x, 2) << ", "
-            << FixedText(sliced.momentCentre.z, 2)
+        out << "  Fellenius e Bishop: momenti attorno a (" << FixedText(sliced.momentCentre.x, 2)
+            << ", " << FixedText(sliced.momentCentre.z, 2)
             << "), centro del cerchio per gli estremi e il punto piu' basso\n";
       if (const std::string crack = CrackText(sliced, found.model); !crack.empty())
         out << "  Estremo superiore: " << crack << "\n";
@@ -207,7 +213,8 @@ std::string CheckSlicesCsv(const SectionCase& found, std::size_t surface,
   return text;
 }
 
-CrossSectionDrawing CheckDrawing(const SectionCase& found, const std::vector<SurfaceCheck>& reports) {
+CrossSectionDrawing CheckDrawing(const SectionCase& found,
+                                 const std::vector<SurfaceCheck>& reports) {
   CrossSectionDrawing drawing;
   drawing.model = found.model;
   for (std::size_t i = 0; i < reports.size(); ++i) {

@@ -8,30 +8,54 @@ using section::Refusal;
 
 const char* RefusalText(Refusal refusal) {
   switch (refusal) {
-    case Refusal::None: return "ammissibili";
-    case Refusal::NotTwoMeetings: return "non incontrano il terreno due volte";
-    case Refusal::EmptyMass: return "con massa vuota";
-    case Refusal::BelowBase: return "scendono sotto la base del modello";
-    case Refusal::BelowLowest: return "scendono sotto la quota minima";
-    case Refusal::OutsideGround: return "escono dagli estremi del terreno";
-    case Refusal::InvalidSurface: return "con geometria non valida";
-    case Refusal::WrongFacing: return "scivolano nel verso opposto al pendio";
-    case Refusal::EntryOutside: return "con l'estremo superiore fuori dell'intervallo entry";
-    case Refusal::ExitOutside: return "con l'estremo inferiore fuori dell'intervallo exit";
-    case Refusal::Shallow: return "meno profonde di min_depth";
-    case Refusal::Light: return "piu' leggere di min_weight";
-    case Refusal::Small: return "con area minore di min_area";
-    case Refusal::SteepUpperEnd: return "con l'estremo superiore piu' ripido del limite";
-    case Refusal::SteepLowerEnd: return "con l'estremo inferiore piu' ripido del limite";
-    case Refusal::SharpTurn: return "con un angolo fra due tratti oltre il limite";
-    case Refusal::NoDrivingForce: return "senza forza che spinga la massa";
-    case Refusal::NoConvergence: return "senza convergenza del metodo";
-    case Refusal::NonPositiveK: return "con k non positivo";
-    case Refusal::LowMAlpha: return "con m_alpha sotto 0.2";
-    case Refusal::NegativeNormal: return "con forza normale efficace negativa lontano dagli estremi";
-    case Refusal::FaceShear: return "con taglio fra le strisce oltre la resistenza lontano dagli estremi";
-    case Refusal::EndsCrossed: return "con gli estremi invertiti";
-    case Refusal::NoRankingK: return "senza k del metodo che le ordina";
+    case Refusal::None:
+      return "ammissibili";
+    case Refusal::NotTwoMeetings:
+      return "non incontrano il terreno due volte";
+    case Refusal::EmptyMass:
+      return "con massa vuota";
+    case Refusal::BelowBase:
+      return "scendono sotto la base del modello";
+    case Refusal::BelowLowest:
+      return "scendono sotto la quota minima";
+    case Refusal::OutsideGround:
+      return "escono dagli estremi del terreno";
+    case Refusal::InvalidSurface:
+      return "con geometria non valida";
+    case Refusal::WrongFacing:
+      return "scivolano nel verso opposto al pendio";
+    case Refusal::EntryOutside:
+      return "con l'estremo superiore fuori dell'intervallo entry";
+    case Refusal::ExitOutside:
+      return "con l'estremo inferiore fuori dell'intervallo exit";
+    case Refusal::Shallow:
+      return "meno profonde di min_depth";
+    case Refusal::Light:
+      return "piu' leggere di min_weight";
+    case Refusal::Small:
+      return "con area minore di min_area";
+    case Refusal::SteepUpperEnd:
+      return "con l'estremo superiore piu' ripido del limite";
+    case Refusal::SteepLowerEnd:
+      return "con l'estremo inferiore piu' ripido del limite";
+    case Refusal::SharpTurn:
+      return "con un angolo fra due tratti oltre il limite";
+    case Refusal::NoDrivingForce:
+      return "senza forza che spinga la massa";
+    case Refusal::NoConvergence:
+      return "senza convergenza del metodo";
+    case Refusal::NonPositiveK:
+      return "con k non positivo";
+    case Refusal::LowMAlpha:
+      return "con m_alpha sotto 0.2";
+    case Refusal::NegativeNormal:
+      return "con forza normale efficace negativa lontano dagli estremi";
+    case Refusal::FaceShear:
+      return "con taglio fra le strisce oltre la resistenza lontano dagli estremi";
+    case Refusal::EndsCrossed:
+      return "con gli estremi invertiti";
+    case Refusal::NoRankingK:
+      return "senza k del metodo che le ordina";
   }
   return "";
 }
@@ -41,8 +65,8 @@ std::string RefusedSurfacesText(const section::RefusalCounts& counts) {
   for (std::size_t index = 0; index < section::kRefusalCount; ++index) {
     const auto refusal = static_cast<Refusal>(index);
     if (refusal == Refusal::None || counts[refusal] == 0) continue;
-    text += (text.empty() ? "" : ", ") + std::to_string(counts[refusal]) + " " +
-            RefusalText(refusal);
+    text +=
+        (text.empty() ? "" : ", ") + std::to_string(counts[refusal]) + " " + RefusalText(refusal);
   }
   return text;
 }

@@ -93,10 +93,9 @@ std::string SlicesCsvHeader() {
 std::string SlicesCsvRows(const Model& model, const Surface& surface, const SlicedSurface& sliced,
                           const MethodResult& result) {
   std::string text;
-  const std::string head = std::string(TypeOf(surface)) + "," +
-                           std::string(MethodKey(result.method)) + "," +
-                           std::to_string(sliced.slices.size()) + "," +
-                           (result.k ? FixedText(*result.k, 6) : "") + ",";
+  const std::string head =
+      std::string(TypeOf(surface)) + "," + std::string(MethodKey(result.method)) + "," +
+      std::to_string(sliced.slices.size()) + "," + (result.k ? FixedText(*result.k, 6) : "") + ",";
   for (std::size_t i = 0; i < sliced.slices.size(); ++i) {
     const Slice& s = sliced.slices[i];
     // A soil's name is quoted, with its own quotes doubled, so that a comma in it stays a name.
@@ -109,8 +108,10 @@ std::string SlicesCsvRows(const Model& model, const Surface& surface, const Slic
     if (i < result.forces.size()) {
       const SliceForces& f = result.forces[i];
       text += FixedText(f.NPrime, 4) + "," + FixedText(f.S, 4) + ",";
-      if (HasFaceForces(result.method)) text += FixedText(f.E, 4) + "," + FixedText(f.X, 4);
-      else text += ",";
+      if (HasFaceForces(result.method))
+        text += FixedText(f.E, 4) + "," + FixedText(f.X, 4);
+      else
+        text += ",";
     } else {
       text += ",,,";
     }

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "drawing/drawing_data.h"
 #include "analysis/section_search.h"
+#include "drawing/drawing_data.h"
 
 namespace morv {
 

@@ -65,7 +65,8 @@ std::string MethodTable(const CriticalSurface& critical, double required) {
             Padded(std::to_string(result.iterations), 10) + "  " + warnings + "\n";
     if (result.momentCentre && std::holds_alternative<PolylineSurface>(critical.surface))
       text += "      (momenti attorno a (" + FixedText(result.momentCentre->x, 2) + ", " +
-              FixedText(result.momentCentre->z, 2) + "), centro del cerchio per gli estremi e il "
+              FixedText(result.momentCentre->z, 2) +
+              "), centro del cerchio per gli estremi e il "
               "punto piu' basso)\n";
     if (const std::string janbu = JanbuText(result); !janbu.empty())
       text += "      (" + janbu + ")\n";
@@ -103,8 +104,8 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
   if (kind.map) {
     const CircleGrid& g = kind.map->grid;
     text += "  griglia di " + std::to_string(g.xCount) + " x " + std::to_string(g.zCount) +
-            " centri, x da " + FixedText(g.x.low, 2) + " a " + FixedText(g.x.high, 2) + " m, z da " +
-            FixedText(g.z.low, 2) + " a " + FixedText(g.z.high, 2) + " m; " +
+            " centri, x da " + FixedText(g.x.low, 2) + " a " + FixedText(g.x.high, 2) +
+            " m, z da " + FixedText(g.z.low, 2) + " a " + FixedText(g.z.high, 2) + " m; " +
             std::to_string(g.levelCount) + " livelli di tangenza da " + FixedText(g.levels.low, 2) +
             " a " + FixedText(g.levels.high, 2) + " m; raffinata finche' k varia meno di 0.0001\n";
   } else if (!kind.optimiser.empty()) {
@@ -129,15 +130,17 @@ std::string KindText(const char* title, const KindSearch& kind, const SectionSea
   if (std::holds_alternative<PolylineSurface>(critical.surface)) {
     if (critical.dialogue && critical.dialogue->k) {
       text += "  metodo generale del dialogo (1988), " +
-              std::to_string(critical.dialogue->sections.size()) + " sezioni: k = " +
-              critical.dialogue->kText +
+              std::to_string(critical.dialogue->sections.size()) +
+              " sezioni: k = " + critical.dialogue->kText +
               " (C = kh, senza kv, il carico tutto motore: non si confronta con i metodi sopra)\n";
     } else if (critical.dialogue) {
       text += "  metodo generale del dialogo (1988): k non trovato (" +
               (critical.dialogue->failure.empty() ? std::string("l'iterazione non si ferma")
-                                                  : critical.dialogue->failure) + ")\n";
+                                                  : critical.dialogue->failure) +
+              ")\n";
     } else {
-      text += "  metodo generale del dialogo (1988): non applicabile, " + critical.noDialogue + "\n";
+      text +=
+          "  metodo generale del dialogo (1988): non applicabile, " + critical.noDialogue + "\n";
     }
   }
   if (kind.lowest.size() > 1) {
@@ -308,8 +311,9 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
   text += "\n  estremo superiore: " + RangeText(limits.entry, limits.entryGiven) +
           "\n  estremo inferiore: " + RangeText(limits.exit, limits.exitGiven) +
           "\n  quota minima: " + FixedText(limits.lowest, 2) + " m" +
-          (limits.lowestGiven ? "" : found.section.model.base ? " (la base del modello)"
-                                                              : " (scelta dalla sezione)") +
+          (limits.lowestGiven         ? ""
+           : found.section.model.base ? " (la base del modello)"
+                                      : " (scelta dalla sezione)") +
           "\n  " + std::to_string(found.section.slices) + " strisce; unita' " +
           UnitsName(found.section.model.units) + "; k richiesto " +
           FixedText(found.section.required, 2) + "\n\n";
@@ -319,7 +323,8 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
       !warnings.empty())
     text += warnings + "\n";
   if (outcome.otherFace)
-    text += FaceTitle(outcome.limits.facing) + ", il piu' sfavorevole, su cui poggia la verifica:\n\n";
+    text +=
+        FaceTitle(outcome.limits.facing) + ", il piu' sfavorevole, su cui poggia la verifica:\n\n";
   for (const bool circles : {true, false}) {
     const KindSearch& kind = circles ? outcome.circles : outcome.polylines;
     if (!kind.asked) continue;
@@ -342,11 +347,12 @@ std::string SectionSearchText(const SectionSearchCase& found, const SectionSearc
   for (const KindSearch* kind : {&outcome.circles, &outcome.polylines})
     if (kind->critical && !kind->rankedByDialogue) least = std::min(least, kind->lowest.front().k);
   if (std::isfinite(least))
-    text += std::string(found.section.verification ? "Verifica con il k richiesto (valori "
-                                                     "caratteristici)"
-                                                   : "Verifica") +
-            ": k minimo " + FixedText(least, 3) + (least >= found.section.required ? " >= " : " < ") +
-            FixedText(found.section.required, 2) + ": " + Verdict(least, found.section.required) + "\n";
+    text +=
+        std::string(found.section.verification ? "Verifica con il k richiesto (valori "
+                                                 "caratteristici)"
+                                               : "Verifica") +
+        ": k minimo " + FixedText(least, 3) + (least >= found.section.required ? " >= " : " < ") +
+        FixedText(found.section.required, 2) + ": " + Verdict(least, found.section.required) + "\n";
   if (found.section.verification)
     text += "\n" + DesignVerdictText(SearchDesignVerdict(found, outcome), "");
   text += "Tempo: " + FixedText(outcome.seconds, 2) + " s\n";
@@ -375,40 +381,40 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
   // only on the face the verdict rests on.
   const auto faceJson = [&](const KindSearch& circles, const KindSearch& polylines, bool verified,
                             Json& critical, Json& lowest, Json& counts) {
-  const std::pair<const char*, const KindSearch*> kinds[] = {{"circle", &circles},
-                                                             {"polyline", &polylines}};
-  for (const auto& [name, kind] : kinds) {
-    if (!kind->asked) continue;
-    critical[name] = kind->critical ? CriticalJson(*kind, found.section) : Json(nullptr);
-    if (kind->critical && verified) {
-      const std::optional<VerificationOutcome> verification =
-          SearchVerification(found, outcome, std::string(name) == "circle");
-      if (verification) critical[name]["verification"] = VerificationJson(*verification);
+    const std::pair<const char*, const KindSearch*> kinds[] = {{"circle", &circles},
+                                                               {"polyline", &polylines}};
+    for (const auto& [name, kind] : kinds) {
+      if (!kind->asked) continue;
+      critical[name] = kind->critical ? CriticalJson(*kind, found.section) : Json(nullptr);
+      if (kind->critical && verified) {
+        const std::optional<VerificationOutcome> verification =
+            SearchVerification(found, outcome, std::string(name) == "circle");
+        if (verification) critical[name]["verification"] = VerificationJson(*verification);
+      }
+      Json list = Json::array();
+      for (const FoundSurface& surface : kind->lowest) {
+        Json item = {{"surface", SurfaceJson(surface.surface)}, {"k", surface.k}};
+        list.push_back(item);
+      }
+      lowest[name] = list;
+      counts[name] = {{"evaluated", kind->evaluated}, {"admissible", kind->admissible}};
+      // Every reason of refusal with its count, so that a tool can tell why the surfaces
+      // evaluated and the surfaces admissible differ.
+      Json refused = Json::object();
+      for (std::size_t index = 0; index < kRefusalCount; ++index) {
+        const auto reason = static_cast<Refusal>(index);
+        if (reason != Refusal::None) refused[RefusalKey(reason)] = kind->counts[reason];
+      }
+      counts[name]["refused"] = refused;
+      if (!kind->map) {
+        // The admissible polylines by the warnings they carry, every kind always present.
+        Json warnings = Json::object();
+        for (const WarningKind warning : kWarningKinds)
+          warnings[std::string(WarningKey(warning))] = kind->warnings[warning];
+        counts[name]["warnings"] = warnings;
+      }
+      if (!kind->refusal.empty()) counts[name]["refusal"] = kind->refusal;
     }
-    Json list = Json::array();
-    for (const FoundSurface& surface : kind->lowest) {
-      Json item = {{"surface", SurfaceJson(surface.surface)}, {"k", surface.k}};
-      list.push_back(item);
-    }
-    lowest[name] = list;
-    counts[name] = {{"evaluated", kind->evaluated}, {"admissible", kind->admissible}};
-    // Every reason of refusal with its count, so that a tool can tell why the surfaces
-    // evaluated and the surfaces admissible differ.
-    Json refused = Json::object();
-    for (std::size_t index = 0; index < kRefusalCount; ++index) {
-      const auto reason = static_cast<Refusal>(index);
-      if (reason != Refusal::None) refused[RefusalKey(reason)] = kind->counts[reason];
-    }
-    counts[name]["refused"] = refused;
-    if (!kind->map) {
-      // The admissible polylines by the warnings they carry, every kind always present.
-      Json warnings = Json::object();
-      for (const WarningKind warning : kWarningKinds)
-        warnings[std::string(WarningKey(warning))] = kind->warnings[warning];
-      counts[name]["warnings"] = warnings;
-    }
-    if (!kind->refusal.empty()) counts[name]["refusal"] = kind->refusal;
-  }
   };
   Json critical = Json::object(), lowest = Json::object(), counts = Json::object();
   faceJson(outcome.circles, outcome.polylines, true, critical, lowest, counts);
@@ -427,8 +433,7 @@ std::string SectionSearchJson(const SectionSearchCase& found, const SectionSearc
                {"counts", counts},
                {"seconds", outcome.seconds}};
   if (outcome.otherFace) {
-    Json otherCritical = Json::object(), otherLowest = Json::object(),
-         otherCounts = Json::object();
+    Json otherCritical = Json::object(), otherLowest = Json::object(), otherCounts = Json::object();
     faceJson(outcome.otherFace->circles, outcome.otherFace->polylines, false, otherCritical,
              otherLowest, otherCounts);
     json["other_face"] = {{"face", outcome.otherFace->facing > 0 ? "right" : "left"},

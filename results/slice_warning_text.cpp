@@ -19,8 +19,8 @@ std::string SliceWarningText(const section::SliceWarning& warning) {
       return "m_alpha = " + FixedText(std::floor(warning.value * 1000) / 1000, 3) +
              " < 0.2 nella striscia " + slice;
     case WarningKind::FaceShear:
-      return "taglio fra le strisce X = " + FixedText(warning.value, 1) +
-             " oltre la resistenza " + FixedText(warning.limit, 1) + face;
+      return "taglio fra le strisce X = " + FixedText(warning.value, 1) + " oltre la resistenza " +
+             FixedText(warning.limit, 1) + face;
     case WarningKind::Tension:
       return "forza normale fra le strisce E = " + FixedText(warning.value, 1) + " di trazione" +
              face;
@@ -41,12 +41,13 @@ std::string SliceWarningSummary(const section::MethodResult& result) {
     if (count == 0) continue;
     const bool onFaces = kind == WarningKind::FaceShear || kind == WarningKind::Tension;
     const std::string where =
-        onFaces ? (count == 1 ? " sulla faccia fra le strisce "
-                              : " su " + std::to_string(count) + " facce (la prima fra le strisce ") +
-                      std::to_string(first) + " e " + std::to_string(first + 1)
-                : (count == 1 ? " nella striscia "
-                              : " in " + std::to_string(count) + " strisce (la prima: ") +
-                      std::to_string(first);
+        onFaces
+            ? (count == 1 ? " sulla faccia fra le strisce "
+                          : " su " + std::to_string(count) + " facce (la prima fra le strisce ") +
+                  std::to_string(first) + " e " + std::to_string(first + 1)
+            : (count == 1 ? " nella striscia "
+                          : " in " + std::to_string(count) + " strisce (la prima: ") +
+                  std::to_string(first);
     text += (text.empty() ? "" : "; ") + std::string(WarningShort(kind)) + where +
             (count == 1 ? "" : ")");
   }

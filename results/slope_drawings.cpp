@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "drawing/analysis_drawings.h"
+#include "results/slope_results.h"
 #include "slope_search/circle_evaluation.h"
 #include "slope_search/lattice.h"
-#include "results/slope_results.h"
 
 namespace morv {
 

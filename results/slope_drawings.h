@@ -3,8 +3,8 @@
 // The data of the search's pictures, for the drawing module: the map of the least k over the
 // grid, and the critical circle with its slices beside the next lowest circles.
 
-#include "drawing/drawing_data.h"
 #include "case/slope_case.h"
+#include "drawing/drawing_data.h"
 #include "slope_search/critical_circle.h"
 
 namespace morv {

@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "text/number_format.h"
+#include "case/project_table.h"
 #include "core/constants.h"
 #include "core/limit_text.h"
-#include "slope_search/lattice.h"
 #include "results/verdict_text.h"
-#include "case/project_table.h"
+#include "slope_search/lattice.h"
+#include "text/number_format.h"
 
 namespace morv {
 
@@ -141,8 +141,9 @@ std::vector<std::string> EdgeWarnings(const SearchCase& found, const LatticePoin
   for (const auto& value : values)
     if (value.axis.first() != value.axis.last() &&
         (value.at == value.axis.first() || value.at == value.axis.last()))
-      warnings.push_back(std::string(value.name) + " = " + CentimetreText(value.at) +
-                         " all'estremo del suo intervallo: il cerchio critico vero puo' stare oltre");
+      warnings.push_back(
+          std::string(value.name) + " = " + CentimetreText(value.at) +
+          " all'estremo del suo intervallo: il cerchio critico vero puo' stare oltre");
   return warnings;
 }
 
@@ -203,7 +204,8 @@ std::string ResultJson(const SearchCase& found, const SearchResult& result, doub
   object.Add("refused", std::move(refused));
   if (found.project) {
     JsonValue project = JsonValue::Object();
-    for (const auto& [key, text] : ProjectKeys(*found.project)) project.Add(key, JsonValue::Text(text));
+    for (const auto& [key, text] : ProjectKeys(*found.project))
+      project.Add(key, JsonValue::Text(text));
     object.Add("project", project);
   }
   // Milliseconds are all that a time measured once can tell.

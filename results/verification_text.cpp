@@ -163,8 +163,8 @@ std::string ShortNumber(double value) {
 std::string VerificationHeaderText(const CaseVerification& verification, const std::string& indent,
                                    const section::Model* model) {
   const design::VerificationRequest& request = verification.request;
-  std::string text = indent + "Verifica di progetto: " +
-                     std::string(design::StandardTitle(request.standard));
+  std::string text =
+      indent + "Verifica di progetto: " + std::string(design::StandardTitle(request.standard));
   if (request.standard == design::Standard::NTC2018)
     text += ", " + std::string(design::WorkKey(request.work));
   text += "\n";
@@ -182,9 +182,11 @@ std::string VerificationHeaderText(const CaseVerification& verification, const s
         continue;
       }
       text += indent + "  combinazione statica: " + std::string(f.combination) + "\n";
-      if (request.work == design::Work::NaturalSlope && request.standard == design::Standard::NTC2018) {
-        text += indent + "    parametri e carichi caratteristici (" + std::string(f.materialClause) +
-                "); margine richiesto " + ShortNumber(combination.gammaR) + "\n";
+      if (request.work == design::Work::NaturalSlope &&
+          request.standard == design::Standard::NTC2018) {
+        text += indent + "    parametri e carichi caratteristici (" +
+                std::string(f.materialClause) + "); margine richiesto " +
+                ShortNumber(combination.gammaR) + "\n";
         text += indent + "    nota: " + std::string(f.note) + "\n";
         continue;
       }
@@ -192,13 +194,13 @@ std::string VerificationHeaderText(const CaseVerification& verification, const s
               ShortNumber(f.material.tanPhi) + ", c' / " + ShortNumber(f.material.cohesion) +
               ", cu / " + ShortNumber(f.material.undrained) + ", gamma x " +
               ShortNumber(f.material.unitWeight) + "\n";
-      text += indent + "    carichi (" + std::string(f.actionClause) + "): " +
-              ActionText("G1", f.actions.permanentUnfavourable, f.actions.permanentFavourable) +
-              ", " +
-              ActionText("G2", f.actions.nonStructuralUnfavourable,
-                         f.actions.nonStructuralFavourable) +
-              ", " + ActionText("Q", f.actions.variableUnfavourable, f.actions.variableFavourable) +
-              "\n";
+      text +=
+          indent + "    carichi (" + std::string(f.actionClause) +
+          "): " + ActionText("G1", f.actions.permanentUnfavourable, f.actions.permanentFavourable) +
+          ", " +
+          ActionText("G2", f.actions.nonStructuralUnfavourable, f.actions.nonStructuralFavourable) +
+          ", " + ActionText("Q", f.actions.variableUnfavourable, f.actions.variableFavourable) +
+          "\n";
       text += indent + "    gamma_R = " + ShortNumber(combination.gammaR) + " (" +
               std::string(combination.resistanceClause) + ")\n";
       if (!f.note.empty()) text += indent + "    nota: " + std::string(f.note) + "\n";
@@ -238,8 +240,8 @@ std::string VerificationRowsText(const VerificationOutcome& outcome, const std::
   std::string text = indent + "Verifica " +
                      std::string(design::StandardKey(outcome.request.standard)) + " con " +
                      outcome.methodTitle + ":\n";
-  text += indent + "  " + PaddedRight("combinazione", 52) +
-          "      k  gamma_R  k_d/gamma_R  esito\n";
+  text +=
+      indent + "  " + PaddedRight("combinazione", 52) + "      k  gamma_R  k_d/gamma_R  esito\n";
   if (outcome.kCharacteristic)
     text += indent + "  " + PaddedRight("valori caratteristici", 52) +
             Padded(FixedText(*outcome.kCharacteristic, 3), 7) + "\n";

@@ -647,7 +647,9 @@ std::string MethodTitle(Method method, const InterSliceFunction& fx) {
   return "Morgenstern-Price, " + FxTitle(fx);
 }
 
-std::string ResultTitle(const MethodResult& result) { return MethodTitle(result.method, result.fx); }
+std::string ResultTitle(const MethodResult& result) {
+  return MethodTitle(result.method, result.fx);
+}
 
 std::optional<Method> MethodFromKey(std::string_view key) {
   for (const MethodEntry& entry : kMethods)

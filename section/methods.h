@@ -68,9 +68,7 @@ inline constexpr MethodEntry kMethods[] = {
      "attrito, 0.50 con entrambi."},
 };
 
-constexpr const MethodEntry& EntryOf(Method method) {
-  return kMethods[static_cast<int>(method)];
-}
+constexpr const MethodEntry& EntryOf(Method method) { return kMethods[static_cast<int>(method)]; }
 constexpr Balances MethodBalances(Method method) { return EntryOf(method).balances; }
 
 std::string_view MethodKey(Method method);

@@ -178,11 +178,13 @@ void CheckInterSlice(const InterSliceFunction& fx) {
   if (fx.shape != FxShape::ClippedSine && fx.shape != FxShape::Trapezoid) return;
   for (const double end : fx.ends)
     if (!(end >= 0 && end < 1))
-      Refuse(ModelPart::InterSlice, 0, -1, "fx_ends: i valori di f(x) agli estremi vanno da 0 a 1 escluso");
+      Refuse(ModelPart::InterSlice, 0, -1,
+             "fx_ends: i valori di f(x) agli estremi vanno da 0 a 1 escluso");
   if (fx.shape == FxShape::Trapezoid &&
       !(fx.plateau[0] >= 0 && fx.plateau[0] <= fx.plateau[1] && fx.plateau[1] <= 1))
-    Refuse(ModelPart::InterSlice, 0, -1,
-           "fx_plateau: il tratto dove f(x) = 1 va da 0 a 1, il primo estremo non oltre il secondo");
+    Refuse(
+        ModelPart::InterSlice, 0, -1,
+        "fx_plateau: il tratto dove f(x) = 1 va da 0 a 1, il primo estremo non oltre il secondo");
 }
 
 void CheckLoads(const Model& model) {

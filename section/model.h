@@ -61,7 +61,8 @@ inline double CohesionAt(const Soil& soil, double z, double layerTop) {
 // The integral of that cohesion over the levels from lower to upper (upper >= lower).
 double GrowingCohesionOver(const Soil& soil, double lower, double upper, double layerTop);
 inline double CohesionOver(const Soil& soil, double lower, double upper, double layerTop) {
-  if (soil.cTable.empty() && soil.cGradient == 0) return upper > lower ? soil.c * (upper - lower) : 0;
+  if (soil.cTable.empty() && soil.cGradient == 0)
+    return upper > lower ? soil.c * (upper - lower) : 0;
   return GrowingCohesionOver(soil, lower, upper, layerTop);
 }
 // The soil with every value of its cohesion divided by `factor`, as the design check factors

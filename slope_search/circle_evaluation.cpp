@@ -1,10 +1,10 @@
 #include "slope_search/circle_evaluation.h"
 
-#include "system/failure.h"
 #include "core/constants.h"
 #include "core/fellenius_forces.h"
 #include "core/real.h"
 #include "core/slice_geometry.h"
+#include "system/failure.h"
 
 namespace morv {
 

@@ -23,10 +23,10 @@ struct SearchSlope {
 
 enum class CircleVerdict : std::uint8_t {
   Admissible,
-  NoChord,            // b1 + b2 + L = 0: the dialogue asks b1 and b2 again
-  RadiusTooSmall,     // not above the half chord plus 0.01 m
-  AboveGround,        // a slice with z < 0: the dialogue's warning
-  NoDrivingForce,     // the driving forces add up to 0 or less
+  NoChord,         // b1 + b2 + L = 0: the dialogue asks b1 and b2 again
+  RadiusTooSmall,  // not above the half chord plus 0.01 m
+  AboveGround,     // a slice with z < 0: the dialogue's warning
+  NoDrivingForce,  // the driving forces add up to 0 or less
   // The resisting forces add up to 0 or less, so k <= 0: the dialogue shows such a k, but
   // no slope stands with it, and a search that ranked it would call nonsense critical.
   NoResistingForce,

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <tuple>
-#include <functional>
 
 #include "core/parallel.h"
 #include "slope_search/pattern_search.h"
@@ -189,7 +189,8 @@ std::vector<FoundCircle> LowestSeen(const CoarseGrid& grid, const std::vector<Fo
   for (int i2 = 0; i2 < grid.b2.count; ++i2)
     for (int i1 = 0; i1 < grid.b1.count; ++i1)
       for (int iR = 0; iR < grid.R.count; ++iR)
-        if (!std::isnan(grid.k[grid.Index(i1, i2, iR)])) seen.push_back(GridCircle(grid, i1, i2, iR));
+        if (!std::isnan(grid.k[grid.Index(i1, i2, iR)]))
+          seen.push_back(GridCircle(grid, i1, i2, iR));
   std::sort(seen.begin(), seen.end(), ComesBefore);
   return Distinct(seen, static_cast<std::size_t>(most), 25, 25, 25);
 }
@@ -209,7 +210,7 @@ GridAxis CoarseAxis(const LatticeAxis& axis, int points) {
 }
 
 SearchResult FindCriticalSlopeCircle(const SearchSlope& slope, const SearchSpace& space,
-                                const SearchSettings& settings) {
+                                     const SearchSettings& settings) {
   SearchResult result;
   Tally tally;
   const CoarseGrid grid = EvaluateGrid(slope, space, settings, tally);

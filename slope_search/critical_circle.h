@@ -89,6 +89,6 @@ struct SearchResult {
 };
 
 SearchResult FindCriticalSlopeCircle(const SearchSlope& slope, const SearchSpace& space,
-                                const SearchSettings& settings);
+                                     const SearchSettings& settings);
 
 }  // namespace morv

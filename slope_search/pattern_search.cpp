@@ -52,8 +52,7 @@ FoundCircle PatternSearch::FollowPattern(FoundCircle base, FoundCircle next, con
 
 // Takes the circle at `at` as the best when it is admissible and comes before it.
 void PatternSearch::Try(const LatticePoint& at, FoundCircle& best) {
-  if (!space_.b1.Contains(at.b1) || !space_.b2.Contains(at.b2) || !space_.R.Contains(at.R))
-    return;
+  if (!space_.b1.Contains(at.b1) || !space_.b2.Contains(at.b2) || !space_.R.Contains(at.R)) return;
   const float k = KOf(at);
   if (std::isnan(k)) return;
   const FoundCircle candidate{at, k};

@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "system/guarded_files.h"
 #include "system/live_temporaries.h"
 #include "system/system_reason.h"
 #include "system/write_all.h"
-#include "system/guarded_files.h"
 
 namespace morv {
 

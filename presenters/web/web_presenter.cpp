@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "text/cp437.h"
 #include "console/page.h"
+#include "text/cp437.h"
 
 namespace morv {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "system/module_entry.h"
 #include "console/presenter.h"
+#include "system/module_entry.h"
 
 namespace morv {
 

@@ -6,7 +6,6 @@
 #include <iostream>
 #include <vector>
 
-#include "text/cp437.h"
 #include "console/page.h"
 #include "console/screen_picture.h"
 #include "presenters/window/window_bell.h"
@@ -14,6 +13,7 @@
 #include "presenters/window/window_keys.h"
 #include "presenters/window/window_module.h"
 #include "presenters/window/window_start.h"
+#include "text/cp437.h"
 
 namespace morv {
 

@@ -36,8 +36,7 @@ RankedCircle Ranked(double x, double z, double level, double k) {
 // k of every circle of the grid, NaN where it is not admissible: index ((zIndex * xCount) +
 // xIndex) * levelCount + levelIndex, so that one centre's levels lie side by side.
 std::vector<double> EvaluateGrid(const RankFunction& rank, const CircleGrid& grid,
-                                 const CircleSearchSettings& settings,
-                                 SharedRefusalCounts& tally) {
+                                 const CircleSearchSettings& settings, SharedRefusalCounts& tally) {
   const std::size_t centres = static_cast<std::size_t>(grid.xCount) * grid.zCount;
   std::vector<double> k(centres * grid.levelCount, kNone);
   ForEachItem(centres, settings.threads, [&](std::size_t centre) {
@@ -59,7 +58,8 @@ std::vector<double> EvaluateGrid(const RankFunction& rank, const CircleGrid& gri
 }
 
 CircleMap MapOf(const CircleGrid& grid, const std::vector<double>& k) {
-  CircleMap map{grid, std::vector<double>(static_cast<std::size_t>(grid.xCount) * grid.zCount, kNone)};
+  CircleMap map{grid,
+                std::vector<double>(static_cast<std::size_t>(grid.xCount) * grid.zCount, kNone)};
   for (std::size_t centre = 0; centre < map.leastK.size(); ++centre)
     for (int levelIndex = 0; levelIndex < grid.levelCount; ++levelIndex) {
       const double value = k[centre * grid.levelCount + levelIndex];
@@ -198,8 +198,8 @@ bool AreDistinct(const Circle& first, const Circle& second) {
          std::abs(first.radius - second.radius) > kApart;
 }
 
-CircleGrid ChooseCircleGrid(const Model& model, const SearchLimits& limits, int xCount,
-                            int zCount, int levelCount) {
+CircleGrid ChooseCircleGrid(const Model& model, const SearchLimits& limits, int xCount, int zCount,
+                            int levelCount) {
   const double xLow = std::min(limits.entry.low, limits.exit.low);
   const double xHigh = std::max(limits.entry.high, limits.exit.high);
   const Range ground = GroundLevels(model.ground, xLow, xHigh);

@@ -78,9 +78,9 @@ struct CircleMap {
 struct CircleSearchSettings {
   unsigned threads = 1;
   SearchProgress* progress = nullptr;
-  int starts = 8;            // best distinct circles of the grid that are refined
-  double tolerance = 1e-4;   // the refinement stops when k changes less than this
-  int kept = 10;             // lowest distinct circles kept
+  int starts = 8;           // best distinct circles of the grid that are refined
+  double tolerance = 1e-4;  // the refinement stops when k changes less than this
+  int kept = 10;            // lowest distinct circles kept
 };
 
 struct CircleSearchResult {

@@ -102,10 +102,10 @@ PolylineSearchResult FindCriticalPolyline(const Model& model, const SearchLimits
                                           const PolylineSearchSettings& settings);
 
 // The surfaces an engineer tries first: the polyline inscribed in each circle given (the
-// critical circle of a circle search) and in two concentric ones a little larger; blocks that enter along the active plane of the soil,
-// run along a layer boundary just above it and just below it, or along the lowest level, and
-// leave along the passive plane; and arcs through each ground vertex of the exit range, the
-// toe among them.
+// critical circle of a circle search) and in two concentric ones a little larger; blocks that enter
+// along the active plane of the soil, run along a layer boundary just above it and just below it,
+// or along the lowest level, and leave along the passive plane; and arcs through each ground vertex
+// of the exit range, the toe among them.
 std::vector<PolylineSurface> SeedSurfaces(const Model& model, const SearchLimits& limits,
                                           const std::vector<Circle>& circles);
 

@@ -115,10 +115,9 @@ bool ComesBefore(const RankedPolyline& first, const RankedPolyline& second) {
   if (first.k != second.k) return first.k < second.k;
   const Polyline& a = first.surface.points;
   const Polyline& b = second.surface.points;
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](const Point& p, const Point& q) {
-                                        return std::tie(p.x, p.z) < std::tie(q.x, q.z);
-                                      });
+  return std::lexicographical_compare(
+      a.begin(), a.end(), b.begin(), b.end(),
+      [](const Point& p, const Point& q) { return std::tie(p.x, p.z) < std::tie(q.x, q.z); });
 }
 
 bool AreDistinct(const PolylineSurface& first, const PolylineSurface& second) {

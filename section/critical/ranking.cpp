@@ -32,8 +32,8 @@ double MechanismsApart(const Model& model) {
   return (model.ground.back().x - model.ground.front().x) / 50;
 }
 
-SearchLimits ChooseLimits(const Model& model, std::optional<Range> entry,
-                          std::optional<Range> exit, std::optional<double> lowest) {
+SearchLimits ChooseLimits(const Model& model, std::optional<Range> entry, std::optional<Range> exit,
+                          std::optional<double> lowest) {
   const Range ground{model.ground.front().x, model.ground.back().x};
   SearchLimits limits;
   limits.entryGiven = entry.has_value();
@@ -61,42 +61,72 @@ SearchLimits ChooseLimits(const Model& model, std::optional<Range> entry,
 
 const char* RefusalKey(Refusal refusal) {
   switch (refusal) {
-    case Refusal::None: return "admissible";
-    case Refusal::NotTwoMeetings: return "not-two-meetings";
-    case Refusal::EmptyMass: return "empty-mass";
-    case Refusal::BelowBase: return "below-base";
-    case Refusal::BelowLowest: return "below-lowest";
-    case Refusal::OutsideGround: return "outside-ground";
-    case Refusal::InvalidSurface: return "invalid-surface";
-    case Refusal::WrongFacing: return "wrong-facing";
-    case Refusal::EntryOutside: return "entry-outside";
-    case Refusal::ExitOutside: return "exit-outside";
-    case Refusal::Shallow: return "shallow";
-    case Refusal::Light: return "light";
-    case Refusal::Small: return "small";
-    case Refusal::SteepUpperEnd: return "steep-upper-end";
-    case Refusal::SteepLowerEnd: return "steep-lower-end";
-    case Refusal::SharpTurn: return "sharp-turn";
-    case Refusal::NoDrivingForce: return "no-driving-force";
-    case Refusal::NoConvergence: return "no-convergence";
-    case Refusal::NonPositiveK: return "non-positive-k";
-    case Refusal::LowMAlpha: return "low-m-alpha";
-    case Refusal::NegativeNormal: return "negative-normal";
-    case Refusal::FaceShear: return "face-shear";
-    case Refusal::EndsCrossed: return "ends-crossed";
-    case Refusal::NoRankingK: return "no-ranking-k";
+    case Refusal::None:
+      return "admissible";
+    case Refusal::NotTwoMeetings:
+      return "not-two-meetings";
+    case Refusal::EmptyMass:
+      return "empty-mass";
+    case Refusal::BelowBase:
+      return "below-base";
+    case Refusal::BelowLowest:
+      return "below-lowest";
+    case Refusal::OutsideGround:
+      return "outside-ground";
+    case Refusal::InvalidSurface:
+      return "invalid-surface";
+    case Refusal::WrongFacing:
+      return "wrong-facing";
+    case Refusal::EntryOutside:
+      return "entry-outside";
+    case Refusal::ExitOutside:
+      return "exit-outside";
+    case Refusal::Shallow:
+      return "shallow";
+    case Refusal::Light:
+      return "light";
+    case Refusal::Small:
+      return "small";
+    case Refusal::SteepUpperEnd:
+      return "steep-upper-end";
+    case Refusal::SteepLowerEnd:
+      return "steep-lower-end";
+    case Refusal::SharpTurn:
+      return "sharp-turn";
+    case Refusal::NoDrivingForce:
+      return "no-driving-force";
+    case Refusal::NoConvergence:
+      return "no-convergence";
+    case Refusal::NonPositiveK:
+      return "non-positive-k";
+    case Refusal::LowMAlpha:
+      return "low-m-alpha";
+    case Refusal::NegativeNormal:
+      return "negative-normal";
+    case Refusal::FaceShear:
+      return "face-shear";
+    case Refusal::EndsCrossed:
+      return "ends-crossed";
+    case Refusal::NoRankingK:
+      return "no-ranking-k";
   }
   return "";
 }
 
 Refusal RefusalOf(SlicingStatus status) {
   switch (status) {
-    case SlicingStatus::Sliced: return Refusal::None;
-    case SlicingStatus::NotTwoMeetings: return Refusal::NotTwoMeetings;
-    case SlicingStatus::EmptyMass: return Refusal::EmptyMass;
-    case SlicingStatus::BelowBase: return Refusal::BelowBase;
-    case SlicingStatus::OutsideGround: return Refusal::OutsideGround;
-    case SlicingStatus::InvalidSurface: return Refusal::InvalidSurface;
+    case SlicingStatus::Sliced:
+      return Refusal::None;
+    case SlicingStatus::NotTwoMeetings:
+      return Refusal::NotTwoMeetings;
+    case SlicingStatus::EmptyMass:
+      return Refusal::EmptyMass;
+    case SlicingStatus::BelowBase:
+      return Refusal::BelowBase;
+    case SlicingStatus::OutsideGround:
+      return Refusal::OutsideGround;
+    case SlicingStatus::InvalidSurface:
+      return Refusal::InvalidSurface;
   }
   return Refusal::InvalidSurface;
 }
@@ -240,8 +270,8 @@ RankFunction EngineRanking(const Model& model, Method method, int slices,
     thread_local MethodResult result;
     // Only the full-equilibrium methods find interslice forces to check against the faces.
     const bool faces = MethodBalances(method) == Balances::Both;
-    const SlicingStatus status = SliceSurface(model, surface, slices, sliced,
-                                              faces ? Faces::Measured : Faces::Skipped);
+    const SlicingStatus status =
+        SliceSurface(model, surface, slices, sliced, faces ? Faces::Measured : Faces::Skipped);
     if (status != SlicingStatus::Sliced) return {0, RefusalOf(status)};
     // What the slices alone refuse costs no solution.
     if (const Refusal geometry = GeometryRefusalOf(surface, sliced, limits);

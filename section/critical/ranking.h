@@ -54,8 +54,8 @@ MassSize MassSizeOf(const SlicedSurface& sliced);
 
 // Where a search may look, with what the user gave and what was chosen from the section.
 struct SearchLimits {
-  Range entry;   // x of the surface's upper end, behind the crest
-  Range exit;    // x of its lower end, at or beyond the toe
+  Range entry;        // x of the surface's upper end, behind the crest
+  Range exit;         // x of its lower end, at or beyond the toe
   double lowest = 0;  // no surface goes below this level
   bool entryGiven = false, exitGiven = false, lowestGiven = false;
   // +1 when the ground falls towards increasing x (the mass slides that way), -1 otherwise.
@@ -80,8 +80,8 @@ bool HasTwoFaces(const Model& model);
 // The limits of a model where the user gave none: both ends anywhere along the ground, and
 // the model's base as the lowest level or, without a base, as far below the ground's lowest
 // point as the ground rises above it. Given ranges are clipped to the ground.
-SearchLimits ChooseLimits(const Model& model, std::optional<Range> entry,
-                          std::optional<Range> exit, std::optional<double> lowest);
+SearchLimits ChooseLimits(const Model& model, std::optional<Range> entry, std::optional<Range> exit,
+                          std::optional<double> lowest);
 
 // Why a surface tried by a search is not admissible; None when it is. The first reason found
 // is the one given, in the order of the rule below.
@@ -98,9 +98,9 @@ enum class Refusal : std::uint8_t {
   EntryOutside,    // the upper end lies outside the entry range
   ExitOutside,     // the lower end lies outside the exit range
   // The filters of the mass (MassFilters):
-  Shallow,         // the mass is not as deep as the least depth asked
-  Light,           // the mass weighs less than the least weight asked
-  Small,           // the mass's area is less than the least area asked
+  Shallow,  // the mass is not as deep as the least depth asked
+  Light,    // the mass weighs less than the least weight asked
+  Small,    // the mass's area is less than the least area asked
   // The kinematic limits of a polyline (PolylineRules):
   SteepUpperEnd,   // the upper end enters the ground more steeply than its limit
   SteepLowerEnd,   // the lower end leaves the ground more steeply than its limit
@@ -172,8 +172,8 @@ RankFunction EngineRanking(const Model& model, Method method, int slices,
                            const SearchLimits& limits);
 
 // The same test on slices already cut and solved, for the outputs of a surface found.
-bool IsAdmissible(const Surface& surface, const SlicedSurface& sliced,
-                  const MethodResult& result, const SearchLimits& limits);
+bool IsAdmissible(const Surface& surface, const SlicedSurface& sliced, const MethodResult& result,
+                  const SearchLimits& limits);
 // Why that test fails, or Refusal::None where it passes.
 Refusal RefusalOf(const Surface& surface, const SlicedSurface& sliced, const MethodResult& result,
                   const SearchLimits& limits);

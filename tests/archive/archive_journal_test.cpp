@@ -17,12 +17,12 @@
 #include <functional>
 #include <string>
 
-#include "system/failure.h"
-#include "system/guarded_files.h"
 #include "archive/report_channel.h"
-#include "system/write_all.h"
 #include "console/writers.h"
 #include "support/report_file.h"
+#include "system/failure.h"
+#include "system/guarded_files.h"
+#include "system/write_all.h"
 
 namespace morv {
 namespace {

@@ -41,7 +41,8 @@ TEST(ArchivePagesTest, APageNumberedAsThePreviousOneStartsAReport) {
     const ArchiveReading reading = ParseArchive(row.bytes);
     ASSERT_EQ(reading.problem, ArchiveProblem::None) << row.what;
     std::vector<std::size_t> pages;
-    for (const ArchiveReport& report : reading.archive.reports) pages.push_back(report.pages.size());
+    for (const ArchiveReport& report : reading.archive.reports)
+      pages.push_back(report.pages.size());
     EXPECT_EQ(pages, row.pages) << row.what;
   }
 }
@@ -52,7 +53,8 @@ TEST(ArchivePagesTest, OnlyAnEndMarkAmongTheLast128BytesEndsTheText) {
   const struct {
     std::size_t marks;
     ArchiveProblem problem;
-  } cases[] = {{1, ArchiveProblem::None}, {128, ArchiveProblem::None}, {129, ArchiveProblem::Binary}};
+  } cases[] = {
+      {1, ArchiveProblem::None}, {128, ArchiveProblem::None}, {129, ArchiveProblem::Binary}};
   for (const auto& row : cases) {
     const ArchiveReading reading =
         ParseArchive(CircularReport() + std::string(row.marks, kEndOfFileMark));

@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "system/write_all.h"
-#include "console/writers.h"
 #include "archive/report_channel.h"
+#include "console/writers.h"
 #include "support/report_file.h"
+#include "system/write_all.h"
 
 namespace morv {
 namespace {
@@ -287,8 +287,8 @@ TEST_F(ReportFileTest, FileLockedByAnotherProcessIsRefused) {
     const char* holder;
     void (*hold)(const std::string& path);
   };
-  for (const Case& c : {Case{"exclusive lock", HoldWithExclusiveLock},
-                        Case{"another run", HoldAsAnotherRun}}) {
+  for (const Case& c :
+       {Case{"exclusive lock", HoldWithExclusiveLock}, Case{"another run", HoldAsAnotherRun}}) {
     SCOPED_TRACE(c.holder);
     const std::string path = PathOf("condiviso.txt");
     WriteBytes(path, "altrui\r\n");

@@ -85,7 +85,9 @@ TEST(DecimalFloat, GeneratedEntriesConvertAlike) {
     // that rounds twice goes wrong.
     const float below = std::bit_cast<float>(bits(random));
     const double halfway =
-        (static_cast<double>(below) + static_cast<double>(std::nextafter(below, std::numeric_limits<float>::infinity()))) / 2;
+        (static_cast<double>(below) +
+         static_cast<double>(std::nextafter(below, std::numeric_limits<float>::infinity()))) /
+        2;
     char text[40];
     std::snprintf(text, sizeof text, "%.17e", halfway);
     ExpectSameConversion(text);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "system/failure.h"
 #include "console/screen_picture.h"
 #include "support/screen_text.h"
 #include "support/scripted_presenter.h"
+#include "system/failure.h"
 
 namespace morv {
 namespace {

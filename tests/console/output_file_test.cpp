@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "system/guarded_files.h"
 #include "support/files.h"
 #include "support/small_disk.h"
 #include "support/temp_directory.h"
+#include "system/guarded_files.h"
 
 namespace {
 

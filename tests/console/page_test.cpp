@@ -81,7 +81,8 @@ Page TextPage(bool everyCell) {
   Page page;
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
-      if (everyCell || (row * 7 + column * 3) % 11 == 0) page.PutGlyph(row, column, 'A', Colour::Yellow);
+      if (everyCell || (row * 7 + column * 3) % 11 == 0)
+        page.PutGlyph(row, column, 'A', Colour::Yellow);
     }
   }
   return page;
@@ -126,7 +127,9 @@ TEST(Page, PixelsReadLateAreThePixelsReadAtEveryCall) {
   both([](Page& p) { p.Fill({0, 0}, {639, 349}, Colour::LightGrey); });
   both([](Page& p) { p.Clear(); });
   for (int column = 1; column <= kColumns; column += 3) {
-    both([column](Page& p) { p.PutGlyph(24, column, static_cast<std::uint8_t>(column + 60), Colour::LightGreen); });
+    both([column](Page& p) {
+      p.PutGlyph(24, column, static_cast<std::uint8_t>(column + 60), Colour::LightGreen);
+    });
   }
   for (const Drawing& drawing : Drawings()) {
     both([&](Page& p) { drawing.draw(p, Colour::LightBlue); });

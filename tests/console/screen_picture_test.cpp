@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "text/cp437.h"
-#include "system/failure.h"
 #include "console/writers.h"
 #include "screen_fixture.h"
+#include "system/failure.h"
+#include "text/cp437.h"
 
 #if __has_include(<png.h>)
 #include <png.h>

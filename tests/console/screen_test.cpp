@@ -8,8 +8,8 @@
 #include <set>
 #include <utility>
 
-#include "system/failure.h"
 #include "screen_fixture.h"
+#include "system/failure.h"
 
 namespace morv::test {
 namespace {

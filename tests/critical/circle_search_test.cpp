@@ -250,8 +250,7 @@ TEST(CircleSearch, RefinesToTheBottomOfABowlOrStopsOnTheBorder) {
       const Circle& c = std::get<Circle>(surface);
       const double level = c.centre.z - c.radius;
       const double dx = c.centre.x - bowl.x, dz = c.centre.z - bowl.z, dl = level - bowl.level;
-      return {1 + 0.02 * dx * dx + 0.01 * dz * dz + 0.05 * dl * dl + 0.01 * dx * dz,
-              Refusal::None};
+      return {1 + 0.02 * dx * dx + 0.01 * dz * dz + 0.05 * dl * dl + 0.01 * dx * dz, Refusal::None};
     };
     CircleSearchSettings settings;
     settings.threads = 3;

@@ -15,8 +15,7 @@ struct FactorRow {
   Standard standard;
   Work work;
   double tanPhi, cohesion, undrained, unitWeight;
-  double g1Unfavourable, g1Favourable, g2Unfavourable, g2Favourable, qUnfavourable,
-      qFavourable;
+  double g1Unfavourable, g1Favourable, g2Unfavourable, g2Favourable, qUnfavourable, qFavourable;
   double gammaR;
 };
 
@@ -27,15 +26,14 @@ TEST(PartialFactors, MatchTheStandardsTables) {
        1.1},
       {Standard::NTC2018, Work::Embankment, 1.25, 1.25, 1.4, 1.0, 1.0, 1.0, 1.3, 0.8, 1.3, 0.0,
        1.1},
-      {Standard::NTC2018, Work::RetainingWork, 1.25, 1.25, 1.4, 1.0, 1.0, 1.0, 1.3, 0.8, 1.3,
-       0.0, 1.1},
+      {Standard::NTC2018, Work::RetainingWork, 1.25, 1.25, 1.4, 1.0, 1.0, 1.0, 1.3, 0.8, 1.3, 0.0,
+       1.1},
       // A natural slope: characteristic values; the margin stands for gamma_R.
       {Standard::NTC2018, Work::NaturalSlope, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
       // EN 1997-1 Annex A: M2 of A.4, A2 of A.3, R1 and R3 of A.14.
       {Standard::EC7DA1C2, Work::Excavation, 1.25, 1.25, 1.4, 1.0, 1.0, 1.0, 1.0, 1.0, 1.3, 0.0,
        1.0},
-      {Standard::EC7DA3, Work::Embankment, 1.25, 1.25, 1.4, 1.0, 1.0, 1.0, 1.0, 1.0, 1.3, 0.0,
-       1.0},
+      {Standard::EC7DA3, Work::Embankment, 1.25, 1.25, 1.4, 1.0, 1.0, 1.0, 1.0, 1.0, 1.3, 0.0, 1.0},
       {Standard::None, Work::Excavation, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
   };
   for (const FactorRow& row : rows) {
@@ -69,8 +67,11 @@ TEST(Judge, DesignKEqualToGammaRIsVerified) {
   struct Row {
     double k, gammaR;
     bool verified;
-  } rows[] = {{1.1, 1.1, true}, {1.2, 1.2, true}, {std::nextafter(1.1, 0.0), 1.1, false},
-              {1.3, 1.1, true}, {0.9, 1.0, false}};
+  } rows[] = {{1.1, 1.1, true},
+              {1.2, 1.2, true},
+              {std::nextafter(1.1, 0.0), 1.1, false},
+              {1.3, 1.1, true},
+              {0.9, 1.0, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.k);
     Verdict verdict = Judge(row.k, row.gammaR);
@@ -194,15 +195,16 @@ TEST(DesignModel, FactorsSoilsAndLoadsByKind) {
   model.soils = {{"limo", 18, 20, section::Strength::Drained, 10, 30},
                  {"argilla", 19, 19, section::Strength::Undrained, 42, 0}};
   using enum section::LoadKind;
-  model.loads = {{0, 10, 10, 20, G1, false}, {0, 10, 10, 20, G2, false},
-                 {0, 10, 10, 20, G2, true},  {0, 10, 10, 20, Q, false},
+  model.loads = {{0, 10, 10, 20, G1, false},
+                 {0, 10, 10, 20, G2, false},
+                 {0, 10, 10, 20, G2, true},
+                 {0, 10, 10, 20, Q, false},
                  {0, 10, 10, 20, Q, true}};
   model.seismic.kh = 0.05;
   auto combinations =
       CombinationsFor({Standard::NTC2018, Work::Excavation, {}, Seismic(0.2, 1.0, 0.5)}, 1.3);
   section::Model design = DesignModel(model, combinations[0]);
-  EXPECT_NEAR(std::tan(design.soils[0].phi * M_PI / 180), std::tan(30 * M_PI / 180) / 1.25,
-              1e-14);
+  EXPECT_NEAR(std::tan(design.soils[0].phi * M_PI / 180), std::tan(30 * M_PI / 180) / 1.25, 1e-14);
   EXPECT_DOUBLE_EQ(design.soils[0].c, 8);
   EXPECT_DOUBLE_EQ(design.soils[1].c, 30);
   EXPECT_EQ(design.soils[1].phi, 0);
@@ -238,8 +240,8 @@ TEST(DesignDialogueSlope, HoldsTheFloatsTheDialogueWouldHold) {
       CombinationsFor({Standard::NTC2018, Work::Excavation, {}, Seismic(0.15, 1.2)}, 1.3);
   DialogueSlopeDesign design = DesignDialogueSlope(30.0f, 8000.0f, 0.07f, combinations[0]);
   EXPECT_EQ(design.c, 6400.0f);
-  EXPECT_EQ(design.fPrime, static_cast<float>(std::atan(std::tan(30 * M_PI / 180) / 1.25) *
-                                               180 / M_PI));
+  EXPECT_EQ(design.fPrime,
+            static_cast<float>(std::atan(std::tan(30 * M_PI / 180) / 1.25) * 180 / M_PI));
   // The static combination of a standard drops the case's C; the plain check keeps it.
   EXPECT_EQ(design.C, 0.0f);
   EXPECT_EQ(DesignDialogueSlope(30.0f, 8000.0f, 0.07f, CombinationsFor({}, 1.3)[0]).C, 0.07f);
@@ -357,9 +359,9 @@ TEST(SeismicCombination, LineLoadTakesPsi2AndItsFactor) {
 TEST(DesignModel, DividesEveryValueOfAGrowingStrength) {
   section::Model model;
   model.ground = {{0, 10}, {40, 0}};
-  model.soils = {{"argilla", 18, 18, section::Strength::Undrained, 30, 0, 2, 10.0, {}},
-                 {"limo", 18, 18, section::Strength::Drained, 0, 25, 0, std::nullopt,
-                  {{0, 5}, {10, 2}}}};
+  model.soils = {
+      {"argilla", 18, 18, section::Strength::Undrained, 30, 0, 2, 10.0, {}},
+      {"limo", 18, 18, section::Strength::Drained, 0, 25, 0, std::nullopt, {{0, 5}, {10, 2}}}};
   model.layers = {{0, {}}, {1, {{0, 4}, {40, 4}}}};
   const Combination combination =
       CombinationsFor({Standard::NTC2018, Work::Embankment, {}, {}}, 1.3).front();

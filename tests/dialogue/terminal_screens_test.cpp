@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "text/cp437.h"
 #include "console/ending.h"
 #include "console/screen_picture.h"
 #include "dialogue/run.h"
@@ -17,6 +16,7 @@
 #include "support/screen_text.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_directory.h"
+#include "text/cp437.h"
 
 namespace morv::test {
 namespace {

@@ -26,9 +26,10 @@ TEST_F(DrawingModuleTest, LoadsAndDrawsThroughItsTable) {
   EXPECT_TRUE(ReadBytes(stem + ".png").starts_with("\x89PNG"));
   WriteBytes(directory_ / "ALTRO.TXT", "niente\r\n");
   std::ostringstream messages;
-  EXPECT_EQ(
-      module->printArchive(PrintOf((directory_ / "ALTRO.TXT").string(), "", (directory_ / "OUT.pdf").string()), messages),
-      65);
+  EXPECT_EQ(module->printArchive(
+                PrintOf((directory_ / "ALTRO.TXT").string(), "", (directory_ / "OUT.pdf").string()),
+                messages),
+            65);
 }
 
 }  // namespace

@@ -7,17 +7,16 @@
 #include "core/circular_tables.h"
 #include "core/real.h"
 #include "core/slice_geometry.h"
+#include "critical/published_cases.h"
 #include "drawing/analysis_drawings.h"
 #include "drawing/golden_picture.h"
 #include "drawing/pictures.h"
 #include "drawing/worked_examples.h"
-#include "support/readable_labels.h"
-#include "critical/published_cases.h"
 #include "section/slices.h"
+#include "support/readable_labels.h"
 
 namespace morv::test {
 namespace {
-
 
 // A trial circle as the dialogue builds it, before any review: the slices from the circle.
 CircularDrawing CircleOn(float L, float H, float b1, float b2, float R, float n, float k) {
@@ -85,13 +84,13 @@ TEST(LabelPlacement, TheSearchMapKeepsEveryLabelWholeAndApart) {
     map.criticalB1 = map.criticalB2 = corner == 0 ? 0.0f : 20.0f;
     for (int row = 0; row < 21; ++row)
       for (int column = 0; column < 21; ++column)
-        map.k.push_back(0.8f + 0.004f * static_cast<float>((column - map.criticalB1) *
-                                                               (column - map.criticalB1) +
-                                                           (row - map.criticalB2) *
-                                                               (row - map.criticalB2)));
+        map.k.push_back(0.8f + 0.004f * static_cast<float>(
+                                            (column - map.criticalB1) * (column - map.criticalB1) +
+                                            (row - map.criticalB2) * (row - map.criticalB2)));
     map.criticalK = 0.8f;
-    map.warnings = {"b1 = 0 all'estremo del suo intervallo: il cerchio critico vero puo' stare oltre",
-                    "b2 = 0 all'estremo del suo intervallo: il cerchio critico vero puo' stare oltre"};
+    map.warnings = {
+        "b1 = 0 all'estremo del suo intervallo: il cerchio critico vero puo' stare oltre",
+        "b2 = 0 all'estremo del suo intervallo: il cerchio critico vero puo' stare oltre"};
     SCOPED_TRACE(corner);
     ExpectReadable(SearchMapTexts(map));
   }
@@ -135,9 +134,9 @@ section::Model Mirrored(const section::Model& model) {
 struct SearchScene {
   const char* name;
   section::Model model;
-  section::Point entry;          // where every circle meets the ground behind the crest
-  section::Point centre;         // of the critical circle
-  section::Polyline polyline;    // the critical polyline
+  section::Point entry;        // where every circle meets the ground behind the crest
+  section::Point centre;       // of the critical circle
+  section::Polyline polyline;  // the critical polyline
 };
 
 // The critical surfaces of a scene, bold, and around them the next lowest of each kind, thin:
@@ -151,9 +150,14 @@ SectionSearchDrawing SearchDrawingOf(const SearchScene& scene) {
     SlicedSurface sliced;
     if (SliceSurface(scene.model, surface, 50, sliced) != SlicingStatus::Sliced) return false;
     if (index == 0) {
-      drawing.critical.push_back({kind, surface, sliced, k, "Bishop semplificato", 50,
-                                  {"il centro sta sul bordo della griglia dei centri",
-                                   "tocca la quota minima ammessa"}});
+      drawing.critical.push_back(
+          {kind,
+           surface,
+           sliced,
+           k,
+           "Bishop semplificato",
+           50,
+           {"il centro sta sul bordo della griglia dei centri", "tocca la quota minima ammessa"}});
     } else {
       drawing.others.push_back({kind, surface, k, sliced.xEntry, sliced.xExit});
     }
@@ -209,16 +213,35 @@ TEST(LabelPlacement, TheSearchOnACrossSectionKeepsEveryLabelWholeAndApart) {
   if (!HaveDejaVu()) GTEST_SKIP() << "the DejaVu fonts are not installed";
   const section::Model readme = ReadmeSection(), acads = Acads1a();
   const SearchScene scenes[] = {
-      {"the README's example", readme, {1, 60}, {96.18, 129.06},
+      {"the README's example",
+       readme,
+       {1, 60},
+       {96.18, 129.06},
        {{0, 60}, {23.61, 28.51}, {70.82, 8.02}, {94.43, 9.49}, {141.64, 20}}},
-      {"ACADS 1(a)", acads, {51.28, 35}, {29.66, 53.38}, {{28, 25}, {35, 24.5}, {45, 28}, {52, 35}}},
-      {"the README's example mirrored", Mirrored(readme), {169, 60}, {170 - 96.18, 129.06},
-       {{170 - 141.64, 20}, {170 - 94.43, 9.49}, {170 - 70.82, 8.02}, {170 - 23.61, 28.51},
+      {"ACADS 1(a)",
+       acads,
+       {51.28, 35},
+       {29.66, 53.38},
+       {{28, 25}, {35, 24.5}, {45, 28}, {52, 35}}},
+      {"the README's example mirrored",
+       Mirrored(readme),
+       {169, 60},
+       {170 - 96.18, 129.06},
+       {{170 - 141.64, 20},
+        {170 - 94.43, 9.49},
+        {170 - 70.82, 8.02},
+        {170 - 23.61, 28.51},
         {170, 60}}},
-      {"a steep face", test::OneSoil({{0, 30}, {10, 30}, {13, 0}, {30, 0}}, 20, 30, 30), {4, 30},
-       {18, 36}, {{5, 30}, {9, 15}, {13, 0}}},
-      {"a flat slope", test::OneSoil({{0, 6}, {60, 6}, {200, 0}, {260, 0}}, 19, 5, 25), {40, 6},
-       {120, 120}, {{40, 6}, {100, 1}, {160, 0.5}, {210, 0}}},
+      {"a steep face",
+       test::OneSoil({{0, 30}, {10, 30}, {13, 0}, {30, 0}}, 20, 30, 30),
+       {4, 30},
+       {18, 36},
+       {{5, 30}, {9, 15}, {13, 0}}},
+      {"a flat slope",
+       test::OneSoil({{0, 6}, {60, 6}, {200, 0}, {260, 0}}, 19, 5, 25),
+       {40, 6},
+       {120, 120},
+       {{40, 6}, {100, 1}, {160, 0.5}, {210, 0}}},
   };
   for (const SearchScene& scene : scenes) {
     SCOPED_TRACE(scene.name);
@@ -234,13 +257,13 @@ TEST(LabelPlacement, GeneralDrawingsKeepEveryLabelWholeAndApart) {
   std::reverse(mirrored.sections.begin(), mirrored.sections.end());
   GeneralDrawing steep;
   steep.title = "Fronte di scavo";
-  steep.sections = {{0, 12, 12, 12, 0}, {1, 11, 6, 8, 20000}, {2, 1, 0.5f, 0.5f, 0},
-                    {3, 0.5f, 0.5f, 0.5f, 0}};
+  steep.sections = {
+      {0, 12, 12, 12, 0}, {1, 11, 6, 8, 20000}, {2, 1, 0.5f, 0.5f, 0}, {3, 0.5f, 0.5f, 0.5f, 0}};
   steep.k = 0.8f;
   GeneralDrawing flat;
   flat.title = "Pendio quasi piano";
-  flat.sections = {{0, 3, 3, 3, 0},        {10, 2.8f, 2, 2.5f, 0}, {20, 2.5f, 1.5f, 2, 0},
-                   {30, 2.2f, 1.4f, 2, 0}, {40, 2, 1.5f, 1.8f, 0}, {50, 1.8f, 1.6f, 1.7f, 0},
+  flat.sections = {{0, 3, 3, 3, 0},          {10, 2.8f, 2, 2.5f, 0}, {20, 2.5f, 1.5f, 2, 0},
+                   {30, 2.2f, 1.4f, 2, 0},   {40, 2, 1.5f, 1.8f, 0}, {50, 1.8f, 1.6f, 1.7f, 0},
                    {60, 1.7f, 1.7f, 1.7f, 0}};
   flat.k = 2.4f;
   const struct {

@@ -129,8 +129,8 @@ TEST_F(PrintArchiveTest, AFurtherCirclesDrawingFollowsItsLastPage) {
       std::find(lines.begin(), lines.end(), "Cerchio di prova 2: b1 = 2, b2 = 3, R = 12");
   ASSERT_NE(further, lines.end());
   EXPECT_EQ(*std::prev(further), "IL PENDIO ESAMINATO E' STABILE, C > 1.30");
-  const auto second = std::find(std::next(std::find(lines.begin(), lines.end(), announce)),
-                                lines.end(), announce);
+  const auto second =
+      std::find(std::next(std::find(lines.begin(), lines.end(), announce)), lines.end(), announce);
   ASSERT_NE(second, lines.end());
   EXPECT_EQ(*std::next(second), "Superficie di prova 1: 5 sezioni, da x = 0 a x = 18");
 }
@@ -144,8 +144,9 @@ TEST_F(PrintArchiveTest, TheProjectsCoverAndTheFigureScreensAreAdded) {
   std::string why;
   ASSERT_TRUE(WriteCircularDrawing(CircularWorkedExample(), Path("disegni/001-circolare"), why));
   PrintRequest request = PrintOf(Path("ARCHIVIO.TXT"), Path("disegni"), Path("OUT.pdf"));
-  request.project = {true, "Variante SP 12", "Borgo San Dalmazzo", "Provincia di Cuneo",
-                     "Ing. A. Rossi", "03/05/2024", "1.0.0"};
+  request.project = {
+      true,         "Variante SP 12", "Borgo San Dalmazzo", "Provincia di Cuneo", "Ing. A. Rossi",
+      "03/05/2024", "1.0.0"};
   request.circularFigure = {640, 350, std::vector<unsigned char>(640 * 350 * 3, 170)};
   ASSERT_EQ(PrintArchive(request, messages_), 0) << messages_.str();
   EXPECT_EQ(InfoField(Info(), "Pages"), "7");
@@ -171,17 +172,19 @@ TEST_F(PrintArchiveTest, ALongProjectWrapsOnTheCoverWithinTheMargins) {
   if (!HavePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext are not installed";
   WriteBytes(Path("ARCHIVIO.TXT"), CircularReport());
   PrintRequest request = PrintOf(Path("ARCHIVIO.TXT"), "", Path("OUT.pdf"));
-  request.project = {true,
-                     "Adeguamento del rilevato della linea tra le progressive km 12+000 e km 13+500",
-                     "Localita' Sant'Albano Stura, frazione Ceriolo, Comune di Sant'Albano Stura",
-                     "Rete Ferroviaria, Direzione Investimenti Area Nord-Ovest",
-                     "Ing. Maria Teresa Dell'Acqua Bellavita, Ordine di Cuneo n. A1234",
-                     "03/05/2024",
-                     "1.0.0"};
+  request.project = {
+      true,
+      "Adeguamento del rilevato della linea tra le progressive km 12+000 e km 13+500",
+      "Localita' Sant'Albano Stura, frazione Ceriolo, Comune di Sant'Albano Stura",
+      "Rete Ferroviaria, Direzione Investimenti Area Nord-Ovest",
+      "Ing. Maria Teresa Dell'Acqua Bellavita, Ordine di Cuneo n. A1234",
+      "03/05/2024",
+      "1.0.0"};
   ASSERT_EQ(PrintArchive(request, messages_), 0) << messages_.str();
   const std::string boxes = Output("pdftotext -bbox -l 1 '" + Path("OUT.pdf") + "' - 2>/dev/null");
   std::string words;
-  for (std::size_t at = boxes.find("<word "); at != std::string::npos; at = boxes.find("<word ", at + 1)) {
+  for (std::size_t at = boxes.find("<word "); at != std::string::npos;
+       at = boxes.find("<word ", at + 1)) {
     const double left = std::stod(boxes.substr(boxes.find("xMin=\"", at) + 6));
     const double right = std::stod(boxes.substr(boxes.find("xMax=\"", at) + 6));
     const std::size_t text = boxes.find('>', at) + 1;

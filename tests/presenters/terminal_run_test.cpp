@@ -8,8 +8,8 @@
 
 #include "child_process.h"
 #include "console/keys.h"
-#include "text/utf8.h"
 #include "support/program_run.h"
+#include "text/utf8.h"
 
 namespace morv::test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "text/entry_parsing.h"
 #include "results/critical_answers.h"
+#include "text/entry_parsing.h"
 
 namespace morv {
 namespace {

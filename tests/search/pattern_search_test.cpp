@@ -34,8 +34,8 @@ TEST(PatternSearchTest, PatternMovesGrowAlongASlope) {
   EXPECT_EQ(best.at, (LatticePoint{1000, 0, 0}));
   EXPECT_EQ(best.k, 0);
   const std::vector<int> expected = {
-      8,   16,  24,  40,  32,  48,  72,  64,  80,  112, 104, 120, 160, 152, 168, 216, 208,
-      224, 280, 272, 288, 352, 344, 360, 432, 424, 440, 520, 512, 528, 616, 608, 624, 720,
+      8,   16,  24,  40,  32,  48,  72,  64,  80,  112, 104, 120,  160, 152, 168, 216, 208,
+      224, 280, 272, 288, 352, 344, 360, 432, 424, 440, 520, 512,  528, 616, 608, 624, 720,
       712, 728, 832, 824, 840, 952, 944, 960, 968, 976, 984, 1000, 992, 996, 998, 999};
   EXPECT_EQ(asked, expected);
 }
@@ -58,8 +58,7 @@ TEST(PatternSearchTest, EndsAtTheLowestCircleOfABowl) {
     std::vector<LatticePoint> asked;
     const auto bowl = [&](const LatticePoint& at) {
       asked.push_back(at);
-      const double d1 = at.b1 - row.lowest.b1, d2 = at.b2 - row.lowest.b2,
-                   dR = at.R - row.lowest.R;
+      const double d1 = at.b1 - row.lowest.b1, d2 = at.b2 - row.lowest.b2, dR = at.R - row.lowest.R;
       return static_cast<float>(d1 * d1 + 3 * d2 * d2 + 0.5 * dR * dR);
     };
     PatternSearch search(space, bowl);

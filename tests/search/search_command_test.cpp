@@ -72,19 +72,18 @@ TEST_F(SearchCommandTest, CriticalAnswersReplayedGiveTheSameKAndAFullReport) {
 
   const fs::path out = directory_ / "uscita";
   const std::string answers = ReadBytes(out / "critical-answers.txt");
-  EXPECT_TRUE(
-      answers.starts_with("CRITICO.ARC\n\"Pendio, prova\"\n0.07\n1\n10\n5\n18000\n30\n10000\n" +
-                          result["b1_text"].get<std::string>() + "\n" +
-                          result["b2_text"].get<std::string>() + "\n" +
-                          result["R_text"].get<std::string>() + "\n5\n1\n\n\n\n2\n\n500\n"))
+  EXPECT_TRUE(answers.starts_with(
+      "CRITICO.ARC\n\"Pendio, prova\"\n0.07\n1\n10\n5\n18000\n30\n10000\n" +
+      result["b1_text"].get<std::string>() + "\n" + result["b2_text"].get<std::string>() + "\n" +
+      result["R_text"].get<std::string>() + "\n5\n1\n\n\n\n2\n\n500\n"))
       << answers;
   EXPECT_TRUE(answers.ends_with("5\n\n\n\n2\n\n500\n-1\nN\n")) << answers;
 
   const Outcome replay = RunProgram(out, "--batch", answers);
   ASSERT_EQ(replay.code, 0) << replay.errors;
   const std::string& screen = replay.output;
-  EXPECT_NE(screen.find("Coeff. di stabilit\xc3\xa0...... =  " + result["k_text"].get<std::string>() +
-                        "  (C.amm = 1.3)"),
+  EXPECT_NE(screen.find("Coeff. di stabilit\xc3\xa0...... =  " +
+                        result["k_text"].get<std::string>() + "  (C.amm = 1.3)"),
             std::string::npos)
       << screen;
   const std::string report = ReadBytes(out / "CRITICO.ARC");
@@ -145,9 +144,11 @@ TEST_F(SearchCommandTest, BadCaseFilesAndEmptySearchesExit65WritingNothing) {
       search.errors, "nessun cerchio ammissibile negli intervalli di b1, b2 e R"));
   ASSERT_TRUE(stated.read) << search.errors;
   EXPECT_GT(stated.tried, 0u);
-  EXPECT_EQ(search.errors, "morv: caso.toml: nessun cerchio ammissibile negli intervalli di b1, "
-                           "b2 e R (" + std::to_string(stated.tried) + " provati: " +
-                               std::to_string(stated.tried) + " con raggio troppo piccolo)\n");
+  EXPECT_EQ(search.errors,
+            "morv: caso.toml: nessun cerchio ammissibile negli intervalli di b1, "
+            "b2 e R (" +
+                std::to_string(stated.tried) + " provati: " + std::to_string(stated.tried) +
+                " con raggio troppo piccolo)\n");
   EXPECT_TRUE(fs::is_empty(directory_ / "uscita"));
 }
 
@@ -157,8 +158,8 @@ TEST_F(SearchCommandTest, NoCriticalCircleWhereNoCircleHasAMeaningfulK) {
   const struct {
     const char* what;
     const char* text;
-    const char* reason;   // stated for some circles
-    const char* absent;   // stated for none
+    const char* reason;  // stated for some circles
+    const char* absent;  // stated for none
   } cases[] = {
       {"every driving force below 0", "C = -5\nL = 10\nH = 5\nYt = 18000\nf = 30\nc = 10000\n",
        "con forze di scorrimento non positive", "con forze resistenti non positive"},
@@ -196,15 +197,17 @@ TEST_F(SearchCommandTest, SlicesResistingNegativelyAreWarnedOf) {
       "[search]\nh = 0.5\nb1 = [1.25, 1.25]\nb2 = [3.75, 3.75]\nR = [8.29, 8.29]\n");
   const Outcome table = Run("search caso.toml");
   ASSERT_EQ(table.code, 0) << table.errors;
-  EXPECT_NE(table.output.find("      1.25      3.75      8.29     .9432624  insufficiente (k < 1.3)\n"
-                              "                                             attenzione: forza "
-                              "resistente negativa nella striscia 1 (pressione dell'acqua)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      table.output.find("      1.25      3.75      8.29     .9432624  insufficiente (k < 1.3)\n"
+                        "                                             attenzione: forza "
+                        "resistente negativa nella striscia 1 (pressione dell'acqua)\n"),
+      std::string::npos)
       << table.output;
   const Outcome json = Run("search caso.toml --json");
   ASSERT_EQ(json.code, 0) << json.errors;
   const nlohmann::json result = nlohmann::json::parse(json.output);
-  const nlohmann::json warning = {"forza resistente negativa nella striscia 1 (pressione dell'acqua)"};
+  const nlohmann::json warning = {
+      "forza resistente negativa nella striscia 1 (pressione dell'acqua)"};
   EXPECT_EQ(result["warnings"], warning);
   EXPECT_EQ(result["best"][0]["warnings"], warning);
 }

@@ -18,11 +18,10 @@ TEST(SearchOrderTest, CoarseAxesHoldAtMostTheirPointsAndReachTheEndWithinAStep) 
     int first, last, points;
     int step, count;
   } cases[] = {
-      {0, 2000, 51, 40, 51},    // a span the points divide
-      {0, 1999, 51, 40, 50},    // one that they do not: 39 cm would give 52 values
-      {0, 99, 5, 25, 4},        // 24 cm would give 5 values and miss the last 3 cm
-      {-57, 1234, 101, 13, 100},
-      {0, 3, 51, 1, 4},         // fewer centimetres than points: every one
+      {0, 2000, 51, 40, 51},  // a span the points divide
+      {0, 1999, 51, 40, 50},  // one that they do not: 39 cm would give 52 values
+      {0, 99, 5, 25, 4},      // 24 cm would give 5 values and miss the last 3 cm
+      {-57, 1234, 101, 13, 100}, {0, 3, 51, 1, 4},  // fewer centimetres than points: every one
       {120, 120, 51, 1, 1},
   };
   for (const auto& row : cases) {

@@ -12,14 +12,14 @@
 #include <optional>
 #include <string>
 
+#include "case/slope_case.h"
 #include "core/fellenius_forces.h"
+#include "core/parallel.h"
+#include "core/real.h"
 #include "core/slice_geometry.h"
+#include "results/slope_drawings.h"
 #include "system/failure.h"
 #include "text/entry_parsing.h"
-#include "core/real.h"
-#include "case/slope_case.h"
-#include "core/parallel.h"
-#include "results/slope_drawings.h"
 
 namespace morv {
 namespace {
@@ -208,8 +208,7 @@ TEST(SearchTest, TheCriticalDrawingMarksNothingAsCorrected) {
 
 TEST(SearchTest, TheCriticalDrawingCarriesTheWarningOfItsK) {
   const SearchCase found = ReadCaseText(
-      "C = 0.07\nL = 10\nH = 5\nYt = 19000\nf = 30\nc = 8000\n[search]\nh = 0.5\n",
-      "caso.toml");
+      "C = 0.07\nL = 10\nH = 5\nYt = 19000\nf = 30\nc = 8000\n[search]\nh = 0.5\n", "caso.toml");
   const CircularDrawing drawing = CriticalDrawing(found, {{{125, 375, 829}, 0}});
   EXPECT_EQ(drawing.warning,
             "attenzione: forza resistente negativa nella striscia 1 (pressione dell'acqua)");

@@ -511,8 +511,7 @@ TEST(SectionInterSliceFunction, ShapesAndTheirK) {
   EXPECT_NEAR(KOf(with({FxShape::Trapezoid, {0.3, 0.3}, {0, 1}}), Method::MorgensternPrice),
               constant, 1e-9);
   for (const InterSliceFunction& fx : {clipped, trapezoid}) {
-    EXPECT_NEAR(KOf(with(fx), Method::MorgensternPrice), 2.075, 0.005 * 2.075)
-        << FxTitle(fx);
+    EXPECT_NEAR(KOf(with(fx), Method::MorgensternPrice), 2.075, 0.005 * 2.075) << FxTitle(fx);
   }
 }
 
@@ -555,11 +554,13 @@ TEST(SectionRealGround, RefusesWhatCannotBeAnalysed) {
        ModelPart::Soil, "crescere"},
       {"negative gradient", with([](Model& m) { m.soils[0].cGradient = -1; }), ModelPart::Soil,
        "negativa"},
-      {"clipped sine's end at 1",
-       with([](Model& m) { m.fx = {FxShape::ClippedSine, {1, 0.5}, {0.25, 0.75}}; }),
+      {"clipped sine's end at 1", with([](Model& m) {
+         m.fx = {FxShape::ClippedSine, {1, 0.5}, {0.25, 0.75}};
+       }),
        ModelPart::InterSlice, "fx_ends"},
-      {"trapezoid's top reversed",
-       with([](Model& m) { m.fx = {FxShape::Trapezoid, {0, 0}, {0.8, 0.3}}; }),
+      {"trapezoid's top reversed", with([](Model& m) {
+         m.fx = {FxShape::Trapezoid, {0, 0}, {0.8, 0.3}};
+       }),
        ModelPart::InterSlice, "fx_plateau"},
       {"line load off the ground", with([](Model& m) {
          m.lineLoads = {{50, 0, 10, LoadKind::Q, false}};

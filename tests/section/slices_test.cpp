@@ -16,7 +16,8 @@ namespace {
 Model HandChecked() {
   Model m;
   m.ground = {{0, 10}, {10, 10}, {20, 0}, {30, 0}};
-  m.soils = {{"limo", 18, 20, Strength::Drained, 5, 28}, {"argilla", 19, 21, Strength::Undrained, 40, 0}};
+  m.soils = {{"limo", 18, 20, Strength::Drained, 5, 28},
+             {"argilla", 19, 21, Strength::Undrained, 40, 0}};
   m.layers = {{0, {}}, {1, {{0, 6}, {30, 6}}}};
   m.water.kind = WaterKind::Line;
   m.water.line = {{0, 8}, {10, 8}, {20, -1}, {30, -1}};

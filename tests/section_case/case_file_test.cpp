@@ -21,17 +21,18 @@ TEST(SectionCaseFile, ReadsAWholeCase) {
 
 // A polyline may begin or end exactly on the ground: that vertex is its meeting with it there.
 TEST(SectionCaseFile, AcceptsAPolylineEndingExactlyOnTheGround) {
-  for (const std::string points : {"[[10, 15], [20, 8], [35, 5]]", "[[15, 15], [25, 6], [40, 5]]"}) {
-    const SectionCase found =
-        ReadSectionCaseText(kHead + kSoil + kLayer + "[[surface]]\npoints = " + points + "\n", "c.toml");
+  for (const std::string points :
+       {"[[10, 15], [20, 8], [35, 5]]", "[[15, 15], [25, 6], [40, 5]]"}) {
+    const SectionCase found = ReadSectionCaseText(
+        kHead + kSoil + kLayer + "[[surface]]\npoints = " + points + "\n", "c.toml");
     EXPECT_EQ(found.surfaces.size(), 1u) << points;
   }
 }
 
 // A water line above the ground is water standing on the slope, taken as such.
 TEST(SectionCaseFile, ReadsWaterStandingOnTheSlope) {
-  const SectionCase found =
-      ReadSectionCaseText(kHead + "water = [[0, 8], [42.5, 8]]\n" + kSoil + kLayer + kCircle, "c.toml");
+  const SectionCase found = ReadSectionCaseText(
+      kHead + "water = [[0, 8], [42.5, 8]]\n" + kSoil + kLayer + kCircle, "c.toml");
   EXPECT_TRUE(found.model.ponded);
 }
 

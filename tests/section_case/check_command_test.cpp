@@ -302,10 +302,12 @@ soil = "argilla"
 x = 10
 force = [5, 40]
 )";
-  WriteBytes(directory_ / "fessura.toml", section + "[[surface]]\ncentre = [30, 22.5]\nradius = 20\n");
+  WriteBytes(directory_ / "fessura.toml",
+             section + "[[surface]]\ncentre = [30, 22.5]\nradius = 20\n");
   WriteBytes(directory_ / "cerca.toml",
-             section + "[search]\nsurfaces = [\"circle\"]\nmethod = \"janbu-corrected\"\n"
-                       "entry = [0, 15]\nexit = [35, 42.5]\n");
+             section +
+                 "[search]\nsurfaces = [\"circle\"]\nmethod = \"janbu-corrected\"\n"
+                 "entry = [0, 15]\nexit = [35, 42.5]\n");
   const double z0 = 2 * 30.0 / 19, thrust = 0.5 * 9.81 * z0 * z0;
   const morv::test::ProgramOutcome text = RunProgram(directory_, "check fessura.toml");
   ASSERT_EQ(text.code, 0) << text.errors;

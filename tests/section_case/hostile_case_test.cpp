@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "case/section_case.h"
 #include "case/case_text.h"
+#include "case/section_case.h"
 #include "section_case/case_texts.h"
 
 namespace morv {

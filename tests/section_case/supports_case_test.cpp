@@ -55,8 +55,9 @@ TEST(SupportCase, RefusesWithPlaceAndReason) {
        "c.toml:11:8: kind: vale \"anchor\", \"nail\", \"geosynthetic\" o \"pile\""},
       {"a nail's key on an anchor", start + kAnchor + "length = 5\n",
        "c.toml:19:1: chiave sconosciuta in [[support]] (anchor): length"},
-      {"no spacing", start + "[[support]]\nkind = \"nail\"\nhead = [25, 10]\nangle = 10\n"
-                             "length = 12\ntensile = 150\npullout = 30\n",
+      {"no spacing",
+       start + "[[support]]\nkind = \"nail\"\nhead = [25, 10]\nangle = 10\n"
+               "length = 12\ntensile = 150\npullout = 30\n",
        "c.toml:10:1: manca la chiave spacing"},
       {"head off the ground",
        start + "[[support]]\nkind = \"pile\"\nhead = [20, 14]\nlength = 15\nshear = 60\n",

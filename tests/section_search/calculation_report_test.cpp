@@ -155,10 +155,12 @@ TEST_F(CalculationReportTest, ListsTheSupportsAndTheirForcesOnEachSurface) {
              "rinforzi.pdf");
   ASSERT_EQ(report.code, 0) << report.errors;
   const std::string text = Text("rinforzi.pdf");
-  for (const char* words : {"Rinforzi", "chiodo", "ancoraggio", "Forze dei rinforzi su questa superficie",
-                            "sfilamento oltre la superficie"})
+  for (const char* words :
+       {"Rinforzi", "chiodo", "ancoraggio", "Forze dei rinforzi su questa superficie",
+        "sfilamento oltre la superficie"})
     EXPECT_NE(text.find(words), std::string::npos) << words;
-  EXPECT_TRUE(std::regex_search(text, std::regex(R"(\b4 +[0-9.]+ +[0-9.]+ +[0-9]+ +100\.00 +forza dell'ancoraggio)")))
+  EXPECT_TRUE(std::regex_search(
+      text, std::regex(R"(\b4 +[0-9.]+ +[0-9.]+ +[0-9]+ +100\.00 +forza dell'ancoraggio)")))
       << text;
 }
 

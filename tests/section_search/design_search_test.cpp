@@ -59,9 +59,7 @@ grid = [8, 8, 8]
   return text;
 }
 
-double DesignPhi(double phi) {
-  return std::atan(std::tan(phi * M_PI / 180) / 1.25) * 180 / M_PI;
-}
+double DesignPhi(double phi) { return std::atan(std::tan(phi * M_PI / 180) / 1.25) * 180 / M_PI; }
 
 struct Refusal {
   const char* keys;
@@ -121,9 +119,10 @@ TEST_F(DesignSearchTest, DesignKIsTheSearchOfTheFactoredValuesTypedIn) {
     SCOPED_TRACE(row.name);
     const Json design = Search(FredlundKrahn(20, 25, 10, 5, row.verification))["verification"];
     ASSERT_TRUE(design.is_object()) << FredlundKrahn(20, 25, 10, 5, row.verification);
-    const Json typed = Search(FredlundKrahn(row.phi, row.c, row.qVariable, row.qFavourable,
-                                            row.typedSeismic));
-    const Json& combination = row.seismicCase < 0 ? design : design["seismic_cases"][row.seismicCase];
+    const Json typed =
+        Search(FredlundKrahn(row.phi, row.c, row.qVariable, row.qFavourable, row.typedSeismic));
+    const Json& combination =
+        row.seismicCase < 0 ? design : design["seismic_cases"][row.seismicCase];
     ASSERT_TRUE(combination["k_design"].is_number()) << design.dump(1);
     EXPECT_DOUBLE_EQ(combination["k_design"].get<double>(), typed["k"].get<double>());
     EXPECT_EQ(combination["design_surface"], typed.contains("surface") ? typed["surface"] : Json());

@@ -71,8 +71,8 @@ TEST_F(SectionSearchTest, ReplaysTheCriticalPolylineIntoTheDialogueWithTheSameK)
         << search.errors;
   }
 
-  const ProgramOutcome replay =
-      RunProgram(directory_ / "out", "--batch", ReadBytes(directory_ / "out" / "critical-answers.txt"));
+  const ProgramOutcome replay = RunProgram(directory_ / "out", "--batch",
+                                           ReadBytes(directory_ / "out" / "critical-answers.txt"));
   ASSERT_EQ(replay.code, 0) << replay.errors;
   EXPECT_NE(replay.output.find("Coeff. di stabilita'..............    " + kText), std::string::npos)
       << replay.output;
@@ -105,7 +105,8 @@ TEST_F(SectionSearchTest, RefusesAWrongSearchTableWithItsPlace) {
       {"surfaces = [\"spiral\"]\n", "acads.toml:20:13: surfaces: valgono"},
       {"rank = \"dialogue\"\nvertices = 8\n", "il metodo generale del dialogo ha al piu' 7"},
       // The replayed dialogue would read a second line as its next answer.
-      {"archive = \"\"\"a\nb\"\"\"\n", "acads.toml:19:11: archive: il testo deve stare su una riga"},
+      {"archive = \"\"\"a\nb\"\"\"\n",
+       "acads.toml:19:11: archive: il testo deve stare su una riga"},
       {"archive = \"a\\u0000b\"\n", "acads.toml:19:11: archive: Nome del file errato"},
   };
   for (const Refusal& refusal : refusals) {

@@ -35,13 +35,13 @@ TEST(SliceWarningText, TheSummaryCountsEachKindAndNamesTheFirstAfterTheEnding) {
                      {9, WarningKind::NegativeNormal, -2, 0},
                      {5, WarningKind::Tension, -1, 0},
                      {7, WarningKind::Tension, -1, 0}};
-  EXPECT_EQ(SliceWarningSummary(result),
-            "N' < 0 nella striscia 10; E < 0 (trazione) su 3 facce (la prima fra le strisce 4 e 5)");
+  EXPECT_EQ(
+      SliceWarningSummary(result),
+      "N' < 0 nella striscia 10; E < 0 (trazione) su 3 facce (la prima fra le strisce 4 e 5)");
   result.ending = section::Ending::Capped;
   result.warnings = {{0, WarningKind::LowMAlpha, 0.1, 0}, {1, WarningKind::LowMAlpha, 0.1, 0}};
-  EXPECT_EQ(SliceWarningSummary(result),
-            std::string(EndingText(section::Ending::Capped)) +
-                "; m_alpha < 0.2 in 2 strisce (la prima: 1)");
+  EXPECT_EQ(SliceWarningSummary(result), std::string(EndingText(section::Ending::Capped)) +
+                                             "; m_alpha < 0.2 in 2 strisce (la prima: 1)");
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ const std::string kSection =
     "[[soil]]\nname = \"a\"\ngamma = 20\nc = 10\nphi = 25\n[[layer]]\nsoil = \"a\"\n";
 const std::string kAnalysis = "[analysis]\nmethods = [\"bishop\", \"spencer\"]\nslices = 20\n";
 const std::string kCircle = "[[surface]]\ncentre = [30, 22.5]\nradius = 20\n";
-const std::string kSearch = "[search]\nsurfaces = [\"circle\"]\nmethod = \"spencer\"\ngrid = [6, 6, 6]\n";
+const std::string kSearch =
+    "[search]\nsurfaces = [\"circle\"]\nmethod = \"spencer\"\ngrid = [6, 6, 6]\n";
 
 std::set<std::string> KeysOf(const Json& object) {
   std::set<std::string> keys;
@@ -63,12 +64,13 @@ TEST_F(VocabularyTest, CheckAndSearchWriteASurfaceAMethodAndASliceAlike) {
   ASSERT_FALSE(checkedMethod.is_null());
   ASSERT_FALSE(searchedMethod.is_null());
   EXPECT_EQ(KeysOf(checkedMethod), KeysOf(searchedMethod));
-  for (const char* key : {"k", "verdict", "slice_count", "slice_count_requested", "theta", "slices"})
+  for (const char* key :
+       {"k", "verdict", "slice_count", "slice_count_requested", "theta", "slices"})
     EXPECT_TRUE(checkedMethod.contains(key)) << key;
   EXPECT_EQ(KeysOf(checkedMethod["slices"][0]), KeysOf(searchedMethod["slices"][0]));
   EXPECT_EQ(KeysOf(checkedMethod["slices"][0]),
-            (std::set<std::string>{"slice", "x", "width", "alpha", "W", "u", "soil", "N_prime",
-                                   "S", "E", "X"}));
+            (std::set<std::string>{"slice", "x", "width", "alpha", "W", "u", "soil", "N_prime", "S",
+                                   "E", "X"}));
   // The verdict is the k against the case's required factor, in the same words.
   const double k = checkedMethod["k"];
   EXPECT_EQ(checkedMethod["verdict"], k >= 1.3 ? "verificata" : "non verificata");
@@ -76,7 +78,8 @@ TEST_F(VocabularyTest, CheckAndSearchWriteASurfaceAMethodAndASliceAlike) {
   const std::string checkCsv = test::ReadBytes(directory_ / "c" / "slices-1.csv");
   const std::string searchCsv = test::ReadBytes(directory_ / "s" / "critical-slices.csv");
   EXPECT_EQ(FirstLine(checkCsv), FirstLine(searchCsv));
-  EXPECT_EQ(FirstLine(checkCsv), "type,method,slice_count,k,slice,x,width,alpha,W,u,soil,N_prime,S,E,X");
+  EXPECT_EQ(FirstLine(checkCsv),
+            "type,method,slice_count,k,slice,x,width,alpha,W,u,soil,N_prime,S,E,X");
 }
 
 }  // namespace

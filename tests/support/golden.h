@@ -10,10 +10,10 @@
 //
 // A reference that differs writes what the test made as NAME-ACTUAL beside where the
 // reference would be, but in the build tree (build-test/tests/FOLDER/golden/); a test that
-// passes removes an old -ACTUAL file, there and beside the reference. A missing reference is written from what the test made
-// and the test fails, so that every new reference is looked at before it is committed.
-// MORV_UPDATE_GOLDEN=1 rewrites the references that differ and passes, except those kept
-// with Regeneration::Never (the archives checked line by line): those still fail.
+// passes removes an old -ACTUAL file, there and beside the reference. A missing reference is
+// written from what the test made and the test fails, so that every new reference is looked at
+// before it is committed. MORV_UPDATE_GOLDEN=1 rewrites the references that differ and passes,
+// except those kept with Regeneration::Never (the archives checked line by line): those still fail.
 
 #include <gtest/gtest.h>
 
@@ -75,8 +75,7 @@ using WriteMade = std::function<void(const std::filesystem::path&)>;
 using Difference = std::function<std::optional<std::string>(const std::filesystem::path&)>;
 
 inline ::testing::AssertionResult Match(const GoldenFile& golden, const WriteMade& write,
-                                        const Difference& difference,
-                                        Regeneration regeneration) {
+                                        const Difference& difference, Regeneration regeneration) {
   namespace fs = std::filesystem;
   const fs::path reference = golden.Reference();
   const fs::path actual = golden.Actual();
@@ -102,8 +101,8 @@ inline ::testing::AssertionResult Match(const GoldenFile& golden, const WriteMad
   }
   fs::create_directories(actual.parent_path());
   write(actual);
-  auto failure = ::testing::AssertionFailure() << *differs << " from " << reference
-                                               << "; what the test made is in " << actual;
+  auto failure = ::testing::AssertionFailure()
+                 << *differs << " from " << reference << "; what the test made is in " << actual;
   if (!mayWrite) failure << " (this reference is never regenerated: the program is at fault)";
   return failure;
 }
@@ -116,7 +115,8 @@ inline std::string Shown(const std::string& bytes, std::size_t from, std::size_t
     if (byte >= 0x20 && byte < 0x7f) {
       text << bytes[at];
     } else {
-      text << "\\x" << "0123456789abcdef"[byte >> 4] << "0123456789abcdef"[byte & 15];
+      text << "\\x"
+           << "0123456789abcdef"[byte >> 4] << "0123456789abcdef"[byte & 15];
     }
   }
   return text.str();
@@ -217,7 +217,8 @@ inline std::optional<std::string> PixelsDiffer(const Decoded& expected, const De
   const auto value = [&](const Decoded& picture) {
     std::string samples;
     for (int sample = 0; sample < bytesPerPixel; ++sample)
-      samples += (sample ? " " : "") + std::to_string(picture.bytes[first * bytesPerPixel + sample]);
+      samples +=
+          (sample ? " " : "") + std::to_string(picture.bytes[first * bytesPerPixel + sample]);
     return samples;
   };
   return std::to_string(differing) + " pixels differ, the first at (" +

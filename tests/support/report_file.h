@@ -11,9 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "system/failure.h"
 #include "support/files.h"
 #include "support/temp_directory.h"
+#include "system/failure.h"
 
 namespace morv::test {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "text/cp437.h"
 #include "console/page.h"
 #include "console/presenter.h"
 #include "console/screen_picture.h"
+#include "text/cp437.h"
 
 namespace morv::test {
 

@@ -32,8 +32,8 @@ inline StatedTries ReadTries(const std::string& text) {
     return stated;
   }
   const std::size_t colon = text.find(": ", used);
-  const std::string word = text.substr(used, colon == std::string::npos ? std::string::npos
-                                                                        : colon - used);
+  const std::string word =
+      text.substr(used, colon == std::string::npos ? std::string::npos : colon - used);
   if (word != " provati" && word != " provate") return stated;
   stated.read = true;
   if (colon == std::string::npos) return stated;

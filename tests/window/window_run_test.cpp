@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "presenters/child_process.h"
 #include "console/keys.h"
+#include "presenters/child_process.h"
 #include "support/program_run.h"
 
 namespace morv::test {
