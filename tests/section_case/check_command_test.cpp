@@ -330,8 +330,9 @@ force = [5, 40]
   ASSERT_TRUE(critical.contains("tension_crack")) << critical.dump();
   char circle[160];
   std::snprintf(circle, sizeof circle, "[[surface]]\ncentre = [%.17g, %.17g]\nradius = %.17g\n",
-                critical["centre"][0].get<double>(), critical["centre"][1].get<double>(),
-                critical["radius"].get<double>());
+                critical["surface"]["centre"][0].get<double>(),
+                critical["surface"]["centre"][1].get<double>(),
+                critical["surface"]["radius"].get<double>());
   WriteBytes(directory_ / "critico.toml", section + circle);
   const morv::test::ProgramOutcome again = RunProgram(directory_, "check critico.toml --json");
   ASSERT_EQ(again.code, 0) << again.errors;
