@@ -28,26 +28,6 @@ Arc ArcBetween(const Circle& circle, double zLeft, double zRight) {
   return {std::asin(dxLeft / r), std::asin(dxRight / r)};
 }
 
-Model Undrained(double cu) {
-  Model m = FredlundKrahn();
-  m.soils[0].strength = Strength::Undrained;
-  m.soils[0].phi = 0;
-  m.soils[0].c = cu;
-  return m;
-}
-
-SlicedSurface Sliced(const Model& draft, const Surface& surface, int count) {
-  SlicedSurface sliced;
-  EXPECT_EQ(SliceSurface(BuildModel(draft), surface, count, sliced), SlicingStatus::Sliced);
-  return sliced;
-}
-
-double KOf(const SlicedSurface& sliced, Method method) {
-  const MethodResult result = Solve(method, sliced);
-  EXPECT_EQ(result.ending, Ending::Converged) << MethodKey(method);
-  return result.k.value_or(NAN);
-}
-
 TEST(SectionJanbu, MatchesThePublishedValueAndItsOwnCorrection) {
   const SlicedSurface sliced = Sliced(FredlundKrahn(), kCircle, 200);
   const MethodResult simplified = Solve(Method::Janbu, sliced);

@@ -39,6 +39,28 @@ inline double K(const Model& draft, const Surface& surface, int slices, Method m
   return result.k.value_or(NAN);
 }
 
+// The published slope in undrained clay of strength cu, where on a circle every method's k is
+// R times the integral of cu along the arc over the driving moment.
+inline Model Undrained(double cu) {
+  Model m = FredlundKrahn();
+  m.soils[0].strength = Strength::Undrained;
+  m.soils[0].phi = 0;
+  m.soils[0].c = cu;
+  return m;
+}
+
+inline SlicedSurface Sliced(const Model& draft, const Surface& surface, int count) {
+  SlicedSurface sliced;
+  EXPECT_EQ(SliceSurface(BuildModel(draft), surface, count, sliced), SlicingStatus::Sliced);
+  return sliced;
+}
+
+inline double KOf(const SlicedSurface& sliced, Method method) {
+  const MethodResult result = Solve(method, sliced);
+  EXPECT_EQ(result.ending, Ending::Converged) << MethodKey(method);
+  return result.k.value_or(NAN);
+}
+
 inline Model Mirrored(Model m) {
   Polyline ground;
   for (auto p = m.ground.rbegin(); p != m.ground.rend(); ++p) ground.push_back({-p->x, p->z});

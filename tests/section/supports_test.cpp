@@ -27,14 +27,6 @@ double Resisting(double cu) {
   return cu * r * r * (psi2 - psi1);
 }
 
-Model Undrained(double cu) {
-  Model m = FredlundKrahn();
-  m.soils[0].strength = Strength::Undrained;
-  m.soils[0].phi = 0;
-  m.soils[0].c = cu;
-  return m;
-}
-
 Support Nail(double length, double tensile, double pullout, double spacing = 2) {
   Support s;
   s.kind = SupportKind::Nail;
@@ -57,18 +49,6 @@ Support Anchor(double freeLength, double bondLength, double force) {
   s.force = force;
   s.spacing = 2;
   return s;
-}
-
-SlicedSurface Sliced(const Model& draft, const Surface& surface, int count) {
-  SlicedSurface sliced;
-  EXPECT_EQ(SliceSurface(BuildModel(draft), surface, count, sliced), SlicingStatus::Sliced);
-  return sliced;
-}
-
-double KOf(const SlicedSurface& sliced, Method method) {
-  const MethodResult result = Solve(method, sliced);
-  EXPECT_EQ(result.ending, Ending::Converged) << MethodKey(method);
-  return result.k.value_or(NAN);
 }
 
 // On a circle without friction k = R C / D. A force F per metre against the sliding, at
