@@ -109,22 +109,7 @@ top = [[0, 7.5], [60, 7.5]]
 )";
 
 // Fredlund and Krahn's slope with a surcharge on its crest.
-constexpr const char* kLoaded = R"(units = "kN"
-ground = [[0, 15], [15, 15], [35, 5], [42.5, 5]]
-[analysis]
-slices = 50
-methods = ["bishop", "spencer"]
-[[soil]]
-name = "terreno"
-gamma = 20
-c = 25
-phi = 20
-[[layer]]
-soil = "terreno"
-[[load]]
-x = [4, 14]
-q = [40, 40]
-)";
+const std::string kLoaded = std::string(kFredlundKrahn) + "[[load]]\nx = [4, 14]\nq = [40, 40]\n";
 
 SectionSearchCase Read(const std::string& text, const std::string& search) {
   return ReadSectionSearchText(text + "[search]\n" + search, "caso.toml");
@@ -162,7 +147,7 @@ TEST(PolylineReferences, FindsYamagamiAndUetasCriticalSurfaces) {
 TEST(PolylineReferences, ComesWithinItsVerticesOfTheCriticalCircle) {
   const struct {
     const char* name;
-    const char* text;
+    std::string text;
   } sections[] = {
       {"Fredlund e Krahn 1", kFredlundKrahn},
       {"a strati con falda", kLayeredWithWater},
@@ -260,7 +245,7 @@ TEST(PolylineReferences, FindsTheSameSurfaceInNewtonsMovedAndMirrored) {
 // each other, with the same verdict.
 struct NamedSection {
   const char* name;
-  const char* text;
+  std::string text;
 };
 
 class PolylineSlices : public testing::TestWithParam<NamedSection> {};
